@@ -34,6 +34,7 @@ fi
 if [ "${1:-}" = "--deps-only" ]; then exit 0; fi
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DORVO_BUILD_TESTS=OFF -DORVO_BUILD_BENCH=OFF \
   -DORVO_THIRD_PARTY_DIR="$TP" >/dev/null
 cmake --build build/release
 
