@@ -61,8 +61,14 @@ Decoder::~Decoder() {
 }
 
 void Decoder::new_instr_architecture(tricore_implementation_enum implementation) {
-    m_instr_block->setup_instructions(implementation);
-    // The entries of the old tables are gone: point the state at the new tables' entry.
+    // The entries of the old tables are freed by the rebuild: the state is pointed at the
+    // new tables' entry (or, should the rebuild fail, at the block's illegal entry).
+    try {
+        m_instr_block->setup_instructions(implementation);
+    } catch (...) {
+        m_dec_pc->instr_info = m_instr_block->get_decode_table(0);
+        throw;
+    }
     m_dec_pc->instr_info = m_instr_block->get_decode_table(m_dec_pc->op);
 }
 

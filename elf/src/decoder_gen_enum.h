@@ -1,7 +1,8 @@
 #ifndef DECODER_GEN_ENUM_H
 #define DECODER_GEN_ENUM_H
 
-// Generated from the TriCore instruction tables; edit the tables, not this file by hand.
+// Generated once from the TriCore instruction tables and kept as ordinary source since;
+// the tests check every row (sizes, reachability, texts).
 
 #include <cstdint>
 

@@ -1,7 +1,8 @@
 #ifndef DECODER_GEN_FCT_H
 #define DECODER_GEN_FCT_H
 
-// Generated from the TriCore instruction tables; edit the tables, not this file by hand.
+// Generated once from the TriCore instruction tables and kept as ordinary source since;
+// the tests check every row (sizes, reachability, texts).
 
 // One line per operand format, in the order of tricore_decode_functions:
 //   X(operation name, print format, print arguments...)

@@ -5,9 +5,15 @@
 
 #include "instructionblock_static.h"
 
+namespace {
+// Answer of lookups while no tables stand (a set-up that failed half way by an exception).
+const decode_table k_no_tables_entry;
+}  // namespace
+
 InstructionBlock::InstructionBlock(tricore_implementation_enum implementation)
     : m_implementation(TC_UNDEF), m_instructions_setup(false), m_has_cop2(false), m_has_cop3(false) {
     m_sec_base.fill(-1);
+    m_illegal = &k_no_tables_entry;
     try {
         setup_instructions(implementation);
     } catch (...) {
@@ -23,7 +29,7 @@ void InstructionBlock::clear_instruction_maps() {
     // Drop the flat copies first: they point into the maps.
     m_decode_fast.fill(nullptr);
     m_prim_fast.fill(nullptr);
-    m_illegal = nullptr;
+    m_illegal = &k_no_tables_entry;
     m_decode_map.clear();
     m_prim_opc_map.clear();
 }
@@ -186,7 +192,7 @@ void InstructionBlock::build_fast_lookup() {
     for (const auto& [key, entry] : m_decode_map) {
         if (key < MAX_VIRTUAL_OPCODES) m_decode_fast[key] = entry.get();
     }
-    m_illegal = m_decode_fast[0];
+    m_illegal = m_decode_fast[0] != nullptr ? m_decode_fast[0] : &k_no_tables_entry;
 
     m_prim_fast.fill(nullptr);
     for (const auto& [op1, row] : m_prim_opc_map) {

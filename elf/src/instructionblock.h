@@ -197,7 +197,7 @@ private:
 
     // Flat copies of the three maps for the decode path (rebuilt after every set-up): no
     // tree walk per instruction.
-    const decode_table* m_illegal = nullptr;
+    const decode_table* m_illegal = nullptr;  // entry 0; never null once constructed
     std::array<const decode_table*, MAX_VIRTUAL_OPCODES> m_decode_fast{};
     std::array<const prim_opc_table*, 256> m_prim_fast{};
     std::array<int32_t, 256> m_sec_base{};

@@ -1,4 +1,5 @@
-// Generated from the TriCore instruction tables; edit the tables, not this file by hand.
+// Generated once from the TriCore instruction tables and kept as ordinary source since;
+// the tests check every row (sizes, reachability, texts).
 // Rows of the TriCore opcode tables: the forms every version shares and the additions of
 // single instruction-set versions.
 
