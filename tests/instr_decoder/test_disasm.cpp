@@ -158,6 +158,28 @@ TEST_F(DisasmTest, TextsOfEveryVersionAndEntryStayShortAndStartWithTheMnemonic) 
     }
 }
 
+// Formats that no entry selects render by the same rule; every format operation writes a
+// complete text of the current instruction.
+TEST_F(DisasmTest, EveryFormatOperationRendersTheCurrentState) {
+    dec.decode(iw::bo(0x29, 0x04, 1, 2, 0));  // LD.W D1, [P2+r]
+    dec.BO_X_index();
+    EXPECT_STREQ(dec.get_disassembled_instruction(), "LD.W D1, [P2+i]");
+    dec.BO___index_Es1();
+    EXPECT_STREQ(dec.get_disassembled_instruction(), "LD.W [P2+i], E1");
+    dec.BO___brev_Qs1();
+    EXPECT_STREQ(dec.get_disassembled_instruction(), "LD.W [P2+r], Q1");
+    dec.RR___ds1_ds2_n();
+    EXPECT_STREQ(dec.get_disassembled_instruction(), "LD.W D1, D2");
+    dec.AA_INVALID();
+    EXPECT_STREQ(dec.get_disassembled_instruction(), "LD.W");
+    for (unsigned f = 0; f < MAX_DECODE_FUNCTIONS; ++f) {
+        (dec.*Decoder::s_decode_function_ptr[f])();
+        const std::string t = dec.get_disassembled_instruction();
+        EXPECT_EQ(t.compare(0, 4, "LD.W"), 0) << f;
+        EXPECT_LT(t.size(), 64u) << f;
+    }
+}
+
 // Random words never overrun the text and always give some text.
 TEST_F(DisasmTest, RandomWords) {
     std::mt19937_64 rng(11);
