@@ -173,7 +173,8 @@ TEST_F(DisasmTest, EveryFormatOperationRendersTheCurrentState) {
     dec.AA_INVALID();
     EXPECT_STREQ(dec.get_disassembled_instruction(), "LD.W");
     for (unsigned f = 0; f < MAX_DECODE_FUNCTIONS; ++f) {
-        (dec.*Decoder::s_decode_function_ptr[f])();
+        const PFV fn = Decoder::s_decode_function_ptr[f];
+        (dec.*fn)();
         const std::string t = dec.get_disassembled_instruction();
         EXPECT_EQ(t.compare(0, 4, "LD.W"), 0) << f;
         EXPECT_LT(t.size(), 64u) << f;
