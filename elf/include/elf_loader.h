@@ -166,6 +166,8 @@ protected:
     static bool check_table_entry(uint32_t address, const table_entry_st& entry);
     // Index of the entry that holds the address, -1 when none.
     int64_t search_table(uint32_t address, bool code_not_data);
+    // True when no address is held by two entries of an address-sorted table.
+    static bool entries_disjoint(const std::vector<table_entry_st>& table);
     bool search_table_name(const char* name, bool code_not_data, uint32_t* address, uint32_t* size) const;
     const uint8_t* find_code(uint32_t addr, uint32_t* bytes_left);
     void destroy_sections();
@@ -210,6 +212,10 @@ protected:
     int32_t mCacheGdpfaSegment = -1;
     uint32_t mCacheGdpfaSegmentAddrStart = 0;
     uint32_t mCacheGdpfaSegmentAddrEnd = 0;
+    // No address lies in two entries of the table: a binary search then finds
+    // the same entry as the walk from the last hit, in a few probes.
+    bool m_function_table_disjoint = false;
+    bool m_data_table_disjoint = false;
     // A file is loaded (set by a successful load only).
     bool m_loaded = false;
     // The symbol tables exist (a file is loaded and they were not released).

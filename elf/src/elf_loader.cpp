@@ -383,6 +383,9 @@ bool ElfLoader::create_tables(char* error) {
         }
     }
 
+    m_function_table_disjoint = entries_disjoint(m_function_table);
+    m_data_table_disjoint = entries_disjoint(m_data_table);
+
     if (m_debug_file != nullptr) {
         print_function_table();
         print_data_table();
@@ -429,6 +432,19 @@ bool ElfLoader::check_table_entry(uint32_t address, const table_entry_st& entry)
     return entry.address <= address && address < static_cast<uint32_t>(entry.address + entry.size);
 }
 
+bool ElfLoader::entries_disjoint(const std::vector<table_entry_st>& table) {
+    // Each entry answers for [address, address + size), a size-0 entry for its
+    // own address. A range that runs past 2^32 is left to the walk.
+    uint64_t reach = 0;
+    for (const table_entry_st& e : table) {
+        if (e.address < reach) return false;
+        const uint64_t end = uint64_t(e.address) + (e.size == 0 ? 1 : e.size);
+        if (e.size != 0 && end >= 0x100000000ull) return false;
+        reach = end;
+    }
+    return true;
+}
+
 int64_t ElfLoader::search_table(uint32_t address, bool code_not_data) {
     const std::vector<table_entry_st>& table = code_not_data ? m_function_table : m_data_table;
     uint32_t& cache = code_not_data ? mCacheSearchTableLastHitFunction : mCacheSearchTableLastHitData;
@@ -437,6 +453,26 @@ int64_t ElfLoader::search_table(uint32_t address, bool code_not_data) {
     cache = static_cast<uint32_t>(cache % size);
     if (check_table_entry(address, table[cache])) return cache;
     const bool upward = table[cache].address < address;
+    if (code_not_data ? m_function_table_disjoint : m_data_table_disjoint) {
+        // At most one entry holds the address, so any probe that finds one is the
+        // answer: first the neighbours of the last hit, then a binary search for
+        // the last entry starting at or below the address.
+        for (uint64_t i = 1; i <= 2 && i < size; ++i) {
+            const uint64_t idx = upward ? (cache + i) % size : (size + cache - i) % size;
+            if (check_table_entry(address, table[idx])) {
+                cache = static_cast<uint32_t>(idx);
+                return static_cast<int64_t>(idx);
+            }
+        }
+        auto it = std::upper_bound(table.begin(), table.end(), address,
+                                   [](uint32_t a, const table_entry_st& e) { return a < e.address; });
+        if (it == table.begin()) return -1;
+        size_t idx = size_t(it - table.begin()) - 1;
+        if (!check_table_entry(address, table[idx])) return -1;
+        cache = static_cast<uint32_t>(idx);
+        return static_cast<int64_t>(idx);
+    }
+    // Overlapping entries: the walk from the last hit decides which one answers.
     for (uint64_t i = 0; i < size; ++i) {
         const uint64_t idx = upward ? (size + cache + i) % size : (size + cache - i) % size;
         if (check_table_entry(address, table[idx])) {
@@ -583,6 +619,8 @@ void ElfLoader::destroy_elf_tables() {
     decltype(m_data_table)().swap(m_data_table);
     decltype(m_function_name_table)().swap(m_function_name_table);
     decltype(m_data_name_table)().swap(m_data_name_table);
+    m_function_table_disjoint = false;
+    m_data_table_disjoint = false;
     m_tables_present = false;
 }
 

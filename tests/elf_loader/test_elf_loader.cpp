@@ -668,6 +668,63 @@ TEST(ElfLoaderSymbols, AddressWalkFindsEveryEntryInAnyOrder) {
     }
 }
 
+TEST(ElfLoaderSymbols, OverlappingDataAnswersFromTheWalkOfTheLastHit) {
+    // Data objects are not pruned: an address inside two objects is answered by
+    // the first one the walk from the last hit meets.
+    ElfBuilder b;
+    b.add_object("a", 0x0, 0x10);
+    b.add_object("outer", 0x100, 0x100);
+    b.add_object("inner", 0x180, 0x10);
+    b.add_object("after", 0x300, 0x10);
+    Probe l;
+    ASSERT_TRUE(load_bytes(l, b.build()).ok);
+    const struct {
+        uint32_t addr;
+        const char* name;
+    } steps[] = {
+        {0x5, "a"},         // last hit: a
+        {0x185, "outer"},   // upward from a: outer first
+        {0x300, "after"},   // last hit: after
+        {0x185, "inner"},   // downward from after: inner first
+        {0x185, "inner"},   // last hit holds it
+        {0x105, "outer"},   // downward from inner
+        {0x185, "outer"},   // last hit holds it
+        {0x400, nullptr},   // none; last hit stays
+        {0x18F, "outer"},
+    };
+    for (const auto& s : steps) {
+        char* name = nullptr;
+        uint32_t base = 0;
+        const bool found = l.get_data_name(s.addr, &name, &base, nullptr);
+        ASSERT_EQ(found, s.name != nullptr) << std::hex << s.addr;
+        if (found) {
+            EXPECT_STREQ(name, s.name) << std::hex << s.addr;
+        }
+    }
+}
+
+TEST(ElfLoaderSymbols, RangesRunningPast4GiBHoldNothing) {
+    ElfBuilder b;
+    b.add_function("low", 0x100, 0x10);
+    b.add_function("wraps", 0xFFFFFF00, 0x200);
+    b.add_function("ends_at_top", 0xFFFFFFF0, 0x10);
+    b.add_object("d_wraps", 0xFFFFFFF0, 0x20);
+    b.add_object("d", 0x10, 0x10);
+    Probe l;
+    ASSERT_TRUE(load_bytes(l, b.build()).ok);
+    char* name = nullptr;
+    uint32_t base = 0;
+    for (uint32_t a : {0xFFFFFF00u, 0xFFFFFFFFu, 0x0u, 0x50u, 0xFFFFFFF8u}) {
+        EXPECT_FALSE(l.get_function_name(a, &name, &base, nullptr)) << std::hex << a;
+    }
+    EXPECT_TRUE(l.get_function_name(0x105, &name, &base, nullptr));
+    EXPECT_STREQ(name, "low");
+    EXPECT_FALSE(l.get_data_name(0xFFFFFFF8, &name, &base, nullptr));
+    EXPECT_FALSE(l.get_data_name(0x5, &name, &base, nullptr));
+    EXPECT_TRUE(l.get_data_name(0x15, &name, &base, nullptr));
+    EXPECT_STREQ(name, "d");
+}
+
 TEST(ElfLoaderSymbols, LookupByName) {
     ElfBuilder b;
     b.add_segment(0x80000000, 0x80000000, code16({TC_RET}), 0x1000);
