@@ -30,7 +30,7 @@ TEST(LibEndian, ReadsLittleEndianAtAnyAlignment) {
 }
 
 TEST(LibEndian, WritesLeastSignificantFirstAndNoMore) {
-    uint8_t buf[16];
+    uint8_t buf[24];
     auto fresh = [&] { std::memset(buf, 0xEE, sizeof buf); };
     const uint8_t e32[4] = {0x78, 0x56, 0x34, 0x12};
 
@@ -57,8 +57,9 @@ TEST(LibEndian, WritesLeastSignificantFirstAndNoMore) {
     int64_to_uint8(-1, buf + 9);
     const uint8_t e64[8] = {0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11};
     EXPECT_EQ(0, std::memcmp(buf + 1, e64, 8));
-    for (int i = 9; i < 16; ++i) EXPECT_EQ(buf[i], 0xFF);
+    for (int i = 9; i < 17; ++i) EXPECT_EQ(buf[i], 0xFF);
     EXPECT_EQ(buf[0], 0xEE);
+    EXPECT_EQ(buf[17], 0xEE);
 }
 
 TEST(LibEndian, WritesAtMostMaxBytes) {
