@@ -1,7 +1,9 @@
 // ElfLoader over files written by the test builder: loading, refusals of broken
 // files, segment images and address choice, symbol tables and lookups, dump.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -128,15 +130,23 @@ TEST(ElfLoaderFile, FileErrorsGiveTheirTexts) {
 }
 
 TEST(ElfLoaderFile, UnreadableFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-    const std::string path = tmp_path("noread.elf");
-    ASSERT_TRUE(write_file(path, make_program().build()));
-    chmod(path.c_str(), 0);
+    // A socket exists but cannot be opened as a file, whoever asks.
+    const std::string path = tmp_path("sock");
+    std::remove(path.c_str());
+    sockaddr_un sa{};
+    sa.sun_family = AF_UNIX;
+    if (path.size() >= sizeof sa.sun_path) GTEST_SKIP() << "path too long for a socket";
+    std::memcpy(sa.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa), 0);
     ElfLoader l;
     LoadResult r = load_file(l, path);
-    chmod(path.c_str(), 0644);
+    close(fd);
+    std::remove(path.c_str());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "Cannot open " + path + " for reading");
+    expect_empty(l);
 }
 
 TEST(ElfLoaderFile, LongPathIsCutToTheErrorBuffer) {
