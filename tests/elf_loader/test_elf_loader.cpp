@@ -82,6 +82,23 @@ ElfBuilder make_program() {
     return b;
 }
 
+std::string read_text(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+struct Cwd {
+    explicit Cwd(const std::string& dir) {
+        char buf[4096];
+        old = getcwd(buf, sizeof buf) ? buf : ".";
+        EXPECT_EQ(chdir(dir.c_str()), 0);
+    }
+    ~Cwd() { EXPECT_EQ(chdir(old.c_str()), 0); }
+    std::string old;
+};
+
 void expect_empty(ElfLoader& l) {
     EXPECT_EQ(l.get_num_segments(), 0u);
     char* name = reinterpret_cast<char*>(1);
@@ -262,6 +279,8 @@ TEST(ElfLoaderFile, TruncationAtEveryLengthIsRefused) {
 TEST(ElfLoaderFile, CorruptedBytesNeverBreakTheLoader) {
     const std::vector<uint8_t> good = make_program().build();
     const std::string path = tmp_path("corrupt.elf");
+    const std::string dump_dir = tmp_path("dumps");
+    mkdir(dump_dir.c_str(), 0777);
     std::mt19937 rng(12345);
     int loaded = 0;
     for (int round = 0; round < 1500; ++round) {
@@ -274,7 +293,16 @@ TEST(ElfLoaderFile, CorruptedBytesNeverBreakTheLoader) {
         }
         ASSERT_TRUE(write_file(path, bytes));
         ElfLoader l;
-        if (!load_file(l, path).ok) continue;
+        if (round % 10 == 0) {
+            // The dump printers see the broken values too.
+            Cwd in(dump_dir);
+            l.enable_debug(true);
+            l.set_filename(path.c_str());
+            char error[ElfLoader::ERROR_TEXT_SIZE];
+            if (!l.load_elf_file(error)) continue;
+        } else if (!load_file(l, path).ok) {
+            continue;
+        }
         ++loaded;
         // Whatever loaded answers lookups within its images.
         for (uint32_t a : {CODE_V, CODE_V + 14, CODE_V + 15, CODE_P, DATA_V, 0u}) {
@@ -803,24 +831,6 @@ TEST(ElfLoaderSymbols, FileWithoutSymbols) {
 // Debug dump
 // ---------------------------------------------------------------------------
 
-namespace {
-std::string read_text(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-struct Cwd {
-    explicit Cwd(const std::string& dir) {
-        char buf[4096];
-        old = getcwd(buf, sizeof buf) ? buf : ".";
-        EXPECT_EQ(chdir(dir.c_str()), 0);
-    }
-    ~Cwd() { EXPECT_EQ(chdir(old.c_str()), 0); }
-    std::string old;
-};
-}  // namespace
 
 TEST(ElfLoaderDump, WrittenOnlyWhenEnabled) {
     const std::string dir = tmp_path("dump");
@@ -846,6 +856,16 @@ TEST(ElfLoaderDump, WrittenOnlyWhenEnabled) {
     char error[ElfLoader::ERROR_TEXT_SIZE];
     ASSERT_TRUE(l.load_elf_file(error));
     const std::string t = read_text("prog.txt");
+
+    // A dot in the folder part is not an extension.
+    const std::string noext = sub + "/noext";
+    ASSERT_TRUE(write_file(noext, make_program().build()));
+    std::remove("noext.txt");
+    ElfLoader l2;
+    l2.enable_debug(true);
+    l2.set_filename(noext.c_str());
+    ASSERT_TRUE(l2.load_elf_file(error));
+    EXPECT_NE(read_text("noext.txt").find("ElfHeader\n"), std::string::npos);
     for (const char* line : {
              "ElfHeader\n",
              "ident      = 7f 45 4c 46 01 01 01 00 00 00 00 00 00 00 00 00 (ELF)\n",
