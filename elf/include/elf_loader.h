@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,7 +202,11 @@ protected:
     bool m_use_elf_paddr = true;
     std::string m_filename;
     header m_elf_header;
-    std::vector<std::unique_ptr<uint8_t[]>> m_segment;
+    // Segment images come from calloc: zero-filled parts cost no memory until touched.
+    struct free_delete {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::vector<std::unique_ptr<uint8_t[], free_delete>> m_segment;
     std::vector<std::unique_ptr<uint8_t[]>> m_section;
     uint32_t m_first_string_table = 0;
     uint32_t m_symbol_table = 0;

@@ -255,13 +255,12 @@ bool ElfLoader::load_segment(char* error, uint32_t s, const uint8_t* from_ptr, s
         set_error(error, "Segment %u lies outside the file", s);
         return false;
     }
-    std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[ph.memsz]);
+    std::unique_ptr<uint8_t[], free_delete> image(static_cast<uint8_t*>(std::calloc(ph.memsz, 1)));
     if (!image) {
         set_error(error, "Failed to allocate memory");
         return false;
     }
     if (copy != 0) std::memcpy(image.get(), from_ptr + ph.offset, copy);
-    std::memset(image.get() + copy, 0, ph.memsz - copy);
     m_segment[s] = std::move(image);
     return true;
 }
