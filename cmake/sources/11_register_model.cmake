@@ -2,4 +2,6 @@
 list(APPEND ORVO_COMMON_SOURCES
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_regs_a1g2g_mcds.cpp
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_regs_a1g2g_mm.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_regs_a3g.cpp)
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_regs_a3g.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_device_addr_range_des.cpp
+  ${CMAKE_SOURCE_DIR}/src/generated/reg_name.cpp)
