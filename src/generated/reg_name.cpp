@@ -114,24 +114,3 @@ uint32_t CRegName::get_addr_from_regname(const char* name) const {
     return it->addr;
 }
 
-// No family carries register names yet: every table is empty.
-#define RN_EMPTY_TABLE(suffix)                                                    \
-    const rn_table_st CRegName::mAddrName##suffix = {nullptr, nullptr, nullptr, 0, true}; \
-    const uint32_t CRegName::mNumAddrName##suffix = 0;
-RN_EMPTY_TABLE(Tc22x)
-RN_EMPTY_TABLE(Tc23x)
-RN_EMPTY_TABLE(Tc26xb)
-RN_EMPTY_TABLE(Tc27xd)
-RN_EMPTY_TABLE(Tc29xb)
-RN_EMPTY_TABLE(Tc33x)
-RN_EMPTY_TABLE(Tc33xext)
-RN_EMPTY_TABLE(Tc35x)
-RN_EMPTY_TABLE(Tc36x)
-RN_EMPTY_TABLE(Tc37x)
-RN_EMPTY_TABLE(Tc37xext)
-RN_EMPTY_TABLE(Tc38x)
-RN_EMPTY_TABLE(Tc39x)
-RN_EMPTY_TABLE(Tc3ex)
-RN_EMPTY_TABLE(Tc49aa)
-RN_EMPTY_TABLE(Tc49x)
-RN_EMPTY_TABLE(Tc4dx)

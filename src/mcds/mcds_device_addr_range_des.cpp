@@ -151,18 +151,3 @@ uint32_t CMcdsDeviceAddrRangeDes::get_global_addr_from_segment_c_d_addr(uint8_t 
     return mkdt_get_global_addr_from_segment_c_d(mAurixGen, i_cpu, scd_addr);
 }
 
-// No family carries range data yet: every table is empty.
-const mdar_table_st mdar_tc39x_astep = {nullptr, 0};
-const mdar_table_st mdar_tc27x = {nullptr, 0};
-const mdar_table_st mdar_tc26x = {nullptr, 0};
-const mdar_table_st mdar_tc29x = {nullptr, 0};
-const mdar_table_st mdar_tc23x = {nullptr, 0};
-const mdar_table_st mdar_tc3xx = {nullptr, 0};
-const mdar_table_st mdar_tc44x = {nullptr, 0};
-const mdar_table_st mdar_tc45x = {nullptr, 0};
-const mdar_table_st mdar_tc46x = {nullptr, 0};
-const mdar_table_st mdar_tc48x = {nullptr, 0};
-const mdar_table_st mdar_tc49aa = {nullptr, 0};
-const mdar_table_st mdar_tc4dx = {nullptr, 0};
-const mdar_table_st mdar_tc49x = {nullptr, 0};
-const mdar_table_st mdar_tc4zx = {nullptr, 0};

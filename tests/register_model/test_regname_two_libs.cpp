@@ -60,12 +60,14 @@ private:
 // One library's RegName and the CRegName functions of that library.
 struct LibRegName {
     void* obj;
+    void (*init)(void*, uint32_t);
     void (*init_with_table)(void*, const rn_table_st*);
     const char* (*get_regname_from_addr)(const void*, uint32_t);
     uint32_t (*get_addr_from_regname)(const void*, const char*);
 
     explicit LibRegName(const SymbolTable& st)
         : obj(st.find("RegName")),
+          init(reinterpret_cast<decltype(init)>(st.find("_ZN8CRegName4initEj"))),
           init_with_table(reinterpret_cast<decltype(init_with_table)>(
               st.find("_ZN8CRegName15init_with_tableEPK11rn_table_st"))),
           get_regname_from_addr(reinterpret_cast<decltype(get_regname_from_addr)>(
@@ -73,7 +75,7 @@ struct LibRegName {
           get_addr_from_regname(reinterpret_cast<decltype(get_addr_from_regname)>(
               st.find("_ZNK8CRegName21get_addr_from_regnameEPKc"))) {}
     bool complete() const {
-        return obj && init_with_table && get_regname_from_addr && get_addr_from_regname;
+        return obj && init && init_with_table && get_regname_from_addr && get_addr_from_regname;
     }
 };
 
@@ -123,6 +125,16 @@ int check_separate(int mode) {
     CHILD_CHECK(p.get_regname_from_addr(p.obj, 0xF0000000) == nullptr);
     CHILD_CHECK(std::strcmp(q.get_regname_from_addr(q.obj, 0xF0000100), "TABLE_B_REG") == 0);
     q.init_with_table(q.obj, nullptr);
+
+    // The device tables: the TC27x names in one library, the other keeps what it had.
+    const uint32_t q_before = q.get_addr_from_regname(q.obj, "STM0_CLC");
+    p.init(p.obj, 0x001DA083);  // TC27x: STM0_CLC at 0xF0000000
+    CHILD_CHECK(p.get_addr_from_regname(p.obj, "STM0_CLC") == 0xF0000000u);
+    CHILD_CHECK(q.get_addr_from_regname(q.obj, "STM0_CLC") == q_before);
+    q.init(q.obj, 0x00205083);  // TC39x: STM0_CLC at 0xF0001000
+    CHILD_CHECK(q.get_addr_from_regname(q.obj, "STM0_CLC") == 0xF0001000u);
+    CHILD_CHECK(p.get_addr_from_regname(p.obj, "STM0_CLC") == 0xF0000000u);
+    CHILD_CHECK(std::strcmp(p.get_regname_from_addr(p.obj, 0xF0000000), "STM0_CLC") == 0);
     dlclose(hq);
     dlclose(hp);
     return 0;
