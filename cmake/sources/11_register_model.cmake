@@ -7,7 +7,10 @@ list(APPEND ORVO_COMMON_SOURCES
   ${CMAKE_SOURCE_DIR}/src/generated/reg_name.cpp)
 
 # Device data tables, generated at build time from data/ into the build tree.
-find_package(Python3 COMPONENTS Interpreter REQUIRED)
+find_package(Python3 COMPONENTS Interpreter)
+if(NOT Python3_Interpreter_FOUND)
+  message(FATAL_ERROR "python3 is needed to generate the device data tables (apt-get install python3)")
+endif()
 set(ORVO_DEVICE_DATA_OUT ${CMAKE_BINARY_DIR}/generated/device_data)
 
 set(_orvo_rn_outputs ${ORVO_DEVICE_DATA_OUT}/reg_name_names.cpp)

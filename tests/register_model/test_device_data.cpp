@@ -136,6 +136,7 @@ TEST(DeviceData, KnownRegisters) {
             const char* n = rn.get_regname_from_addr(c.addr + d);
             ASSERT_NE(n, nullptr);
             EXPECT_EQ(rn.get_addr_from_regname(n), c.addr) << n;
+            EXPECT_STREQ(n, rn.get_regname_from_addr(c.addr));
         }
     }
     // Names that the tables do not hold.
