@@ -737,7 +737,7 @@ ORVO_API bool mctrl_opoint_is_cpu_pipeline(mctrl_opoint_et opoint);
 ORVO_API mctrl_opoint_et mctrl_get_pobopoint_cpu(mctrl_opoint_et opoint);
 ORVO_API bool mctrl_opoint_cpu_same_instance(mctrl_opoint_et opoint0, mctrl_opoint_et opoint1);
 ORVO_API bool mctrl_opoint_has_subchannel(mctrl_opoint_et opoint);
-/* CPU index of a pipeline point (CPUcs 6 on the third generation); 0xFF otherwise. */
+/* CPU index of a pipeline point (CPUcs 6 on the third generation and RC1); 0xFF otherwise. */
 ORVO_API uint8_t mctrl_get_cpu_index(mkdt_aurix_gen_t aurix_gen, mctrl_opoint_et opoint);
 /* Observation-point matrix of a third-generation or RC1 device; null for others. */
 ORVO_API const mctrl_opoint_matrix_st* mctrl_get_opoint_matrix(uint32_t device_type);

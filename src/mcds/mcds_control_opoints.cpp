@@ -269,7 +269,9 @@ ORVO_API uint8_t mctrl_get_cpu_index(mkdt_aurix_gen_t aurix_gen, mctrl_opoint_et
     if (opoint >= MCTRL_OPOINT_CPU0 && opoint <= MCTRL_OPOINT_CPU5) {
         return static_cast<uint8_t>(opoint - MCTRL_OPOINT_CPU0);
     }
-    if (opoint == MCTRL_OPOINT_CPUCS && aurix_gen == MKDT_A3G) return 6;
+    // CPUcs: the third generation, and RC1, whose devices share the TC4Dx
+    // matrix and so report CPUcs on POB5.
+    if (opoint == MCTRL_OPOINT_CPUCS && (aurix_gen == MKDT_A3G || aurix_gen == MKDT_RC1)) return 6;
     return 0xFF;  // no CPU index
 }
 

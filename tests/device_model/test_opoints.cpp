@@ -90,6 +90,7 @@ TEST_P(Opoints, PredicatesOverAllValues) {
 TEST_P(Opoints, CpuInstanceAndIndex) {
     auto same = ORVO_SYM(L(), mctrl_opoint_cpu_same_instance);
     auto idx = ORVO_SYM(L(), mctrl_get_cpu_index);
+    auto matrix = ORVO_SYM(L(), mctrl_get_opoint_matrix);
     EXPECT_TRUE(same(MCTRL_OPOINT_CPUCS, MCTRL_OPOINT_SRICPUCS));
     EXPECT_TRUE(same(MCTRL_OPOINT_CPU2, MCTRL_OPOINT_IIMCPU2));
     EXPECT_TRUE(same(MCTRL_OPOINT_SRICPU1, MCTRL_OPOINT_IIMCPU1));
@@ -102,6 +103,10 @@ TEST_P(Opoints, CpuInstanceAndIndex) {
         EXPECT_EQ(idx(MKDT_A3G, op(192 + c)), c);
     }
     EXPECT_EQ(idx(MKDT_A3G, MCTRL_OPOINT_CPUCS), 6);
+    // RC1B3 uses the TC4Dx matrix: TMUX 15 on POB5 is CPUcs, which must get a
+    // valid index (the decoder indexes its CPU table with it).
+    EXPECT_EQ(matrix(0x00333083)->o[7][5], MCTRL_OPOINT_CPUCS);
+    EXPECT_EQ(idx(MKDT_RC1, MCTRL_OPOINT_CPUCS), 6);
     // Outside its arguments it answers a value that is no CPU index.
     EXPECT_GT(idx(MKDT_A2G, MCTRL_OPOINT_CPUCS), 6);
     EXPECT_GT(idx(MKDT_A3G, MCTRL_OPOINT_SPB), 6);
