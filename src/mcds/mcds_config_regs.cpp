@@ -13,6 +13,17 @@
 
 CMcdsConfigRegs* Mcr = nullptr;
 
+namespace {
+// Releases the model when the library is unloaded.
+struct McrRelease {
+    ~McrRelease()
+    {
+        delete Mcr;
+        Mcr = nullptr;
+    }
+} mcrRelease;
+}  // namespace
+
 orvo_mcdsc_st CMcdsConfigRegs::mMcdsc;
 orvo_mcdsc_st CMcdsConfigRegs::mCleanup;
 
