@@ -1,0 +1,228 @@
+// Configuration-register model of the MCDS trace unit: the abstract model
+// CMcdsConfigRegs, the global model Mcr of the library, the factories and the
+// configuration records.
+#pragma once
+
+#include <cstdint>
+
+#include "mcds_control.h"
+#include "orvo_lib.h"
+#include "orvo_lib_configurator.h"
+
+// Capacity a caller must give a register write sequence.
+constexpr uint16_t MCDS_MAX_NUM_REGS = 1450;
+// Processor observation blocks a model addresses (indexes 0 to 5).
+constexpr uint32_t MCDS_MAX_NUM_POB = 6;
+// SRI bus observation blocks (indexes 0 and 1).
+constexpr uint32_t MCDS_MAX_NUM_BOB_SRI = 2;
+// Watchpoint indexes of the MCDS itself.
+constexpr uint32_t MCR_WATCHP_PER_OB_MAX_NUM = 16;
+// Watchpoint indexes of one observation block.
+constexpr uint32_t MCR_WATCHP_PER_OB_MAX_NUM_HW = 8;
+// Length of the model's last-error text.
+constexpr uint32_t ERROR_STR_LEN = 256;
+
+// 2-bit setting of one event input of an event register; input n occupies bits 2n+1..2n.
+enum evt_eiq_et : uint8_t {
+    EIQ_DISABLED = 0,
+    EIQ_INVERTED = 1,
+    EIQ_DIRECT = 2,
+    EIQ_IGNORED = 3,
+};
+
+// Kind of a watchpoint record.
+typedef enum _mcr_watchp_info_et {
+    MCR_WATCHP_INFO_DEFAULT = 0,
+    MCR_WATCHP_INFO_TRIGGER_TRACE = 1,
+    MCR_WATCHP_INFO_TRIGGER_TRACE_DELAYED = 3,
+    MCR_WATCHP_INFO_IFSD = 16,
+} mcr_watchp_info_et;
+
+// Watchpoint indexes of the MCDS itself with a fixed meaning.
+typedef enum _mcr_watchp_mcds_virtual_et {
+    MCR_WATCHP_MVIRT_RESET = 15,  // system or application reset
+} mcr_watchp_mcds_virtual_et;
+
+// One watchpoint record: explains trigger and watchpoint messages to the decoder.
+struct mcr_watchp_info_st {
+    mcr_watchp_info_et info;
+    mctrl_opoint_et opoint;  // MCTRL_OPOINT_DISABLED: empty record
+    uint32_t index;          // watchpoint index within its table row
+    const char* oper;        // short name of the trigger
+    const char* comment;     // explanation
+};
+
+// Software-task mode of the data trace of SRI BOB 0.
+struct mcr_dtu_ctrl_stdsw_st {
+    pelra_dtu_ctrl_tq_st tq;
+    pelra_dtu_ctrl_trig_st trig;
+    mctrl_stdsw_task_st task;
+};
+
+// Kind of configuration an SRI bus observation block holds.
+typedef enum _mcr_bob_sri_config_et {
+    MCR_BOB_SRI_CONFIG_NONE = 0,
+    MCR_BOB_SRI_CONFIG_DEFAULT = 1,
+    MCR_BOB_SRI_CONFIG_STDSW_TASK = 16,
+    MCR_BOB_SRI_CONFIG_COMPLEX = 255,
+} mcr_bob_sri_config_et;
+
+// Abstract model of the MCDS configuration registers of one device. One concrete
+// back-end per kind of trace unit keeps the register image; setters translate
+// settings into it, getters decode them anew on every call.
+class CMcdsConfigRegs {
+public:
+    CMcdsConfigRegs();
+    virtual ~CMcdsConfigRegs();
+    CMcdsConfigRegs(const CMcdsConfigRegs&) = delete;
+    CMcdsConfigRegs& operator=(const CMcdsConfigRegs&) = delete;
+
+    // ---- virtual operations, in slot order ----
+    virtual void init(uint32_t device_type) = 0;                                              // 0
+    virtual bool adapt_to_device_type(uint32_t device_type) = 0;                             // 1
+    virtual void update_derived_data() = 0;                                                  // 2
+    virtual void get_recbuf(mctrl_recbuf_ctrl_st* recbuf_ctrl) = 0;                          // 3
+    virtual void set_recbuf(const mctrl_recbuf_ctrl_st* rc) = 0;                             // 4
+    virtual void get_trace_buf_range(uint32_t* start_addr, uint32_t* num_bytes) = 0;         // 5
+    virtual void get_emem_rv_bitmasks(uint32_t* tilect, uint32_t* tileconfig);               // 6
+    virtual uint32_t get_num_bob_spb() = 0;                                                  // 7
+    virtual void get_bob_spb_dcu(mctrl_dienc_et* dienc_status_trace);                        // 8
+    virtual void set_bob_spb_dcu(mctrl_dienc_et dienc_status_trace);                         // 9
+    virtual void get_bob_spb_tg_bus_err(mctrl_tgact_et* tgact_bus_err);                      // 10
+    virtual void set_bob_spb_tg_bus_err(mctrl_tgact_et tgact_bus_err);                       // 11
+    virtual void get_bob_spb_dtu_ctrl(pelra_dtu_ctrl_st* dtu_ctrl);                          // 12
+    virtual void set_bob_spb_dtu_ctrl(const pelra_dtu_ctrl_st* dtu_ctrl);                    // 13
+    virtual void get_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et* opoint);            // 14
+    virtual void set_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et opoint);             // 15
+    virtual void get_bob_sri_dcu(mctrl_dienc_et* dienc_status_trace);                        // 16
+    virtual void set_bob_sri_dcu(mctrl_dienc_et dienc_status_trace);                         // 17
+    virtual void get_bob_sri_tg_bus_err(mctrl_tgact_et* tgact_bus_err);                      // 18
+    virtual void set_bob_sri_tg_bus_err(mctrl_tgact_et tgact_bus_err);                       // 19
+    virtual void get_bob_sri_dtu_ctrl(uint32_t bob_index, pelra_dtu_ctrl_st* dtu_ctrl);      // 20
+    virtual void set_bob_sri_dtu_ctrl(uint32_t bob_index, const pelra_dtu_ctrl_st* dtu_ctrl);// 21
+    virtual void get_bob_dtu_ctrl_stdsw(uint32_t bob_index, mcr_dtu_ctrl_stdsw_st* dtu_ctrl);       // 22
+    virtual void set_bob_dtu_ctrl_stdsw(uint32_t bob_index, const mcr_dtu_ctrl_stdsw_st* dtu_ctrl); // 23
+    virtual mcr_bob_sri_config_et get_bob_sri_config(uint32_t bob_index);                    // 24
+    virtual mctrl_time_et get_mcx_time() = 0;                                                // 25
+    virtual void set_mcx_time(mctrl_time_et ctrl_time) = 0;                                  // 26
+    virtual bool allocate_ob(mctrl_opoint_et opoint) = 0;                                    // 27
+    virtual void get_pob_opoint(uint32_t pob_index, mctrl_opoint_et* opoint) = 0;            // 28
+    virtual void set_pob_opoint(uint32_t pob_index, mctrl_opoint_et opoint) = 0;             // 29
+    virtual void get_pob_ptu_ctrl(uint32_t pob_index, pelra_ptu_ctrl_st* ptu_ctrl) = 0;      // 30
+    virtual void set_pob_ptu_ctrl(uint32_t pob_index, const pelra_ptu_ctrl_st* ptu_ctrl) = 0;// 31
+    virtual mctrl_dienc_et get_pob_dcu(uint32_t pob_index) = 0;                              // 32
+    virtual void set_pob_dcu(uint32_t pob_index, mctrl_dienc_et dienc_status_trace) = 0;     // 33
+    virtual void get_pob_dtu_ctrl(uint32_t pob_index, pelra_dtu_ctrl_st* dtu_ctrl) = 0;      // 34
+    virtual void set_pob_dtu_ctrl(uint32_t pob_index, const pelra_dtu_ctrl_st* dtu_ctrl) = 0;// 35
+    virtual void get_pob_dtu_exclude_csa(mctrl_opoint_et opoint, mctrl_addr_range_st* range) = 0;       // 36
+    virtual void set_pob_dtu_exclude_csa(mctrl_opoint_et opoint, const mctrl_addr_range_st* range) = 0; // 37
+    virtual bool get_pob_cft_config(uint32_t pob_index, bool* cft_static, uint16_t* shrt_fct,
+                                    uint16_t* vshrt_fct) = 0;                                // 38
+    virtual orvo_return_et set_mcx_delay_trigger(mctrl_trg_delay_ctrl_st ctrl) = 0;          // 39
+    virtual void get_mcx_delay_trigger(mctrl_trg_delay_ctrl_st* ctrl) = 0;                   // 40
+    virtual orvo_return_et set_performance_counters(mctrl_perf_cnt_st p_ctrl) = 0;           // 41
+    virtual void get_performance_counters(mctrl_perf_cnt_st* p_ctrl) = 0;                    // 42
+    virtual void get_otgb_ctrl(mctrl_otgb_ctrl_st* otgb_ctrl) = 0;                           // 43
+    virtual void set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl) = 0;                     // 44
+    virtual void get_otgb_src(mctrl_otgb_src_et* otgb_src) = 0;                              // 45
+    // Fills the three arrays from index 0; *num_reg carries the capacity in and the
+    // count out. A variant the model does not serve gives *num_reg = 0 and an error text.
+    virtual void get_config_reg_sequence(uint32_t* addr, uint32_t* value, const char** name,
+                                         uint16_t* num_reg, orvo_crsv_et crsv) = 0;         // 46
+    // Same without names; *num_reg carries the capacity in and the count out.
+    virtual void get_cleanup_sequence(uint32_t* addr, uint32_t* value, uint32_t* num_reg) = 0; // 47
+    virtual void get_tg_reset(mctrl_tgact_et* tgact) = 0;                                    // 48
+    virtual void set_tg_reset(mctrl_tgact_et tgact) = 0;                                     // 49
+    virtual void get_tg_ocds_sus(mctrl_tgact_et* tgact) = 0;                                 // 50
+    virtual void set_tg_ocds_sus(mctrl_tgact_et tgact) = 0;                                  // 51
+    virtual bool get_reg(uint32_t addr, uint32_t* value) = 0;                                // 52
+    virtual bool set_reg(uint32_t addr, uint32_t value) = 0;                                 // 53
+    virtual bool set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg,
+                          uint16_t* num_reg_set) = 0;                                        // 54
+    virtual const char* get_reg_name(uint32_t addr) = 0;                                     // 55
+    virtual uint32_t get_reg_reset_value(uint32_t addr) = 0;                                 // 56
+    virtual void init_regs() = 0;                                                            // 57
+    virtual uint8_t get_sideband_valid(mctrl_opoint_et opoint) = 0;                          // 58
+
+protected:
+    virtual mctrl_tgact_et mGetTgactFromTrigWpMcx(mctrl_tgact_et tgact_trig, mctrl_tgact_et tgact_wp,
+                                                  mctrl_tgact_et tgact_mcx);                 // 59
+    virtual mcr_watchp_info_st* mGetWatchpInfo(mctrl_opoint_et opoint, uint32_t watchp_index) = 0; // 60
+
+public:
+    // ---- non-virtual services ----
+    // Stores 0 (not given) or a frequency above 10 MHz; refuses (false, unchanged)
+    // anything else, negative values and NaN included.
+    bool set_mcds_frequency(float frequency);
+    float get_mcds_frequency() const { return mMcdsFrequency; }
+    void set_recording_time(int64_t time64) { mRecordingTime64 = time64; }
+    int64_t get_recording_time() const { return mRecordingTime64; }
+    uint32_t get_num_cpu() const;
+    uint32_t get_num_pob() const;
+    uint32_t get_num_bob_sri() const { return mNumBobSri; }
+    // Index of the observation block that observes opoint, or -1.
+    int32_t get_ob_index(mctrl_opoint_et opoint, bool* is_pob_not_bob);
+    // Watchpoint record of a point; null for an index out of range or no record.
+    const mcr_watchp_info_st* get_watchp_info(mctrl_opoint_et opoint, uint32_t watchp_index);
+    const mcds_device_des_t* get_device_des() const { return mDeviceDes; }
+    uint32_t get_device_type() const { return mDeviceType; }
+    bool check_device_type_matching(uint32_t device_type, bool is_minimcds) const;
+    mcds_device_type_t get_mcds_device_type() const;
+    bool is_minimcds() const { return mIsMiniMcds; }
+    const char* get_last_error() const { return mLastError; }
+    bool get_read_only() const { return mReadOnly; }
+    void set_read_only(bool read_only) { mReadOnly = read_only; }
+    bool get_flag_has_changed() const { return mHasChanged; }
+    void reset_flag_has_changed() { mHasChanged = false; }
+    // All observed points, largest first; the array lives until the next call.
+    uint32_t get_active_opoints(const mctrl_opoint_et** opoint_array);
+    // Builds the configuration record of a start variant (and the cleanup record when
+    // cleanup is not null). False for a variant the model does not serve: the records
+    // and *cleanup stay as they were, *mcdsc is null and get_last_error() says why.
+    bool get_mcdsconfig(orvo_crsv_et crsv, const orvo_mcdsc_st** mcdsc, const orvo_mcdsc_st** cleanup);
+
+protected:
+    void mCopyPobConfig(uint32_t pob_index_src, uint32_t pob_index_tgt);
+    void mPrintCtrlTrigData(char* comment, const pelra_dtu_ctrl_trig_st* ct, uint8_t comp_width);
+    void mPrintCtrlTrigIp(char* comment, mctrl_statecdtn_et statecdtn, const mctrl_addr_range_st* range);
+    // Copies a text into mLastError (bounded, always terminated).
+    void mSetLastError(const char* text);
+
+    uint32_t mDeviceType;
+    const mcds_device_des_t* mDeviceDes;
+    float mMcdsFrequency;
+    int64_t mRecordingTime64;
+    bool mIsMiniMcds;
+    uint32_t mNumBobSri;
+    char mLastError[ERROR_STR_LEN];
+    bool mReadOnly;
+    bool mHasChanged;
+    const char* mWatchpInfoCommentReset;
+
+    static orvo_mcdsc_st mMcdsc;
+    static orvo_mcdsc_st mCleanup;
+};
+
+// The library's configuration model; null until the first factory call.
+extern CMcdsConfigRegs* Mcr;
+
+// Factories: each destroys the model Mcr points to, creates a new back-end, stores it
+// in Mcr and returns &Mcr. A factory that cannot create its back-end leaves Mcr null.
+CMcdsConfigRegs** mcr_set_to_a1g();
+CMcdsConfigRegs** mcr_set_to_a2g();
+// Back-ends that are not part of this build yet: they refuse (null answer, Mcr unchanged).
+CMcdsConfigRegs** mcr_set_to_mm();
+CMcdsConfigRegs** mcr_set_to_a3g();
+CMcdsConfigRegs** mcr_set_to_rc1();
+
+// Whether this build has a back-end for an MCDS version.
+bool mcr_backend_available(uint32_t mcds_version);
+
+// Checks a configuration record from outside: num_reg at most 1500 and the addresses
+// and values inside the 3000 words. Null when good, else the reason.
+const char* mcr_check_mcdsc_bounds(const orvo_mcdsc_st* mcdsc);
+
+// Rebuilds Mcr from a configuration record. The whole record is checked before the
+// factory runs; a refused record leaves Mcr exactly as it was and answers
+// ORVO_RET_PARAM_VALUE_NOT_SUPPORTED with the reason in *error_text (when given).
+orvo_return_et mcr_init_with_mcdsc(const orvo_mcdsc_st* mcdsc, const char** error_text = nullptr);

@@ -1,0 +1,173 @@
+// Second-generation back-end of the configuration model (MCDS version 0x410, full
+// MCDS and MCDSlight).
+#pragma once
+
+#include <cstdint>
+
+#include "mcds_config_regs.h"
+#include "mcds_config_regs_otgb_stub.h"
+#include "mcds_regs_a1g2g_mcds.h"
+
+// Point of CPU n = bvTMUX - 1 for a selection 1..6: its SRI point when the CPU's field
+// in rvMUX_TC_RC is 2, its pipeline point when 0 or 1; COMPLEX otherwise.
+mctrl_opoint_et mcra2g_tmux_get_opoint_cpu(uint32_t bvTMUX, uint32_t rvMUX_TC_RC);
+
+class CMcdsConfigRegsA2g : public CMcdsConfigRegs {
+public:
+    CMcdsConfigRegsA2g();
+    ~CMcdsConfigRegsA2g() override;
+
+    // ---- named register values ----
+    static constexpr uint32_t PARAGRAPH_SIZE = 4096;
+    static constexpr uint16_t mTcmTileSizeKb = 256;
+    static constexpr uint16_t mXtmSizeKb = 16;
+    static constexpr uint32_t mXtmOffsetAddr = 0x400000;
+    static constexpr uint32_t RV_MCXEVT1_ON = 0xFFDDDDFD;
+    static constexpr uint32_t RV_MCXACT29_RECBUF_CIRCULAR_D = 0xCA;
+    static constexpr uint32_t RV_FIFOWARN0 = 0x80041F00;
+    // Record buffer and time stamps
+    static constexpr uint32_t RV_MCXACT29_RECBUF_STOP_FULL = 0xE0;
+    static constexpr uint32_t RV_MCXACT29_RECBUF_CIRCULAR = 0xA1;
+    static constexpr uint32_t RV_MCXACT29_RECBUF_IFTG = 0x50;
+    static constexpr uint32_t RV_MCXACT29_RECBUF_IFSD = 0;
+    static constexpr uint32_t RV_MCXACT9_IFSD = 0x37000000;
+    static constexpr uint32_t RV_MCXACT31_IFSD_SUSPEND = 0xD7;
+    static constexpr uint32_t RV_MCXCCL14_IFSD_SUSPEND = 0x1110;
+    static constexpr uint32_t RV_MCXLMT14_IFSD_SUSPEND = 0;
+    static constexpr uint32_t RV_MCXEVT23_IFSD_SUSPEND = 0xEFFFFFFF;
+    static constexpr uint32_t RV_MCXEVT16_FIFOWARN0 = 0xFFFFFFFB;
+    static constexpr uint32_t RV_MCXACT0_TSR_AT_PARA = 0x5F;
+    static constexpr uint32_t RV_MCXACT0_TSR_BY_TRIG = 0xE0;
+    static constexpr uint32_t RV_MCXACT28_TICKS = 0xB70000;
+
+    // ---- device, image, registers (mcds_config_regs_a2g.cpp) ----
+    void init(uint32_t device_type) override;
+    bool adapt_to_device_type(uint32_t device_type) override;
+    void get_trace_buf_range(uint32_t* start_addr, uint32_t* num_bytes) override;
+    void get_emem_rv_bitmasks(uint32_t* tilect, uint32_t* tileconfig) override;
+    uint32_t get_num_bob_spb() override;
+    bool get_reg(uint32_t addr, uint32_t* value) override;
+    bool set_reg(uint32_t addr, uint32_t value) override;
+    bool set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg, uint16_t* num_reg_set) override;
+    const char* get_reg_name(uint32_t addr) override;
+    uint32_t get_reg_reset_value(uint32_t addr) override;
+    void init_regs() override;
+
+    // ---- derived data, watchpoint records, sideband (mcds_config_regs_a2g_derived.cpp) ----
+    void update_derived_data() override;
+    uint8_t get_sideband_valid(mctrl_opoint_et opoint) override;
+
+    // ---- record buffer and time stamps (mcds_config_regs_a2g_recbuf.cpp) ----
+    void get_recbuf(mctrl_recbuf_ctrl_st* recbuf_ctrl) override;
+    void set_recbuf(const mctrl_recbuf_ctrl_st* rc) override;
+    mctrl_time_et get_mcx_time() override;
+    void set_mcx_time(mctrl_time_et ctrl_time) override;
+
+    // ---- observation blocks (mcds_config_regs_a2g_ob.cpp) ----
+    bool allocate_ob(mctrl_opoint_et opoint) override;
+    void get_pob_opoint(uint32_t pob_index, mctrl_opoint_et* opoint) override;
+    void set_pob_opoint(uint32_t pob_index, mctrl_opoint_et opoint) override;
+    void get_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et* opoint) override;
+    void set_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et opoint) override;
+    bool get_pob_cft_config(uint32_t pob_index, bool* cft_static, uint16_t* shrt_fct, uint16_t* vshrt_fct) override;
+
+    // ---- write and cleanup sequences (mcds_config_regs_a2g_seq.cpp) ----
+    void get_config_reg_sequence(uint32_t* addr, uint32_t* value, const char** name, uint16_t* num_reg,
+                                 orvo_crsv_et crsv) override;
+    void get_cleanup_sequence(uint32_t* addr, uint32_t* value, uint32_t* num_reg) override;
+
+    // ---- trace settings: status trace, data trace, software tasks, triggers, program
+    //      trace, delayed trigger, performance counters, trigger bus
+    //      (mcds_config_regs_a2g_trace*.cpp) ----
+    void get_bob_spb_dcu(mctrl_dienc_et* dienc_status_trace) override;
+    void set_bob_spb_dcu(mctrl_dienc_et dienc_status_trace) override;
+    void get_bob_spb_tg_bus_err(mctrl_tgact_et* tgact_bus_err) override;
+    void set_bob_spb_tg_bus_err(mctrl_tgact_et tgact_bus_err) override;
+    void get_bob_spb_dtu_ctrl(pelra_dtu_ctrl_st* dtu_ctrl) override;
+    void set_bob_spb_dtu_ctrl(const pelra_dtu_ctrl_st* dtu_ctrl) override;
+    void get_bob_sri_dcu(mctrl_dienc_et* dienc_status_trace) override;
+    void set_bob_sri_dcu(mctrl_dienc_et dienc_status_trace) override;
+    void get_bob_sri_tg_bus_err(mctrl_tgact_et* tgact_bus_err) override;
+    void set_bob_sri_tg_bus_err(mctrl_tgact_et tgact_bus_err) override;
+    void get_bob_sri_dtu_ctrl(uint32_t bob_index, pelra_dtu_ctrl_st* dtu_ctrl) override;
+    void set_bob_sri_dtu_ctrl(uint32_t bob_index, const pelra_dtu_ctrl_st* dtu_ctrl) override;
+    void get_bob_dtu_ctrl_stdsw(uint32_t bob_index, mcr_dtu_ctrl_stdsw_st* dtu_ctrl) override;
+    void set_bob_dtu_ctrl_stdsw(uint32_t bob_index, const mcr_dtu_ctrl_stdsw_st* dtu_ctrl) override;
+    mcr_bob_sri_config_et get_bob_sri_config(uint32_t bob_index) override;
+    void get_pob_ptu_ctrl(uint32_t pob_index, pelra_ptu_ctrl_st* ptu_ctrl) override;
+    void set_pob_ptu_ctrl(uint32_t pob_index, const pelra_ptu_ctrl_st* ptu_ctrl) override;
+    mctrl_dienc_et get_pob_dcu(uint32_t pob_index) override;
+    void set_pob_dcu(uint32_t pob_index, mctrl_dienc_et dienc_status_trace) override;
+    void get_pob_dtu_ctrl(uint32_t pob_index, pelra_dtu_ctrl_st* dtu_ctrl) override;
+    void set_pob_dtu_ctrl(uint32_t pob_index, const pelra_dtu_ctrl_st* dtu_ctrl) override;
+    void get_pob_dtu_exclude_csa(mctrl_opoint_et opoint, mctrl_addr_range_st* range) override;
+    void set_pob_dtu_exclude_csa(mctrl_opoint_et opoint, const mctrl_addr_range_st* range) override;
+    orvo_return_et set_mcx_delay_trigger(mctrl_trg_delay_ctrl_st ctrl) override;
+    void get_mcx_delay_trigger(mctrl_trg_delay_ctrl_st* ctrl) override;
+    orvo_return_et set_performance_counters(mctrl_perf_cnt_st p_ctrl) override;
+    void get_performance_counters(mctrl_perf_cnt_st* p_ctrl) override;
+    void get_otgb_ctrl(mctrl_otgb_ctrl_st* otgb_ctrl) override;
+    void set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl) override;
+    void get_otgb_src(mctrl_otgb_src_et* otgb_src) override;
+    void get_tg_reset(mctrl_tgact_et* tgact) override;
+    void set_tg_reset(mctrl_tgact_et tgact) override;
+    void get_tg_ocds_sus(mctrl_tgact_et* tgact) override;
+    void set_tg_ocds_sus(mctrl_tgact_et tgact) override;
+
+protected:
+    mcr_watchp_info_st* mGetWatchpInfo(mctrl_opoint_et opoint, uint32_t watchp_index) override;
+
+    // ---- register image helpers shared by the trace-setting code ----
+    void mAdaptToDeviceType();
+    evt_eiq_et mGetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num) const;
+    void mSetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num, evt_eiq_et eiq);
+    bool mRegCheckHasResetValue(uint16_t sel) const;
+    void mRegSetResetValue(uint16_t sel);
+    uint32_t mGetRsAdderPob(uint32_t pob_index) const;
+    uint32_t mGetRsAdderSriAct(uint32_t bob_index) const;
+    uint32_t mGetRsAdderSriBndRng(uint32_t bob_index) const;
+    // Image value of a selector (selectors of the map only).
+    uint32_t mReg(uint16_t sel) const { return mMcdsReg[sel]; }
+    void mSetReg(uint16_t sel, uint32_t value) { mMcdsReg[sel] = value; }
+
+    // ---- sequences ----
+    // Appends the EMEM part at *index; false when the arrays have no room left.
+    bool mGetEmemConfigRegSequence(uint32_t* addr, uint32_t* value, const char** name, uint16_t* index,
+                                   uint16_t capacity, orvo_crsv_et crsv);
+    bool mCheckIfSequenceAgnosticStaticConfigReg(uint16_t sel) const;
+    bool mMcdsRegIsMcxCounterCCLx(uint16_t sel) const;
+    bool mCheckRegExisting(uint16_t sel) const;
+    // Whether FIFOBOT..FIFOTOP of the image is a window inside the trace memory.
+    bool mRecBufWindowConfigured() const;
+
+    // ---- derived data ----
+    bool mCheckAcmskMskBitsSet(mctrl_opoint_et opoint);
+
+    // ---- record buffer ----
+    void mSetRecBufTriggerTracePosition();
+    void mGetRecBufTriggerTracePosition();
+
+    // ---- members ----
+    uint16_t mTcmSizeKb;
+    bool mIsMcdsLight;
+    CMcdsConfigOtgbA1g2g mOtgb;
+    uint8_t mPob2CpuMapping[6];
+    uint8_t mCpu2PobMapping[16];
+    bool mPobOpointIsCpu[6];
+    mcr_watchp_info_st mWatchpInfo[7][8];
+    mcr_watchp_info_st mWatchpInfoMcds[16];
+    char mWatchpCommentMcx[128];
+    char mWatchpCommentDelayedTrig[128];
+    char mWatchpCommentBobSpbDtu[128];
+    char mWatchpCommentBobSriDtu[2][128];
+    char mWatchpCommentPobDtu[6][128];
+    char mWatchpCommentPobIp[6][128];
+    uint32_t mBaMcds;
+    uint32_t mRaMcdsEnd;
+    uint32_t mRaEmemSfrBase;
+    uint32_t mRaEmemRamBase;
+    uint32_t mBaStm0;
+    uint32_t mMcdsReg[RS_MCDS_REG_NUM];
+    mctrl_recbuf_ctrl_st mRecBufCtrl;
+    mctrl_trg_delay_ctrl_st mDelayCtrl;
+};
