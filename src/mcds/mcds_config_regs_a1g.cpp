@@ -175,15 +175,10 @@ const char* CMcdsConfigRegsA1g::get_reg_name(uint32_t addr)
 
 uint32_t CMcdsConfigRegsA1g::get_reg_reset_value(uint32_t addr)
 {
-    uint32_t offset;
-    if (addr < 0x10000) {
-        offset = addr;
-    } else if (addr >= mBaMcds && addr < mRaMcdsEnd) {
-        offset = addr - mBaMcds;
-    } else {
-        return 0;
-    }
-    const uint16_t sel = mcds_reg_mod_get_sel(offset);
+    if (addr >= 0x10000 && (addr < mBaMcds || addr >= mRaMcdsEnd)) return 0;
+    // The module offset is the low 15 bits of the address: the window and its
+    // registers lie below offset 0x8000 and the base has those bits clear.
+    const uint16_t sel = mcds_reg_mod_get_sel(addr & 0x7FFFu);
     return sel < RS_MCDS_REG_NUM ? mcds_reg_mod_reset_value[sel] : 0;
 }
 

@@ -93,6 +93,12 @@ TEST(ModelImage, InitialisedImageAndAddressing)
         EXPECT_FALSE(m->set_reg(0x70000000, 1));     // outside every register
         EXPECT_EQ(m->get_reg_reset_value(base + 0x210), 0x2000u);
         EXPECT_EQ(m->get_reg_reset_value(0x210), 0x2000u);
+        // The offset is the low 15 (first generation) or 16 bits of the address.
+        const uint32_t wrapped = first ? 0x8210 : 0x10210;
+        EXPECT_EQ(m->get_reg_reset_value(base + wrapped), 0x2000u);
+        if (first) {
+            EXPECT_EQ(m->get_reg_reset_value(wrapped), 0x2000u);
+        }
         EXPECT_STREQ(m->get_reg_name(base + 0x210), "MCDS_FIFOCTL");
         EXPECT_EQ(m->get_reg_name(0x210), nullptr);
         delete m;
