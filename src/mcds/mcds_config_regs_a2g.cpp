@@ -202,7 +202,9 @@ bool CMcdsConfigRegsA2g::mRecBufWindowConfigured() const
 {
     const uint32_t bot = mMcdsReg[RS_MCDS_FIFOBOT];
     const uint32_t top = mMcdsReg[RS_MCDS_FIFOTOP];
-    return top != FIFOTOP_NOT_CONFIGURED && bot < top && top < static_cast<uint32_t>(mTcmSizeKb) * 1024u;
+    // The fill words of the EMEM part reach 127 bytes below FIFOTOP: the window must hold them.
+    return top != FIFOTOP_NOT_CONFIGURED && bot < top && top - bot >= 127 &&
+           top < static_cast<uint32_t>(mTcmSizeKb) * 1024u;
 }
 
 void CMcdsConfigRegsA2g::get_trace_buf_range(uint32_t* start_addr, uint32_t* num_bytes)

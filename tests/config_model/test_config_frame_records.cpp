@@ -259,12 +259,19 @@ TEST(WriteSequence, RefusedVariantsChangeNoRecord)
 TEST(WriteSequence, LoadedWindowOutsideTheTraceMemoryWritesNoFillWords)
 {
     const Pelra& p = api();
-    ASSERT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS);
-    ASSERT_EQ(p.set_reg(A2G_MCDS + 0x204, 0x00300000), ORVO_RET_SUCCESS);  // FIFOBOT beyond 2 MB
-    ASSERT_EQ(p.set_reg(A2G_MCDS + 0x20C, 0x00400000), ORVO_RET_SUCCESS);  // FIFOTOP
-    const std::vector<Entry> hot = sequence(ORVO_CRSV_HOT);
-    EXPECT_EQ(count_addr(hot, EMEM_SBRCTR), 0u);
-    for (const Entry& e : hot) EXPECT_FALSE(e.addr >= 0xB9000000 && e.addr < 0xBA000000) << std::hex << e.addr;
+    const std::pair<uint32_t, uint32_t> windows[] = {
+        {0x00300000, 0x00400000},  // beyond 2 MB
+        {0, 0x10},                 // too small for the fill words: FIFOTOP-127 lies below the memory
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.first);
+        ASSERT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS);
+        ASSERT_EQ(p.set_reg(A2G_MCDS + 0x204, w.first), ORVO_RET_SUCCESS);   // FIFOBOT
+        ASSERT_EQ(p.set_reg(A2G_MCDS + 0x20C, w.second), ORVO_RET_SUCCESS);  // FIFOTOP
+        const std::vector<Entry> hot = sequence(ORVO_CRSV_HOT);
+        EXPECT_EQ(count_addr(hot, EMEM_SBRCTR), 0u);
+        for (const Entry& e : hot) EXPECT_FALSE(e.addr >= 0xB8000000 && e.addr < 0xBA000000) << std::hex << e.addr;
+    }
 }
 
 // ---------------------------------------------------------------------------
