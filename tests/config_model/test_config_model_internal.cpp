@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "mcds_config_regs.h"
@@ -417,6 +418,45 @@ TEST(ModelRecords, RefusedRecordLeavesMcrAsItWas)
     EXPECT_EQ(Mcr->get_device_des()->mcds_version, MCDS_VERSION_A1G_ED);
     delete Mcr;
     Mcr = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModelSequences, EntryNames)
+{
+    CMcdsConfigRegsA2g m;
+    m.init(TC39X_B);
+    mctrl_recbuf_ctrl_st rc{};
+    rc.mctrl_recbuf = MCTRL_RECBUF_FIFO_IFSD;
+    m.set_recbuf(&rc);
+    std::vector<uint32_t> addr(MCDS_MAX_NUM_REGS), value(MCDS_MAX_NUM_REGS);
+    std::vector<const char*> name(MCDS_MAX_NUM_REGS, nullptr);
+    uint16_t n = MCDS_MAX_NUM_REGS;
+    m.get_config_reg_sequence(addr.data(), value.data(), name.data(), &n, ORVO_CRSV_HAR);
+    ASSERT_GT(n, 0u);
+    std::vector<std::string> names;
+    for (uint16_t i = 0; i < n; ++i) {
+        ASSERT_NE(name[i], nullptr) << i;
+        names.emplace_back(name[i]);
+    }
+    const std::vector<std::string> head = {"CBS_OEC",  "CBS_OEC",  "CBS_OEC",  "CBS_OEC",  "CBS_OCNTRL",
+                                           "CBS_TRMC", "CPU0_OCS", "CPU1_OCS", "CPU2_OCS", "CPU3_OCS",
+                                           "CPU4_OCS", "CPU5_OCS", "CBS_TLC",  "CBS_TL1ST", "CPU0_TR0EVT",
+                                           "CPU0_DBGSR", "CBS_OCNTRL", "EMEM_CLC", "CBS_OCNTRL", "EMEM_SBRCTR"};
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + head.size()), head);
+    // XTM window: tile count, then the nine fill words, then the final tile count.
+    const std::vector<std::string> emem = {"EMEM_SBRCTR",       "EMEM_SBRCTR",      "EMEM_TILECT",
+                                           "EMEM @FIFOBOT",     "EMEM @FIFOBOT+4",  "EMEM @FIFOBOT+8",
+                                           "EMEM @FIFOBOT+12",  "EMEM @FIFOBOT+16", "EMEM @FIFOTOP-127",
+                                           "EMEM @FIFOTOP-95",  "EMEM @FIFOTOP-63", "EMEM @FIFOTOP-31",
+                                           "EMEM_TILECT",       "MCDS_CLC",         "MCDS_SESSIDL",
+                                           "MCDS_SESSIDH",      "MCDS_SESSIDL",     "MCDS_SESSIDH",
+                                           "MCDS_CT",           "MCDS_FIFOCTL"};
+    EXPECT_EQ(std::vector<std::string>(names.begin() + head.size(), names.begin() + head.size() + emem.size()), emem);
+    EXPECT_EQ(addr[head.size() + 3], 0xB9400000u + 0x3E000u);  // bottom of the XTM window
+    EXPECT_EQ(names.back(), "CBS_TLC");
 }
 
 }  // namespace
