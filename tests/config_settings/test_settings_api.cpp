@@ -501,6 +501,47 @@ TEST_P(Settings, FixedTriggersRoundTripAndShareSlotsIndependently)
     EXPECT_EQ(back, MCTRL_TGACT_COMPLEX);
 }
 
+// The action of a trigger merges its event, its watchpoint action, its recording slot
+// and its time-stamp register: patterns written by hand into the SPB data trigger.
+TEST_P(Settings, TriggerActionMergeRule)
+{
+    const uint32_t base = GetParam().base;
+    const bool a2g = GetParam().a2g;
+    // Programmed event: every qualifier the trigger does not use ignored, no address
+    // condition, data and state inputs ignored.
+    const uint32_t E_ON = 0xCFFBF33Fu | 3u << 28 | 3u << 10;
+    constexpr auto D = MCTRL_TGACT_DISABLED, W = MCTRL_TGACT_WATCHPOINT, T = MCTRL_TGACT_TRACE_REC,
+                   S = MCTRL_TGACT_TIMESTAMP, WS = MCTRL_TGACT_WP_WITH_TS, X = MCTRL_TGACT_COMPLEX;
+    struct Row {
+        bool event;
+        uint32_t wp, slot, ts;
+        mctrl_tgact_et want;
+    };
+    const Row rows[] = {
+        {false, 0, 0, 0, D},        {false, 0xC1, 0, 0, X},      {false, 0, 0xC1, 0, X},
+        {true, 0, 0, 0xC100, S},    {true, 0, 0, 0, X},          {true, 0, 0xC1, 0, X},
+        {true, 0xC1, 0xC1, 0, T},   {true, 0xC1, 0, 0, W},       {true, 0xC1, 0, 0xC100, WS},
+        {true, 0xC1, 0, 0x1234, X}, {true, 0xC2, 0, 0, X},       {true, 0xC1, 0x17, 0, X},
+    };
+    // Access comparator of a trigger that is on (first / second generation values).
+    const uint32_t acbnd = a2g ? 0x1000 : 0x3FF, acrng = a2g ? 0x2000 : 0xFFF, acmsk = a2g ? 0x3000 : 0xC00;
+    const uint32_t acbnd0 = p.reg(ROA_MCDS_SPBACBND1), acrng0 = p.reg(ROA_MCDS_SPBACRNG1),
+                   acmsk0 = p.reg(ROA_MCDS_SPBACMSK1);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.event << " " << std::hex << r.wp << " " << r.slot << " " << r.ts);
+        p.put(base + ROA_MCDS_SPBEVT1, r.event ? E_ON : 0);
+        p.put(base + ROA_MCDS_SPBACBND1, r.event ? acbnd : acbnd0);
+        p.put(base + ROA_MCDS_SPBACRNG1, r.event ? acrng : acrng0);
+        p.put(base + ROA_MCDS_SPBACMSK1, r.event ? acmsk : acmsk0);
+        p.put(base + ROA_MCDS_SPBACT7, r.wp);
+        p.put(base + ROA_MCDS_SPBACT10, r.slot);
+        p.put(base + ROA_MCDS_SPBACT14, r.ts);
+        pelra_dtu_ctrl_st back;
+        ASSERT_EQ(p.get_dtu_ctrl(MCTRL_OPOINT_SPB, &back), ORVO_RET_SUCCESS);
+        EXPECT_EQ(back.trig.tgact, r.want);
+    }
+}
+
 TEST_P(Settings, OcdsSuspendFollowsTheCachedBufferMode)
 {
     const mctrl_recbuf_ctrl_st rc = {0, 16, 0, MCTRL_RECBUF_FIFO_IFSD, MCTRL_TRITRA_END, MCTRL_RECBUF_UNDEFINED};
