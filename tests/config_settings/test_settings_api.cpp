@@ -235,6 +235,100 @@ TEST(SettingsA2g, CpuPobAccessKindAndBusMasterBits)
     EXPECT_EQ(back.tq.busma_sub, 5);
 }
 
+TEST(DataTraceRegisters, FirstGenerationPobAndComplexActions)
+{
+    const Pelra& p = api();
+    ASSERT_EQ(p.init(TC29X), ORVO_RET_SUCCESS);
+    ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS);
+    const uint32_t tc = p.tcOf(false, 0);
+    pelra_dtu_ctrl_st d = dtuInit();
+    d.tq.obdtm = MCTRL_OBDTM_A_RW;
+    d.tq.rqdop = MCTRL_RQDOP_PQ_ONLY;
+    d.tq.ar_data[0] = rng(MCTRL_RANGE_IN, 0x1000, 0x1FFF);  // not used with PQ_ONLY
+    ASSERT_EQ(p.set_dtu_ctrl(MCTRL_OPOINT_CPU0, &d), ORVO_RET_SUCCESS);
+    EXPECT_EQ(p.reg(ROA_MCDS_TCXACT2 + tc), 0u);
+    EXPECT_EQ(p.reg(ROA_MCDS_TCXACT3 + tc), 0xC60000u);
+    EXPECT_EQ(p.reg(ROA_MCDS_TCXACT4 + tc), 0xC60000u);
+    EXPECT_EQ(p.reg(ROA_MCDS_TCXEVT10 + tc), 0u);
+    EXPECT_EQ(p.reg(ROA_MCDS_TCXEVT12 + tc), 0u);
+    pelra_dtu_ctrl_st back;
+    ASSERT_EQ(p.get_dtu_ctrl(MCTRL_OPOINT_CPU0, &back), ORVO_RET_SUCCESS);
+    EXPECT_EQ(back.tq.obdtm, MCTRL_OBDTM_A_RW);
+    EXPECT_EQ(back.tq.rqdop, MCTRL_RQDOP_PQ_ONLY);
+    EXPECT_EQ(back.tq.ar_data[0].ctrl, MCTRL_RANGE_DISABLED);
+
+    // 0xCF and 0xCF000000 read as off.
+    p.put(A1G_BASE + ROA_MCDS_TCXACT2 + tc, 0xCF);
+    p.put(A1G_BASE + ROA_MCDS_TCXACT3 + tc, 0xCF000000);
+    p.put(A1G_BASE + ROA_MCDS_TCXACT4 + tc, 0);
+    ASSERT_EQ(p.get_dtu_ctrl(MCTRL_OPOINT_CPU0, &back), ORVO_RET_SUCCESS);
+    EXPECT_EQ(back.tq.obdtm, MCTRL_OBDTM_DISABLED);
+
+    // An action value of the other generation: COMPLEX, and writing it back keeps the
+    // action registers.
+    p.put(A1G_BASE + ROA_MCDS_TCXACT2 + tc, 0xC6);
+    ASSERT_EQ(p.get_dtu_ctrl(MCTRL_OPOINT_CPU0, &back), ORVO_RET_SUCCESS);
+    EXPECT_EQ(back.tq.obdtm, MCTRL_OBDTM_COMPLEX);
+    EXPECT_EQ(back.tq.rqdop, MCTRL_RQDOP_COMPLEX);
+    ASSERT_EQ(p.set_dtu_ctrl(MCTRL_OPOINT_CPU0, &back), ORVO_RET_SUCCESS);
+    EXPECT_EQ(p.reg(ROA_MCDS_TCXACT2 + tc), 0xC6u);
+    EXPECT_EQ(p.reg(ROA_MCDS_TCXACT3 + tc), 0xCF000000u);
+
+    // First-generation SPB access type READ.
+    d = dtuInit();
+    d.trig.tgact = MCTRL_TGACT_WATCHPOINT;
+    d.trig.acctp = MCTRL_ACCTP_READ;
+    ASSERT_EQ(p.set_dtu_ctrl(MCTRL_OPOINT_SPB, &d), ORVO_RET_SUCCESS);
+    EXPECT_EQ(p.reg(ROA_MCDS_SPBACBND1), 0x3FFu);
+    EXPECT_EQ(p.reg(ROA_MCDS_SPBACRNG1), 0xFFFu);
+    EXPECT_EQ(p.reg(ROA_MCDS_SPBACMSK1), 0x800u);
+}
+
+TEST(DataTraceRegisters, SecondGenerationTriggerSlots)
+{
+    const Pelra& p = api();
+    ASSERT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS);
+    ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_LMU0), ORVO_RET_SUCCESS);  // SRI block 0
+    ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_DMA), ORVO_RET_SUCCESS);   // SRI block 1
+    pelra_dtu_ctrl_st d = dtuInit();
+    d.trig.tgact = MCTRL_TGACT_TRACE_REC;
+    ASSERT_EQ(p.set_dtu_ctrl(MCTRL_OPOINT_LMU0, &d), ORVO_RET_SUCCESS);
+    d.trig.tgact = MCTRL_TGACT_WP_WITH_TS;
+    d.trig.dr = {MCTRL_RANGE_IN, MCTRL_DREP_HEX, 0, 0, 0, 0x100000000ull};
+    ASSERT_EQ(p.set_dtu_ctrl(MCTRL_OPOINT_DMA, &d), ORVO_RET_SUCCESS);
+    EXPECT_EQ(p.reg(ROA_MCDS_SRIACT15), 0xCEu);
+    EXPECT_EQ(p.reg(ROA_MCDS_SRIACT26), 0x0000CE00u);
+    EXPECT_EQ(p.reg(ROA_MCDS_SRIACT18), 0x000000CAu);  // block 0's recording slot kept
+    EXPECT_EQ(p.reg(ROA_MCDS_SRI2WDMSK1), 0u);
+    EXPECT_EQ(p.reg(ROA_MCDS_SRI2WDHMSK1), 1u);
+    // Status trace of the SRI blocks is one setting.
+    ASSERT_EQ(p.set_dcu(MCTRL_OPOINT_LMU0, MCTRL_DIENC_ENABLED), ORVO_RET_SUCCESS);
+    mctrl_dienc_et dcu = MCTRL_DIENC_DISABLED;
+    ASSERT_EQ(p.get_dcu(MCTRL_OPOINT_DMA, &dcu), ORVO_RET_SUCCESS);
+    EXPECT_EQ(dcu, MCTRL_DIENC_ENABLED);
+    // SPB TIMESTAMP: no watchpoint, time-stamp register whole; without it: COMPLEX.
+    d = dtuInit();
+    d.trig.tgact = MCTRL_TGACT_TIMESTAMP;
+    ASSERT_EQ(p.set_dtu_ctrl(MCTRL_OPOINT_SPB, &d), ORVO_RET_SUCCESS);
+    EXPECT_EQ(p.reg(ROA_MCDS_SPBACT7), 0u);
+    EXPECT_EQ(p.reg(ROA_MCDS_SPBACT14), 0x0000C100u);
+    EXPECT_EQ(p.reg(ROA_MCDS_SPBACT10) & 0xFF, 0u);
+    EXPECT_EQ(p.reg(ROA_MCDS_SPBACMSK1), 0x3000u);
+    pelra_dtu_ctrl_st back;
+    ASSERT_EQ(p.get_dtu_ctrl(MCTRL_OPOINT_SPB, &back), ORVO_RET_SUCCESS);
+    EXPECT_EQ(back.trig.tgact, MCTRL_TGACT_TIMESTAMP);
+    p.put(A2G_BASE + ROA_MCDS_SPBACT14, 0);
+    ASSERT_EQ(p.get_dtu_ctrl(MCTRL_OPOINT_SPB, &back), ORVO_RET_SUCCESS);
+    EXPECT_EQ(back.trig.tgact, MCTRL_TGACT_COMPLEX);
+    // A POB that observes no CPU resets its access comparator to 0 when the trigger is off.
+    ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_OTGB), ORVO_RET_SUCCESS);
+    d = dtuInit();
+    ASSERT_EQ(p.set_dtu_ctrl(MCTRL_OPOINT_OTGB, &d), ORVO_RET_SUCCESS);
+    const uint32_t mux = p.reg(ROA_MCDS_MUX);
+    const uint32_t tc = (mux & 0xF) == 13 ? 0 : 0x2000;
+    EXPECT_EQ(p.reg(ROA_MCDS_TCXACMSK1 + tc), 0u);
+}
+
 // ---------------------------------------------------------------------------
 // Refused records leave the whole image as it was
 // ---------------------------------------------------------------------------
