@@ -76,10 +76,40 @@ void sprintf_hex_value(char* hex_str, uint64_t value, unsigned n_bits, size_t si
 /* ------------------------------------------------------------------------ */
 
 CMcdsDecoder::CMcdsDecoder() {
+    /* Everything starts at zero, as on an object created zero-filled. */
+    mSyntaxErrorsAllowed = false;
+    mMcdsVersion = 0;
+    mMcdsInstance = 0;
     mDeviceType = 0;
     mIsMiniMcds = false;
+    mParagraphSize = 0;
+    mSymlengthTable = nullptr;
+    mSymlengthTableLength1 = kSymlengthTableLength1;
+    mSymlengthTableLength1_MaxValue = 64;
+    mMaxMsgFieldOverheadForDataWidth = 0;
+    memset(mStc, 0, sizeof mStc);
+    memset(mCidName, 0, sizeof mCidName);
+    mHas20BitMultickMsg = false;
     mTf = nullptr;
+    mTdrStartAddr = 0;
+    memset(mRemainder64, 0, sizeof mRemainder64);
     mRemainder = reinterpret_cast<uint8_t*>(mRemainder64);
+    mRemainderNumBytes = 0;
+    mRemainderSkipStartNibble = 0;
+    mRemainderTdrAbsoluteAddr = 0;
+    mRemainderTicks = 0;
+    mNumDecodingErrors = 0;
+    mSyntaxError = false;
+    mSkip1stComprMsg = false;
+    mMsgIndex = 0;
+    memset(mUcv, 0, sizeof mUcv);
+    memset(mUcvValid, 0, sizeof mUcvValid);
+    mInitialised = false;
+    mCarryPending = false;
+    memset(mStcName, 0, sizeof mStcName);
+    mClassVersionEd = 0;
+    mClassVersionMm = 0;
+    mClassMaxInstance = 0;
 }
 
 CMcdsDecoder::~CMcdsDecoder() {}

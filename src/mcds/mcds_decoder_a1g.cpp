@@ -12,6 +12,9 @@ CMcdsDecoderA1g::CMcdsDecoderA1g() {
     mClassVersionEd = MCDS_DEC_VERSION_A1G_ED;
     mClassVersionMm = MCDS_DEC_VERSION_A1G_MM;
     mClassMaxInstance = 0;
+    mRvMcdsMux = 0;
+    mSmtOpointPOB[0] = mSmtOpointPOB[1] = MCTRL_OPOINT_DISABLED;
+    mSmtOpointSRI1 = mSmtOpointSRI2 = MCTRL_OPOINT_DISABLED;
 }
 
 CMcdsDecoderA1g::~CMcdsDecoderA1g() {}

@@ -12,6 +12,9 @@ CMcdsDecoderA2g::CMcdsDecoderA2g() {
     mClassVersionEd = MCDS_DEC_VERSION_A2G_ED;
     mClassVersionMm = MCDS_DEC_VERSION_A2G_MM;
     mClassMaxInstance = 0;
+    mRvMcdsMux = mRvMcdsMuxTcRc = 0;
+    mSmtOpointPOB[0] = mSmtOpointPOB[1] = mSmtOpointPOB[2] = MCTRL_OPOINT_DISABLED;
+    mSmtOpointSRI1 = mSmtOpointSRI2 = MCTRL_OPOINT_DISABLED;
 }
 
 CMcdsDecoderA2g::~CMcdsDecoderA2g() {}

@@ -18,6 +18,8 @@ CMcdsDecoderA3g::CMcdsDecoderA3g(variant_et variant) {
     mClassVersionEd = variant == VARIANT_RC1 ? MCDS_DEC_VERSION_RC1 : MCDS_DEC_VERSION_A3G;
     mClassVersionMm = 0;
     mClassMaxInstance = 1;
+    mRvMcdsMux = mRvMcdsMuxTcRc = 0;
+    for (unsigned p = 0; p < 4; p++) mSmtOpointPOB[p] = mSmtOpointPOBdtu[p] = MCTRL_OPOINT_DISABLED;
 }
 
 CMcdsDecoderA3g::~CMcdsDecoderA3g() {}

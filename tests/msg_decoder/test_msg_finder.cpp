@@ -1,0 +1,1 @@
+#include "msg_test_util.h"
