@@ -35,8 +35,11 @@ static inline uint64_t rd_bits(const uint8_t* p, unsigned bit, unsigned n) {
     return v;
 }
 
-static inline uint64_t mask_bits(unsigned n) {
-    return n >= 64 ? ~(uint64_t)0 : (((uint64_t)1 << n) - 1);
+/* rd_bits limited to the bits below `end`; bits at or beyond it read as zero. */
+static inline uint64_t rd_data(const uint8_t* p, unsigned bit, int n, unsigned end) {
+    if (n <= 0 || bit >= end) return 0;
+    if (bit + (unsigned)n > end) n = (int)(end - bit);
+    return rd_bits(p, bit, (unsigned)n);
 }
 
 void mcds_copy_bits(void* dst, const void* src, uint8_t num_bits, int8_t skip_bits) {
@@ -563,23 +566,23 @@ uint8_t CMcdsDecoder::mA1gCalcNumBytesDataField(uint8_t num_bits) {
     return 8; /* 35 bits and more (the field-length check lets up to 70 pass) */
 }
 
-unsigned CMcdsDecoder::mExtractDataField1(const uint8_t* data, unsigned k, int limit,
+unsigned CMcdsDecoder::mExtractDataField1(const uint8_t* data, unsigned k, unsigned end, int limit,
                                           uint64_t* field, unsigned* copied) {
-    unsigned code = (unsigned)rd_bits(data, k, 4);
+    unsigned code = (unsigned)rd_data(data, k, 4, end);
     unsigned f = mSymlengthTableLength1[code];
     *copied = 0;
     if (f > mSymlengthTableLength1_MaxValue) return 255;
     if (limit < 0) limit = 0;
     if ((int)f > limit + 7) mSyntaxError = true;
     unsigned c = std::min<unsigned>(f, (unsigned)limit);
-    *field = rd_bits(data, k + 4, c);
+    *field = rd_data(data, k + 4, (int)c, end);
     *copied = c;
     return f;
 }
 
-unsigned CMcdsDecoder::mExtractDataField1Edw(const uint8_t* data, unsigned k, int limit,
+unsigned CMcdsDecoder::mExtractDataField1Edw(const uint8_t* data, unsigned k, unsigned end, int limit,
                                              uint64_t* field, unsigned* copied, uint8_t* width) {
-    unsigned code = (unsigned)rd_bits(data, k, 4);
+    unsigned code = (unsigned)rd_data(data, k, 4, end);
     unsigned f = mSymlengthTableLength1[code];
     *copied = 0;
     *width = 0;
@@ -587,9 +590,10 @@ unsigned CMcdsDecoder::mExtractDataField1Edw(const uint8_t* data, unsigned k, in
     if (limit < 0) limit = 0;
     if ((int)f > limit + 10) mSyntaxError = true;
     unsigned c = std::min<unsigned>(f, (unsigned)limit);
-    *field = rd_bits(data, k + 6, c);
+    *field = rd_data(data, k + 6, (int)c, end);
     *copied = c;
-    *width = (uint8_t)(1u << rd_bits(data, k + 4, 2));
+    /* The width code may lie up to 2 bits beyond the data; those read as zero. */
+    *width = (uint8_t)(1u << rd_data(data, k + 4, 2, end));
     return f;
 }
 
@@ -601,25 +605,26 @@ void CMcdsDecoder::mExtractData(uint16_t stc, const uint8_t* tdr_data, uint8_t n
     const int o = mMaxMsgFieldOverheadForDataWidth;
     const int d64 = e.d64Bits, d32 = e.d32Bits, dsb = e.dsbBits;
     const bool compressed = (stc & MCDS_TTB75_COMPR) != 0;
+    const unsigned end = k + (unsigned)n; /* no bit beyond the data is read */
     bool err = false;
     m->data32 = 0;
     m->data64 = 0;
     m->sideband = 0;
     switch (e.extractRule) {
     case MDER_1D_D32:
-        m->data32 = (uint32_t)rd_bits(tdr_data, k, std::min(n, d32));
+        m->data32 = (uint32_t)rd_data(tdr_data, k, std::min(n, d32), end);
         err = n > o + d32;
         break;
     case MDER_1D_DSB_D32_A1G:
-        m->sideband = (uint32_t)rd_bits(tdr_data, k, std::min(n, dsb));
+        m->sideband = (uint32_t)rd_data(tdr_data, k, std::min(n, dsb), end);
         m->sideband_valid = (uint8_t)dsb;
-        if (n > dsb) m->data32 = (uint32_t)rd_bits(tdr_data, k + dsb, std::min(n - dsb, d32));
+        if (n > dsb) m->data32 = (uint32_t)rd_data(tdr_data, k + dsb, std::min(n - dsb, d32), end);
         err = n > dsb + d32 + o;
         break;
     case MDER_1D_D32_DSB:
-        m->data32 = (uint32_t)rd_bits(tdr_data, k, std::min(n, d32));
+        m->data32 = (uint32_t)rd_data(tdr_data, k, std::min(n, d32), end);
         if (n > d32) {
-            m->sideband = (uint32_t)rd_bits(tdr_data, k + d32, std::min(n - d32, dsb));
+            m->sideband = (uint32_t)rd_data(tdr_data, k + d32, std::min(n - d32, dsb), end);
             m->sideband_valid = (uint8_t)dsb;
         }
         err = n > dsb + d32 + o;
@@ -629,12 +634,12 @@ void CMcdsDecoder::mExtractData(uint16_t stc, const uint8_t* tdr_data, uint8_t n
             err = true;
             break;
         }
-        m->num_bytes = (uint8_t)(1u << rd_bits(tdr_data, k, 2));
-        m->data64 = rd_bits(tdr_data, k + 2, std::min(n - 2, d64));
+        m->num_bytes = (uint8_t)(1u << rd_data(tdr_data, k, 2, end));
+        m->data64 = rd_data(tdr_data, k + 2, std::min(n - 2, d64), end);
         err = n > o + d64;
         break;
     case MDER_1D_D64_A1G:
-        m->data64 = rd_bits(tdr_data, k, std::min(n, d64));
+        m->data64 = rd_data(tdr_data, k, std::min(n, d64), end);
         if (!compressed) m->num_bytes = mA1gCalcNumBytesDataField((uint8_t)n);
         err = n > o + d64;
         break;
@@ -643,7 +648,7 @@ void CMcdsDecoder::mExtractData(uint16_t stc, const uint8_t* tdr_data, uint8_t n
             err = true;
             break;
         }
-        m->data32 = (uint32_t)rd_bits(tdr_data, k + 4, std::min(n - 4, d32));
+        m->data32 = (uint32_t)rd_data(tdr_data, k + 4, std::min(n - 4, d32), end);
         err = n > d32 + 4;
         break;
     case MDER_2D_DSB_D32: {
@@ -653,11 +658,11 @@ void CMcdsDecoder::mExtractData(uint16_t stc, const uint8_t* tdr_data, uint8_t n
         }
         uint64_t f1 = 0;
         unsigned c = 0;
-        int f = (int)mExtractDataField1(tdr_data, k, std::min(n, 20) - 4, &f1, &c);
+        int f = (int)mExtractDataField1(tdr_data, k, end, std::min(n, 20) - 4, &f1, &c);
         m->sideband = (uint32_t)f1;
         m->sideband_valid = (uint8_t)dsb;
         int rem = n - 4 - f;
-        if (rem > 0) m->data32 = (uint32_t)rd_bits(tdr_data, k + 4 + f, std::min(rem, d32));
+        if (rem > 0) m->data32 = (uint32_t)rd_data(tdr_data, k + 4 + f, std::min(rem, d32), end);
         err = n < f || dsb < f;
         break;
     }
@@ -668,10 +673,10 @@ void CMcdsDecoder::mExtractData(uint16_t stc, const uint8_t* tdr_data, uint8_t n
         }
         uint64_t f1 = 0;
         unsigned c = 0;
-        int f = (int)mExtractDataField1(tdr_data, k, std::min(n, 36) - 4, &f1, &c);
+        int f = (int)mExtractDataField1(tdr_data, k, end, std::min(n, 36) - 4, &f1, &c);
         m->data32 = (uint32_t)f1;
         int rem = n - 4 - f;
-        if (rem > 0) m->data64 = rd_bits(tdr_data, k + 4 + f, std::min(rem, d64));
+        if (rem > 0) m->data64 = rd_data(tdr_data, k + 4 + f, std::min(rem, d64), end);
         err = d64 < f;
         break;
     }
@@ -682,11 +687,11 @@ void CMcdsDecoder::mExtractData(uint16_t stc, const uint8_t* tdr_data, uint8_t n
         }
         uint64_t f1 = 0;
         unsigned c = 0;
-        int f = (int)mExtractDataField1(tdr_data, k, std::min(n, 68) - 4, &f1, &c);
+        int f = (int)mExtractDataField1(tdr_data, k, end, std::min(n, 68) - 4, &f1, &c);
         m->data64 = f1;
         if (!compressed) m->num_bytes = mA1gCalcNumBytesDataField((uint8_t)std::min(f, 255));
         int rem = n - 4 - f;
-        if (rem > 0) m->data32 = (uint32_t)rd_bits(tdr_data, k + 4 + f, std::min(rem, d32));
+        if (rem > 0) m->data32 = (uint32_t)rd_data(tdr_data, k + 4 + f, std::min(rem, d32), end);
         err = n < f || d64 < f;
         break;
     }
@@ -698,15 +703,15 @@ void CMcdsDecoder::mExtractData(uint16_t stc, const uint8_t* tdr_data, uint8_t n
         uint64_t f1 = 0;
         unsigned c = 0;
         uint8_t width = 0;
-        int f = (int)mExtractDataField1Edw(tdr_data, k, std::min(n, 70) - 6, &f1, &c, &width);
+        int f = (int)mExtractDataField1Edw(tdr_data, k, end, std::min(n, 70) - 6, &f1, &c, &width);
         m->data64 = f1;
         m->num_bytes = width;
         unsigned start = k + 6 + c;
         int r = n - 6 - (int)c;
         if (r > 0) {
-            m->data32 = (uint32_t)rd_bits(tdr_data, start, std::min(r, 32));
+            m->data32 = (uint32_t)rd_data(tdr_data, start, std::min(r, 32), end);
             if (r > 32) {
-                m->sideband = (uint32_t)rd_bits(tdr_data, start + 32, std::min(r - 32, dsb));
+                m->sideband = (uint32_t)rd_data(tdr_data, start + 32, std::min(r - 32, dsb), end);
                 m->sideband_valid = (uint8_t)dsb;
             }
         }
@@ -720,15 +725,15 @@ void CMcdsDecoder::mExtractData(uint16_t stc, const uint8_t* tdr_data, uint8_t n
         }
         uint64_t f1 = 0;
         unsigned c = 0;
-        int f = (int)mExtractDataField1(tdr_data, k, std::min(n, 68) - 4, &f1, &c);
+        int f = (int)mExtractDataField1(tdr_data, k, end, std::min(n, 68) - 4, &f1, &c);
         m->data64 = f1;
         m->sideband_valid = (uint8_t)dsb;
         int r = n - 4 - f;
         int sbn = r > 0 ? std::min(r, dsb) : 0;
-        if (sbn > 0) m->sideband = (uint32_t)rd_bits(tdr_data, k + 4 + f, sbn);
+        if (sbn > 0) m->sideband = (uint32_t)rd_data(tdr_data, k + 4 + f, sbn, end);
         if (!compressed) m->num_bytes = mA1gCalcNumBytesDataField((uint8_t)std::min(f, 255));
         if (r - sbn > 0)
-            m->data32 = (uint32_t)rd_bits(tdr_data, k + 4 + f + sbn, std::min(r - sbn, d32));
+            m->data32 = (uint32_t)rd_data(tdr_data, k + 4 + f + sbn, std::min(r - sbn, d32), end);
         err = n < f || d64 < f || 4 + f > n;
         break;
     }

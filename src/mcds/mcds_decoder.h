@@ -430,12 +430,13 @@ protected:
                     uint32_t tdr_absolute_addr, bool has_absolute_addr);
     void mExtractData(uint16_t stc, const uint8_t* tdr_data, uint8_t num_bits, uint8_t skip_bits,
                       mcds_msg_st* mcds_msg);
-    /* First data field with a 4-bit length code: returns the coded length F
-     * (255 for an invalid code) and the bits copied in *copied. */
-    unsigned mExtractDataField1(const uint8_t* data, unsigned k, int limit, uint64_t* field,
-                                unsigned* copied);
-    unsigned mExtractDataField1Edw(const uint8_t* data, unsigned k, int limit, uint64_t* field,
-                                   unsigned* copied, uint8_t* width);
+    /* First data field with a 4-bit length code at bit k: returns the coded
+     * length F (255 for an invalid code) and the bits copied in *copied; no
+     * bit at or beyond `end` is read. */
+    unsigned mExtractDataField1(const uint8_t* data, unsigned k, unsigned end, int limit,
+                                uint64_t* field, unsigned* copied);
+    unsigned mExtractDataField1Edw(const uint8_t* data, unsigned k, unsigned end, int limit,
+                                   uint64_t* field, unsigned* copied, uint8_t* width);
 
     void mUncompressMsg(uint16_t stc_raw, mcds_msg_st* mcds_msg);
     void mUncompressMsgAbsolute(uint16_t stc, mcds_msg_st* mcds_msg);

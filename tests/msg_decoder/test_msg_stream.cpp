@@ -401,3 +401,18 @@ TEST(MsgStream, TextFileOutput) {
     EXPECT_STREQ(line, "\tMCDS\tMCDS\t\t<endoftrace>\t\t\t<endoftrace>\t0002.0\t12\tFFF\n");
     fclose(f);
 }
+
+TEST(MsgStream, WidthCodeBeyondTheDataIsNotRead) {
+    // DTU0_TCX.DTW with 4 data bits (length code 0) as the last two bytes of
+    // the chunk: the width code would lie after the data and after the chunk.
+    auto d = ready_decoder(Gen::A3G);
+    std::vector<uint8_t> data(16, 0);
+    data[14] = 0x92; // header 2, ttcid 0x89
+    data[15] = 0x08;
+    Call c = call(*d, data, 64, true);
+    ASSERT_EQ(c.nrec, 1u);
+    EXPECT_EQ(c.recs[0].stc, 0x89);
+    EXPECT_EQ(c.recs[0].num_bytes, 1);
+    EXPECT_EQ(c.recs[0].data64, 0u);
+    EXPECT_FALSE(c.syn);
+}
