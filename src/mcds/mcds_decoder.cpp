@@ -342,8 +342,13 @@ bool CMcdsDecoder::mDecodeMsg(const uint8_t* trace_data_raw, uint32_t tdr_offset
             uint8_t msg_len = 0, nn = 0;
             uint16_t stc = 0;
             bool ntn = false, eot = false;
+            /* A body shorter than a type code (long forms of 4 or 8 bits)
+             * is judged on its own bits only, so that the result does not
+             * depend on what follows it or on where the chunk ends. */
+            uint32_t head = window;
+            if (body < 10 && 4 * (hn + body / 4) < 32) head &= (1u << (4 * (hn + body / 4))) - 1;
             if (code_inside) {
-                mAnalyzeMsgHeader(window, &msg_len, &stc, &nn, &ntn, &eot);
+                mAnalyzeMsgHeader(head, &msg_len, &stc, &nn, &ntn, &eot);
                 if (stc == MCDS_MERR_MSG_SYNTAX) goto syntax;
             }
             if (!fits) goto carry;
@@ -393,7 +398,7 @@ bool CMcdsDecoder::mDecodeMsg(const uint8_t* trace_data_raw, uint32_t tdr_offset
             }
             msg->smt.mcds_instance = mMcdsInstance;
             msg->tdr.addr = (uint16_t)(((base_addr + (pos - tdr_offset)) & 0x7FFF) | (s ? 0x8000 : 0));
-            msg->tdr.data = (uint16_t)window;
+            msg->tdr.data = (uint16_t)head; /* the end-of-trace message keeps its 12 bits */
             if (mTf != nullptr) {
                 mcds_msg_str_st ms;
                 mcds_tdr_msg_str_st tms;

@@ -14,7 +14,8 @@ void CMcdsDecoderA3gTc49a::mAdaptSidebandValidToMaster(mcds_msg_st* msg) {
         0,  0,  0,  0,  13, 0,  0,  0,  /* 16..23 */
         0,  13, 13, 13, 0,  13, 13, 0}; /* 24..31 */
     msg->sideband_valid = kValid[master];
-    /* Trace that names a master without sideband is not accepted when the
-     * caller allows no syntax errors. */
-    if (msg->sideband_valid == 0 && !mSyntaxErrorsAllowed) mSyntaxError = true;
+    /* A decoded message that names a master without sideband is not accepted
+     * when the caller allows no syntax errors (error records, such as a
+     * compressed message without reference, carry no usable master). */
+    if (msg->sideband_valid == 0 && !mSyntaxErrorsAllowed && msg->stc < STC_MAX) mSyntaxError = true;
 }

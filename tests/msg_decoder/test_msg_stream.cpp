@@ -416,3 +416,36 @@ TEST(MsgStream, WidthCodeBeyondTheDataIsNotRead) {
     EXPECT_EQ(c.recs[0].data64, 0u);
     EXPECT_FALSE(c.syn);
 }
+
+TEST(MsgStream, ShortElementsDoNotDependOnWhatFollows) {
+    // End of trace beginning in the high nibble of byte 14, a non-zero nibble
+    // after it in byte 16: the record is the same whether byte 16 is in the
+    // chunk or not.
+    std::vector<uint8_t> data(32, 0);
+    data[14] = 0xF0;
+    data[15] = 0xFF;
+    data[16] = 0x07;
+    auto a = ready_decoder(Gen::A2G);
+    Result whole = decode_whole(*a, data);
+    auto b = ready_decoder(Gen::A2G);
+    Result cut = decode_cuts(*b, data, {16});
+    ASSERT_EQ(whole.recs.size(), 1u);
+    ASSERT_EQ(cut.recs.size(), 1u);
+    EXPECT_EQ(whole.recs[0].tdr.data, 0x0FFF);
+    EXPECT_EQ(cut.recs[0].tdr.data, 0x0FFF);
+    EXPECT_EQ(whole.recs[0].tdr.addr, 0x800E);
+
+    // A long-form message of 4 body bits judged on its own bits.
+    std::vector<uint8_t> l(32, 0);
+    l[14] = 0x4F; // F, length 0x04, body nibble 0 -> CID 0: a skip
+    l[15] = 0x00;
+    l[16] = 0x0F; // would be CID bit 4 and more if read
+    auto c = ready_decoder(Gen::A3G);
+    Result lw = decode_cuts(*c, l, {}, 0, true);
+    auto e = ready_decoder(Gen::A3G);
+    Result lc = decode_cuts(*e, l, {16}, 0, true);
+    ASSERT_GE(lw.recs.size(), 1u);
+    ASSERT_GE(lc.recs.size(), 1u);
+    EXPECT_EQ(lw.recs[0].stc, 0);
+    EXPECT_EQ(lc.recs[0].stc, 0);
+}

@@ -308,4 +308,14 @@ TEST(MsgTables, Tc49aaStepDecodesNarrowStatusAndSecondGenerationLengths) {
     EXPECT_TRUE(r2.syntax);
     ASSERT_EQ(r2.recs.size(), 1u);
     EXPECT_EQ(r2.recs[0].sideband_valid, 0);
+    // The same as a compressed message without reference: an error record, no syntax error.
+    tdrenc::Stream s3;
+    b2[5] = 1; // TT3
+    s3.message_long(b2);
+    s3.end_of_trace();
+    auto t3 = ready_decoder(Gen::TC49A);
+    Result r3 = decode_whole(*t3, padded(s3.bytes()));
+    EXPECT_FALSE(r3.syntax);
+    ASSERT_EQ(r3.recs.size(), 2u);
+    EXPECT_EQ(r3.recs[0].stc, MCDS_MERR_COMPRESSED);
 }
