@@ -449,3 +449,28 @@ TEST(MsgStream, ShortElementsDoNotDependOnWhatFollows) {
     EXPECT_EQ(lw.recs[0].stc, 0);
     EXPECT_EQ(lc.recs[0].stc, 0);
 }
+
+TEST(MsgStream, BitHelpers) {
+    const uint8_t src[9] = {0x21, 0x43, 0x65, 0x87, 0xA9, 0xCB, 0xED, 0x0F, 0xF5};
+    struct Case {
+        uint8_t bits;
+        int8_t skip;
+        uint64_t value;
+        unsigned bytes;
+    } cases[] = {{12, 4, 0x432, 2}, {4, 0, 0x1, 1}, {8, 2, 0xC8, 1}, {64, 4, 0x50FEDCBA98765432ull, 8},
+                 {0, 0, 0, 0}};
+    for (const Case& c : cases) {
+        uint8_t dst[10];
+        memset(dst, 0xEE, sizeof dst);
+        mcds_copy_bits(dst, src, c.bits, c.skip);
+        uint64_t v = 0;
+        for (unsigned i = 0; i < c.bytes; i++) v |= (uint64_t)dst[i] << (8 * i);
+        EXPECT_EQ(v, c.value) << (int)c.bits;
+        EXPECT_EQ(dst[c.bytes], 0xEE) << "wrote beyond " << c.bytes;
+    }
+    struct W {
+        uint8_t bits, bytes;
+    } widths[] = {{0, 1}, {10, 1}, {11, 2}, {22, 2}, {23, 4}, {34, 4}, {35, 8}, {66, 8}};
+    for (const W& w : widths) EXPECT_EQ(CMcdsDecoder::mA1gCalcNumBytesDataField(w.bits), w.bytes) << (int)w.bits;
+    EXPECT_EQ(CMcdsDecoder::minimum(3, 7), 3);
+}
