@@ -1,0 +1,89 @@
+// Feeds arbitrary bytes to the message decoder of every generation (cut into
+// chunks whose sizes the input chooses) and to the fast finder; renders every
+// record as text. Any crash, sanitizer report or broken bound is a finding.
+#include <stddef.h>
+#include <stdint.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <vector>
+
+#include "mcds_decoder.h"
+#include "mcds_decoder_a1g.h"
+#include "mcds_decoder_a2g.h"
+#include "mcds_decoder_a3g.h"
+#include "mcds_decoder_a3g_tc49a.h"
+#include "mcds_decoder_fast.h"
+#include "mcds_decoder_rc1.h"
+
+namespace {
+
+struct Setup {
+    std::unique_ptr<CMcdsDecoder> d;
+    uint32_t device;
+    bool mini;
+};
+
+Setup make(unsigned sel) {
+    switch (sel % 7) {
+    case 0: return {std::make_unique<CMcdsDecoderA1g>(), 0x001DA083, false};
+    case 1: return {std::make_unique<CMcdsDecoderA1g>(), 0x001E9083, true};
+    case 2: return {std::make_unique<CMcdsDecoderA2g>(), 0x00205083, false};
+    case 3: return {std::make_unique<CMcdsDecoderA2g>(), 0x00206083, true};
+    case 4: return {std::make_unique<CMcdsDecoderA3g>(), 0x0022B083, false};
+    case 5: return {std::make_unique<CMcdsDecoderA3gTc49a>(), 0x1021E083, false};
+    default: return {std::make_unique<CMcdsDecoderRc1>(), 0x00333083, false};
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 4) return 0;
+    const unsigned sel = data[0];
+    const uint32_t mux = (uint32_t)data[1] * 0x01010101u;
+    const bool allowed = data[2] & 1;
+    const unsigned chunk_sel = data[3];
+    data += 4;
+    size -= 4;
+
+    Setup s = make(sel);
+    if (!s.d->init(0, s.device, mux, s.mini ? 0 : (mux & 0xFFF), s.mini, (sel & 0x80) != 0, nullptr)) abort();
+    const uint32_t para = s.d->paragraph_size();
+    std::vector<mcds_msg_st> out(para / 2 + 2);
+    size_t pos = 0;
+    unsigned k = 0;
+    while (pos < size) {
+        uint32_t want = 16 + ((chunk_sel * 7u + k++ * 13u) % 64u);
+        if (chunk_sel & 1) want = para;
+        uint32_t n = (uint32_t)std::min<size_t>(want, size - pos);
+        uint32_t cap = (uint32_t)out.size();
+        uint8_t rem = 0;
+        bool ntn = false, eot = false, syn = false;
+        uint32_t errs = 0;
+        const uint32_t len = n;
+        bool ok = s.d->decode(data + pos, &n, out.data(), &cap, &rem, &ntn, &eot, &errs, &syn, allowed,
+                              (uint32_t)pos);
+        if (n > len || cap > out.size()) abort();
+        for (uint32_t i = 0; i < cap; i++) {
+            mcds_msg_str_st ms;
+            mcds_tdr_msg_str_st tms;
+            char line[MCDS_MSG_TAB_LINE_SIZE];
+            s.d->get_msg_string(&out[i], &ms);
+            s.d->get_tdr_msg_string(&out[i], &tms);
+            if (s.d->print_msg_to_tab_str(line, &ms, &tms) >= MCDS_MSG_TAB_LINE_SIZE) abort();
+        }
+        if (!ok || syn || eot || ntn) {
+            if (!allowed || !ok) break;
+        }
+        if (n == 0) n = len; // skip what could not be consumed
+        pos += n;
+    }
+
+    CMcdsDecoderFast f;
+    f.init(s.device);
+    uint32_t p = 0;
+    f.find_msg_endoftrace(data, (uint32_t)size, &p);
+    if (size >= 1024) f.find_msg_skip(data, (uint32_t)(size / 1024 * 1024), &p);
+    return 0;
+}
