@@ -1,0 +1,3 @@
+# Trace input: raw trace file reader and trace-block utilities.
+list(APPEND ORVO_QUENTA_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_raw_file_reader.cpp)
