@@ -40,7 +40,7 @@ Bytes rotated(const Bytes& b, uint32_t first_para, uint32_t para)
 TEST(MtscCircular, OrdersOrShortensTheTrace)
 {
     const uint32_t P = 4096;
-    const mcds_device_des_t* dd = mcds_get_device_des(MCDS_DEVICE_TYPE_A3G);
+    const mcds_device_des_t* dd = mcds_get_device_des(MKDT_DEVICE_TYPE_TC49X);
     struct {
         const char* name;
         int eot, eot2, err;  // paragraphs, -1 for none
@@ -76,7 +76,7 @@ TEST(MtscCircular, OrdersOrShortensTheTrace)
 
 TEST(MtscCircular, MiniMcdsParagraphsAndRefusals)
 {
-    const mcds_device_des_t* mm = mcds_get_device_des_minimcds(MCDS_DEVICE_TYPE_A2G_MM);
+    const mcds_device_des_t* mm = mcds_get_device_des_minimcds(MKDT_DEVICE_TYPE_TC38X);
     ASSERT_EQ(mcds_get_paragraph_size(mm->mcds_version), 1024u);
     Bytes b = paragraphs(3, 1024);
     end_of_trace(b, 1024, 0);
