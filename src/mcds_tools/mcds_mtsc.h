@@ -109,7 +109,8 @@ mtsc_ret_et mtscutils_convert_tdr_to_mtsc(const mcds_device_des_t* device_des, u
  * usable trace. Works on whole paragraphs of the device.
  * ADJUSTED: *tdr_bytes was not a whole number of paragraphs; the bytes behind
  * the last whole paragraph were dropped from the count.
- * REFUSED: no descriptor, a device without a message finder (RC1, unknown),
+ * REFUSED: no descriptor, a device whose stream syntax the message finder
+ * does not know (RC1, generic or unknown device codes),
  * null buffers.
  */
 mtsc_ret_et mtscutils_convert_tdr_circular_to_tdr_fifo(const mcds_device_des_t* device_des, uint8_t* tdr,

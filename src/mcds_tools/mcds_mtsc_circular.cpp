@@ -17,9 +17,10 @@ mtsc_ret_et mtscutils_convert_tdr_circular_to_tdr_fifo(const mcds_device_des_t* 
 {
     if (device_des == nullptr || tdr_bytes == nullptr || (tdr == nullptr && *tdr_bytes > 0))
         return MTSC_RET_REFUSED;
-    /* The finder knows the stream syntax of the first three generations only. */
-    if (device_des->aurix_gen != MKDT_A1G && device_des->aurix_gen != MKDT_A2G && device_des->aurix_gen != MKDT_A3G)
-        return MTSC_RET_REFUSED;
+    /* The finder knows the stream syntax of the parts of the first three
+       generations only (not RC1, not the generic device codes). */
+    const mkdt_aurix_gen_t gen = mkdt_check_aurix_generation(device_des->device_type);
+    if (gen != MKDT_A1G && gen != MKDT_A2G && gen != MKDT_A3G) return MTSC_RET_REFUSED;
 
     const uint32_t para = mcds_get_paragraph_size(device_des->mcds_version);
     const uint32_t num_para = *tdr_bytes / para;

@@ -263,6 +263,10 @@ TEST(Mtsc, ConvertThenSplitReproducesTheStreams)
         EXPECT_EQ(info.mtsc_time_first, NO_TIME);
         EXPECT_EQ(info.time_first[1], NO_TIME);
     }
+}
+
+TEST(Mtsc, SelfTest)
+{
     mtscutils_selftest();
 }
 

@@ -90,6 +90,9 @@ TEST(MtscCircular, MiniMcdsParagraphsAndRefusals)
     EXPECT_EQ(mtscutils_convert_tdr_circular_to_tdr_fifo(mcds_get_device_des(MKDT_DEVICE_TYPE_RC1B3), b.data(),
                                                          &bytes),
               MTSC_RET_REFUSED);
+    EXPECT_EQ(mtscutils_convert_tdr_circular_to_tdr_fifo(mcds_get_device_des(MCDS_DEVICE_TYPE_A3G), b.data(),
+                                                         &bytes),
+              MTSC_RET_REFUSED);  // generic code: no stream syntax known for it
     EXPECT_EQ(mtscutils_convert_tdr_circular_to_tdr_fifo(nullptr, b.data(), &bytes), MTSC_RET_REFUSED);
     EXPECT_EQ(bytes, 3 * 1024u);
     EXPECT_EQ(b, before);
