@@ -1,0 +1,1263 @@
+/*
+ * Message decoder: decode loop, carry of cut elements, header analysis,
+ * field extraction, decompression, table builders and checks, text views.
+ */
+#include "mcds_decoder.h"
+
+#include <string.h>
+
+#include <algorithm>
+
+/* ------------------------------------------------------------------------ */
+/* Tables shared by every generation                                        */
+/* ------------------------------------------------------------------------ */
+
+static const uint8_t kSymlengthTableLength1[16] = {0,  4,  8,  12, 16, 20,  24,  28,
+                                                   32, 36, 40, 44, 64, 255, 255, 255};
+
+/* ------------------------------------------------------------------------ */
+/* Bit helpers                                                              */
+/* ------------------------------------------------------------------------ */
+
+/* Reads n (0..64) bits beginning at bit `bit` of p, least significant first;
+ * touches only the bytes that hold them. */
+static inline uint64_t rd_bits(const uint8_t* p, unsigned bit, unsigned n) {
+    if (n == 0) return 0;
+    const uint8_t* b = p + (bit >> 3);
+    unsigned sh = bit & 7;
+    unsigned nbytes = (sh + n + 7) >> 3; /* 1..9 */
+    uint64_t v = 0;
+    unsigned i = 0;
+    for (; i < nbytes && i < 8; i++) v |= (uint64_t)b[i] << (8 * i);
+    v >>= sh;
+    if (nbytes == 9) v |= (uint64_t)b[8] << (64 - sh);
+    if (n < 64) v &= ((uint64_t)1 << n) - 1;
+    return v;
+}
+
+static inline uint64_t mask_bits(unsigned n) {
+    return n >= 64 ? ~(uint64_t)0 : (((uint64_t)1 << n) - 1);
+}
+
+void mcds_copy_bits(void* dst, const void* src, uint8_t num_bits, int8_t skip_bits) {
+    if (num_bits > 64) num_bits = 64;
+    if (skip_bits < 0) skip_bits = 0;
+    uint64_t v = rd_bits(static_cast<const uint8_t*>(src), (unsigned)skip_bits, num_bits);
+    uint8_t* d = static_cast<uint8_t*>(dst);
+    unsigned nbytes = (num_bits + 7u) / 8u;
+    for (unsigned i = 0; i < nbytes; i++) d[i] = (uint8_t)(v >> (8 * i));
+}
+
+bool mcds_smtt_dtr_not_dtw(mcds_smt_type_et smt_type) { return (smt_type & 4) != 0; }
+
+bool mcds_smt_is_ip_msg(uint8_t smt_type) {
+    return smt_type >= MCDS_SMTT_CPU_IPA && smt_type <= MCDS_SMTT_CPU_IPR;
+}
+
+void sprintf_hex_value(char* hex_str, uint64_t value, unsigned n_bits, size_t size) {
+    if (hex_str == nullptr || size == 0) return;
+    char tmp[24];
+    if (n_bits == 0) {
+        tmp[0] = 0;
+    } else if (n_bits <= 32) {
+        unsigned digits = (n_bits + 3) / 4;
+        snprintf(tmp, sizeof tmp, "%.*X", (int)digits, (unsigned)(uint32_t)value);
+    } else {
+        snprintf(tmp, sizeof tmp, "%16.16llX", (unsigned long long)value);
+    }
+    size_t len = strlen(tmp);
+    if (len >= size) len = size - 1;
+    memcpy(hex_str, tmp, len);
+    hex_str[len] = 0;
+}
+
+/* ------------------------------------------------------------------------ */
+/* Construction and initialisation                                          */
+/* ------------------------------------------------------------------------ */
+
+CMcdsDecoder::CMcdsDecoder() {
+    mDeviceType = 0;
+    mIsMiniMcds = false;
+    mTf = nullptr;
+    mRemainder = reinterpret_cast<uint8_t*>(mRemainder64);
+}
+
+CMcdsDecoder::~CMcdsDecoder() {}
+
+void CMcdsDecoder::mAdaptSidebandValidToMaster(mcds_msg_st*) {}
+
+bool CMcdsDecoder::init(uint8_t mcds_instance, uint32_t device_type, uint32_t rv_mcds_mux,
+                        uint32_t rv_mcds_muxtcrc, bool is_minimcds, bool skip_1st_compr_msg,
+                        FILE* tf) {
+    if (mcds_instance > mClassMaxInstance) return false;
+    uint16_t version = 0;
+    if (device_type != mDeviceType || is_minimcds != mIsMiniMcds || !mInitialised) {
+        if (!mcds_dec_device_version(device_type, is_minimcds, &version)) return false;
+        uint16_t masked = version & MCDS_DEC_VERSION_MACONF_MASK;
+        bool fits = is_minimcds ? (mClassVersionMm != 0 && masked == mClassVersionMm)
+                                : masked == mClassVersionEd;
+        if (!fits) return false;
+    }
+    mSkip1stComprMsg = skip_1st_compr_msg;
+    mTf = tf;
+    mMcdsInstance = mcds_instance;
+    mMsgIndex = 0;
+    if (device_type != mDeviceType || is_minimcds != mIsMiniMcds || !mInitialised) {
+        mDeviceType = device_type;
+        mIsMiniMcds = is_minimcds;
+        mMcdsVersion = version;
+        mHas20BitMultickMsg = version > 0x4FF && device_type != MCDS_DEC_DEVICE_TC49AA_A;
+        mInit();
+        mUpdateCidNames();
+        mInitialised = true;
+    }
+    mConfigWithRvMcdsMux(rv_mcds_mux, rv_mcds_muxtcrc);
+    mSyntaxError = false;
+    mNumDecodingErrors = 0;
+    mTdrStartAddr = 0;
+    clear_remainder();
+    return true;
+}
+
+void CMcdsDecoder::clear_remainder() {
+    mRemainderNumBytes = 0;
+    mRemainderSkipStartNibble = 0;
+    mRemainderTdrAbsoluteAddr = 0;
+    mRemainderTicks = 0;
+    memset(mUcvValid, UCV_INVALID, sizeof mUcvValid);
+}
+
+void CMcdsDecoder::mSetFrame(uint32_t paragraphSize, const uint8_t* symlengthTable,
+                             uint8_t fieldOverhead) {
+    mParagraphSize = paragraphSize;
+    mSymlengthTable = symlengthTable;
+    mSymlengthTableLength1 = kSymlengthTableLength1;
+    mSymlengthTableLength1_MaxValue = 64;
+    mMaxMsgFieldOverheadForDataWidth = fieldOverhead;
+}
+
+/* ------------------------------------------------------------------------ */
+/* Header analysis                                                          */
+/* ------------------------------------------------------------------------ */
+
+uint8_t CMcdsDecoder::mGetMsgNibbleLen(uint32_t tdr_data) const {
+    unsigned h = tdr_data & 0xF;
+    if (h == 1) return 4;
+    if (h == 0xF) {
+        unsigned n = (tdr_data >> 4) & 0xFF;
+        if (n == 255) return 3;
+        if (n >= 1 && n <= 244) return (uint8_t)(n / 4 + 3);
+        return 0;
+    }
+    if (mSymlengthTable == nullptr) return 0;
+    unsigned l = mSymlengthTable[h];
+    return l == 0 ? 0 : (uint8_t)(l / 4 + 1);
+}
+
+void CMcdsDecoder::mAnalyzeMsgHeader(uint32_t shift_reg, uint8_t* msg_len, uint16_t* stc,
+                                     uint8_t* num_nibble_msg_size, bool* found_ntn_skip_msg,
+                                     bool* found_end_of_trace_msg) {
+    unsigned h = shift_reg & 0xF;
+    unsigned body;
+    unsigned body_at;
+    bool syntax = false;
+    bool eot = false;
+    if (h == 1) {
+        *msg_len = 12;
+        *num_nibble_msg_size = 1;
+        *stc = (uint16_t)(MCDS_STC_ERROR_MSG + ((shift_reg >> 4) & 0xFF));
+        return;
+    }
+    if (h == 0xF) {
+        unsigned n = (shift_reg >> 4) & 0xFF;
+        *num_nibble_msg_size = 3;
+        body_at = 12;
+        if (n == 255) {
+            body = 0;
+            eot = true;
+        } else if (n >= 1 && n <= 244 && (n & 3) == 0) {
+            body = n;
+        } else {
+            body = 0;
+            syntax = true;
+        }
+    } else {
+        body = mSymlengthTable[h];
+        *num_nibble_msg_size = 1;
+        body_at = 4;
+        if (body == 0) syntax = true;
+    }
+    *msg_len = (uint8_t)body;
+    if (syntax) {
+        *stc = MCDS_MERR_MSG_SYNTAX;
+        mSyntaxError = true;
+        return;
+    }
+    if (eot) {
+        *stc = MCDS_CID_ENDOFTRACE;
+        *found_end_of_trace_msg = true;
+        return;
+    }
+    uint32_t b = shift_reg >> body_at;
+    unsigned cid = b & 0x1F;
+    if (cid == MCDS_CID_SKIP) {
+        *stc = 0;
+        if (b & 0x20) *found_ntn_skip_msg = true;
+        return;
+    }
+    unsigned ttcid = b & 0xFF;
+    const stc_st& e = mStc[ttcid];
+    if (e.extractRule == MDER_INVALID) {
+        *stc = MCDS_MERR_MSG_SYNTAX;
+        mSyntaxError = true;
+        return;
+    }
+    *stc = (uint16_t)(e.subtypeBits == 2 ? (b & 0x3FF) : ttcid);
+}
+
+/* ------------------------------------------------------------------------ */
+/* Decoding one element                                                     */
+/* ------------------------------------------------------------------------ */
+
+/* The little-endian word at p[0..], bytes at or beyond `left` read as zero. */
+static inline uint32_t load_window(const uint8_t* p, uint32_t left) {
+    if (left >= 4) {
+        return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) |
+               ((uint32_t)p[3] << 24);
+    }
+    uint32_t w = 0;
+    for (uint32_t i = 0; i < left; i++) w |= (uint32_t)p[i] << (8 * i);
+    return w;
+}
+
+bool CMcdsDecoder::mDecodeMsg(const uint8_t* trace_data_raw, uint32_t tdr_offset,
+                              uint32_t num_tdr_byte, mcds_msg_st* msg, uint8_t* skip_start_nibble,
+                              uint32_t* num_tdr_byte_fully_used, bool* found_ntn_skip_msg,
+                              bool* found_end_of_trace_msg, uint32_t tdr_absolute_addr,
+                              bool has_absolute_addr) {
+    memset(msg, 0, sizeof *msg);
+    mCarryPending = false;
+    *num_tdr_byte_fully_used = num_tdr_byte - tdr_offset;
+    uint32_t pos = tdr_offset;
+    unsigned s = *skip_start_nibble ? 1u : 0u;
+    *skip_start_nibble = 0;
+    const uint32_t base_addr = has_absolute_addr ? tdr_absolute_addr : mTdrStartAddr + tdr_offset;
+
+    for (;;) {
+        uint32_t left, window;
+        unsigned h, hn, body;
+        if (pos >= num_tdr_byte) return false; /* idle up to the end */
+        uint8_t b = trace_data_raw[pos];
+        if (s) {
+            if ((b >> 4) == 0) {
+                mRemainderTicks++;
+                pos++;
+                s = 0;
+                continue;
+            }
+        } else {
+            if (b == 0) {
+                mRemainderTicks += 2;
+                pos++;
+                continue;
+            }
+            if ((b & 0xF) == 0) {
+                mRemainderTicks++;
+                s = 1;
+                continue;
+            }
+        }
+        left = num_tdr_byte - pos;
+        if (left < 2) goto carry;
+        window = load_window(trace_data_raw + pos, left) >> (4 * s);
+        h = window & 0xF;
+        if (h == 0xE) {
+            unsigned nib;
+            if (mHas20BitMultickMsg && (window & 0x10)) {
+                if (left < 3) goto carry;
+                mRemainderTicks += (window >> 5) & 0x7FFF;
+                nib = 5;
+            } else {
+                mRemainderTicks += mHas20BitMultickMsg ? ((window >> 5) & 0x7F) : ((window >> 4) & 0xFF);
+                nib = 3;
+            }
+            pos += (s + nib) / 2;
+            s = (s + nib) & 1;
+            continue;
+        }
+
+        /* Length of the element from its header nibble(s). */
+        if (h == 1) {
+            hn = 1;
+            body = 12;
+        } else if (h == 0xF) {
+            unsigned n = (window >> 4) & 0xFF;
+            hn = 3;
+            body = (n == 255) ? 0 : n;
+            if (n != 255 && (n == 0 || n > 244 || (n & 3) != 0)) goto syntax; /* judged below */
+        } else {
+            hn = 1;
+            body = mSymlengthTable[h];
+            if (body == 0) goto syntax;
+        }
+        {
+            unsigned nib = s + hn + body / 4;
+            uint32_t msg_bytes = (nib + 1) / 2;
+            /* The type code is judged only when its bits lie in the data. */
+            bool fits = left >= msg_bytes;
+            bool code_inside = fits || (4 * s + 4 * hn + 10 <= 8 * left);
+            uint8_t msg_len = 0, nn = 0;
+            uint16_t stc = 0;
+            bool ntn = false, eot = false;
+            if (code_inside) {
+                mAnalyzeMsgHeader(window, &msg_len, &stc, &nn, &ntn, &eot);
+                if (stc == MCDS_MERR_MSG_SYNTAX) goto syntax;
+            }
+            if (!fits) goto carry;
+
+            /* A record. */
+            msg->ticks = mRemainderTicks;
+            mRemainderTicks = 0;
+            if ((stc & MCDS_MERR_PREFIX_MASK) == MCDS_STC_ERROR_MSG) {
+                unsigned cid = (window >> 4) & 0x1F;
+                const stc_st& e = mStc[cid];
+                if (e.smt.oblk == 0) mSyntaxError = true;
+                msg->smt.oblk = e.smt.oblk;
+                msg->smt.msg_type = mIsCidOfPtu((uint16_t)cid) ? (uint8_t)MCDS_SMTT_CPU_ERR_PTU : (uint8_t)MCDS_SMTT_ERR;
+                msg->smt.opoint = e.smtOpoint ? (uint8_t)*e.smtOpoint : e.smt.opoint;
+                msg->stc = (uint16_t)(MCDS_STC_ERROR_MSG + cid);
+                msg->sideband = (window >> 9) & 0x7F;
+                msg->sideband_valid = e.dsbBits;
+            } else if (eot) {
+                *found_end_of_trace_msg = true;
+                msg->stc = MCDS_CID_ENDOFTRACE;
+                msg->smt.oblk = MCDS_OBLK_MCDS;
+                msg->smt.opoint = 16;
+                msg->smt.msg_type = MCDS_SMTT_MCDS_ENDOFTRACE;
+            } else if (stc == 0) {
+                if (ntn) *found_ntn_skip_msg = true;
+                msg->stc = 0;
+                msg->smt.oblk = MCDS_OBLK_MCDS;
+                msg->smt.opoint = 16;
+                msg->smt.msg_type = MCDS_SMTT_MCDS_SKIP;
+            } else {
+                const stc_st& e = mStc[stc];
+                if (e.extractRule == MDER_INVALID || e.extractRule == MDER_SUBTYPES_ONLY) {
+                    msg->stc = MCDS_MERR_UNKNOWN_MSG;
+                    mSyntaxError = true;
+                } else if (body > 10) {
+                    unsigned sub = mStc[stc & 0xFF].subtypeBits;
+                    unsigned lead = s + hn;
+                    mExtractData(stc, trace_data_raw + pos + lead / 2 + 1,
+                                 (uint8_t)(body - 8 - sub), (uint8_t)((lead & 1) * 4 + sub), msg);
+                }
+                if (msg->stc == MCDS_MERR_UNKNOWN_MSG || msg->stc == MCDS_MERR_FIELD_LEN) {
+                    msg->smt.oblk = MCDS_OBLK_ERROR_FATAL;
+                } else {
+                    mUncompressMsg(stc, msg);
+                }
+                mAdaptSidebandValidToMaster(msg);
+            }
+            msg->smt.mcds_instance = mMcdsInstance;
+            msg->tdr.addr = (uint16_t)(((base_addr + (pos - tdr_offset)) & 0x7FFF) | (s ? 0x8000 : 0));
+            msg->tdr.data = (uint16_t)window;
+            if (mTf != nullptr) {
+                mcds_msg_str_st ms;
+                mcds_tdr_msg_str_st tms;
+                get_msg_string(msg, &ms);
+                get_tdr_msg_string(msg, &tms);
+                print_msg_to_tab_file(mTf, &ms, &tms);
+            }
+            mMsgIndex++;
+            *skip_start_nibble = (uint8_t)(nib & 1);
+            *num_tdr_byte_fully_used = pos + nib / 2 - tdr_offset;
+            return true;
+        }
+
+    syntax:
+        mSyntaxError = true;
+        msg->stc = MCDS_MERR_MSG_SYNTAX;
+        msg->smt.oblk = MCDS_OBLK_ERROR_FATAL;
+        *skip_start_nibble = (uint8_t)s;
+        *num_tdr_byte_fully_used = pos - tdr_offset;
+        return false;
+
+    carry: {
+        uint32_t n = num_tdr_byte - pos;
+        if (n > MCDS_DEC_CARRY_BYTES) n = MCDS_DEC_CARRY_BYTES; /* cannot happen: elements are shorter */
+        memmove(mRemainder, trace_data_raw + pos, n);
+        mRemainderNumBytes = (uint8_t)n;
+        mRemainderSkipStartNibble = (uint8_t)s;
+        mRemainderTdrAbsoluteAddr = base_addr + (pos - tdr_offset);
+        mCarryPending = true;
+        return false;
+    }
+    }
+}
+
+/* ------------------------------------------------------------------------ */
+/* Decoding one chunk                                                       */
+/* ------------------------------------------------------------------------ */
+
+bool CMcdsDecoder::decode(const uint8_t* trace_data_raw, uint32_t* num_tdr_byte,
+                          mcds_msg_st* mcds_msg, uint32_t* num_mcds_msg,
+                          uint8_t* num_remainder_nibbles, bool* found_ntn_skip_msg,
+                          bool* found_end_of_trace_msg, uint32_t* num_decoding_errors,
+                          bool* syntax_error, bool syntax_errors_allowed,
+                          uint32_t tdr_start_address) {
+    if (num_tdr_byte == nullptr || num_mcds_msg == nullptr || num_remainder_nibbles == nullptr ||
+        found_ntn_skip_msg == nullptr || found_end_of_trace_msg == nullptr ||
+        num_decoding_errors == nullptr || syntax_error == nullptr) {
+        return false;
+    }
+    const uint32_t len = *num_tdr_byte;
+    const uint32_t cap = *num_mcds_msg;
+    *num_tdr_byte = 0;
+    *num_mcds_msg = 0;
+    *found_ntn_skip_msg = false;
+    *found_end_of_trace_msg = false;
+    *syntax_error = false;
+    *num_remainder_nibbles =
+        mRemainderNumBytes ? (uint8_t)(2 * mRemainderNumBytes - mRemainderSkipStartNibble) : 0;
+    *num_decoding_errors = mNumDecodingErrors;
+    if (!mInitialised) return false;
+    if (mSyntaxError) {
+        *syntax_error = true;
+        return false;
+    }
+    if (trace_data_raw == nullptr || mcds_msg == nullptr || len == 0 || len > mParagraphSize ||
+        cap == 0) {
+        return false;
+    }
+
+    mSyntaxErrorsAllowed = syntax_errors_allowed;
+    if (tdr_start_address != 0xFFFFFFFFu) mTdrStartAddr = tdr_start_address;
+    uint32_t pos = 0;
+    uint8_t s = 0;
+    uint32_t nrec = 0;
+    bool ntn = false, eot = false;
+    bool stop = false;
+
+    if (mRemainderNumBytes != 0) {
+        const uint32_t n = mRemainderNumBytes;
+        const unsigned cs = mRemainderSkipStartNibble;
+        uint32_t k = std::min<uint32_t>(len, MCDS_DEC_CARRY_BYTES - n);
+        memcpy(mRemainder + n, trace_data_raw, k);
+        memset(mRemainder + n + k, 0, MCDS_DEC_CARRY_BYTES - n - k);
+        uint32_t avail = n + k;
+        uint32_t w = load_window(mRemainder, avail) >> (4 * cs);
+        if ((w & 0xF) == 0xE) {
+            /* A multi-tick element: completed from the chunk without a record. */
+            unsigned nib;
+            uint32_t count;
+            if (mHas20BitMultickMsg && (w & 0x10)) {
+                nib = 5;
+                count = (w >> 5) & 0x7FFF;
+            } else {
+                nib = 3;
+                count = mHas20BitMultickMsg ? ((w >> 5) & 0x7F) : ((w >> 4) & 0xFF);
+            }
+            uint32_t need = (cs + nib + 1) / 2;
+            if (avail < need) {
+                /* Still cut: the whole chunk joins the carried bytes. */
+                mRemainderNumBytes = (uint8_t)avail;
+                pos = len;
+                stop = true;
+            } else {
+                mRemainderTicks += count;
+                mRemainderNumBytes = 0;
+                mRemainderTdrAbsoluteAddr = 0;
+                pos = (cs + nib) / 2 - n;
+                s = (uint8_t)((cs + nib) & 1);
+            }
+        } else {
+            uint8_t ss = (uint8_t)cs;
+            uint32_t fu = 0;
+            uint32_t carried_addr = mRemainderTdrAbsoluteAddr;
+            mRemainderNumBytes = 0;
+            bool got = mDecodeMsg(mRemainder, 0, avail, &mcds_msg[0], &ss, &fu, &ntn, &eot,
+                                  carried_addr, true);
+            if (got) nrec = 1;
+            if (mCarryPending) {
+                /* Cut again (only when the whole chunk was taken). */
+                pos = len;
+                stop = true;
+            } else {
+                mRemainderTdrAbsoluteAddr = 0;
+                pos = fu > n ? fu - n : 0;
+                s = fu >= n ? ss : 0;
+                if (ntn || eot || mSyntaxError) stop = true;
+                else if (nrec == cap) {
+                    nrec = 0;
+                    mNumDecodingErrors = 0xEEEEEEEEu;
+                    stop = true;
+                }
+            }
+        }
+    }
+
+    while (!stop && pos < len) {
+        uint32_t fu = 0;
+        bool got = mDecodeMsg(trace_data_raw, pos, len, &mcds_msg[nrec], &s, &fu, &ntn, &eot, 0,
+                              false);
+        if (got) nrec++;
+        pos += fu;
+        if (mCarryPending || ntn || eot || mSyntaxError) break;
+        if (nrec == cap) {
+            nrec = 0;
+            mNumDecodingErrors = 0xEEEEEEEEu;
+            break;
+        }
+    }
+
+    *num_tdr_byte = pos;
+    *num_mcds_msg = nrec;
+    *num_remainder_nibbles =
+        mRemainderNumBytes ? (uint8_t)(2 * mRemainderNumBytes - mRemainderSkipStartNibble) : 0;
+    *found_ntn_skip_msg = ntn;
+    *found_end_of_trace_msg = eot;
+    *num_decoding_errors = mNumDecodingErrors;
+    *syntax_error = mSyntaxError;
+    if (mSyntaxError && syntax_errors_allowed) mSyntaxError = false;
+    return true;
+}
+
+/* ------------------------------------------------------------------------ */
+/* Field extraction                                                         */
+/* ------------------------------------------------------------------------ */
+
+uint8_t CMcdsDecoder::mA1gCalcNumBytesDataField(uint8_t num_bits) {
+    if (num_bits <= 10) return 1;
+    if (num_bits <= 22) return 2;
+    if (num_bits <= 34) return 4;
+    return 8; /* 35 bits and more (the field-length check lets up to 70 pass) */
+}
+
+unsigned CMcdsDecoder::mExtractDataField1(const uint8_t* data, unsigned k, int limit,
+                                          uint64_t* field, unsigned* copied) {
+    unsigned code = (unsigned)rd_bits(data, k, 4);
+    unsigned f = mSymlengthTableLength1[code];
+    *copied = 0;
+    if (f > mSymlengthTableLength1_MaxValue) return 255;
+    if (limit < 0) limit = 0;
+    if ((int)f > limit + 7) mSyntaxError = true;
+    unsigned c = std::min<unsigned>(f, (unsigned)limit);
+    *field = rd_bits(data, k + 4, c);
+    *copied = c;
+    return f;
+}
+
+unsigned CMcdsDecoder::mExtractDataField1Edw(const uint8_t* data, unsigned k, int limit,
+                                             uint64_t* field, unsigned* copied, uint8_t* width) {
+    unsigned code = (unsigned)rd_bits(data, k, 4);
+    unsigned f = mSymlengthTableLength1[code];
+    *copied = 0;
+    *width = 0;
+    if (f > mSymlengthTableLength1_MaxValue) return 255;
+    if (limit < 0) limit = 0;
+    if ((int)f > limit + 10) mSyntaxError = true;
+    unsigned c = std::min<unsigned>(f, (unsigned)limit);
+    *field = rd_bits(data, k + 6, c);
+    *copied = c;
+    *width = (uint8_t)(1u << rd_bits(data, k + 4, 2));
+    return f;
+}
+
+void CMcdsDecoder::mExtractData(uint16_t stc, const uint8_t* tdr_data, uint8_t num_bits,
+                                uint8_t skip_bits, mcds_msg_st* m) {
+    const stc_st& e = mStc[stc & (STC_MAX - 1)];
+    const int n = num_bits;
+    const unsigned k = skip_bits;
+    const int o = mMaxMsgFieldOverheadForDataWidth;
+    const int d64 = e.d64Bits, d32 = e.d32Bits, dsb = e.dsbBits;
+    const bool compressed = (stc & MCDS_TTB75_COMPR) != 0;
+    bool err = false;
+    m->data32 = 0;
+    m->data64 = 0;
+    m->sideband = 0;
+    switch (e.extractRule) {
+    case MDER_1D_D32:
+        m->data32 = (uint32_t)rd_bits(tdr_data, k, std::min(n, d32));
+        err = n > o + d32;
+        break;
+    case MDER_1D_DSB_D32_A1G:
+        m->sideband = (uint32_t)rd_bits(tdr_data, k, std::min(n, dsb));
+        m->sideband_valid = (uint8_t)dsb;
+        if (n > dsb) m->data32 = (uint32_t)rd_bits(tdr_data, k + dsb, std::min(n - dsb, d32));
+        err = n > dsb + d32 + o;
+        break;
+    case MDER_1D_D32_DSB:
+        m->data32 = (uint32_t)rd_bits(tdr_data, k, std::min(n, d32));
+        if (n > d32) {
+            m->sideband = (uint32_t)rd_bits(tdr_data, k + d32, std::min(n - d32, dsb));
+            m->sideband_valid = (uint8_t)dsb;
+        }
+        err = n > dsb + d32 + o;
+        break;
+    case MDER_1D_D64:
+        if (n < 2) {
+            err = true;
+            break;
+        }
+        m->num_bytes = (uint8_t)(1u << rd_bits(tdr_data, k, 2));
+        m->data64 = rd_bits(tdr_data, k + 2, std::min(n - 2, d64));
+        err = n > o + d64;
+        break;
+    case MDER_1D_D64_A1G:
+        m->data64 = rd_bits(tdr_data, k, std::min(n, d64));
+        if (!compressed) m->num_bytes = mA1gCalcNumBytesDataField((uint8_t)n);
+        err = n > o + d64;
+        break;
+    case MDER_2D_NU_D32:
+        if (n < 4) {
+            err = true;
+            break;
+        }
+        m->data32 = (uint32_t)rd_bits(tdr_data, k + 4, std::min(n - 4, d32));
+        err = n > d32 + 4;
+        break;
+    case MDER_2D_DSB_D32: {
+        if (n < 4) {
+            err = true;
+            break;
+        }
+        uint64_t f1 = 0;
+        unsigned c = 0;
+        int f = (int)mExtractDataField1(tdr_data, k, std::min(n, 20) - 4, &f1, &c);
+        m->sideband = (uint32_t)f1;
+        m->sideband_valid = (uint8_t)dsb;
+        int rem = n - 4 - f;
+        if (rem > 0) m->data32 = (uint32_t)rd_bits(tdr_data, k + 4 + f, std::min(rem, d32));
+        err = n < f || dsb < f;
+        break;
+    }
+    case MDER_2D_D32_D64: {
+        if (n < 4) {
+            err = true;
+            break;
+        }
+        uint64_t f1 = 0;
+        unsigned c = 0;
+        int f = (int)mExtractDataField1(tdr_data, k, std::min(n, 36) - 4, &f1, &c);
+        m->data32 = (uint32_t)f1;
+        int rem = n - 4 - f;
+        if (rem > 0) m->data64 = rd_bits(tdr_data, k + 4 + f, std::min(rem, d64));
+        err = d64 < f;
+        break;
+    }
+    case MDER_2D_D64_D32_A1G: {
+        if (n < 4) {
+            err = true;
+            break;
+        }
+        uint64_t f1 = 0;
+        unsigned c = 0;
+        int f = (int)mExtractDataField1(tdr_data, k, std::min(n, 68) - 4, &f1, &c);
+        m->data64 = f1;
+        if (!compressed) m->num_bytes = mA1gCalcNumBytesDataField((uint8_t)std::min(f, 255));
+        int rem = n - 4 - f;
+        if (rem > 0) m->data32 = (uint32_t)rd_bits(tdr_data, k + 4 + f, std::min(rem, d32));
+        err = n < f || d64 < f;
+        break;
+    }
+    case MDER_2D_D64_D32_DSB: {
+        if (n < 4) {
+            err = true;
+            break;
+        }
+        uint64_t f1 = 0;
+        unsigned c = 0;
+        uint8_t width = 0;
+        int f = (int)mExtractDataField1Edw(tdr_data, k, std::min(n, 70) - 6, &f1, &c, &width);
+        m->data64 = f1;
+        m->num_bytes = width;
+        unsigned start = k + 6 + c;
+        int r = n - 6 - (int)c;
+        if (r > 0) {
+            m->data32 = (uint32_t)rd_bits(tdr_data, start, std::min(r, 32));
+            if (r > 32) {
+                m->sideband = (uint32_t)rd_bits(tdr_data, start + 32, std::min(r - 32, dsb));
+                m->sideband_valid = (uint8_t)dsb;
+            }
+        }
+        err = d64 < f || 6 + f > n + 2;
+        break;
+    }
+    case MDER_2D_D64_DSB_D32_A1G: {
+        if (n < 4) {
+            err = true;
+            break;
+        }
+        uint64_t f1 = 0;
+        unsigned c = 0;
+        int f = (int)mExtractDataField1(tdr_data, k, std::min(n, 68) - 4, &f1, &c);
+        m->data64 = f1;
+        m->sideband_valid = (uint8_t)dsb;
+        int r = n - 4 - f;
+        int sbn = r > 0 ? std::min(r, dsb) : 0;
+        if (sbn > 0) m->sideband = (uint32_t)rd_bits(tdr_data, k + 4 + f, sbn);
+        if (!compressed) m->num_bytes = mA1gCalcNumBytesDataField((uint8_t)std::min(f, 255));
+        if (r - sbn > 0)
+            m->data32 = (uint32_t)rd_bits(tdr_data, k + 4 + f + sbn, std::min(r - sbn, d32));
+        err = n < f || d64 < f || 4 + f > n;
+        break;
+    }
+    default:
+        m->stc = MCDS_MERR_UNKNOWN_MSG;
+        mSyntaxError = true;
+        return;
+    }
+    if (err) {
+        m->stc = MCDS_MERR_FIELD_LEN;
+        mSyntaxError = true;
+    }
+}
+
+/* ------------------------------------------------------------------------ */
+/* Decompression                                                            */
+/* ------------------------------------------------------------------------ */
+
+static inline bool is_bus_opoint(unsigned op) {
+    return (op >= 144 && op <= 148) || op == 176 || op == 177 || op == 178 || op == 191 ||
+           (op >= 208 && op <= 223) || (op >= 240 && op <= 250);
+}
+
+void CMcdsDecoder::mUncompressMsg(uint16_t stc_raw, mcds_msg_st* m) {
+    uint16_t w = stc_raw;
+    if (w & MCDS_TTB75_COMPR) mUncompressMsgCompressed(&w, m);
+    else mUncompressMsgAbsolute(w, m);
+    if (w & MCDS_TTB75_COMPR) {
+        m->stc = MCDS_MERR_COMPRESSED;
+        m->smt.oblk = MCDS_OBLK_ERROR_IGNORE;
+    } else {
+        const stc_st& e = mStc[w];
+        m->smt = e.smt;
+        if (e.smtOpoint != nullptr) m->smt.opoint = *e.smtOpoint;
+    }
+    if (m->sideband_valid != 0 && mMcdsVersion <= 0x4FF && !is_bus_opoint(m->smt.opoint)) {
+        m->sideband = 0;
+        m->sideband_valid = 0;
+    }
+}
+
+void CMcdsDecoder::mUncompressMsgAbsolute(uint16_t stc, mcds_msg_st* m) {
+    m->stc = stc;
+    const stc_st& e = mStc[stc];
+    const unsigned u = e.stcUcv & (STC_MAX - 1);
+    ucv_st& r = mUcv[u];
+    mUcvValid[u] = UCV_VALID;
+    switch (e.decomprRule) {
+    case MDDR_DEFAULT:
+    case MDDR_A1GDW_BIUM:
+        if (e.decomprRule == MDDR_A1GDW_BIUM) r.num_bytes = m->num_bytes;
+        if (e.dsbBits) r.sideband = m->sideband;
+        if (e.d32Bits) r.data32 = m->data32;
+        if (e.d64Bits) r.data64 = m->data64;
+        break;
+    case MDDR_A1GDW_KEEP:
+        r.sideband = m->sideband;
+        r.data32 = m->data32;
+        break;
+    case MDDR_D64_D32_COMMON:
+        r.data32 = (uint32_t)m->data64;
+        break;
+    default:
+        break;
+    }
+}
+
+void CMcdsDecoder::mUncompressMsgCompressed(uint16_t* stc, mcds_msg_st* m) {
+    m->stc = *stc;
+    const stc_st& e = mStc[*stc & (STC_MAX - 1)];
+    const unsigned u = e.stcUcv & (STC_MAX - 1);
+    if (mUcvValid[u] != UCV_VALID) {
+        m->stc = MCDS_MERR_COMPRESSED;
+        if (!(mUcvValid[u] == UCV_INVALID && mSkip1stComprMsg)) mNumDecodingErrors++;
+        mUcvValid[u] = UCV_INVALID_2ND;
+        return;
+    }
+    *stc = (uint16_t)(*stc & ~MCDS_TTB75_COMPR);
+    ucv_st& r = mUcv[u];
+    switch (e.decomprRule) {
+    case MDDR_DEFAULT:
+    case MDDR_A1GDW_BIUM:
+        if (e.dsbBits) {
+            m->sideband ^= r.sideband;
+            m->sideband_valid = e.dsbBits;
+            r.sideband = m->sideband;
+        }
+        if (e.decomprRule == MDDR_A1GDW_BIUM) m->num_bytes = r.num_bytes;
+        if (e.d32Bits) {
+            m->data32 ^= r.data32;
+            r.data32 = m->data32;
+        }
+        if (e.d64Bits) {
+            m->data64 ^= r.data64;
+            if ((mMcdsVersion & 0xF00) > 0x300) {
+                switch (m->num_bytes) {
+                case 1: m->data64 &= 0xFF; break;
+                case 2: m->data64 &= 0xFFFF; break;
+                case 4: m->data64 &= 0xFFFFFFFFu; break;
+                default: break;
+                }
+            }
+            r.data64 = m->data64;
+        }
+        break;
+    case MDDR_A1GDW_KEEP:
+        m->sideband ^= r.sideband;
+        m->sideband_valid = e.dsbBits;
+        r.sideband = m->sideband;
+        m->data32 ^= r.data32;
+        r.data32 = m->data32;
+        break;
+    case MDDR_D64_D32_COMMON:
+        m->data64 ^= (uint64_t)r.data32;
+        m->data32 ^= r.data32;
+        r.data32 = (uint32_t)m->data64;
+        break;
+    default:
+        break;
+    }
+}
+
+/* ------------------------------------------------------------------------ */
+/* Table builders                                                           */
+/* ------------------------------------------------------------------------ */
+
+void CMcdsDecoder::mStcClear() {
+    memset(mStc, 0, sizeof mStc);
+    memset(mStcName, 0, sizeof mStcName);
+}
+
+void CMcdsDecoder::mStcWriteUnit(unsigned cid, const char* unitName, const msg_row_st* rows,
+                                 size_t numRows, uint8_t oblk, mcds_dec_opoint_t* slot,
+                                 uint8_t fixedOpoint) {
+    for (size_t i = 0; i < numRows; i++) {
+        const msg_row_st& r = rows[i];
+        const unsigned stc = cid + 32u * r.tt + 256u * r.st;
+        stc_st& a = mStc[stc];
+        stc_st& c = mStc[stc + 32];
+        memset(&a, 0, sizeof a);
+        a.subtypeBits = r.subtypeBits;
+        a.extractRule = r.extractRule;
+        if (r.extractRule == MDER_SUBTYPES_ONLY) {
+            c = a;
+            continue;
+        }
+        unsigned ucv = stc;
+        if (r.ref != nullptr) {
+            for (size_t j = 0; j < numRows; j++) {
+                if (rows[j].msg != nullptr && strcmp(rows[j].msg, r.ref) == 0) {
+                    ucv = cid + 32u * rows[j].tt + 256u * rows[j].st;
+                }
+            }
+        } else {
+            a.ucv64Bits = r.ucv64;
+            a.ucv32Bits = r.ucv32;
+            a.ucvSbBits = r.ucvSb;
+        }
+        a.d64Bits = r.d64;
+        a.d32Bits = r.d32;
+        a.dsbBits = r.dsb;
+        a.decomprRule = r.decomprRule;
+        a.interprRule = r.interprRule;
+        a.stcUcv = (uint16_t)ucv;
+        a.smt.oblk = oblk;
+        a.smt.msg_type = r.msgType;
+        a.smt.opoint = slot ? 0 : fixedOpoint;
+        a.smtOpoint = slot;
+        snprintf(mStcName[stc], MCDS_CID_NAME_LEN, "%s.%s", unitName, r.msg);
+        a.name = mStcName[stc];
+        c = a;
+        c.ucv64Bits = c.ucv32Bits = c.ucvSbBits = 0;
+        memset(&c.smt, 0, sizeof c.smt);
+        c.smtOpoint = nullptr;
+        snprintf(mStcName[stc + 32], MCDS_CID_NAME_LEN, "%s.%sc", unitName, r.msg);
+        c.name = mStcName[stc + 32];
+    }
+}
+
+void CMcdsDecoder::mStcClone(unsigned cidRef, unsigned cidNew) {
+    for (unsigned i = 0; i < 32; i++) {
+        const stc_st& src = mStc[cidRef + 32 * i];
+        stc_st& dst = mStc[cidNew + 32 * i];
+        if (src.extractRule == MDER_INVALID) continue;
+        dst = src;
+        dst.stcUcv = (uint16_t)((src.stcUcv & ~31u) | cidNew);
+    }
+}
+
+void CMcdsDecoder::mStcRenameUnit(unsigned cid, const char* unitName, uint8_t oblk,
+                                  mcds_dec_opoint_t* slot, uint8_t fixedOpoint) {
+    for (unsigned i = 0; i < 32; i++) {
+        const unsigned stc = cid + 32 * i;
+        stc_st& e = mStc[stc];
+        if (e.extractRule == MDER_INVALID || e.name == nullptr) continue;
+        const char* dot = strchr(e.name, '.');
+        char suffix[MCDS_CID_NAME_LEN];
+        snprintf(suffix, sizeof suffix, "%s", dot ? dot : ".");
+        snprintf(mStcName[stc], MCDS_CID_NAME_LEN, "%s%s", unitName, suffix);
+        e.name = mStcName[stc];
+        if ((stc & MCDS_TTB75_COMPR) == 0) {
+            e.smt.oblk = oblk;
+            e.smtOpoint = slot;
+            e.smt.opoint = slot ? 0 : fixedOpoint;
+        }
+    }
+}
+
+void CMcdsDecoder::mUpdateCidNames() {
+    for (unsigned c = 0; c < NUM_TRACE_UNITS; c++) {
+        mCidName[c][0] = 0;
+        const char* n = mStc[c].name;
+        if (n == nullptr) continue;
+        const char* dot = strchr(n, '.');
+        size_t len = dot ? (size_t)(dot - n) : 0;
+        if (len > MCDS_CID_NAME_LEN - 1) len = MCDS_CID_NAME_LEN - 1;
+        memcpy(mCidName[c], n, len);
+        mCidName[c][len] = 0;
+    }
+}
+
+unsigned CMcdsDecoder::mStcCountEntries() const {
+    unsigned n = 0;
+    for (unsigned i = 0; i < STC_MAX; i++) n += mStc[i].extractRule != MDER_INVALID;
+    return n;
+}
+
+/* ------------------------------------------------------------------------ */
+/* Table checks                                                             */
+/* ------------------------------------------------------------------------ */
+
+static bool widths_fit_rule(const stc_st& e) {
+    const unsigned d64 = e.d64Bits, d32 = e.d32Bits, dsb = e.dsbBits;
+    const bool dw = (e.interprRule & MDIR_DW) != 0;
+    switch (e.extractRule) {
+    case MDER_1D_D32: return d64 == 0 && (d32 == 32 || d32 <= 18) && dsb == 0;
+    case MDER_1D_DSB_D32_A1G: return d64 == 0 && d32 == 32 && dsb == 10;
+    case MDER_1D_D32_DSB: return d64 == 0 && d32 == 32 && (dsb == 12 || dsb == 19);
+    case MDER_1D_D64:
+        return (d64 == 32 || d64 == 64) && d32 == 0 && dsb == 0 && dw && e.decomprRule == MDDR_DEFAULT;
+    case MDER_1D_D64_A1G:
+        return (d64 == 32 || d64 == 64) && d32 == 0 && dsb == 0 && dw &&
+               e.decomprRule == MDDR_A1GDW_BIUM;
+    case MDER_2D_NU_D32: return d64 == 0 && d32 == 8 && dsb == 0;
+    case MDER_2D_DSB_D32: return d64 == 0 && d32 <= 32 && (dsb == 5 || dsb == 10 || dsb == 12);
+    case MDER_2D_D32_D64: return d64 == 32 && d32 == 32 && dsb == 0;
+    case MDER_2D_D64_D32_A1G:
+        return (d64 == 32 || d64 == 64) && d32 == 32 && dsb == 0 &&
+               e.decomprRule == MDDR_A1GDW_BIUM && dw;
+    case MDER_2D_D64_D32_DSB:
+    case MDER_2D_D64_DSB_D32_A1G:
+        return (d64 == 32 || d64 == 64) && d32 == 32 && (dsb == 10 || dsb == 12 || dsb == 19) && dw;
+    default: return false;
+    }
+}
+
+bool CMcdsDecoder::mStcCheckArray() const {
+    static const stc_st zero = {};
+    for (unsigned i = 0; i < STC_MAX; i++) {
+        const stc_st& e = mStc[i];
+        if (e.extractRule == MDER_INVALID) {
+            if (memcmp(&e, &zero, sizeof e) != 0) return false;
+            continue;
+        }
+        if ((i & 0xE0) == 0 && e.smt.oblk == 0) return false;
+        if (e.extractRule == MDER_SUBTYPES_ONLY) {
+            if (e.subtypeBits != 2 || e.d64Bits || e.d32Bits || e.dsbBits) return false;
+            continue;
+        }
+        /* Name: the unit's name, a dot, the type. */
+        const char* cn = mCidName[i & 31];
+        size_t cl = strlen(cn);
+        if (e.name == nullptr || cl == 0 || cl >= MCDS_CID_NAME_LEN) return false;
+        if (strncmp(e.name, cn, cl) != 0 || e.name[cl] != '.') return false;
+        if (!widths_fit_rule(e)) return false;
+        /* References. */
+        const unsigned u = e.stcUcv;
+        if ((u & 31) != (i & 31) || u == 0 || u >= 256 || (u & MCDS_TTB75_COMPR)) return false;
+        const stc_st& r = mStc[u];
+        switch (e.decomprRule) {
+        case MDDR_DEFAULT:
+            if (e.d64Bits && e.d64Bits != r.ucv64Bits) return false;
+            if (e.d32Bits && e.d32Bits != r.ucv32Bits) return false;
+            if (e.dsbBits && e.dsbBits > r.ucvSbBits) return false;
+            break;
+        case MDDR_A1GDW_BIUM:
+            if (e.d64Bits == 0 || e.d64Bits != r.ucv64Bits || !(e.interprRule & MDIR_DW)) return false;
+            break;
+        case MDDR_A1GDW_KEEP:
+            if (e.d64Bits != 0 || e.d32Bits != r.ucv32Bits || e.dsbBits < 1 || e.dsbBits > 14 ||
+                e.dsbBits > r.ucvSbBits || (e.interprRule & MDIR_DW))
+                return false;
+            break;
+        case MDDR_D64_D32_COMMON:
+            if (r.ucv64Bits || r.ucvSbBits || e.d64Bits != r.ucv32Bits || e.d32Bits != r.ucv32Bits ||
+                e.dsbBits)
+                return false;
+            break;
+        default: return false;
+        }
+        /* Compressed twins. */
+        if (i & MCDS_TTB75_COMPR) {
+            const stc_st& t = mStc[i & ~MCDS_TTB75_COMPR];
+            if (t.d64Bits != e.d64Bits || t.d32Bits != e.d32Bits || t.dsbBits != e.dsbBits ||
+                t.subtypeBits != e.subtypeBits || t.extractRule != e.extractRule ||
+                t.interprRule != e.interprRule || t.stcUcv != e.stcUcv || e.smt.oblk != 0 ||
+                t.smt.oblk == 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CMcdsDecoder::mStcCheckCidEquivalence(unsigned cid1, unsigned cid2, const char* cid1Name,
+                                           const char* cid2Name) const {
+    if (cid1 >= 32 || cid2 >= 32 || cid1Name == nullptr || cid2Name == nullptr) return false;
+    const size_t l1 = strlen(cid1Name), l2 = strlen(cid2Name);
+    for (unsigned i = 0; i < 32; i++) {
+        const stc_st& a = mStc[cid1 + 32 * i];
+        const stc_st& b = mStc[cid2 + 32 * i];
+        const bool va = a.extractRule != MDER_INVALID, vb = b.extractRule != MDER_INVALID;
+        if (va != vb) return false;
+        if (!va) continue;
+        stc_st x = a, y = b;
+        x.name = y.name = nullptr;
+        x.stcUcv = y.stcUcv = 0;
+        x.smt.oblk = y.smt.oblk = 0;
+        x.smt.opoint = y.smt.opoint = 0;
+        x.smtOpoint = y.smtOpoint = nullptr;
+        if (memcmp(&x, &y, sizeof x) != 0) return false;
+        if ((a.name == nullptr) != (b.name == nullptr)) return false;
+        if (a.name == nullptr) {
+            if (a.subtypeBits == 0 || a.subtypeBits != b.subtypeBits) return false;
+            continue;
+        }
+        if (strncmp(a.name, cid1Name, l1) != 0 || a.name[l1] != '.') return false;
+        if (strncmp(b.name, cid2Name, l2) != 0 || b.name[l2] != '.') return false;
+        if (strcmp(a.name + l1, b.name + l2) != 0) return false;
+        if ((a.stcUcv & 31) != cid1 || (b.stcUcv & 31) != cid2) return false;
+        if ((a.stcUcv & ~31u) != (b.stcUcv & ~31u)) return false;
+    }
+    return true;
+}
+
+/* ------------------------------------------------------------------------ */
+/* Text views                                                               */
+/* ------------------------------------------------------------------------ */
+
+#define COPY_TEXT(dst, txt) snprintf((dst), sizeof(dst), "%s", (txt))
+
+void CMcdsDecoder::get_msg_string(const mcds_msg_st* msg, mcds_msg_str_st* ms) {
+    if (ms == nullptr) return;
+    memset(ms, 0, sizeof *ms);
+    if (msg == nullptr) return;
+    if (msg->ticks != 0) snprintf(ms->ticks, sizeof ms->ticks, "%u", msg->ticks);
+    if (msg->stc == 0) {
+        COPY_TEXT(ms->opoint, "MCDS");
+        COPY_TEXT(ms->origin, "MCDS");
+        COPY_TEXT(ms->oper, msg->smt.msg_type == MCDS_SMTT_TRIF_FIFO_OVERRUN ? "IFTG" : "<skip>");
+        return;
+    }
+    if (msg->stc == MCDS_CID_ENDOFTRACE) {
+        COPY_TEXT(ms->opoint, "MCDS");
+        COPY_TEXT(ms->origin, "MCDS");
+        COPY_TEXT(ms->oper, "<endoftrace>");
+        return;
+    }
+    if (msg->stc >= 0x2000) {
+        if (msg->smt.msg_type == MCDS_SMTT_ERR || msg->smt.msg_type == MCDS_SMTT_CPU_ERR_PTU)
+            COPY_TEXT(ms->oper, "ERR msg");
+        else if (msg->stc == MCDS_MERR_COMPRESSED)
+            COPY_TEXT(ms->oper, "ERR msg compressed");
+        else if (msg->stc >= MCDS_MERR_MSG_SYNTAX && msg->stc <= MCDS_MERR_FIELD_LEN)
+            COPY_TEXT(ms->oper, "ERR msg syntax");
+        return;
+    }
+    if (msg->stc >= STC_MAX || msg->smt.oblk == 0) return;
+    const stc_st& e = mStc[msg->stc];
+    if (e.d64Bits) {
+        unsigned bits = (e.interprRule & MDIR_DW) ? msg->num_bytes * 8u : e.d64Bits;
+        sprintf_hex_value(ms->data, msg->data64, bits, sizeof ms->data);
+    }
+    if (e.d32Bits) {
+        unsigned ir = e.interprRule & MDIR_D32O;
+        if (ir == 0) sprintf_hex_value(ms->addr, msg->data32, e.d32Bits, sizeof ms->addr);
+        else if (ir == MDIR_D32D && e.d64Bits == 0)
+            sprintf_hex_value(ms->data, msg->data32, e.d32Bits, sizeof ms->data);
+    }
+}
+
+int CMcdsDecoder::mMsgStrPrintTdrMsg(const mcds_msg_st* msg, char* tdr_str) {
+    const size_t size = sizeof(((mcds_tdr_msg_str_st*)nullptr)->tdr_msg);
+    if (tdr_str == nullptr) return 0;
+    tdr_str[0] = 0;
+    if (msg == nullptr) return 0;
+    char prefix[8] = "";
+    if (mMcdsVersion >= MCDS_DEC_VERSION_A3G)
+        snprintf(prefix, sizeof prefix, "M%u ", (unsigned)msg->smt.mcds_instance);
+    const unsigned stc = msg->stc;
+    int n;
+    if (stc == 0) n = snprintf(tdr_str, size, "%s<skip>", prefix);
+    else if (stc == MCDS_CID_ENDOFTRACE) n = snprintf(tdr_str, size, "%s<endoftrace>", prefix);
+    else if ((stc & MCDS_MERR_PREFIX_MASK) == MCDS_STC_ERROR_MSG)
+        n = snprintf(tdr_str, size, "%s%s.ERR", prefix, mCidName[stc & 31]);
+    else if (stc == MCDS_MERR_COMPRESSED) n = snprintf(tdr_str, size, "%sErrMsgCompressed", prefix);
+    else if (stc == MCDS_MERR_MSG_SYNTAX) n = snprintf(tdr_str, size, "%sMERR_MSG_SYNTAX", prefix);
+    else if (stc == MCDS_MERR_UNKNOWN_MSG) n = snprintf(tdr_str, size, "%sMERR_UNKNOWN_MSG", prefix);
+    else if (stc == MCDS_MERR_FIELD_LEN) n = snprintf(tdr_str, size, "%sMERR_FIELD_LEN", prefix);
+    else if ((stc & MCDS_MERR_PREFIX_MASK) == MCDS_MERR_PREFIX)
+        n = snprintf(tdr_str, size, "%sMERR_%4.4X", prefix, stc);
+    else if (stc < STC_MAX && mStc[stc].name != nullptr)
+        n = snprintf(tdr_str, size, "%s%s", prefix, mStc[stc].name);
+    else n = snprintf(tdr_str, size, "%s", prefix);
+    if (n < 0) n = 0;
+    if ((size_t)n >= size) n = (int)size - 1;
+    return n;
+}
+
+void CMcdsDecoder::get_tdr_msg_string(const mcds_msg_st* msg, mcds_tdr_msg_str_st* tms) {
+    if (tms == nullptr) return;
+    memset(tms, 0, sizeof *tms);
+    if (msg == nullptr) return;
+    if (msg->smt.msg_type == MCDS_SMTT_TRIF_FIFO_OVERRUN && msg->smt.oblk == MCDS_OBLK_MCDS) return;
+    mMsgStrPrintTdrMsg(msg, tms->tdr_msg);
+    snprintf(tms->tdr_addr, sizeof tms->tdr_addr, "%4.4X.%c", msg->tdr.addr & 0x7FFFu,
+             (msg->tdr.addr & 0x8000u) ? 'N' : '0');
+    unsigned mnl = mGetMsgNibbleLen(msg->tdr.data);
+    snprintf(tms->tdr_len, sizeof tms->tdr_len, "%d", (int)(mnl * 4));
+    if (mnl == 3) snprintf(tms->tdr_raw, sizeof tms->tdr_raw, "%3.3X", msg->tdr.data & 0xFFFu);
+    else if (mnl > 4) snprintf(tms->tdr_raw, sizeof tms->tdr_raw, "+%4.4X", (unsigned)msg->tdr.data);
+    else snprintf(tms->tdr_raw, sizeof tms->tdr_raw, "%4.4X", (unsigned)msg->tdr.data);
+}
+
+/* Field text of at most the field's size (a view need not be terminated). */
+#define F(x) (int)strnlen((x), sizeof(x)), (x)
+
+int CMcdsDecoder::print_msg_to_tab_str(char* str, const mcds_msg_str_st* ms,
+                                       const mcds_tdr_msg_str_st* tms) {
+    if (str == nullptr) return -1;
+    str[0] = 0;
+    int n;
+    if (ms != nullptr && tms != nullptr) {
+        n = snprintf(str, MCDS_MSG_TAB_LINE_SIZE,
+                     "%.*s\t%.*s\t%.*s\t%.*s\t%.*s\t%.*s\t%.*s\t%.*s\t%.*s\t%.*s\t%.*s",
+                     F(ms->ticks), F(ms->opoint), F(ms->origin), F(ms->data), F(ms->oper),
+                     F(ms->addr), F(ms->comment), F(tms->tdr_msg), F(tms->tdr_addr),
+                     F(tms->tdr_len), F(tms->tdr_raw));
+    } else if (ms != nullptr) {
+        n = snprintf(str, MCDS_MSG_TAB_LINE_SIZE, "%.*s\t%.*s\t%.*s\t%.*s\t%.*s\t%.*s\t%.*s",
+                     F(ms->ticks), F(ms->opoint), F(ms->origin), F(ms->data), F(ms->oper),
+                     F(ms->addr), F(ms->comment));
+    } else if (tms != nullptr) {
+        n = snprintf(str, MCDS_MSG_TAB_LINE_SIZE, "%.*s\t%.*s\t%.*s\t%.*s", F(tms->tdr_msg),
+                     F(tms->tdr_addr), F(tms->tdr_len), F(tms->tdr_raw));
+    } else {
+        return -1;
+    }
+    if (n < 0) n = 0;
+    if (n >= MCDS_MSG_TAB_LINE_SIZE) n = MCDS_MSG_TAB_LINE_SIZE - 1;
+    return n;
+}
+#undef F
+
+int CMcdsDecoder::print_msg_to_tab_file(FILE* fd, const mcds_msg_str_st* ms,
+                                        const mcds_tdr_msg_str_st* tms) {
+    if (fd == nullptr) return -1;
+    char line[MCDS_MSG_TAB_LINE_SIZE];
+    int n = print_msg_to_tab_str(line, ms, tms);
+    if (n < 0) return -1;
+    fprintf(fd, "%s\n", line);
+    return n;
+}
+
+/* ------------------------------------------------------------------------ */
+/* Device services                                                          */
+/* ------------------------------------------------------------------------ */
+
+bool mcds_dec_device_version(uint32_t device_type, bool is_minimcds, uint16_t* version) {
+    uint16_t v = (uint16_t)mcds_get_version(device_type, is_minimcds);
+    *version = v;
+    return v != 0;
+}
+
+uint32_t mcds_dec_device_generation(uint32_t device_type) {
+    return (uint32_t)mkdt_check_aurix_generation(device_type);
+}
+
+const uint8_t* mcds_dec_opoint_matrix(uint32_t device_type) {
+    const mctrl_opoint_matrix_st* m = mctrl_get_opoint_matrix(device_type);
+    return m ? reinterpret_cast<const uint8_t*>(&m->o[0][0]) : nullptr;
+}
+
+bool mcds_dec_opoint_is_cpu(uint8_t opoint) { return mctrl_opoint_is_cpu((mctrl_opoint_et)opoint); }
+
+/* ------------------------------------------------------------------------ */
+/* Message rows of the unit kinds                                           */
+/* ------------------------------------------------------------------------ */
+
+size_t CMcdsDecoder::mRowsDcu(msg_row_st* o, uint8_t d32) {
+    o[0] = {"DST", 0, 0, 0, d32, 0, 0, nullptr, 0, d32, 0, MDER_1D_D32, MDDR_DEFAULT, MDIR_D32D,
+            MCDS_SMTT_DST};
+    return 1;
+}
+
+size_t CMcdsDecoder::mRowsOtu(msg_row_st* o, uint8_t d32) {
+    o[0] = {"PID", 0, 0, 0, d32, 0, 0, nullptr, 0, d32, 0, MDER_1D_D32, MDDR_DEFAULT, MDIR_D32D,
+            MCDS_SMTT_CPU_PID};
+    return 1;
+}
+
+size_t CMcdsDecoder::mRowsPtu(msg_row_st* o) {
+    o[0] = {"IPA", 0, 0, 0, 32, 0, 0, nullptr, 0, 32, 0, MDER_1D_D32, MDDR_DEFAULT, 0, MCDS_SMTT_CPU_IPA};
+    o[1] = {"IPI", 2, 0, 0, 8, 0, 0, nullptr, 0, 8, 0, MDER_1D_D32, MDDR_DEFAULT, 0, MCDS_SMTT_CPU_IPI};
+    o[2] = {"IPE", 4, 0, 0, 8, 0, 0, "IPI", 0, 0, 0, MDER_2D_NU_D32, MDDR_DEFAULT, 0, MCDS_SMTT_CPU_IPE};
+    o[3] = {"IPC", 6, 0, 32, 32, 0, 2, "IPA", 0, 0, 0, MDER_2D_D32_D64, MDDR_D64_D32_COMMON, 0,
+            MCDS_SMTT_CPU_IPC};
+    o[4] = {"IPR", 6, 1, 32, 32, 0, 2, "IPA", 0, 0, 0, MDER_2D_D32_D64, MDDR_D64_D32_COMMON, 0,
+            MCDS_SMTT_CPU_IPR};
+    return 5;
+}
+
+size_t CMcdsDecoder::mRowsDtu(msg_row_st* o, uint8_t d64, uint8_t dsb, uint8_t ucvSb, bool withDta) {
+    size_t n = 0;
+    o[n++] = {"DTWD", 0, 0, d64, 0, 0, 0, nullptr, d64, 32, ucvSb, MDER_1D_D64, MDDR_DEFAULT, MDIR_DW,
+              MCDS_SMTT_DTWD};
+    if (withDta)
+        o[n++] = {"DTA", 2, 0, 0, 32, dsb, 2, "DTWD", 0, 0, 0, MDER_1D_D32_DSB, MDDR_DEFAULT, 0,
+                  MCDS_SMTT_DTA};
+    else
+        o[n++] = {nullptr, 2, 0, 0, 0, 0, 2, nullptr, 0, 0, 0, MDER_SUBTYPES_ONLY, 0, 0, 0};
+    o[n++] = {"DTWA", 2, 1, 0, 32, dsb, 2, "DTWD", 0, 0, 0, MDER_1D_D32_DSB, MDDR_DEFAULT, 0,
+              MCDS_SMTT_DTWA};
+    o[n++] = {"DTRD", 2, 2, d64, 0, 0, 2, "DTWD", 0, 0, 0, MDER_1D_D64, MDDR_DEFAULT,
+              MDIR_DW | MDIR_READ, MCDS_SMTT_DTRD};
+    o[n++] = {"DTRA", 2, 3, 0, 32, dsb, 2, "DTWD", 0, 0, 0, MDER_1D_D32_DSB, MDDR_DEFAULT, MDIR_READ,
+              MCDS_SMTT_DTRA};
+    o[n++] = {"DTW", 4, 0, d64, 32, dsb, 0, "DTWD", 0, 0, 0, MDER_2D_D64_D32_DSB, MDDR_DEFAULT, MDIR_DW,
+              MCDS_SMTT_DTW};
+    o[n++] = {"DTR", 6, 0, d64, 32, dsb, 0, "DTWD", 0, 0, 0, MDER_2D_D64_D32_DSB, MDDR_DEFAULT,
+              MDIR_DW | MDIR_READ, MCDS_SMTT_DTR};
+    return n;
+}
+
+size_t CMcdsDecoder::mRowsWtu(msg_row_st* o) {
+    o[0] = {"WPS", 0, 0, 0, 3, 0, 0, nullptr, 0, 3, 0, MDER_1D_D32, MDDR_DEFAULT, MDIR_D32O, MCDS_SMTT_WPS};
+    o[1] = {"WPM", 2, 0, 0, 8, 0, 0, nullptr, 0, 8, 0, MDER_1D_D32, MDDR_DEFAULT, MDIR_D32O, MCDS_SMTT_WPM};
+    return 2;
+}
+
+size_t CMcdsDecoder::mRowsEvc(msg_row_st* o) {
+    o[0] = {"EVC", 4, 0, 0, 16, 5, 0, nullptr, 0, 16, 5, MDER_2D_DSB_D32, MDDR_DEFAULT, MDIR_D32D,
+            MCDS_SMTT_EVC};
+    return 1;
+}
+
+size_t CMcdsDecoder::mRowsTsu(msg_row_st* o) {
+    o[0] = {"TSR", 0, 0, 0, 32, 0, 0, nullptr, 0, 32, 0, MDER_1D_D32, MDDR_DEFAULT, MDIR_D32D,
+            MCDS_SMTT_MCX_TSR};
+    o[1] = {"TSA", 2, 0, 0, 32, 0, 0, nullptr, 0, 32, 0, MDER_1D_D32, MDDR_DEFAULT, MDIR_D32D,
+            MCDS_SMTT_MCX_TSA};
+    return 2;
+}
