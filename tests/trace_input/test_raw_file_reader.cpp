@@ -334,6 +334,28 @@ TEST(RawFileReader, LongRulerLineSearchesOnBehindIt)
     EXPECT_EQ(r.start, NONE);
 }
 
+// Dumps cut and spliced at random places, read into buffers of random size: the reader
+// stays inside the buffer whatever it gets (an overrun shows under ASan).
+TEST(RawFileReader, DamagedDumpsStayInsideTheBuffer)
+{
+    const std::vector<DumpCase> cases = dump_cases();
+    uint32_t x = 2024;
+    auto rnd = [&x](uint32_t n) {
+        x = x * 1103515245u + 12345u;
+        return n == 0 ? 0 : (x >> 8) % n;
+    };
+    for (int i = 0; i < 300; ++i) {
+        const std::string& a = cases[rnd(uint32_t(cases.size()))].text;
+        const std::string& b = cases[rnd(uint32_t(cases.size()))].text;
+        std::string s = a.substr(0, rnd(uint32_t(a.size()) + 1)) + b.substr(rnd(uint32_t(b.size()) + 1));
+        for (int k = rnd(4); k > 0 && !s.empty(); --k) s[rnd(uint32_t(s.size()))] = char(rnd(256));
+        const uint32_t cap = rnd(uint32_t(s.size()) + 64);
+        SCOPED_TRACE(i);
+        ReadResult r = read_dump(s, cap);
+        EXPECT_LE(r.bytes.size(), cap);
+    }
+}
+
 TEST(RawFileReader, NullBufferStoresNothing)
 {
     TmpFile t(gen_std(pattern(64)));
