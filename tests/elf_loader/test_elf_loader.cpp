@@ -260,6 +260,31 @@ TEST(ElfLoaderFile, SegmentImagesAreCappedInSum) {
     EXPECT_EQ(l2.get_num_segments(), 16u);
 }
 
+TEST(ElfLoaderFile, StringTableCopiesAreCappedInSum) {
+    // Section headers may all name the same bytes: 257 string tables over one
+    // MiB of the file would be 257 MiB of copies from a file of one MiB.
+    for (const int tables : {257, 4}) {
+        ElfBuilder b;
+        const int seg = b.add_segment(0x1000, 0x1000, std::vector<uint8_t>(1u << 20, 0), 0, PF_R);
+        for (int i = 0; i < tables; ++i) {
+            Section s;
+            s.name = ".str";
+            s.type = SHT_STRTAB;
+            s.segment = seg;
+            b.add_section(s);
+        }
+        ElfLoader l;
+        LoadResult r = load_bytes(l, b.build());
+        if (tables == 257) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.error, "Failed to allocate memory");
+            expect_empty(l);
+        } else {
+            EXPECT_TRUE(r.ok) << r.error;
+        }
+    }
+}
+
 TEST(ElfLoaderFile, TruncationAtEveryLengthIsRefused) {
     const std::vector<uint8_t> good = make_program().build();
     const std::string path = tmp_path("cut.elf");
