@@ -7,7 +7,9 @@
 // allocation refuses the file instead of ending the process.
 #include "elf_loader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -103,8 +105,11 @@ bool ElfLoader::load_elf_file(char* error) {
     if (stat(path, &st) != 0) {
         set_error(error, "Cannot find %s", path);
     } else {
-        FILE* f = fopen(path, "rb");
+        // Not blocking: opening a named pipe must not wait for a writer.
+        const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        FILE* f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
         if (f == nullptr) {
+            if (fd >= 0) close(fd);
             set_error(error, "Cannot open %s for reading", path);
         } else {
             if (st.st_size <= 0) {

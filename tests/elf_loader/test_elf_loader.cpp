@@ -128,6 +128,9 @@ TEST(ElfLoaderFile, FileErrorsGiveTheirTexts) {
     ASSERT_TRUE(write_file(zero, {}));
     const std::string dir = tmp_path("dir.elf");
     mkdir(dir.c_str(), 0777);
+    const std::string fifo = tmp_path("fifo.elf");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
     const struct {
         std::string path;
@@ -136,6 +139,7 @@ TEST(ElfLoaderFile, FileErrorsGiveTheirTexts) {
         {missing, "Cannot find " + missing},
         {zero, "Cannot load zero length file"},
         {dir, "Failed to read " + dir},  // opens, but reading a folder fails
+        {fifo, "Cannot load zero length file"},  // opening does not wait for a writer
     };
     for (const auto& c : cases) {
         ElfLoader l;
