@@ -25,6 +25,9 @@ public:
     static constexpr size_t ERROR_TEXT_SIZE = 2048;
     // Upper limit of the summed segment images of one file.
     static constexpr uint64_t MAX_SEGMENT_BYTES = 256u * 1024u * 1024u;
+    // Upper limit of the summed string and symbol table copies of one file
+    // (many section headers may name the same bytes of the file).
+    static constexpr uint64_t MAX_SECTION_BYTES = 256u * 1024u * 1024u;
     // Symbol names are cut to this many characters.
     static constexpr size_t MAX_SYMBOL_NAME = 256;
 

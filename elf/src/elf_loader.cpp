@@ -7,7 +7,9 @@
 // allocation refuses the file instead of ending the process.
 #include "elf_loader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -103,8 +105,11 @@ bool ElfLoader::load_elf_file(char* error) {
     if (stat(path, &st) != 0) {
         set_error(error, "Cannot find %s", path);
     } else {
-        FILE* f = fopen(path, "rb");
+        // Not blocking: opening a named pipe must not wait for a writer.
+        const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        FILE* f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
         if (f == nullptr) {
+            if (fd >= 0) close(fd);
             set_error(error, "Cannot open %s for reading", path);
         } else {
             if (st.st_size <= 0) {
@@ -162,6 +167,19 @@ bool ElfLoader::load(char* error, const uint8_t* from_ptr, size_t size) {
         }
     }
     if (shnum != 0) {
+        uint64_t total = 0;
+        bool symbol_table_seen = false;
+        for (uint32_t s = 0; s < shnum; ++s) {
+            const Elf32_Shdr& sh = m_elf_header.Elf32_Shdrs[s];
+            // The sections load_section copies: every string table and the first symbol table.
+            const bool symbol_table = is_symbol_table(sh) && !symbol_table_seen && s != 0;
+            if (symbol_table) symbol_table_seen = true;
+            if (is_string_table(sh) || symbol_table) total += sh.size;
+        }
+        if (total > MAX_SECTION_BYTES) {
+            set_error(error, "Failed to allocate memory");
+            return false;
+        }
         m_section.resize(shnum);
         for (uint32_t s = 0; s < shnum; ++s) {
             if (!load_section(error, s, from_ptr, size)) return false;

@@ -128,6 +128,9 @@ TEST(ElfLoaderFile, FileErrorsGiveTheirTexts) {
     ASSERT_TRUE(write_file(zero, {}));
     const std::string dir = tmp_path("dir.elf");
     mkdir(dir.c_str(), 0777);
+    const std::string fifo = tmp_path("fifo.elf");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
     const struct {
         std::string path;
@@ -136,6 +139,7 @@ TEST(ElfLoaderFile, FileErrorsGiveTheirTexts) {
         {missing, "Cannot find " + missing},
         {zero, "Cannot load zero length file"},
         {dir, "Failed to read " + dir},  // opens, but reading a folder fails
+        {fifo, "Cannot load zero length file"},  // opening does not wait for a writer
     };
     for (const auto& c : cases) {
         ElfLoader l;
@@ -258,6 +262,31 @@ TEST(ElfLoaderFile, SegmentImagesAreCappedInSum) {
     ElfLoader l2;
     EXPECT_TRUE(load_bytes(l2, ok.build(), "ok.elf").ok);
     EXPECT_EQ(l2.get_num_segments(), 16u);
+}
+
+TEST(ElfLoaderFile, StringTableCopiesAreCappedInSum) {
+    // Section headers may all name the same bytes: 257 string tables over one
+    // MiB of the file would be 257 MiB of copies from a file of one MiB.
+    for (const int tables : {257, 4}) {
+        ElfBuilder b;
+        const int seg = b.add_segment(0x1000, 0x1000, std::vector<uint8_t>(1u << 20, 0), 0, PF_R);
+        for (int i = 0; i < tables; ++i) {
+            Section s;
+            s.name = ".str";
+            s.type = SHT_STRTAB;
+            s.segment = seg;
+            b.add_section(s);
+        }
+        ElfLoader l;
+        LoadResult r = load_bytes(l, b.build());
+        if (tables == 257) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.error, "Failed to allocate memory");
+            expect_empty(l);
+        } else {
+            EXPECT_TRUE(r.ok) << r.error;
+        }
+    }
 }
 
 TEST(ElfLoaderFile, TruncationAtEveryLengthIsRefused) {
