@@ -172,6 +172,14 @@ protected:
     mctrl_trg_delay_ctrl_st mDelayCtrl;
 
     // ---- trace settings ----
+public:
+    // Lookups in the performance-counter tables: qualifier and event number of a
+    // counter's event register (255 and 0 for another register), action register of a
+    // counter control register (RS_MCDS_MCXACT0 for another register).
+    static uint8_t get_perf_evt_eq(mcds_reg_mod_sel_et evt);
+    static uint8_t get_perf_evt_num(mcds_reg_mod_sel_et evt);
+    static mcds_reg_mod_sel_et get_perf_act(mcds_reg_mod_sel_et ccl);
+
 protected:
     mctrl_tgact_et mGetTgactWp(uint16_t rs_act, uint8_t evt_reg_index) const;
     void mSetTgactWp(uint16_t rs_act, uint8_t evt_reg_index, mctrl_tgact_et tgact);

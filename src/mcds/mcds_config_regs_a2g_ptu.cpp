@@ -202,7 +202,6 @@ void CMcdsConfigRegsA2g::get_mcx_delay_trigger(mctrl_trg_delay_ctrl_st* ctrl)
         d.delay = mMcdsReg[RS_MCDS_MCXLMT4] & 0xFFFF;
     if (mRegCheckHasResetValue(RS_MCDS_MCXCCL4)) {
         d.mctrl_delay = MCTRL_DELAYED_TRG_DIS;
-        d.delay = 0;
     } else if (mRegCheckHasResetValue(RS_MCDS_MCXCCL2)) {
         d.mctrl_delay = MCTRL_DELAYED_TRG_CNT;
     } else {
@@ -277,6 +276,27 @@ orvo_return_et CMcdsConfigRegsA2g::set_performance_counters(mctrl_perf_cnt_st p)
         mMcdsReg[row.act] = RV_PC_ACT;
     }
     return ORVO_RET_SUCCESS;
+}
+
+uint8_t CMcdsConfigRegsA2g::get_perf_evt_eq(mcds_reg_mod_sel_et evt)
+{
+    for (const PerfRow& row : PERF_ROWS)
+        if (row.evt == evt) return row.eq;
+    return 255;
+}
+
+uint8_t CMcdsConfigRegsA2g::get_perf_evt_num(mcds_reg_mod_sel_et evt)
+{
+    for (const PerfRow& row : PERF_ROWS)
+        if (row.evt == evt) return row.num;
+    return 0;
+}
+
+mcds_reg_mod_sel_et CMcdsConfigRegsA2g::get_perf_act(mcds_reg_mod_sel_et ccl)
+{
+    for (const PerfRow& row : PERF_ROWS)
+        if (row.ccl == ccl) return static_cast<mcds_reg_mod_sel_et>(row.act);
+    return RS_MCDS_MCXACT0;
 }
 
 void CMcdsConfigRegsA2g::get_performance_counters(mctrl_perf_cnt_st* p)

@@ -723,6 +723,11 @@ TEST(DelayedTrigger, CountsAndCascade)
     EXPECT_EQ(back.mctrl_delay, MCTRL_DELAYED_TRG_DIS);
     EXPECT_EQ(back.delay, 0u);
     EXPECT_EQ(p.reg(ROA_MCDS_MCXACT7), 0xCAu);  // kept until the next record buffer setting
+    // Counter 4 off: the mode is DIS, and the count still comes from the limit register.
+    p.put(A2G_BASE + ROA_MCDS_MCXLMT4, 5);
+    ASSERT_EQ(p.get_trg_delay(&back), ORVO_RET_SUCCESS);
+    EXPECT_EQ(back.mctrl_delay, MCTRL_DELAYED_TRG_DIS);
+    EXPECT_EQ(back.delay, 5u);
 }
 
 TEST(DelayedTrigger, RecordBufferAndOcdsSuspendSurviveIt)

@@ -412,4 +412,32 @@ TEST(TriggerWatchpoints, FixedTriggersAndDelayedTrigger)
     (void)A2G;
 }
 
+TEST(PerformanceCounters, TableLookups)
+{
+    using M = CMcdsConfigRegsA2g;
+    struct Row {
+        mcds_reg_mod_sel_et ccl, evt;
+        uint8_t eq, num;
+        mcds_reg_mod_sel_et act;
+    };
+    const Row rows[] = {
+        {RS_MCDS_MCXCCL5, RS_MCDS_MCXEVT20, 5, 20, RS_MCDS_MCXACT17},
+        {RS_MCDS_MCXCCL6, RS_MCDS_MCXEVT14, 10, 14, RS_MCDS_MCXACT18},
+        {RS_MCDS_MCXCCL7, RS_MCDS_MCXEVT22, 7, 22, RS_MCDS_MCXACT19},
+        {RS_MCDS_MCXCCL8, RS_MCDS_MCXEVT18, 8, 18, RS_MCDS_MCXACT20},
+        {RS_MCDS_MCXCCL9, RS_MCDS_MCXEVT19, 9, 19, RS_MCDS_MCXACT21},
+        {RS_MCDS_MCXCCL1, RS_MCDS_MCXEVT3, 15, 3, RS_MCDS_MCXACT13},
+        {RS_MCDS_MCXCCL11, RS_MCDS_MCXEVT17, 15, 17, RS_MCDS_MCXACT23},
+        {RS_MCDS_MCXCCL12, RS_MCDS_MCXEVT21, 12, 21, RS_MCDS_MCXACT24},
+        // Registers outside the tables.
+        {RS_MCDS_MCXCCL0, RS_MCDS_MCXEVT0, 255, 0, RS_MCDS_MCXACT0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.ccl);
+        EXPECT_EQ(M::get_perf_evt_eq(r.evt), r.eq);
+        EXPECT_EQ(M::get_perf_evt_num(r.evt), r.num);
+        EXPECT_EQ(M::get_perf_act(r.ccl), r.act);
+    }
+}
+
 }  // namespace
