@@ -336,9 +336,9 @@ bool CMcdsDecoder::mDecodeMsg(const uint8_t* trace_data_raw, uint32_t tdr_offset
         {
             unsigned nib = s + hn + body / 4;
             uint32_t msg_bytes = (nib + 1) / 2;
-            /* The type code is judged only when its bits lie in the data. */
+            /* The ttcid is judged only when its bits lie in the data. */
             bool fits = left >= msg_bytes;
-            bool code_inside = fits || (4 * s + 4 * hn + 10 <= 8 * left);
+            bool code_inside = fits || (4 * s + 4 * hn + TTCID_BITSIZE <= 8 * left);
             uint8_t msg_len = 0, nn = 0;
             uint16_t stc = 0;
             bool ntn = false, eot = false;

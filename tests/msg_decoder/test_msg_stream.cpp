@@ -287,6 +287,34 @@ TEST(MsgStream, LongFormLengthNotMultipleOfFourIsSyntaxError) {
     }
 }
 
+TEST(MsgStream, TtcidJudgedAsSoonAsItsBitsLieInTheChunk) {
+    // A message cut by the chunk end whose ttcid (8 bits, without the
+    // subtype bits after it) lies inside the chunk: a ttcid without entry is
+    // a syntax error at once, a valid one is carried.
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> tail; // last bytes of the 16-byte chunk
+        bool syn;
+        uint32_t consumed;
+        uint8_t rem;
+    } cases[] = {
+        {"short form from a high nibble, CID 6", {0x20, 0x06}, true, 14, 0},
+        {"short form from a high nibble, PTU_TCX.IPA", {0x20, 0x0C}, false, 16, 3},
+        {"long form from a high nibble, CID 6", {0xF0, 0x10, 0x06}, true, 13, 0},
+        {"long form from a high nibble, PTU_TCX.IPA", {0xF0, 0x10, 0x0C}, false, 16, 5},
+    };
+    for (const Case& k : cases) {
+        auto d = ready_decoder(Gen::A3G);
+        std::vector<uint8_t> a(16 - k.tail.size(), 0);
+        a.insert(a.end(), k.tail.begin(), k.tail.end());
+        Call c = call(*d, a);
+        EXPECT_EQ(c.syn, k.syn) << k.what;
+        EXPECT_EQ(c.nrec, 0u) << k.what;
+        EXPECT_EQ(c.consumed, k.consumed) << k.what;
+        EXPECT_EQ(c.rem, k.rem) << k.what;
+    }
+}
+
 TEST(MsgStream, SyntaxErrorsAllowedEndWithTheCall) {
     auto d = ready_decoder(Gen::A2G);
     // header nibble 15 with length 0: syntax error
