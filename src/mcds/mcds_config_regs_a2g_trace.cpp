@@ -592,6 +592,9 @@ void CMcdsConfigRegsA2g::mPobDtuSetMasterQuali(uint32_t pob_index, const pelra_d
     mctrl_opoint_et op = MCTRL_OPOINT_DISABLED;
     get_pob_opoint(pob_index, &op);
     if (!isCpuPipeline(op) || tq->obdtm == MCTRL_OBDTM_DISABLED || tq->obdtm == MCTRL_OBDTM_COMPLEX) return;
+    // The comparator now selects the access kind alone and must pass directly: left
+    // inverted from an EXCLUDE request it would suppress the POB's whole data trace.
+    eiqSet(mMcdsReg, evt, 10, EIQ_DIRECT);
     if (obdtmIsWrite(tq->obdtm)) {
         mMcdsReg[msk] = 0x5000;
         mMcdsReg[bnd] = 0x1000;

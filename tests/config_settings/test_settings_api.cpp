@@ -235,6 +235,50 @@ TEST(SettingsA2g, CpuPobAccessKindAndBusMasterBits)
     EXPECT_EQ(back.tq.busma_sub, 5);
 }
 
+// A POB that observes a CPU has no bus-master qualification: whatever the record asks,
+// the comparator selects the access kind and its input passes directly, so the image
+// is the one of the same record without qualification (an inverted input would stop
+// the whole data trace of the POB).
+TEST(SettingsA2g, CpuPobIgnoresBusMasterQualification)
+{
+    const Pelra& p = api();
+    ASSERT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS);
+    ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS);
+    const uint32_t tc = p.tcOf(true, 0);
+    struct Row {
+        mctrl_obdtm_et obdtm;
+        mctrl_dtubmq_et dtubmq;
+        uint32_t msk, bnd, rng;
+    };
+    const Row rows[] = {
+        {MCTRL_OBDTM_A__W, MCTRL_DTUBMQ_EXCLUDE, 0x5000, 0x1000, 0},
+        {MCTRL_OBDTM_A_R, MCTRL_DTUBMQ_EXCLUDE, 0x6000, 0x2000, 0},
+        {MCTRL_OBDTM_ADRW, MCTRL_DTUBMQ_EXCLUDE, 0x7000, 0x1000, 0x2000},
+        {MCTRL_OBDTM_AD_W, MCTRL_DTUBMQ_ONLY, 0x5000, 0x1000, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.obdtm) + " " + std::to_string(r.dtubmq));
+        pelra_dtu_ctrl_st d = dtuInit();
+        d.tq.obdtm = r.obdtm;
+        d.tq.rqdop = MCTRL_RQDOP_PQ_OR_IN;
+        d.tq.ar_data[0] = rng(MCTRL_RANGE_IN, 0x1000, 0x1FFF);
+        ASSERT_EQ(p.set_dtu_ctrl(MCTRL_OPOINT_CPU0, &d), ORVO_RET_SUCCESS);
+        const std::vector<uint32_t> plain = p.image();
+        d.tq.dtubmq = r.dtubmq;
+        d.tq.busma = MCTRL_BUSMA_CPU3;
+        ASSERT_EQ(p.set_dtu_ctrl(MCTRL_OPOINT_CPU0, &d), ORVO_RET_SUCCESS);
+        EXPECT_EQ((p.reg(ROA_MCDS_TCXEVT6 + tc) >> 20) & 3u, 2u);  // master input EIQ_DIRECT
+        EXPECT_EQ(p.reg(ROA_MCDS_TCXACMSK0 + tc), r.msk);
+        EXPECT_EQ(p.reg(ROA_MCDS_TCXACBND0 + tc), r.bnd);
+        EXPECT_EQ(p.reg(ROA_MCDS_TCXACRNG0 + tc), r.rng);
+        EXPECT_TRUE(p.image() == plain);
+        pelra_dtu_ctrl_st back;
+        ASSERT_EQ(p.get_dtu_ctrl(MCTRL_OPOINT_CPU0, &back), ORVO_RET_SUCCESS);
+        EXPECT_EQ(back.tq.dtubmq, MCTRL_DTUBMQ_DISABLED);
+        EXPECT_EQ(back.tq.obdtm, r.obdtm);
+    }
+}
+
 TEST(DataTraceRegisters, FirstGenerationPobAndComplexActions)
 {
     const Pelra& p = api();
