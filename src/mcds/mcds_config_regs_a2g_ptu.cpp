@@ -19,7 +19,6 @@ constexpr uint32_t RV_MCXEVT8_D_ACT_SIGNAL = 0xFEFFFFFF;
 constexpr uint32_t RV_MCXEVT9_D_ACT_SIGNAL = 0xFBFFFFFF;
 constexpr uint32_t RV_MCXEVT10_D_ACT_SIGNAL = 0xFEFFFFFF;
 constexpr uint32_t RV_MCXACT7_DELAYED = 0xCA;
-constexpr uint32_t RV_MCXACT29_RECBUF_CIRCULAR_D = 0xCA;
 
 // Performance counters
 constexpr uint32_t RV_PC_INST_CNT_CCL = 46;
