@@ -283,3 +283,7 @@ TEST(RegisterMaps, SmallerVariantFilters) {
 }
 
 }  // namespace
+
+extern "C" unsigned regmap_c_last_selectors(void);
+
+TEST(RegisterMaps, HeadersCompileAsC) { EXPECT_EQ(regmap_c_last_selectors(), 862u + 123u + 1424u); }
