@@ -10,7 +10,11 @@ Writes into the output directory:
 
 Because the blob is sorted by name, the name offsets of a table ascend in name order; CRegName
 relies on it to order its name index without comparing texts.
-Input lines: 0xADDRESS,NAME sorted by address (then name); names of at most 63 characters.
+Input lines: 0xADDRESS,NAME sorted by address; names of at most 63 characters. Several names can
+share an address (the register's name and the names it has in other register descriptions). The
+address lookup answers the first entry at an address, so among the names at one address the flat
+register name comes first: the one with the fewest "_" separators ("GTM_OTSS" before
+"GTM_OCDS_OTSS", "DMA_SDCRCR096" before "DMA_CH96_SDCRCR"), then in name order.
 """
 
 import os
@@ -55,6 +59,7 @@ def read_table(path):
     for i in range(1, len(rows)):
         if rows[i - 1][0] > rows[i][0]:
             fail("%s: not sorted by address at row %d" % (path, i + 1))
+    rows.sort(key=lambda r: (r[0], r[1].count("_"), r[1]))
     return rows
 
 

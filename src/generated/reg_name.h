@@ -45,7 +45,9 @@ public:
     // stay alive while it is loaded. Null unloads.
     void init_with_table(const rn_table_st* table);
 
-    // Name of the register at addr with its two lowest bits cleared; null when none.
+    // Name of the register at addr with its two lowest bits cleared; null when none. Where several
+    // names share the address, the table's first one answers (the generated tables put the flat
+    // register name, the one with the fewest '_', first).
     const char* get_regname_from_addr(uint32_t addr) const;
 
     // Address of the register with exactly this name; 0 when none (also for null).

@@ -9,8 +9,20 @@
 
 #include "mcds_config_regs_a1g.h"
 #include "mcds_config_regs_a2g.h"
+#include "mcds_config_regs_internal.h"
 
 CMcdsConfigRegs* Mcr = nullptr;
+
+namespace {
+// Releases the model when the library is unloaded.
+struct McrRelease {
+    ~McrRelease()
+    {
+        delete Mcr;
+        Mcr = nullptr;
+    }
+} mcrRelease;
+}  // namespace
 
 orvo_mcdsc_st CMcdsConfigRegs::mMcdsc;
 orvo_mcdsc_st CMcdsConfigRegs::mCleanup;
@@ -367,3 +379,11 @@ CMcdsConfigRegs** mcrSetTo()
 
 CMcdsConfigRegs** mcr_set_to_a1g() { return mcrSetTo<CMcdsConfigRegsA1g>(); }
 CMcdsConfigRegs** mcr_set_to_a2g() { return mcrSetTo<CMcdsConfigRegsA2g>(); }
+
+namespace mcr_internal {
+const char* const EMEM_FILL_NAMES[9] = {
+    "EMEM @FIFOBOT",     "EMEM @FIFOBOT+4",   "EMEM @FIFOBOT+8",   "EMEM @FIFOBOT+12", "EMEM @FIFOBOT+16",
+    "EMEM @FIFOTOP-127", "EMEM @FIFOTOP-95", "EMEM @FIFOTOP-63", "EMEM @FIFOTOP-31",
+};
+const char* const CPU_OCS_NAMES[6] = {"CPU0_OCS", "CPU1_OCS", "CPU2_OCS", "CPU3_OCS", "CPU4_OCS", "CPU5_OCS"};
+}  // namespace mcr_internal

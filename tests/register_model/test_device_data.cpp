@@ -76,6 +76,8 @@ TEST(DeviceData, RegisterNameTablesInvariantsAndLookups) {
             const size_t len = std::strlen(name_at(t, i));
             if (len == 0 || len > 63) fail(i, "name length");
             if (i > 0 && t.addr[i - 1] > t.addr[i]) fail(i, "address order");
+            auto underscores = [&](uint32_t k) { return std::count(name_at(t, k), name_at(t, k) + std::strlen(name_at(t, k)), '_'); };
+            if (i > 0 && t.addr[i - 1] == t.addr[i] && underscores(i - 1) > underscores(i)) fail(i, "flat name first");
             if (i > 0) {
                 // Offsets ascend with the names: equal names share an offset.
                 const int c = std::strcmp(name_at(t, i - 1), name_at(t, i));
@@ -131,19 +133,59 @@ TEST(DeviceData, KnownRegisters) {
         SCOPED_TRACE(c.name);
         rn.init(c.type);
         EXPECT_EQ(rn.get_addr_from_regname(c.name), c.addr);
-        // Several names can share the address (aliases): the one answered lies at the address.
-        for (uint32_t d = 0; d < 4; ++d) {
-            const char* n = rn.get_regname_from_addr(c.addr + d);
-            ASSERT_NE(n, nullptr);
-            EXPECT_EQ(rn.get_addr_from_regname(n), c.addr) << n;
-            EXPECT_STREQ(n, rn.get_regname_from_addr(c.addr));
-        }
+        for (uint32_t d = 0; d < 4; ++d) EXPECT_STREQ(rn.get_regname_from_addr(c.addr + d), c.name);
     }
     // Names that the tables do not hold.
     rn.init(MKDT_DEVICE_TYPE_TC39X);
     EXPECT_EQ(rn.get_addr_from_regname("VADC_OCS"), 0u);
     EXPECT_EQ(rn.get_addr_from_regname("stm0_clc"), 0u);
     EXPECT_EQ(rn.get_regname_from_addr(0x00000000), nullptr);
+}
+
+// Where names share an address, the address answers the flat register name: the trigger-bus
+// configuration recognises its registers by the name an address gives.
+TEST(DeviceData, AddressesAnswerTheFlatRegisterName) {
+    const char* const gen12[] = {
+        "INT_OMISP", "INT_OMISN", "INT_OSSIC",  "INT_OIXTS",  "INT_OIXMS",  "INT_OIXS0",  "INT_OIXS1",
+        "INT_OIT",   "DMA_OTSS",  "SMU_OCS",    "PMS_OTSS",   "PMS_OTSC0",  "PMS_OTSC1",  "CCU60_OCS",
+        "CCU61_OCS", "ERAY1_OTSS", "CAN_OCS",   "ERAY0_OTSS", "CANR_OCS",   "HSSL_OCS",   "HSCT_OCS",
+        "GTM_OTBU0T", "GTM_OTBU1T", "GTM_OTBU2T", "GTM_OTSS", "GTM_OTSC0",  "GTM_OTSC1",  "VADC_OCS"};
+    const char* const gen3[] = {
+        "CBS_OMISP",       "CBS_OMISN",       "INT_OCS",          "INT_OIXMS",        "INT_OIXS0",
+        "INT_OIXS1",       "INT_OIT",         "DMA0_OTSS",        "DMA1_OTSS",        "SMU_OCS",
+        "ADC_OCSTM",       "PMS_OTSS",        "PMS_OTSC0",        "PMS_OTSC1",        "ERAY0_OTSS",
+        "ERAY1_OTSS",      "CAN0_OCS",        "CAN1_OCS",         "CAN2_OCS",         "CAN3_OCS",
+        "CAN4_OCS",        "HSSL0_OCS",       "HSSL1_OCS",        "HSCT0_OCS",        "HSCT1_OCS",
+        "GTM_OCDS_OTBU0T", "GTM_OCDS_OTBU1T", "GTM_OCDS_OTBU2T",  "GTM_OCDS_OTBU3T",  "GTM_OCDS_OTSS",
+        "GTM_OCDS_OTSC0",  "GTM_OCDS_OTSC1",  "EGTM_OCDS_OTBU0T", "EGTM_OCDS_OTBU1T", "EGTM_OCDS_OTBU2T",
+        "EGTM_OCDS_OTBU3T", "EGTM_OCDS_OTSS", "EGTM_OCDS_OTSC0",  "SBCU_OCS",         "CBCU_OCS",
+        "CSS0_DBGCFG",     "PCIE0_DSP_OTSS",  "PPUC_OSTBC"};
+    CRegName rn;
+    for (const Family& f : kFamilies) {
+        SCOPED_TRACE(f.label);
+        rn.init(f.device_type);
+        const bool third = mkdt_check_aurix_generation(f.device_type) == MKDT_A3G;
+        unsigned found = 0;
+        auto check = [&](const char* n) {
+            const uint32_t a = rn.get_addr_from_regname(n);
+            if (a == 0) return;  // not in this family's table
+            ++found;
+            EXPECT_STREQ(rn.get_regname_from_addr(a), n);
+        };
+        if (third) {
+            for (const char* n : gen3) check(n);
+        } else {
+            for (const char* n : gen12) check(n);
+        }
+        EXPECT_GE(found, 15u);
+    }
+    rn.init(MKDT_DEVICE_TYPE_TC39X);
+    EXPECT_STREQ(rn.get_regname_from_addr(0xF019FD28), "GTM_OTSS");  // also GTM_OCDS_OTSS
+    EXPECT_EQ(rn.get_addr_from_regname("GTM_OCDS_OTSS"), 0xF019FD28u);
+    EXPECT_STREQ(rn.get_regname_from_addr(0xFB00014C), "EMEMMPU0_RGNACCENRB7");
+    rn.init(MKDT_DEVICE_TYPE_TC27X);
+    EXPECT_STREQ(rn.get_regname_from_addr(0xF001C870), "ERAY0_OTSS");  // also ERAY_OTSS
+    EXPECT_EQ(rn.get_addr_from_regname("ERAY_OTSS"), 0xF001C870u);
 }
 
 TEST(DeviceData, InitRulesWithRealTables) {

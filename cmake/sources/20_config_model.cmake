@@ -1,0 +1,29 @@
+# Configuration model of the first and second generation (both libraries: the decoder
+# rebuilds the configuration from records) and the configurator frame (libpelra only).
+list(APPEND ORVO_COMMON_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_seq.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_recbuf.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_ob.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_derived.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_otgb.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_seq.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_recbuf.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_ob.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_derived.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_otgb.cpp
+)
+list(APPEND ORVO_PELRA_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/orvo_lib_impl/orvo_lib_configurator.cpp
+)
+
+# Placeholders until their areas are built: the trace settings of both generations
+# (replace the two *_trace_pending.cpp files) and the factories of the miniMCDS, third
+# generation and RC1 back-ends (replace mcds_config_regs_pending_backends.cpp).
+list(APPEND ORVO_COMMON_SOURCES
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_trace_pending.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_trace_pending.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_pending_backends.cpp
+)

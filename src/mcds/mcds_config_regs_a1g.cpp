@@ -1,0 +1,264 @@
+// First-generation back-end: construction, device adaptation and register image.
+#include "mcds_config_regs_a1g.h"
+
+#include <cstring>
+
+#include "mcds_config_regs_internal.h"
+
+using namespace mcr_internal;
+
+namespace {
+constexpr uint32_t BA_MCDS = 0xF90E8000;
+constexpr uint32_t RA_MCDS_END = 0xF90F8000;
+constexpr uint32_t RA_EMEM_SFR_BASE = 0xF90E6000;
+constexpr uint32_t RA_EMEM_RAM_BASE = 0x9F000000;
+constexpr uint32_t EMEM_MAX_SIZE_TRACE = 0x200000;
+constexpr uint32_t FAMILY_MASK = 0x0FFFFFFF;
+}  // namespace
+
+CMcdsConfigRegsA1g::CMcdsConfigRegsA1g()
+    : CMcdsConfigRegs(),
+      mXtmSizeKb(0),
+      mTcmSizeKb(0),
+      mTcmTileSizeKb(0),
+      mXtmOffsetAddr(0),
+      mOtgb(),
+      mMuxTmux1Set(false),
+      mBobSriOpoint{MCTRL_OPOINT_DISABLED, MCTRL_OPOINT_DISABLED},
+      mPob2CpuMapping{},
+      mCpu2PobMapping{},
+      mWatchpInfo{},
+      mWatchpInfoMcds{},
+      mWatchpCommentMcx{},
+      mWatchpCommentBobSpbDtu{},
+      mWatchpCommentBobSriDtu{},
+      mWatchpCommentPobDtu{},
+      mWatchpCommentPobIp{},
+      mBaMcds(BA_MCDS),
+      mRaMcdsEnd(RA_MCDS_END),
+      mRaEmemSfrBase(RA_EMEM_SFR_BASE),
+      mRaEmemRamBase(RA_EMEM_RAM_BASE),
+      mMcdsReg{},
+      mRecBufCtrl{}
+{
+    std::memset(mPob2CpuMapping, 0xFF, sizeof(mPob2CpuMapping));
+    std::memset(mCpu2PobMapping, 0xFF, sizeof(mCpu2PobMapping));
+    // The image holds reset values until init, so that nothing reads undefined words.
+    std::memcpy(mMcdsReg, mcds_reg_mod_reset_value, sizeof(mMcdsReg));
+    mRecBufCtrl.mctrl_recbuf = MCTRL_RECBUF_COMPLEX;
+    mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_COMPLEX;
+}
+
+CMcdsConfigRegsA1g::~CMcdsConfigRegsA1g() = default;
+
+bool CMcdsConfigRegsA1g::mIsTc27x() const { return (mDeviceType & FAMILY_MASK) == 0x1DA083; }
+bool CMcdsConfigRegsA1g::mIsTc29x() const { return (mDeviceType & FAMILY_MASK) == 0x1E9083; }
+
+void CMcdsConfigRegsA1g::init(uint32_t device_type)
+{
+    mDeviceType = device_type;
+    mReadOnly = false;
+    mHasChanged = false;
+    mLastError[0] = '\0';
+    mMuxTmux1Set = false;
+    init_regs();
+    mAdaptToDeviceType();
+}
+
+void CMcdsConfigRegsA1g::init_regs()
+{
+    if (mReadOnly) return;
+    mHasChanged = true;
+    std::memcpy(mMcdsReg, mcds_reg_mod_reset_value, sizeof(mMcdsReg));
+    mMcdsReg[RS_MCDS_MCXEVT1] = RV_MCXEVT1_ON;
+    mOtgb.init(mDeviceType);
+}
+
+void CMcdsConfigRegsA1g::mAdaptToDeviceType()
+{
+    mDeviceDes = mcds_get_device_des(mDeviceType);
+    mIsMiniMcds = false;
+    mNumBobSri = 2;
+    mTcmTileSizeKb = 64;
+    switch (mDeviceDes->device_type) {
+    case 0x001E8083:  // TC26x
+    case 0x00200083:  // TC23x
+        mXtmSizeKb = 16;
+        mXtmOffsetAddr = 0x100000;
+        mTcmSizeKb = 512;
+        break;
+    case 0x001E9083:  // TC29x
+        mXtmSizeKb = 16;
+        mXtmOffsetAddr = 0x200000;
+        mTcmSizeKb = 1024;
+        break;
+    default:  // TC27x and the generic code (also the TC39x A-step)
+        mXtmSizeKb = 0;
+        mXtmOffsetAddr = 0;
+        mTcmSizeKb = 1024;
+        break;
+    }
+    mBaMcds = BA_MCDS;
+    mRaMcdsEnd = RA_MCDS_END;
+    mRaEmemSfrBase = RA_EMEM_SFR_BASE;
+    mRaEmemRamBase = RA_EMEM_RAM_BASE;
+}
+
+bool CMcdsConfigRegsA1g::adapt_to_device_type(uint32_t device_type)
+{
+    if (!check_device_type_matching(device_type, false)) return false;
+    if ((device_type & FAMILY_MASK) == 0x1DA083) {
+        mctrl_recbuf_ctrl_st rc;
+        get_recbuf(&rc);
+        if (rc.mem_type == MCTRL_RECBUF_XTM) {
+            rc.mem_type = MCTRL_RECBUF_TCM;
+            set_recbuf(&rc);
+        }
+    }
+    mDeviceType = device_type;
+    mAdaptToDeviceType();
+    return true;
+}
+
+uint32_t CMcdsConfigRegsA1g::get_num_bob_spb() { return 1; }
+
+bool CMcdsConfigRegsA1g::get_reg(uint32_t addr, uint32_t* value)
+{
+    uint32_t offset;
+    if (addr < 0x10000) {
+        offset = addr;
+    } else if (addr >= mBaMcds && addr < mRaMcdsEnd) {
+        offset = addr - mBaMcds;
+    } else {
+        return mOtgb.get_reg(addr, value);
+    }
+    const uint16_t sel = mcds_reg_mod_get_sel(offset);
+    if (sel >= RS_MCDS_REG_NUM) return false;
+    *value = mMcdsReg[sel];
+    return true;
+}
+
+bool CMcdsConfigRegsA1g::set_reg(uint32_t addr, uint32_t value)
+{
+    if (mReadOnly) return false;
+    mHasChanged = true;
+    if (addr < 0x10000) return false;
+    if (addr >= mBaMcds && addr < mRaMcdsEnd) {
+        const uint16_t sel = mcds_reg_mod_get_sel(addr - mBaMcds);
+        if (sel >= RS_MCDS_REG_NUM) return false;
+        mMcdsReg[sel] = value;
+        return true;
+    }
+    return mOtgb.set_reg(addr, value);
+}
+
+bool CMcdsConfigRegsA1g::set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg,
+                                  uint16_t* num_reg_set)
+{
+    uint16_t ok = 0;
+    for (uint16_t i = 0; i < num_reg; ++i) {
+        if (set_reg(addr[i], value[i])) ++ok;
+    }
+    if (num_reg_set) *num_reg_set = ok;
+    return ok == num_reg;
+}
+
+const char* CMcdsConfigRegsA1g::get_reg_name(uint32_t addr)
+{
+    if (addr < 0x10000) return nullptr;
+    if (addr >= mBaMcds && addr < mRaMcdsEnd) {
+        const uint16_t sel = mcds_reg_mod_get_sel(addr - mBaMcds);
+        return sel < RS_MCDS_REG_NUM ? mcds_reg_mod_name[sel] : nullptr;
+    }
+    return mOtgb.get_reg_name(addr);
+}
+
+uint32_t CMcdsConfigRegsA1g::get_reg_reset_value(uint32_t addr)
+{
+    uint32_t offset;
+    if (addr < 0x10000) {
+        offset = addr;
+    } else if (addr >= mBaMcds && addr < mRaMcdsEnd) {
+        offset = addr - mBaMcds;
+    } else {
+        return 0;
+    }
+    const uint16_t sel = mcds_reg_mod_get_sel(offset);
+    return sel < RS_MCDS_REG_NUM ? mcds_reg_mod_reset_value[sel] : 0;
+}
+
+evt_eiq_et CMcdsConfigRegsA1g::mGetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num) const
+{
+    return static_cast<evt_eiq_et>((mMcdsReg[sel_evt_reg] >> (2u * eiq_num)) & 3u);
+}
+
+void CMcdsConfigRegsA1g::mSetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num, evt_eiq_et eiq)
+{
+    const uint32_t shift = 2u * eiq_num;
+    mMcdsReg[sel_evt_reg] = (mMcdsReg[sel_evt_reg] & ~(3u << shift)) | ((static_cast<uint32_t>(eiq) & 3u) << shift);
+}
+
+bool CMcdsConfigRegsA1g::mRegCheckHasResetValue(uint16_t sel) const
+{
+    return mMcdsReg[sel] == mcds_reg_mod_reset_value[sel];
+}
+
+void CMcdsConfigRegsA1g::mRegSetResetValue(uint16_t sel) { mMcdsReg[sel] = mcds_reg_mod_reset_value[sel]; }
+
+uint32_t CMcdsConfigRegsA1g::mGetRsAdderPob(uint32_t pob_index) const
+{
+    return pob_index == 0 ? 0 : RS_MCDS_TCYDCSTS - RS_MCDS_TCXDCSTS;
+}
+
+uint32_t CMcdsConfigRegsA1g::mGetRsAdderSriAct(uint32_t bob_index) const { return bob_index == 0 ? 0 : 4; }
+
+uint32_t CMcdsConfigRegsA1g::mGetRsAdderSriBndRng(uint32_t bob_index) const
+{
+    return bob_index == 0 ? 0 : RS_MCDS_SRI2EABND0 - RS_MCDS_SRI1EABND0;
+}
+
+bool CMcdsConfigRegsA1g::mRecBufWindowConfigured() const
+{
+    const uint32_t bot = mMcdsReg[RS_MCDS_FIFOBOT];
+    const uint32_t top = mMcdsReg[RS_MCDS_FIFOTOP];
+    return top != FIFOTOP_NOT_CONFIGURED && bot < top && top < static_cast<uint32_t>(mTcmSizeKb) * 1024u;
+}
+
+void CMcdsConfigRegsA1g::get_trace_buf_range(uint32_t* start_addr, uint32_t* num_bytes)
+{
+    const uint32_t bot = mMcdsReg[RS_MCDS_FIFOBOT];
+    const uint32_t top = mMcdsReg[RS_MCDS_FIFOTOP];
+    if (top == FIFOTOP_NOT_CONFIGURED || bot >= top) {
+        *start_addr = 0;
+        *num_bytes = 0;
+        return;
+    }
+    uint64_t n = static_cast<uint64_t>(top) - bot + 1;
+    if (n > EMEM_MAX_SIZE_TRACE) n = EMEM_MAX_SIZE_TRACE;
+    *num_bytes = static_cast<uint32_t>(n) & ~31u;
+    const uint32_t half = mXtmSizeKb / 2u;
+    const bool xtm = mXtmSizeKb != 0 && bot == (mTcmTileSizeKb - half) * 1024u && top < (mTcmTileSizeKb + half) * 1024u;
+    *start_addr = mRaEmemRamBase + bot + (xtm ? mXtmOffsetAddr : 0);
+}
+
+void CMcdsConfigRegsA1g::get_emem_rv_bitmasks(uint32_t* tilect, uint32_t* tileconfig)
+{
+    const uint32_t bot = mMcdsReg[RS_MCDS_FIFOBOT];
+    const uint32_t top = mMcdsReg[RS_MCDS_FIFOTOP];
+    const uint32_t half = mXtmSizeKb / 2u;
+    if (mXtmSizeKb != 0 && bot == (mTcmTileSizeKb - half) * 1024u && top < (mTcmTileSizeKb + half) * 1024u) {
+        *tileconfig = 0;
+        *tilect = 0x30000;
+        return;
+    }
+    *tilect = 0;
+    *tileconfig = 0;
+    if (!mRecBufWindowConfigured()) return;  // no window inside the trace memory: no tiles
+    const uint32_t tile = static_cast<uint32_t>(mTcmTileSizeKb) * 1024u;
+    const uint32_t first = bot / tile;
+    const uint32_t last = top / tile;
+    for (uint32_t t = first; t <= last && t < 16; ++t) {
+        *tilect |= 1u << t;
+        *tileconfig |= 3u << (2 * t);
+    }
+}

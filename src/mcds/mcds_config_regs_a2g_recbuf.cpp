@@ -1,0 +1,273 @@
+// Second-generation back-end: record buffer and time stamps.
+#include <cstring>
+
+#include "mcds_config_regs_a2g.h"
+#include "mcds_config_regs_internal.h"
+
+using namespace mcr_internal;
+
+namespace {
+constexpr uint32_t BASE_ADDR_TCM = 0xB9000000;
+constexpr uint32_t BASE_ADDR_XTM = 0xB9400000;
+constexpr uint32_t XTM_FIFOBOT = 0x3E000;
+constexpr uint32_t XTM_FIFOTOP = 0x41FFF;
+constexpr uint32_t RECBUF_MIN_KB = 8;
+constexpr uint32_t WATCHP_IFSD = 5;
+
+uint64_t roundUpToPage(uint64_t kb) { return (kb + 3) & ~static_cast<uint64_t>(3); }
+}  // namespace
+
+void CMcdsConfigRegsA2g::mSetRecBufTriggerTracePosition()
+{
+    const uint32_t bot = mMcdsReg[RS_MCDS_FIFOBOT];
+    const uint32_t top = mMcdsReg[RS_MCDS_FIFOTOP];
+    const uint32_t s = top - bot;
+    const uint32_t last_line = s & ~31u;
+    uint32_t& pre = mMcdsReg[RS_MCDS_FIFOPRE];
+    switch (mRecBufCtrl.mctrl_recbuf) {
+    case MCTRL_RECBUF_STOP_FULL:
+        pre = 0;
+        break;
+    case MCTRL_RECBUF_FIFO_IFTG:
+    case MCTRL_RECBUF_FIFO_IFSD:
+        pre = last_line;
+        break;
+    case MCTRL_RECBUF_CIRCULAR: {
+        const uint32_t pos = static_cast<uint32_t>(mRecBufCtrl.mctrl_tritra);
+        if (pos == MCTRL_TRITRA_END) {
+            pre = last_line;
+        } else if (pos == MCTRL_TRITRA_START) {
+            pre = 0;
+        } else if (pos < 100) {
+            uint64_t p = (static_cast<uint64_t>(s) * pos + 2048) / 100;
+            if (p < PARAGRAPH_SIZE) p = PARAGRAPH_SIZE;
+            pre = static_cast<uint32_t>(p) & ~31u;
+            if (pre > s) pre = last_line;
+        } else if (pre > s) {
+            pre = last_line;  // a position the set cannot express keeps FIFOPRE inside the window
+        }
+        break;
+    }
+    default:
+        if (pre > s) pre = last_line;  // COMPLEX: FIFOPRE stays, but never beyond the window
+        break;
+    }
+}
+
+void CMcdsConfigRegsA2g::mGetRecBufTriggerTracePosition()
+{
+    if (mRecBufCtrl.mctrl_recbuf != MCTRL_RECBUF_CIRCULAR) {
+        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_END;
+        return;
+    }
+    const uint32_t s = mMcdsReg[RS_MCDS_FIFOTOP] - mMcdsReg[RS_MCDS_FIFOBOT];
+    const uint32_t p = mMcdsReg[RS_MCDS_FIFOPRE];
+    if (p >= ((s - 56) & ~31u))
+        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_END;
+    else if (p > (75 * s - 153600) / 100)
+        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_90;
+    else if (p > (45 * s - 92160) / 100)
+        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_60;
+    else if (p > (20 * s - 40960) / 100)
+        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_30;
+    else if (p != 0)
+        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_10;
+    else
+        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_START;
+}
+
+void CMcdsConfigRegsA2g::set_recbuf(const mctrl_recbuf_ctrl_st* rc)
+{
+    if (mReadOnly) return;
+    mHasChanged = true;
+    mRecBufCtrl = *rc;
+
+    // Sizes and positions from the host are taken in 64 bits and clamped below.
+    uint64_t size = rc->size_kb == 0 ? mXtmSizeKb : rc->size_kb;
+    if (size < RECBUF_MIN_KB) size = RECBUF_MIN_KB;
+    uint64_t start = roundUpToPage(rc->addr_kb_start);
+    size = roundUpToPage(size);
+
+    const mctrl_recbuf_et mode = rc->mctrl_recbuf;
+    bool xtm;
+    if (mode == MCTRL_RECBUF_FIFO_IFTG || mode == MCTRL_RECBUF_FIFO_IFSD) {
+        std::memset(&mRecBufCtrl, 0, sizeof(mRecBufCtrl));
+        mRecBufCtrl.mctrl_recbuf = mode;
+        xtm = true;
+    } else if (rc->mem_type == MCTRL_RECBUF_TCM) {
+        xtm = false;
+    } else if (rc->mem_type == MCTRL_RECBUF_XTM) {
+        xtm = true;
+    } else {
+        // UNDEFINED, and memories these devices do not have: the back-end chooses.
+        xtm = size + static_cast<uint64_t>(rc->addr_kb_start) <= mXtmSizeKb;
+    }
+
+    uint32_t bot;
+    uint32_t top;
+    if (xtm) {
+        size = mXtmSizeKb;
+        bot = XTM_FIFOBOT;
+        top = XTM_FIFOTOP;
+        mRecBufCtrl.base_addr = BASE_ADDR_XTM;
+        mRecBufCtrl.mem_type = MCTRL_RECBUF_XTM;
+    } else {
+        const uint64_t tcm = mTcmSizeKb;
+        if (tcm < start + RECBUF_MIN_KB) {
+            start = tcm - RECBUF_MIN_KB;
+            size = RECBUF_MIN_KB;
+        } else if (tcm < start + size) {
+            size = tcm - start;
+        }
+        bot = static_cast<uint32_t>(start * 1024);
+        top = static_cast<uint32_t>((start + size) * 1024 - 1);
+        mRecBufCtrl.base_addr = BASE_ADDR_TCM;
+        mRecBufCtrl.mem_type = MCTRL_RECBUF_TCM;
+    }
+    mMcdsReg[RS_MCDS_FIFOBOT] = bot;
+    mMcdsReg[RS_MCDS_FIFOTOP] = top;
+    mRecBufCtrl.addr_kb_start = bot / 1024;
+    mRecBufCtrl.size_kb = static_cast<uint32_t>(size);
+
+    mSetRecBufTriggerTracePosition();
+
+    uint32_t rv;
+    switch (mode) {
+    case MCTRL_RECBUF_STOP_FULL: rv = RV_MCXACT29_RECBUF_STOP_FULL; break;
+    case MCTRL_RECBUF_CIRCULAR: rv = RV_MCXACT29_RECBUF_CIRCULAR; break;
+    case MCTRL_RECBUF_FIFO_IFTG: rv = RV_MCXACT29_RECBUF_IFTG; break;
+    case MCTRL_RECBUF_FIFO_IFSD: rv = RV_MCXACT29_RECBUF_IFSD; break;
+    default: rv = 0; break;  // COMPLEX and values outside the set
+    }
+    mMcdsReg[RS_MCDS_MCXACT29] = (mMcdsReg[RS_MCDS_MCXACT29] & ~0xFFu) | rv;
+
+    if (mode == MCTRL_RECBUF_FIFO_IFSD) {
+        mMcdsReg[RS_MCDS_MCXACT9] = RV_MCXACT9_IFSD;
+        mMcdsReg[RS_MCDS_MCXACT31] = RV_MCXACT31_IFSD_SUSPEND;
+        mMcdsReg[RS_MCDS_MCXCCL14] = RV_MCXCCL14_IFSD_SUSPEND;
+        mMcdsReg[RS_MCDS_MCXEVT23] = RV_MCXEVT23_IFSD_SUSPEND;
+    } else {
+        mRegSetResetValue(RS_MCDS_MCXACT9);
+        mRegSetResetValue(RS_MCDS_MCXACT31);
+        mRegSetResetValue(RS_MCDS_MCXCCL14);
+        mRegSetResetValue(RS_MCDS_MCXEVT23);
+    }
+    if (mode == MCTRL_RECBUF_FIFO_IFTG || mode == MCTRL_RECBUF_FIFO_IFSD) {
+        mMcdsReg[RS_MCDS_MCXEVT16] = RV_MCXEVT16_FIFOWARN0;
+        mMcdsReg[RS_MCDS_FIFOWARN0] = RV_FIFOWARN0;
+    } else {
+        mRegSetResetValue(RS_MCDS_MCXEVT16);
+        mRegSetResetValue(RS_MCDS_FIFOWARN0);
+    }
+
+    // The program-trace qualifier depends on the mode: write every POB's settings again.
+    const uint32_t num_pob = get_num_pob() < MCDS_MAX_NUM_POB ? get_num_pob() : MCDS_MAX_NUM_POB;
+    for (uint32_t i = 0; i < num_pob; ++i) {
+        pelra_ptu_ctrl_st ptu;
+        std::memset(&ptu, 0, sizeof(ptu));
+        get_pob_ptu_ctrl(i, &ptu);
+        set_pob_ptu_ctrl(i, &ptu);
+    }
+}
+
+void CMcdsConfigRegsA2g::get_recbuf(mctrl_recbuf_ctrl_st* recbuf_ctrl)
+{
+    std::memset(recbuf_ctrl, 0, sizeof(*recbuf_ctrl));
+    recbuf_ctrl->mctrl_recbuf = MCTRL_RECBUF_COMPLEX;
+    recbuf_ctrl->mctrl_tritra = MCTRL_TRITRA_COMPLEX;
+    const uint32_t bot = mMcdsReg[RS_MCDS_FIFOBOT];
+    const uint32_t top = mMcdsReg[RS_MCDS_FIFOTOP];
+    const uint32_t evt1 = mMcdsReg[RS_MCDS_MCXEVT1];
+    if (top == FIFOTOP_NOT_CONFIGURED || (evt1 != 0 && evt1 != RV_MCXEVT1_ON)) return;
+    if (top <= bot) return;  // no window: answered like a buffer that was never configured
+
+    std::memset(&mRecBufCtrl, 0, sizeof(mRecBufCtrl));
+    mRecBufCtrl.size_kb = static_cast<uint32_t>((static_cast<uint64_t>(top) - bot + 1) / 1024);
+    if (bot == XTM_FIFOBOT && top <= XTM_FIFOTOP) {
+        mRecBufCtrl.mem_type = MCTRL_RECBUF_XTM;
+        mRecBufCtrl.base_addr = BASE_ADDR_XTM;
+    } else {
+        mRecBufCtrl.mem_type = MCTRL_RECBUF_TCM;
+        mRecBufCtrl.base_addr = BASE_ADDR_TCM;
+    }
+    mRecBufCtrl.addr_kb_start = bot / 1024;
+
+    const uint32_t m = mMcdsReg[RS_MCDS_MCXACT29] & 0xFF;
+    const bool evt16_reset = mRegCheckHasResetValue(RS_MCDS_MCXEVT16);
+    const bool act31_reset = mRegCheckHasResetValue(RS_MCDS_MCXACT31);
+    const bool evt16_fifo = mMcdsReg[RS_MCDS_MCXEVT16] == RV_MCXEVT16_FIFOWARN0;
+    const bool fifowarn = mMcdsReg[RS_MCDS_FIFOWARN0] == RV_FIFOWARN0;
+    if (m == RV_MCXACT29_RECBUF_STOP_FULL && evt16_reset && act31_reset) {
+        mRecBufCtrl.mctrl_recbuf = MCTRL_RECBUF_STOP_FULL;
+    } else if ((m == RV_MCXACT29_RECBUF_CIRCULAR || m == RV_MCXACT29_RECBUF_CIRCULAR_D) && evt16_reset &&
+               act31_reset) {
+        mRecBufCtrl.mctrl_recbuf = MCTRL_RECBUF_CIRCULAR;
+    } else if (m == RV_MCXACT29_RECBUF_IFTG && evt16_fifo && act31_reset && fifowarn) {
+        mRecBufCtrl.mctrl_recbuf = MCTRL_RECBUF_FIFO_IFTG;
+    } else if (m == RV_MCXACT29_RECBUF_IFSD && evt16_fifo && fifowarn &&
+               mMcdsReg[RS_MCDS_MCXACT9] == RV_MCXACT9_IFSD &&
+               mMcdsReg[RS_MCDS_MCXACT31] == RV_MCXACT31_IFSD_SUSPEND &&
+               mMcdsReg[RS_MCDS_MCXCCL14] == RV_MCXCCL14_IFSD_SUSPEND &&
+               mMcdsReg[RS_MCDS_MCXLMT14] == RV_MCXLMT14_IFSD_SUSPEND &&
+               mMcdsReg[RS_MCDS_MCXEVT23] == RV_MCXEVT23_IFSD_SUSPEND) {
+        mRecBufCtrl.mctrl_recbuf = MCTRL_RECBUF_FIFO_IFSD;
+    } else {
+        mRecBufCtrl.mctrl_recbuf = MCTRL_RECBUF_COMPLEX;
+    }
+
+    mctrl_trg_delay_ctrl_st delay;
+    std::memset(&delay, 0, sizeof(delay));
+    get_mcx_delay_trigger(&delay);  // refreshes the delayed-trigger watchpoint record
+
+    mGetRecBufTriggerTracePosition();
+    *recbuf_ctrl = mRecBufCtrl;
+
+    mcr_watchp_info_st& wp = mWatchpInfoMcds[WATCHP_IFSD];
+    std::memset(&wp, 0, sizeof(wp));
+    if (mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD) {
+        wp.opoint = MCTRL_OPOINT_MCDS;
+        wp.oper = "IFSD";
+        wp.comment = "Device suspended due to fill level of on-chip trace buffer";
+        wp.info = MCR_WATCHP_INFO_IFSD;
+    }
+}
+
+void CMcdsConfigRegsA2g::set_mcx_time(mctrl_time_et ctrl_time)
+{
+    if (mReadOnly) return;
+    mHasChanged = true;
+    if (ctrl_time == MCTRL_TIME_TICKS && mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFTG)
+        ctrl_time = MCTRL_TIME_R_AND_TICKS;
+    switch (ctrl_time) {
+    case MCTRL_TIME_DISABLED:
+        mMcdsReg[RS_MCDS_MCXACT0] = 0;
+        mMcdsReg[RS_MCDS_MCXACT28] = 0;
+        break;
+    case MCTRL_TIME_TICKS:
+        mMcdsReg[RS_MCDS_MCXACT0] = 0;
+        mMcdsReg[RS_MCDS_MCXACT28] = RV_MCXACT28_TICKS;
+        break;
+    case MCTRL_TIME_R_AND_TICKS:
+        mMcdsReg[RS_MCDS_MCXACT0] = RV_MCXACT0_TSR_AT_PARA;
+        mMcdsReg[RS_MCDS_MCXACT28] = RV_MCXACT28_TICKS;
+        break;
+    case MCTRL_TIME_BY_TRIGGERS:
+        mMcdsReg[RS_MCDS_MCXACT0] = RV_MCXACT0_TSR_BY_TRIG;
+        mMcdsReg[RS_MCDS_MCXACT28] = 0;
+        break;
+    default:
+        break;  // COMPLEX and values outside the set leave the registers as they are
+    }
+}
+
+mctrl_time_et CMcdsConfigRegsA2g::get_mcx_time()
+{
+    const uint32_t act0 = mMcdsReg[RS_MCDS_MCXACT0];
+    const uint32_t act28 = mMcdsReg[RS_MCDS_MCXACT28];
+    const bool ticks = act28 == RV_MCXACT28_TICKS || act28 == 0xE00000;
+    if (act0 == 0 && act28 == 0) return MCTRL_TIME_DISABLED;
+    if (act0 == 0 && ticks) return MCTRL_TIME_TICKS;
+    if (act0 == RV_MCXACT0_TSR_AT_PARA && ticks) return MCTRL_TIME_R_AND_TICKS;
+    if (act0 == RV_MCXACT0_TSR_BY_TRIG && act28 == 0) return MCTRL_TIME_BY_TRIGGERS;
+    return MCTRL_TIME_COMPLEX;
+}

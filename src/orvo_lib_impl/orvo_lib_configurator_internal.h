@@ -1,0 +1,18 @@
+// Frame of the configurator's exported functions: the library's globals and the two
+// usage checks that guard the functions.
+#pragma once
+
+#include <cstdint>
+
+#include "mcds_config_regs.h"
+#include "orvo_lib_configurator.h"
+
+extern const orvo_version_st PelraVersion;
+// Text of the last failed call; null when the last call that touches it succeeded.
+extern const char* PelraErrorStr;
+
+// True when a model exists; otherwise sets "Call pelra_init() first".
+bool pelraFunctionUsageCheckMcr();
+// True when a block observes the point (its index and kind go to *oi and
+// *is_pob_not_bob); otherwise sets "Call pelra_setup_opoint() first".
+bool pelraFunctionUsageCheckOpoint(mctrl_opoint_et opoint, uint32_t* oi, bool* is_pob_not_bob);

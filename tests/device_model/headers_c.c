@@ -1,0 +1,43 @@
+/* The library headers compiled as C: the layout checks of the headers run
+ * at compile time, and the sizes and offsets seen from C are handed to the
+ * C++ test, which compares them with its own view. */
+#include <stddef.h>
+
+#include "mcds_control.h"
+#include "mcds_kvx_devices_tools.h"
+#include "orvo_lib.h"
+
+_Static_assert(sizeof(mctrl_opoint_et) == 1, "8-bit observation point in C");
+_Static_assert(sizeof(mctrl_busma_et) == 2, "16-bit bus master in C");
+
+size_t orvo_c_layout(int what) {
+    switch (what) {
+        case 0: return sizeof(orvo_version_st);
+        case 1: return sizeof(mcds_device_des_t);
+        case 2: return offsetof(mcds_device_des_t, mcds_version);
+        case 3: return offsetof(mcds_device_des_t, addr_olda_end);
+        case 4: return sizeof(mctrl_data_range_st);
+        case 5: return offsetof(mctrl_data_range_st, mask);
+        case 6: return sizeof(mctrl_otgb_ctrl_st);
+        case 7: return offsetof(mctrl_otgb16_ctrl_st, ts16);
+        case 8: return offsetof(mctrl_otgb16_ctrl_st, param);
+        case 9: return sizeof(mctrl_trg_delay_ctrl_st);
+        case 10: return sizeof(mctrl_recbuf_ctrl_st);
+        case 11: return sizeof(mctrl_stdsw_task_st);
+        case 12: return sizeof(mctrl_opoint_matrix_st);
+        case 13: return sizeof(orvo_return_et);
+        case 14: return sizeof(mctrl_otgb_ts16_et);
+        default: return 0;
+    }
+}
+
+/* Enumeration constants are usable as C values. */
+unsigned long orvo_c_constant(int what) {
+    switch (what) {
+        case 0: return (uint32_t)ORVO_RET_UNKNOWN_ERROR;
+        case 1: return MCTRL_OTGB_TS16_COMPLEX;
+        case 2: return MKDT_DEVICE_TYPE_TC39X_A;
+        case 3: return MCDS_VERSION_MACONF_MASK;
+        default: return 0;
+    }
+}
