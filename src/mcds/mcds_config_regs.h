@@ -201,6 +201,17 @@ protected:
 
     static orvo_mcdsc_st mMcdsc;
     static orvo_mcdsc_st mCleanup;
+
+    // ---- trace settings ----
+public:
+    // Why the last trace setter refused its record (a constant text naming the field),
+    // or null when it accepted it. A refused record changes nothing in the image.
+    const char* get_setting_refusal() const { return mSettingRefusal; }
+    void clear_setting_refusal() { mSettingRefusal = nullptr; }
+
+protected:
+    const char* mSettingRefusal = nullptr;
+    // ---- end trace settings ----
 };
 
 // The library's configuration model; null until the first factory call.
@@ -226,3 +237,18 @@ const char* mcr_check_mcdsc_bounds(const orvo_mcdsc_st* mcdsc);
 // factory runs; a refused record leaves Mcr exactly as it was and answers
 // ORVO_RET_PARAM_VALUE_NOT_SUPPORTED with the reason in *error_text (when given).
 orvo_return_et mcr_init_with_mcdsc(const orvo_mcdsc_st* mcdsc, const char** error_text = nullptr);
+
+// ---- trace settings ----
+// Address-range conversion between the user form (two ranges, both IN or both
+// OUT-OF) and the comparator form (three OUT-OF ranges; the third one enabled marks
+// the IN form).
+void mcr_addr_range_sort(mctrl_addr_range_st* addr_range);
+void mcr_addr_range_convert_to_out_of(const mctrl_addr_range_st* ar, mctrl_addr_range_st* ar_out_of);
+void mcr_addr_range_convert_from_out_of(const mctrl_addr_range_st* ar_out_of, mctrl_addr_range_st* ar);
+// Sort comparator over single-byte observation points: descending order.
+int mctrl_opoint_et_compare(const void* a, const void* b);
+// Sign extension from bit sign_bit (1 to 63); other values give value unchanged.
+int64_t mcr_convert_to_int64(uint64_t value, uint8_t sign_bit);
+// Length of a watchpoint comment buffer.
+constexpr uint32_t MCDS_STRLEN_COMMENT = 128;
+// ---- end trace settings ----

@@ -1,0 +1,192 @@
+// Trace-setting encodings shared by the first- and second-generation back-ends: both
+// keep their image in the same register map, so the field-level operations work on
+// the image array directly, with the generation as a parameter where the encodings
+// differ. Not part of the model's interface.
+#pragma once
+
+#include <cstdint>
+
+#include "mcds_config_regs.h"
+#include "mcds_regs_a1g2g_mcds.h"
+
+namespace mcr_trace {
+
+enum class Gen { A1g, A2g };
+
+// ---- register fields ----
+inline uint32_t resetValue(uint16_t sel) { return mcds_reg_mod_reset_value[sel]; }
+inline evt_eiq_et eiqGet(const uint32_t* r, uint16_t sel, uint8_t n)
+{
+    return static_cast<evt_eiq_et>((r[sel] >> (2u * n)) & 3u);
+}
+inline void eiqSet(uint32_t* r, uint16_t sel, uint8_t n, evt_eiq_et v)
+{
+    const uint32_t shift = 2u * n;
+    r[sel] = (r[sel] & ~(3u << shift)) | ((static_cast<uint32_t>(v) & 3u) << shift);
+}
+// Action slot k (bits 8k+7..8k) of an action register.
+inline uint32_t slotGet(const uint32_t* r, uint16_t sel, unsigned k) { return (r[sel] >> (8u * k)) & 0xFFu; }
+inline void slotClear(uint32_t* r, uint16_t sel, unsigned k) { r[sel] &= ~(0xFFu << (8u * k)); }
+inline void slotOr(uint32_t* r, uint16_t sel, unsigned k, uint32_t code) { r[sel] |= (code & 0xFFu) << (8u * k); }
+
+// ---- value sets ----
+bool tgactIsMember(mctrl_tgact_et v);
+bool statecdtnIsMember(mctrl_statecdtn_et v);
+bool rangeCtrlIsMember(mctrl_range_et v);
+bool obdtmIsMember(mctrl_obdtm_et v);
+bool rqdopIsMember(mctrl_rqdop_et v);
+bool obdtmIsWrite(mctrl_obdtm_et v);
+bool obdtmIsRead(mctrl_obdtm_et v);
+
+// ---- trigger actions ----
+// Watchpoint action register of a trigger driven by event register evt_reg_index.
+mctrl_tgact_et tgactWpGet(const uint32_t* r, uint16_t rs_act, uint8_t evt_reg_index);
+void tgactWpSet(uint32_t* r, uint16_t rs_act, uint8_t evt_reg_index, mctrl_tgact_et tgact);
+
+// One fixed trigger: event register, watchpoint action register, trace-recording slot.
+struct FixedTrig {
+    uint16_t evt;
+    uint32_t evt_on;
+    uint16_t act;
+    uint32_t act_on;
+    uint16_t slot_reg;
+    unsigned slot;
+    uint32_t slot_code;
+};
+extern const FixedTrig TG_RESET;
+extern const FixedTrig TG_OCDS_SUS;
+extern const FixedTrig TG_SPB_BUS_ERR;
+extern const FixedTrig TG_SRI_BUS_ERR;
+// Actions a fixed-trigger setter takes: DISABLED, TRACE_REC, WATCHPOINT, COMPLEX.
+bool fixedTrigActionAccepted(mctrl_tgact_et tgact);
+void fixedTrigWrite(uint32_t* r, const FixedTrig& t, mctrl_tgact_et tgact);
+// (E, W, S) decoding shared by the bus-error and OCDS-suspend triggers.
+mctrl_tgact_et fixedTrigRead(const uint32_t* r, const FixedTrig& t);
+mctrl_tgact_et resetTrigRead(const uint32_t* r);
+
+// ---- status trace ----
+struct DcuRegs {
+    uint16_t evt;  // 0xFFFF: none
+    uint32_t evt_on;
+    uint16_t act;
+    uint32_t act_on;
+};
+void dcuWrite(uint32_t* r, const DcuRegs& d, mctrl_dienc_et dienc);
+mctrl_dienc_et dcuRead(const uint32_t* r, const DcuRegs& d);
+inline bool dciencIsMember(mctrl_dienc_et v)
+{
+    return v == MCTRL_DIENC_DISABLED || v == MCTRL_DIENC_ENABLED || v == MCTRL_DIENC_COMPLEX;
+}
+
+// ---- data trace qualification ----
+// Address qualification of a block with three range comparators (bound r at
+// bnd0 + 2r, range r at rng0 + 2r) and qualifiers eiq0 + r and eiq_state.
+struct AddrQualiRegs {
+    uint16_t evt;
+    uint16_t bnd0;
+    uint16_t rng0;
+    uint8_t eiq0;
+    uint8_t eiq_state;
+};
+void addrQualiSetRanges(uint32_t* r, const AddrQualiRegs& q, const pelra_dtu_ctrl_tq_st* tq);
+// Decodes ranges and state of a non-zero event register (nothing when it is 0).
+void addrQualiGet(const uint32_t* r, const AddrQualiRegs& q, pelra_dtu_ctrl_tq_st* tq);
+
+struct MasterRegs {
+    uint16_t msk;
+    uint16_t bnd;
+    uint16_t rng;
+    uint16_t evt;
+    uint8_t eiq;
+};
+void masterQualiSet(uint32_t* r, Gen gen, const MasterRegs& m, const pelra_dtu_ctrl_tq_st* tq);
+void masterQualiGet(const uint32_t* r, Gen gen, const MasterRegs& m, pelra_dtu_ctrl_tq_st* tq);
+bool busmaAvailable(Gen gen, mctrl_busma_et busma);
+
+// Trace-mode action registers: write data, write address, read data, read address
+// (0xFFFF: the block has none).
+struct ObdtmRegs {
+    uint16_t wdat;
+    uint16_t wadr;
+    uint16_t rdat;
+    uint16_t radr;
+};
+void obdtmWrite(uint32_t* r, const ObdtmRegs& a, mctrl_obdtm_et obdtm, uint32_t on_value);
+// The mode whose pattern the registers show (each 0 or on_value), else COMPLEX.
+mctrl_obdtm_et obdtmRead(const uint32_t* r, const ObdtmRegs& a, uint32_t on_value);
+// Mode from the enabled flags of the four registers; COMPLEX when no mode matches.
+mctrl_obdtm_et obdtmFromPattern(bool wdat, bool wadr, bool rdat, bool radr, bool has_rdat);
+
+// ---- data triggers ----
+struct TrigRegs {
+    uint16_t abnd;
+    uint16_t arng;
+    bool dwidth64;
+    uint16_t dmsk;
+    uint16_t dsgn;
+    uint16_t dbnd;
+    uint16_t drng;
+    uint16_t evt;
+    uint8_t eiq_a;
+    uint8_t eiq_d;
+    uint8_t eiq_stdsw;
+    uint32_t evt_mask;
+};
+void dtuGetTrig(const uint32_t* r, const TrigRegs& t, pelra_dtu_ctrl_trig_st* ct);
+void dtuSetTrig(uint32_t* r, const TrigRegs& t, const pelra_dtu_ctrl_trig_st* ct);
+struct AcctpRegs {
+    uint16_t bnd;
+    uint16_t rng;
+    uint16_t msk;
+};
+void busAcctpGet(const uint32_t* r, Gen gen, const AcctpRegs& a, pelra_dtu_ctrl_trig_st* ct);
+void busAcctpSet(uint32_t* r, Gen gen, const AcctpRegs& a, const pelra_dtu_ctrl_trig_st* ct);
+
+// ---- record checks (null: accepted; else a text naming the refused field) ----
+enum class Block { Spb, Sri, Pob };
+const char* checkTq(Gen gen, Block block, const pelra_dtu_ctrl_tq_st* tq);
+const char* checkTrig(Block block, bool dwidth64, const pelra_dtu_ctrl_trig_st* ct);
+const char* checkPtu(const pelra_ptu_ctrl_st* ptu);
+const char* checkStdsw(const mcr_dtu_ctrl_stdsw_st* ctrl);
+
+// ---- program trace ----
+struct PtuRegs {
+    uint16_t q;
+    uint32_t q_base;
+    uint8_t q_ifsd;
+    uint8_t q_range0;
+    uint8_t q_state;
+    uint32_t q_mask;
+    uint16_t fl;
+    uint16_t fu;
+    uint16_t in;
+    uint32_t v;
+    uint32_t f;
+    uint16_t t;
+    uint32_t t_base;
+    uint8_t t_range;
+    uint8_t t_state;
+    uint16_t w;
+    uint8_t w_evt;
+    uint16_t s;
+    uint32_t s_code;
+};
+extern const PtuRegs PTU_A1G;
+extern const PtuRegs PTU_A2G;
+void ptuSetPtm(uint32_t* r, const PtuRegs& p, uint32_t adder, mctrl_pobptm_et pobptm, bool ifsd);
+mctrl_pobptm_et ptuGetPtm(const uint32_t* r, const PtuRegs& p, uint32_t adder);
+void ptuSetIpQuali(uint32_t* r, const PtuRegs& p, uint32_t adder, const pelra_ptu_ctrl_st* ptu);
+void ptuGetIpQuali(const uint32_t* r, const PtuRegs& p, uint32_t adder, pelra_ptu_ctrl_st* ptu);
+// Everything of the IP trigger but the trace-recording slot.
+void ptuSetIpTrig(uint32_t* r, const PtuRegs& p, uint32_t adder, const pelra_ptu_ctrl_st* ptu);
+
+// ---- software-task qualification ----
+constexpr uint32_t STDSW_TASK_ADDR = 0x8FE71000;
+void stdswWriteTask(uint32_t* r, Gen gen, uint32_t num_cpus, const mctrl_stdsw_task_st* task);
+// True when the image carries the task pattern; then *task holds the task.
+bool stdswReadTask(const uint32_t* r, Gen gen, mctrl_stdsw_task_st* task);
+void stdswSetAddrQuali(uint32_t* r, const pelra_dtu_ctrl_tq_st* tq);
+void stdswGetAddrQuali(const uint32_t* r, pelra_dtu_ctrl_tq_st* tq);
+mcr_bob_sri_config_et sriConfigKind(const uint32_t* r, uint32_t bob_index);
+
+}  // namespace mcr_trace
