@@ -344,6 +344,19 @@ TEST(MiniMcds, SequenceNamesAndCapacity)
     m->get_config_reg_sequence(a, v, n, &num, ORVO_CRSV_HOT);
     EXPECT_EQ(num, 0);
     EXPECT_STRNE(m->get_last_error(), "");
+    // A changed MCXCCL7 brings MCXLMT7 at its reset value right behind it.
+    ASSERT_TRUE(m->set_reg(BA2 + mm_reg_mod_get_addr(RS_MINIMCDS_MCXCCL7), 0x77));
+    uint32_t ca[64], cv[64];
+    uint32_t cn = 64;
+    m->get_cleanup_sequence(ca, cv, &cn);
+    uint32_t at = cn;
+    for (uint32_t i = 0; i < cn; ++i)
+        if (ca[i] == BA2 + mm_reg_mod_get_addr(RS_MINIMCDS_MCXCCL7)) at = i;
+    ASSERT_LT(at + 1, cn);
+    EXPECT_EQ(cv[at], mm_reg_mod_reset_value[RS_MINIMCDS_MCXCCL7]);
+    EXPECT_EQ(ca[at + 1], BA2 + mm_reg_mod_get_addr(RS_MINIMCDS_MCXLMT7));
+    EXPECT_EQ(cv[at + 1], mm_reg_mod_reset_value[RS_MINIMCDS_MCXLMT7]);
+
     num = MCDS_MAX_NUM_REGS;
     uint32_t a2[MCDS_MAX_NUM_REGS], v2[MCDS_MAX_NUM_REGS];
     const char* n2[MCDS_MAX_NUM_REGS];
