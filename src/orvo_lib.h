@@ -111,14 +111,16 @@ ORVO_STATIC_ASSERT(offsetof(orvo_version_struct_st, patch) == 2, "patch at byte 
 #include <stddef.h> /* offsetof for the layout checks below */
 
 /* Start variant of a register write sequence. */
-typedef enum _orvo_crsv_et {
+ORVO_ENUM_BEGIN(_orvo_crsv_et, uint32_t){
     ORVO_CRSV_HOT = 1,        /* full sequence for a running device, starts recording */
     ORVO_CRSV_HAR = 2,        /* full sequence for a device halted after reset */
     ORVO_CRSV_NO_START = 4,   /* full sequence without the final start of recording */
     ORVO_CRSV_NO_FRILLS = 6,  /* trace-unit registers only (form kept in trace record files) */
     ORVO_CRSV_DAPEA2G = 9,    /* second generation: without the CBS block */
     ORVO_CRSV_CLEANUP = 12    /* names a cleanup record */
-} orvo_crsv_et;
+};
+ORVO_ENUM_TYPEDEF(_orvo_crsv_et, orvo_crsv_et, uint32_t);
+ORVO_STATIC_ASSERT(sizeof(orvo_crsv_et) == 4, "orvo_crsv_et is 32 bits");
 
 /* Room of a configuration record: 1500 registers (addresses and values). */
 #define ORVO_MCDSC_MAX_NUM_REG 1500u

@@ -75,11 +75,13 @@ void CMcdsConfigRegsA1g::mGetRecBufTriggerTracePosition()
         mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_START;
 }
 
-void CMcdsConfigRegsA1g::set_recbuf(const mctrl_recbuf_ctrl_st* rc)
+void CMcdsConfigRegsA1g::set_recbuf(const mctrl_recbuf_ctrl_st* request)
 {
     if (mReadOnly) return;
     mHasChanged = true;
-    mRecBufCtrl = *rc;
+    const mctrl_recbuf_ctrl_st req = recbufRequestInSet(request);
+    const mctrl_recbuf_ctrl_st* rc = &req;
+    mRecBufCtrl = req;
 
     // A device without XTM (the TC27x, and the generic code) records into the TCM only.
     const bool tcm_only = mIsTc27x() || mXtmSizeKb == 0;
@@ -217,9 +219,9 @@ void CMcdsConfigRegsA1g::set_mcx_time(mctrl_time_et ctrl_time)
 {
     if (mReadOnly) return;
     mHasChanged = true;
-    if (ctrl_time == MCTRL_TIME_TICKS && mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFTG)
-        ctrl_time = MCTRL_TIME_R_AND_TICKS;
-    switch (ctrl_time) {
+    uint32_t mode = rawTimeMode(ctrl_time);
+    if (mode == MCTRL_TIME_TICKS && mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFTG) mode = MCTRL_TIME_R_AND_TICKS;
+    switch (mode) {
     case MCTRL_TIME_DISABLED:
         mMcdsReg[RS_MCDS_MCXACT0] = 0;
         mMcdsReg[RS_MCDS_MCXACT28] = 0;

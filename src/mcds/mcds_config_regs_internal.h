@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "mcds_config_regs.h"
 
@@ -91,6 +92,33 @@ inline bool crsvIsConfigVariant(orvo_crsv_et crsv, bool dapea2g_served)
     default:
         return false;
     }
+}
+
+// A record-buffer request from the host with every enumeration field inside its set:
+// modes outside the set become COMPLEX, positions outside 0 to 255 COMPLEX, memories
+// other than TCM and XTM UNDEFINED (the back-end chooses). The fields are read as raw
+// 32-bit words, since a host may pass any number.
+inline mctrl_recbuf_ctrl_st recbufRequestInSet(const mctrl_recbuf_ctrl_st* rc)
+{
+    mctrl_recbuf_ctrl_st req;
+    std::memcpy(&req, rc, sizeof(req));
+    uint32_t mode, pos, mem;
+    std::memcpy(&mode, &rc->mctrl_recbuf, sizeof(mode));
+    std::memcpy(&pos, &rc->mctrl_tritra, sizeof(pos));
+    std::memcpy(&mem, &rc->mem_type, sizeof(mem));
+    req.mctrl_recbuf = (mode <= MCTRL_RECBUF_FIFO_IFSD) ? static_cast<mctrl_recbuf_et>(mode) : MCTRL_RECBUF_COMPLEX;
+    req.mctrl_tritra = pos <= 255 ? static_cast<mctrl_tritra_et>(pos) : MCTRL_TRITRA_COMPLEX;
+    req.mem_type = (mem == MCTRL_RECBUF_TCM || mem == MCTRL_RECBUF_XTM) ? static_cast<mctrl_recbuf_mem_type_et>(mem)
+                                                                      : MCTRL_RECBUF_UNDEFINED;
+    return req;
+}
+
+// A time-stamp mode from the host as a raw number.
+inline uint32_t rawTimeMode(const mctrl_time_et& t)
+{
+    uint32_t v;
+    std::memcpy(&v, &t, sizeof(v));
+    return v;
 }
 
 // Names of the fill entries of the EMEM part.

@@ -336,3 +336,39 @@ TEST(TimeStamps, ModesAndTheFifoRule)
 }
 
 }  // namespace
+
+namespace {
+
+// Values outside the sets, as a C host can pass them, are taken without harm.
+TEST(RecordBuffer, ValuesOutsideTheSets)
+{
+    const Pelra& p = api();
+    for (uint32_t dev : {TC39X_B, TC29X}) {
+        SCOPED_TRACE(dev);
+        ASSERT_EQ(p.init(dev), ORVO_RET_SUCCESS);
+        const uint32_t base = dev == TC29X ? A1G_MCDS : A2G_MCDS;
+        mctrl_recbuf_ctrl_st rc{};
+        const uint32_t odd = 0x7777;
+        rc.size_kb = 32;
+        std::memcpy(&rc.mctrl_recbuf, &odd, sizeof(odd));
+        std::memcpy(&rc.mctrl_tritra, &odd, sizeof(odd));
+        std::memcpy(&rc.mem_type, &odd, sizeof(odd));
+        ASSERT_EQ(p.set_recbuf(&rc), ORVO_RET_SUCCESS);
+        EXPECT_LT(p.reg(base + 0x20C), 0x200000u);  // FIFOTOP inside the trace memory
+        EXPECT_LE(p.reg(base + 0x208), p.reg(base + 0x20C) - p.reg(base + 0x204));  // FIFOPRE inside the window
+        mctrl_recbuf_ctrl_st got{};
+        ASSERT_EQ(p.get_recbuf(&got), ORVO_RET_SUCCESS);
+        EXPECT_EQ(got.mctrl_recbuf, MCTRL_RECBUF_COMPLEX);
+        // Circular with a position outside 0 to 100.
+        rc.mctrl_recbuf = MCTRL_RECBUF_CIRCULAR;
+        ASSERT_EQ(p.set_recbuf(&rc), ORVO_RET_SUCCESS);
+        EXPECT_LE(p.reg(base + 0x208), p.reg(base + 0x20C) - p.reg(base + 0x204));
+        const uint32_t act0 = p.reg(base + 0x880);
+        // As a C host passes it: a plain 32-bit number.
+        using set_time_raw = orvo_return_et (*)(uint32_t);
+        ASSERT_EQ(reinterpret_cast<set_time_raw>(p.set_mcx_time)(odd), ORVO_RET_SUCCESS);
+        EXPECT_EQ(p.reg(base + 0x880), act0);
+    }
+}
+
+}  // namespace
