@@ -238,6 +238,51 @@ ORVO_API orvo_return_et pelra_save_mcdsc_file(orvo_crsv_et crsv, const mcd_char_
 ORVO_API orvo_return_et pelra_load_mcdsc_file(const mcd_char_t* mcdsc_file_name);
 ORVO_API orvo_return_et pelra_load_json_file(const mcd_char_t* json_file_name);
 
+/* ---- trace settings ---- */
+/* Name and description of every performance event, in ascending order: the vocabulary
+ * a host shows for mctrl_perf_cnt_st.event_list. */
+typedef struct _PerformanceEventInfo {
+    PerformanceEvent event;
+    const char* name;
+    const char* description;
+} PerformanceEventInfo;
+
+#define PELRA_PERF_EVENT(e, d) {e, #e, d}
+/* The eleven events of one CPU trace block (TCX, TCY, TCZ). */
+#define PELRA_PERF_EVENTS_TC(p, s)                                                                          \
+    PELRA_PERF_EVENT(p##_ninst##s, "TriCore instructions executed in the previous emulation clock cycle"), \
+    PELRA_PERF_EVENT(p##_ira##s, "Interrupts acknowledged by the TriCore during the previous emulation clock cycle"), \
+    PELRA_PERF_EVENT(p##_stall##s, "Stall cycles (TriCore clocks) during the previous emulation clock cycle"),       \
+    PELRA_PERF_EVENT(p##_brhit##s, "Correctly predicted taken branches during the previous emulation clock cycle"),  \
+    PELRA_PERF_EVENT(p##_brmiss##s, "Incorrectly predicted taken branches during the previous emulation clock cycle"), \
+    PELRA_PERF_EVENT(p##_ichit##s, "Instruction Cache Hits during the previous emulation clock cycle"),              \
+    PELRA_PERF_EVENT(p##_icmiss##s, "Instruction Cache Misses during the previous emulation clock cycle"),           \
+    PELRA_PERF_EVENT(p##_dchit##s, "Data Cache Hits during the previous emulation clock cycle"),                     \
+    PELRA_PERF_EVENT(p##_dcmiss##s, "Data Cache Misses during the previous emulation clock cycle"),                  \
+    PELRA_PERF_EVENT(p##_psphit##s, "PMI Scratch Pad Hits (TriCore outputs an address which is in the range of the PSPR address map) during the previous emulation clock cycle"), \
+    PELRA_PERF_EVENT(p##_dsphit##s, "DMI Scratch Pad Hits (from the TriCore side of the dual ported RAM) during the previous emulation clock cycle")
+#define PELRA_PERF_EVENT_PFL(n) \
+    PELRA_PERF_EVENT(pfl##n##_accessBAL_SRINumber, "Read transactions from PFLASH" #n " during the previous emulation clock cycle")
+#define PELRA_PERF_EVENT_CPUMEM(n)              \
+    PELRA_PERF_EVENT(cpu##n##mem_accessBAL_SRINumber, \
+                     "Accesses to CPU" #n " PSPR, DSPR, DLMU during the previous emulation clock cycle")
+
+#define PELRA_NUM_PERFORMANCE_EVENTS 49
+static const PerformanceEventInfo performanceEventTable[PELRA_NUM_PERFORMANCE_EVENTS] = {
+    PELRA_PERF_EVENTS_TC(tcx, PAL_TCXNumber),
+    PELRA_PERF_EVENTS_TC(tcy, PAL_TCYNumber),
+    PELRA_PERF_EVENTS_TC(tcz, PAL_TCZNumber),
+    PELRA_PERF_EVENT(dfl_dhitBAL_SRINumber, "DMI read transactions from the DFLASH during the previous emulation clock cycle"),
+    PELRA_PERF_EVENT_PFL(0), PELRA_PERF_EVENT_PFL(1), PELRA_PERF_EVENT_PFL(2),
+    PELRA_PERF_EVENT_PFL(3), PELRA_PERF_EVENT_PFL(4), PELRA_PERF_EVENT_PFL(5),
+    PELRA_PERF_EVENT_CPUMEM(0), PELRA_PERF_EVENT_CPUMEM(1), PELRA_PERF_EVENT_CPUMEM(2),
+    PELRA_PERF_EVENT_CPUMEM(3), PELRA_PERF_EVENT_CPUMEM(4), PELRA_PERF_EVENT_CPUMEM(5),
+    PELRA_PERF_EVENT(spb_cpuBAL_FPINumber, "SPB read or write transactions done by any CPU during the previous emulation clock cycle"),
+    PELRA_PERF_EVENT(spb_dmaBAL_FPINumber, "SPB read or write transactions done by DMA during the previous emulation clock cycle"),
+    PELRA_PERF_EVENT(spb_hspiBAL_FPINumber, "SPB read or write transactions done by HSSL during the previous emulation clock cycle"),
+};
+/* ---- end trace settings ---- */
+
 ORVO_EXTERN_C_END
 
 #endif /* ORVO_LIB_CONFIGURATOR_H */

@@ -159,4 +159,31 @@ protected:
     uint32_t mRaEmemRamBase;
     uint32_t mMcdsReg[RS_MCDS_REG_NUM];
     mctrl_recbuf_ctrl_st mRecBufCtrl;
+
+    // ---- trace settings ----
+protected:
+    mctrl_tgact_et mGetTgactWp(uint16_t rs_act, uint8_t evt_reg_index) const;
+    void mSetTgactWp(uint16_t rs_act, uint8_t evt_reg_index, mctrl_tgact_et tgact);
+    mctrl_tgact_et mPobGetTgactMcx(uint32_t pob_index, bool dtu_not_ptu) const;
+    void mPobSetTgactMcx(uint32_t pob_index, bool dtu_not_ptu, mctrl_tgact_et tgact);
+    // Fills a trigger's watchpoint record (cleared first; nothing for a null record).
+    void mSetTrigWatchp(mcr_watchp_info_st* w, mctrl_tgact_et tgact, mctrl_opoint_et op, const char* oper,
+                        const char* comment);
+    void mBobSpbDtuGetTrig(pelra_dtu_ctrl_trig_st* ct);
+    void mBobSpbDtuSetTrig(const pelra_dtu_ctrl_trig_st* ct);
+    void mBobSriDtuGetTrig(uint32_t bob_index, pelra_dtu_ctrl_trig_st* ct);
+    void mBobSriDtuSetTrig(uint32_t bob_index, const pelra_dtu_ctrl_trig_st* ct);
+    void mPobDtuGetTrig(uint32_t pob_index, pelra_dtu_ctrl_trig_st* ct);
+    void mPobDtuSetTrig(uint32_t pob_index, const pelra_dtu_ctrl_trig_st* ct);
+    void mPobDtuSetAddrQuali(uint32_t pob_index, const pelra_dtu_ctrl_tq_st* tq);
+    void mPobDtuSetObdtm(uint32_t pob_index, mctrl_obdtm_et obdtm, mctrl_rqdop_et rqdop);
+    void mPobDtuGetObdtm(uint32_t pob_index, mctrl_range_et ar_data0_ctrl, mctrl_obdtm_et* obdtm,
+                         mctrl_rqdop_et* rqdop) const;
+    void mPobPtuGetIpTrig(uint32_t pob_index, pelra_ptu_ctrl_st* ptu);
+    void mPobPtuSetIpTrig(uint32_t pob_index, const pelra_ptu_ctrl_st* ptu);
+    void mBobSriDtuGetStatecdtn(uint32_t bob_index, mctrl_stdsw_task_st* task);
+    // Whether the index names a block of the device (refusal text set when not).
+    bool mPobIndexAccepted(uint32_t pob_index);
+    bool mBobSriIndexAccepted(uint32_t bob_index);
+    // ---- end trace settings ----
 };

@@ -132,16 +132,34 @@ std::vector<Entry> sequence(orvo_crsv_et crsv)
     return rec ? entries(rec) : std::vector<Entry>{};
 }
 
+// Switching the three POBs off at initialisation writes their program trace and data
+// trace as off: bus-master comparator and access comparator 0 (TCxACMSK0, TCxACMSK1),
+// qualification events (TCxEVT6 with the master input off, TCxEVT8 at its base value)
+// and the IP trigger range (TCxIPRNG3).
+void appendPobsSwitchedOff(std::vector<Entry>* v, bool cleanup)
+{
+    for (uint32_t pob : {0x2000u, 0x4000u, 0x8000u}) {
+        v->push_back({A2G_MCDS + 0x508 + pob, cleanup ? 0x7FFFu : 0u});
+        v->push_back({A2G_MCDS + 0x518 + pob, cleanup ? 0x7FFFu : 0u});
+        if (!cleanup) v->push_back({A2G_MCDS + 0x818 + pob, 0xFFCFFFFF});
+        if (!cleanup) v->push_back({A2G_MCDS + 0x820 + pob, 0xF7FFFFFF});
+        if (cleanup) v->push_back({A2G_MCDS + 0x818 + pob, 0});
+        if (cleanup) v->push_back({A2G_MCDS + 0x820 + pob, 0});
+        v->push_back({A2G_MCDS + 0x1034 + pob, cleanup ? 0xFFFFFFFEu : 0u});
+    }
+}
+
 TEST(WriteSequence, NoFrillsOfAFreshSecondGenerationModel)
 {
     ASSERT_EQ(api().init(TC39X_B), ORVO_RET_SUCCESS);
-    const std::vector<Entry> want = {
+    std::vector<Entry> want = {
         {A2G_MCDS + 0x004, 0x12000000},  // MCDS_OCS
         {A2G_MCDS + 0x020, 0x08008000},  // MCDS_MUX_TC_RC
         {A2G_MCDS + 0x014, 0xC0808080},  // MCDS_MUX
         {A2G_MCDS + 0x20C, 0xEFEFEFEF},  // MCDS_FIFOTOP (selector 11)
         {A2G_MCDS + 0x804, 0xFFDDDDFD},  // MCDS_MCXEVT1 (selector 21)
     };
+    appendPobsSwitchedOff(&want, false);
     EXPECT_EQ(sequence(ORVO_CRSV_NO_FRILLS), want);
 }
 
@@ -154,7 +172,8 @@ TEST(WriteSequence, FreshModelLeavesTheEmemPartOutAndItsCleanupStopsTheUnit)
     const orvo_mcdsc_st* rec = nullptr;
     const orvo_mcdsc_st* cleanup = nullptr;
     ASSERT_EQ(api().get_mcdsconfig(ORVO_CRSV_HOT, &rec, &cleanup), ORVO_RET_SUCCESS);
-    const std::vector<Entry> want = {{A2G_MCDS + 0x004, 0x10000000}, {A2G_MCDS + 0x804, 0}};
+    std::vector<Entry> want = {{A2G_MCDS + 0x004, 0x10000000}, {A2G_MCDS + 0x804, 0}};
+    appendPobsSwitchedOff(&want, true);
     EXPECT_EQ(entries(cleanup), want);
     EXPECT_EQ(cleanup->hdr.crsv, static_cast<uint32_t>(ORVO_CRSV_CLEANUP));
 }
@@ -195,8 +214,10 @@ TEST(WriteSequence, StartVariantsOnAConfiguredBuffer)
     const Row rows[] = {
         {ORVO_CRSV_HOT, {CBS_OEC, 0xA1}, {FIFOCTL, 0x4400}, 4, 4, 0, 1, 9},
         {ORVO_CRSV_HAR, {CBS_OEC, 0xA1}, {CBS_TLC, 0}, 4, 4, 2, 1, 9},
-        {ORVO_CRSV_NO_START, {CBS_OEC, 0xA1}, {A2G_MCDS + 0x8F4, 0xA1}, 4, 3, 0, 1, 9},
-        {ORVO_CRSV_NO_FRILLS, {A2G_MCDS + 0x004, 0x12000000}, {A2G_MCDS + 0x8F4, 0xA1}, 0, 0, 0, 0, 0},
+        // Without a start the last trace-unit register is the last one of POB 2
+        // (TCZIPRNG3, written 0 when the block was switched off).
+        {ORVO_CRSV_NO_START, {CBS_OEC, 0xA1}, {A2G_MCDS + 0x9034, 0}, 4, 3, 0, 1, 9},
+        {ORVO_CRSV_NO_FRILLS, {A2G_MCDS + 0x004, 0x12000000}, {A2G_MCDS + 0x9034, 0}, 0, 0, 0, 0, 0},
         {ORVO_CRSV_DAPEA2G, {EMEM_SBRCTR, 2}, {FIFOCTL, 0x4400}, 0, 4, 0, 0, 9},
     };
     configureTc39x(MCTRL_RECBUF_CIRCULAR);

@@ -1,0 +1,323 @@
+// Configurator library: trace settings and their queries - delayed trigger,
+// performance counters, fixed triggers, status trace, data trace, CSA exclusion and
+// program trace of the observation points.
+#include "orvo_lib_configurator.h"
+
+#include "mcds_config_regs.h"
+#include "orvo_lib_configurator_internal.h"
+
+namespace {
+const char* const TXT_NO_POINTER = "Null pointer argument not allowed";
+const char* const TXT_TGACT_ALLOWED = "Only MCTRL_TGACT_DISABLED, _TRACE_REC and _WATCHPOINT are allowed";
+const char* const TXT_TG_TYPE = "tg_type value not supported";
+const char* const TXT_CPU_RULE = "MCTRL_RQDOP_DISABLED not allowed for MCTRL_OPOINT_CPUx opoints";
+const char* const TXT_CPU_ONLY = "Only for MCTRL_OPOINT_CPUx opoints";
+const char* const TXT_DELAY_MODE = "mctrl_delay value not supported";
+const char* const TXT_DIENC = "dienc value not supported";
+
+orvo_return_et fail(orvo_return_et code, const char* text)
+{
+    PelraErrorStr = text;
+    return code;
+}
+
+orvo_return_et succeed()
+{
+    PelraErrorStr = nullptr;
+    return ORVO_RET_SUCCESS;
+}
+
+// Answer of a setter of the model: its refusal, or success.
+orvo_return_et settingResult()
+{
+    if (const char* why = Mcr->get_setting_refusal()) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, why);
+    return succeed();
+}
+
+bool isCpuPoint(mctrl_opoint_et opoint)
+{
+    const unsigned v = static_cast<unsigned>(opoint);
+    return v >= 192 && v <= 207;
+}
+
+bool isFirstOrSecondGeneration()
+{
+    const mcds_device_des_t* des = Mcr->get_device_des();
+    return des != nullptr && static_cast<uint32_t>(des->aurix_gen) <= 2;
+}
+
+bool hasSpbBlock() { return Mcr->get_num_bob_spb() != 0; }
+
+bool delayModeAccepted(mctrl_delayed_trg_et mode)
+{
+    return mode == MCTRL_DELAYED_TRG_DIS || mode == MCTRL_DELAYED_TRG_CLK || mode == MCTRL_DELAYED_TRG_CNT;
+}
+
+bool diencAccepted(mctrl_dienc_et d)
+{
+    return d == MCTRL_DIENC_DISABLED || d == MCTRL_DIENC_ENABLED || d == MCTRL_DIENC_COMPLEX;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Record buffer with delayed trigger, delayed trigger, performance counters
+// ---------------------------------------------------------------------------
+
+ORVO_API orvo_return_et pelra_set_recbuf_with_delay(const mctrl_recbuf_ctrl_st* recbuf_ctrl,
+                                                    const mctrl_trg_delay_ctrl_st* delay_ctrl)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (recbuf_ctrl == nullptr || delay_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    // Checked before the record buffer is written, so that a refusal changes nothing.
+    if (!delayModeAccepted(delay_ctrl->mctrl_delay)) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_DELAY_MODE);
+    Mcr->set_recbuf(recbuf_ctrl);
+    Mcr->set_mcx_delay_trigger(*delay_ctrl);
+    return succeed();
+}
+
+ORVO_API orvo_return_et pelra_get_recbuf_with_delay(mctrl_recbuf_ctrl_st* recbuf_ctrl, mctrl_trg_delay_ctrl_st* delay_ctrl)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (recbuf_ctrl == nullptr || delay_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    Mcr->get_recbuf(recbuf_ctrl);
+    Mcr->get_mcx_delay_trigger(delay_ctrl);
+    return succeed();
+}
+
+ORVO_API orvo_return_et pelra_set_trg_delay(const mctrl_trg_delay_ctrl_st* delay_ctrl)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (delay_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    if (!delayModeAccepted(delay_ctrl->mctrl_delay)) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_DELAY_MODE);
+    Mcr->set_mcx_delay_trigger(*delay_ctrl);
+    return succeed();
+}
+
+ORVO_API orvo_return_et pelra_get_trg_delay(mctrl_trg_delay_ctrl_st* delay_ctrl)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (delay_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    Mcr->get_mcx_delay_trigger(delay_ctrl);
+    return succeed();
+}
+
+ORVO_API orvo_return_et pelra_set_performance_counters(const mctrl_perf_cnt_st* perf_cnt)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (perf_cnt == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    PelraErrorStr = nullptr;
+    Mcr->clear_setting_refusal();
+    const orvo_return_et ret = Mcr->set_performance_counters(*perf_cnt);
+    if (ret != ORVO_RET_SUCCESS) PelraErrorStr = Mcr->get_setting_refusal();
+    return ret;
+}
+
+ORVO_API orvo_return_et pelra_get_performance_counters(mctrl_perf_cnt_st* perf_cnt)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (perf_cnt == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    PelraErrorStr = nullptr;
+    Mcr->get_performance_counters(perf_cnt);
+    return ORVO_RET_SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// Fixed triggers
+// ---------------------------------------------------------------------------
+
+ORVO_API orvo_return_et pelra_set_tg(pelra_tg_type_et tg_type, mctrl_tgact_et tgact)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (tgact != MCTRL_TGACT_DISABLED && tgact != MCTRL_TGACT_TRACE_REC && tgact != MCTRL_TGACT_WATCHPOINT)
+        return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_TGACT_ALLOWED);
+    Mcr->clear_setting_refusal();
+    switch (tg_type) {
+    case PELRA_TGT_RESET:
+        Mcr->set_tg_reset(tgact);
+        break;
+    case PELRA_TGT_OCDS_SUS:
+        Mcr->set_tg_ocds_sus(tgact);
+        break;
+    case PELRA_TGT_BUS_ERR:
+        if (Mcr->get_num_bob_sri() != 0) {
+            Mcr->set_bob_sri_tg_bus_err(tgact);
+            Mcr->set_bob_spb_tg_bus_err(tgact);
+        } else if (hasSpbBlock() && isFirstOrSecondGeneration()) {
+            Mcr->set_bob_spb_tg_bus_err(tgact);
+        }
+        break;
+    default:
+        return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_TG_TYPE);
+    }
+    return settingResult();
+}
+
+ORVO_API orvo_return_et pelra_get_tg(pelra_tg_type_et tg_type, mctrl_tgact_et* tgact)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (tgact == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    *tgact = MCTRL_TGACT_DISABLED;
+    switch (tg_type) {
+    case PELRA_TGT_RESET:
+        Mcr->get_tg_reset(tgact);
+        break;
+    case PELRA_TGT_OCDS_SUS:
+        Mcr->get_tg_ocds_sus(tgact);
+        break;
+    case PELRA_TGT_BUS_ERR:
+        if (Mcr->get_num_bob_sri() != 0) {
+            mctrl_tgact_et sri = MCTRL_TGACT_DISABLED;
+            Mcr->get_bob_sri_tg_bus_err(&sri);
+            Mcr->get_bob_spb_tg_bus_err(tgact);
+            // Two different actions are no setting of this function.
+            if (sri != *tgact) *tgact = MCTRL_TGACT_COMPLEX;
+        } else if (hasSpbBlock() && isFirstOrSecondGeneration()) {
+            Mcr->get_bob_spb_tg_bus_err(tgact);
+        }
+        break;
+    default:
+        return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_TG_TYPE);
+    }
+    return succeed();
+}
+
+// ---------------------------------------------------------------------------
+// Status trace and data trace of an observation point
+// ---------------------------------------------------------------------------
+
+ORVO_API orvo_return_et pelra_set_dcu(mctrl_opoint_et opoint, mctrl_dienc_et dienc)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (!diencAccepted(dienc)) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_DIENC);
+    Mcr->clear_setting_refusal();
+    if (opoint == MCTRL_OPOINT_SPB && hasSpbBlock()) {
+        Mcr->set_bob_spb_dcu(dienc);
+        return settingResult();
+    }
+    uint32_t oi = 0;
+    bool is_pob = false;
+    if (!pelraFunctionUsageCheckOpoint(opoint, &oi, &is_pob)) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (is_pob) Mcr->set_pob_dcu(oi, dienc);
+    else Mcr->set_bob_sri_dcu(dienc);
+    return settingResult();
+}
+
+ORVO_API orvo_return_et pelra_get_dcu(mctrl_opoint_et opoint, mctrl_dienc_et* dienc)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (dienc == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    if (opoint == MCTRL_OPOINT_SPB && hasSpbBlock()) {
+        Mcr->get_bob_spb_dcu(dienc);
+        return succeed();
+    }
+    uint32_t oi = 0;
+    bool is_pob = false;
+    if (!pelraFunctionUsageCheckOpoint(opoint, &oi, &is_pob)) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (is_pob) *dienc = Mcr->get_pob_dcu(oi);
+    else Mcr->get_bob_sri_dcu(dienc);
+    return succeed();
+}
+
+ORVO_API orvo_return_et pelra_set_dtu_ctrl(mctrl_opoint_et opoint, const pelra_dtu_ctrl_st* dtu_ctrl)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (dtu_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    if (isCpuPoint(opoint) && dtu_ctrl->tq.obdtm != MCTRL_OBDTM_DISABLED && dtu_ctrl->tq.rqdop == MCTRL_RQDOP_DISABLED)
+        return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_CPU_RULE);
+    Mcr->clear_setting_refusal();
+    if (opoint == MCTRL_OPOINT_SPB && hasSpbBlock()) {
+        Mcr->set_bob_spb_dtu_ctrl(dtu_ctrl);
+        return settingResult();
+    }
+    uint32_t oi = 0;
+    bool is_pob = false;
+    if (!pelraFunctionUsageCheckOpoint(opoint, &oi, &is_pob)) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (is_pob) Mcr->set_pob_dtu_ctrl(oi, dtu_ctrl);
+    else Mcr->set_bob_sri_dtu_ctrl(oi, dtu_ctrl);
+    return settingResult();
+}
+
+ORVO_API orvo_return_et pelra_get_dtu_ctrl(mctrl_opoint_et opoint, pelra_dtu_ctrl_st* dtu_ctrl)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (dtu_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    if (opoint == MCTRL_OPOINT_SPB && hasSpbBlock()) {
+        Mcr->get_bob_spb_dtu_ctrl(dtu_ctrl);
+        return succeed();
+    }
+    uint32_t oi = 0;
+    bool is_pob = false;
+    if (!pelraFunctionUsageCheckOpoint(opoint, &oi, &is_pob)) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (is_pob) Mcr->get_pob_dtu_ctrl(oi, dtu_ctrl);
+    else Mcr->get_bob_sri_dtu_ctrl(oi, dtu_ctrl);
+    return succeed();
+}
+
+// ---------------------------------------------------------------------------
+// CPU points: CSA exclusion and program trace
+// ---------------------------------------------------------------------------
+
+ORVO_API orvo_return_et pelra_set_dtu_exclude_csa(mctrl_opoint_et opoint, const mctrl_addr_range_st* range)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (range == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    if (!pelraFunctionUsageCheckOpoint(opoint, nullptr, nullptr)) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (!isCpuPoint(opoint)) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_CPU_ONLY);
+    Mcr->clear_setting_refusal();
+    Mcr->set_pob_dtu_exclude_csa(opoint, range);
+    return settingResult();
+}
+
+ORVO_API orvo_return_et pelra_get_dtu_exclude_csa(mctrl_opoint_et opoint, mctrl_addr_range_st* range)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (range == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    if (!pelraFunctionUsageCheckOpoint(opoint, nullptr, nullptr)) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (!isCpuPoint(opoint)) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_CPU_ONLY);
+    Mcr->get_pob_dtu_exclude_csa(opoint, range);
+    return succeed();
+}
+
+ORVO_API orvo_return_et pelra_set_ptu_ctrl(mctrl_opoint_et opoint, const pelra_ptu_ctrl_st* ptu_ctrl)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (ptu_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    uint32_t oi = 0;
+    bool is_pob = false;
+    if (!pelraFunctionUsageCheckOpoint(opoint, &oi, &is_pob)) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (!isCpuPoint(opoint) || !is_pob) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_CPU_ONLY);
+    Mcr->clear_setting_refusal();
+    Mcr->set_pob_ptu_ctrl(oi, ptu_ctrl);
+    return settingResult();
+}
+
+ORVO_API orvo_return_et pelra_get_ptu_ctrl(mctrl_opoint_et opoint, pelra_ptu_ctrl_st* ptu_ctrl)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (ptu_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    uint32_t oi = 0;
+    bool is_pob = false;
+    if (!pelraFunctionUsageCheckOpoint(opoint, &oi, &is_pob)) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (!isCpuPoint(opoint) || !is_pob) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_CPU_ONLY);
+    Mcr->get_pob_ptu_ctrl(oi, ptu_ctrl);
+    return ORVO_RET_SUCCESS;  // a successful query leaves the error text as it is
+}
+
+// ---------------------------------------------------------------------------
+// Record initialiser
+// ---------------------------------------------------------------------------
+
+// The header offers pelra_dtu_ctrl_st_init as an inline function for hosts; the
+// library exports the same operation with a body of its own for hosts that look it up
+// by name. The inline is not used in this file, so only this definition carries the
+// symbol.
+ORVO_API void pelraDtuCtrlStInitExported(pelra_dtu_ctrl_st* dtu_ctrl) __asm__("pelra_dtu_ctrl_st_init");
+
+ORVO_API void pelraDtuCtrlStInitExported(pelra_dtu_ctrl_st* dtu_ctrl)
+{
+    if (dtu_ctrl == nullptr) return;
+    memset(dtu_ctrl, 0, sizeof(*dtu_ctrl));
+    dtu_ctrl->tq.busma_sub = -1;
+    dtu_ctrl->tq.vm = -1;
+    dtu_ctrl->tq.prs = -1;
+}
