@@ -7,10 +7,6 @@ list(APPEND ORVO_COMMON_SOURCES
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_mm_trace.cpp
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_mm_recbuf.cpp
 )
-# Weak stand-ins of the trigger texts until their source is listed (remove then).
-list(APPEND ORVO_COMMON_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_mm_pending.cpp
-)
 list(APPEND ORVO_PELRA_SOURCES
   ${CMAKE_SOURCE_DIR}/src/orvo_lib_impl/orvo_lib_configurator_otgb.cpp
 )

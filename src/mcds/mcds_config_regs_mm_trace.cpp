@@ -39,13 +39,6 @@ evt_eiq_et eiqOfRange(mctrl_range_et c)
     return c == MCTRL_RANGE_IN ? EIQ_DIRECT : c == MCTRL_RANGE_OO ? EIQ_INVERTED : EIQ_IGNORED;
 }
 
-int64_t signExtend(uint64_t value, uint8_t sign_bit)
-{
-    if (sign_bit == 0 || sign_bit > 63) return static_cast<int64_t>(value);
-    if (value & (uint64_t{1} << sign_bit)) value |= ~uint64_t{0} << sign_bit;
-    return static_cast<int64_t>(value);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -269,8 +262,8 @@ bool CMcdsConfigRegsMm::mDtuTrigValid(const pelra_dtu_ctrl_trig_st* ct) const
         }
         int64_t range;
         if (dr.sign_bit != 0) {
-            const int64_t s = signExtend(dr.start, dr.sign_bit);
-            const int64_t e = signExtend(dr.end, dr.sign_bit);
+            const int64_t s = mcr_convert_to_int64(dr.start, dr.sign_bit);
+            const int64_t e = mcr_convert_to_int64(dr.end, dr.sign_bit);
             if (e < s) return false;
             range = e - s;
         } else {
@@ -308,7 +301,7 @@ void CMcdsConfigRegsMm::mDtuSetTrig(const pelra_dtu_ctrl_trig_st* ct)
     mSetEvtEiq(RS_MINIMCDS_MCXEVT10, EIQ_TRIG_DATA, ct->dr.ctrl == MCTRL_RANGE_IN ? EIQ_DIRECT : EIQ_INVERTED);
     const mctrl_data_range_st& dr = ct->dr;
     const uint64_t range = dr.sign_bit != 0
-                               ? static_cast<uint64_t>(signExtend(dr.end, dr.sign_bit) - signExtend(dr.start, dr.sign_bit))
+                               ? static_cast<uint64_t>(mcr_convert_to_int64(dr.end, dr.sign_bit) - mcr_convert_to_int64(dr.start, dr.sign_bit))
                                : dr.end - dr.start;
     mMcdsReg[RS_MINIMCDS_TCXWDMSK1] = static_cast<uint32_t>(dr.mask);
     mMcdsReg[RS_MINIMCDS_TCXWDBND1] = static_cast<uint32_t>(dr.start);
