@@ -20,6 +20,17 @@ struct Api {
     decltype(&pelra_get_mcdsconfig) get_mcdsconfig = ORVO_SYM(orvo_test::pelra(), pelra_get_mcdsconfig);
     decltype(&pelra_set_otgb_ctrl) set_otgb = ORVO_SYM(orvo_test::pelra(), pelra_set_otgb_ctrl);
     decltype(&pelra_get_otgb_ctrl) get_otgb = ORVO_SYM(orvo_test::pelra(), pelra_get_otgb_ctrl);
+    decltype(&pelra_set_ptu_ctrl) set_ptu = ORVO_SYM(orvo_test::pelra(), pelra_set_ptu_ctrl);
+    decltype(&pelra_get_ptu_ctrl) get_ptu = ORVO_SYM(orvo_test::pelra(), pelra_get_ptu_ctrl);
+    decltype(&pelra_set_dtu_ctrl) set_dtu = ORVO_SYM(orvo_test::pelra(), pelra_set_dtu_ctrl);
+    decltype(&pelra_get_dtu_ctrl) get_dtu = ORVO_SYM(orvo_test::pelra(), pelra_get_dtu_ctrl);
+    decltype(&pelra_set_dcu) set_dcu = ORVO_SYM(orvo_test::pelra(), pelra_set_dcu);
+    decltype(&pelra_get_dcu) get_dcu = ORVO_SYM(orvo_test::pelra(), pelra_get_dcu);
+    decltype(&pelra_set_tg) set_tg = ORVO_SYM(orvo_test::pelra(), pelra_set_tg);
+    decltype(&pelra_get_tg) get_tg = ORVO_SYM(orvo_test::pelra(), pelra_get_tg);
+    decltype(&pelra_set_recbuf) set_recbuf = ORVO_SYM(orvo_test::pelra(), pelra_set_recbuf);
+    decltype(&pelra_get_recbuf) get_recbuf = ORVO_SYM(orvo_test::pelra(), pelra_get_recbuf);
+    decltype(&pelra_set_mcdsconfig) set_mcdsconfig = ORVO_SYM(orvo_test::pelra(), pelra_set_mcdsconfig);
 
     std::string error() const
     {
@@ -164,6 +175,66 @@ TEST(MiniMcdsApi, Sequences)
         // Outside its window only trigger-bus registers exist (none on the first generation).
         EXPECT_EQ(p.set_reg(0xF0038000, 1), ORVO_RET_FUNCTION_FAILED);
         EXPECT_EQ(p.error(), "Register does not exist");
+    }
+}
+
+// Trace settings of a miniMCDS through the configurator, kept by a configuration record.
+TEST(MiniMcdsApi, SettingsSurviveARecord)
+{
+    const Api& p = api();
+    for (uint32_t device : {A1G_MM_GENERIC, TC38X}) {
+        SCOPED_TRACE(device);
+        ASSERT_EQ(p.init(device), ORVO_RET_SUCCESS);
+        ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU1), ORVO_RET_SUCCESS) << p.error();
+        const mctrl_recbuf_ctrl_st rc{0, 0, 0, MCTRL_RECBUF_CIRCULAR, MCTRL_TRITRA_60, MCTRL_RECBUF_UNDEFINED};
+        ASSERT_EQ(p.set_recbuf(&rc), ORVO_RET_SUCCESS);
+        pelra_ptu_ctrl_st ptu{};
+        ptu.pobptm = MCTRL_POBPTM_INSTR;
+        ptu.tgact = MCTRL_TGACT_TRACE_REC;
+        ptu.ar_ip_tg = {MCTRL_RANGE_IN, 0x80000100, 0x800001FF};
+        ASSERT_EQ(p.set_ptu(MCTRL_OPOINT_CPU1, &ptu), ORVO_RET_SUCCESS) << p.error();
+        pelra_dtu_ctrl_st dtu;
+        pelra_dtu_ctrl_st_init(&dtu);
+        dtu.tq.obdtm = MCTRL_OBDTM_A_RW;
+        dtu.tq.rqdop = MCTRL_RQDOP_OO;
+        dtu.tq.ar_data[0] = {MCTRL_RANGE_OO, 0x70000000, 0x7000FFFF};
+        dtu.trig.tgact = MCTRL_TGACT_WATCHPOINT;
+        dtu.trig.ar = {MCTRL_RANGE_IN, 0x70000010, 0x70000013};
+        dtu.trig.acctp = MCTRL_ACCTP_READ;
+        ASSERT_EQ(p.set_dtu(MCTRL_OPOINT_CPU1, &dtu), ORVO_RET_SUCCESS) << p.error();
+        ASSERT_EQ(p.set_dcu(MCTRL_OPOINT_CPU1, MCTRL_DIENC_ENABLED), ORVO_RET_SUCCESS);
+        ASSERT_EQ(p.set_tg(PELRA_TGT_OCDS_SUS, MCTRL_TGACT_WATCHPOINT), ORVO_RET_SUCCESS);
+
+        const orvo_mcdsc_st* rec = nullptr;
+        ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &rec, nullptr), ORVO_RET_SUCCESS) << p.error();
+        orvo_mcdsc_st copy;
+        std::memcpy(&copy, rec, sizeof(copy));
+        ASSERT_EQ(p.init(0x20205083), ORVO_RET_SUCCESS);
+        ASSERT_EQ(p.set_mcdsconfig(&copy), ORVO_RET_SUCCESS) << p.error();
+
+        pelra_ptu_ctrl_st ptu_back;
+        ASSERT_EQ(p.get_ptu(MCTRL_OPOINT_CPU1, &ptu_back), ORVO_RET_SUCCESS) << p.error();
+        EXPECT_EQ(ptu_back.pobptm, MCTRL_POBPTM_INSTR);
+        EXPECT_EQ(ptu_back.tgact, MCTRL_TGACT_TRACE_REC);
+        EXPECT_EQ(ptu_back.ar_ip_tg.end, 0x800001FFu);
+        pelra_dtu_ctrl_st dtu_back;
+        ASSERT_EQ(p.get_dtu(MCTRL_OPOINT_CPU1, &dtu_back), ORVO_RET_SUCCESS);
+        EXPECT_EQ(dtu_back.tq.obdtm, MCTRL_OBDTM_A_RW);
+        EXPECT_EQ(dtu_back.tq.rqdop, MCTRL_RQDOP_OO);
+        EXPECT_EQ(dtu_back.tq.ar_data[0].start, 0x70000000u);
+        EXPECT_EQ(dtu_back.trig.tgact, MCTRL_TGACT_WATCHPOINT);
+        EXPECT_EQ(dtu_back.trig.acctp, MCTRL_ACCTP_READ);
+        mctrl_dienc_et dcu = MCTRL_DIENC_COMPLEX;
+        ASSERT_EQ(p.get_dcu(MCTRL_OPOINT_CPU1, &dcu), ORVO_RET_SUCCESS);
+        EXPECT_EQ(dcu, MCTRL_DIENC_ENABLED);
+        mctrl_tgact_et tg = MCTRL_TGACT_COMPLEX;
+        ASSERT_EQ(p.get_tg(PELRA_TGT_OCDS_SUS, &tg), ORVO_RET_SUCCESS);
+        EXPECT_EQ(tg, MCTRL_TGACT_WATCHPOINT);
+        mctrl_recbuf_ctrl_st rc_back;
+        ASSERT_EQ(p.get_recbuf(&rc_back), ORVO_RET_SUCCESS);
+        EXPECT_EQ(rc_back.mctrl_recbuf, MCTRL_RECBUF_CIRCULAR);
+        EXPECT_EQ(rc_back.mctrl_tritra, MCTRL_TRITRA_60);
+        EXPECT_EQ(rc_back.mem_type, MCTRL_RECBUF_TRAM);
     }
 }
 
