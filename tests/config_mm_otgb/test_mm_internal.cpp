@@ -297,6 +297,56 @@ TEST(MiniMcds, ObservationBlock)
     EXPECT_EQ(mcrm_pob_get_opoint_a2g_cpu(7, 0), MCTRL_OPOINT_COMPLEX);
 }
 
+// A model rebuilt from another's write sequence refreshes its watchpoint records.
+TEST(MiniMcds, DerivedDataAfterLoading)
+{
+    auto m = model(TC38X);
+    ASSERT_TRUE(m->allocate_ob(MCTRL_OPOINT_CPU3));
+    pelra_ptu_ctrl_st p{};
+    p.pobptm = MCTRL_POBPTM_FUNC;
+    p.tgact = MCTRL_TGACT_WATCHPOINT;
+    p.ar_ip_tg = {MCTRL_RANGE_IN, 0x80000000, 0x8000000F};
+    m->set_pob_ptu_ctrl(0, &p);
+    pelra_dtu_ctrl_st d;
+    pelra_dtu_ctrl_st_init(&d);
+    d.trig.tgact = MCTRL_TGACT_WP_WITH_TS;
+    m->set_pob_dtu_ctrl(0, &d);
+    m->set_tg_ocds_sus(MCTRL_TGACT_TRACE_REC);
+
+    uint32_t a[MCDS_MAX_NUM_REGS], v[MCDS_MAX_NUM_REGS];
+    const char* n[MCDS_MAX_NUM_REGS];
+    uint16_t num = MCDS_MAX_NUM_REGS;
+    m->get_config_reg_sequence(a, v, n, &num, ORVO_CRSV_NO_FRILLS);
+    ASSERT_GT(num, 0);
+
+    auto r = std::make_unique<CMcdsConfigRegsMm>();
+    r->init(TC38X);
+    uint16_t set = 0;
+    EXPECT_TRUE(r->set_regs(a, v, num, &set));
+    EXPECT_EQ(set, num);
+    r->update_derived_data();
+    const mcr_watchp_info_st* ip = r->get_watchp_info(MCTRL_OPOINT_MCDS, 6);
+    ASSERT_NE(ip, nullptr);
+    EXPECT_STREQ(ip->oper, "Trig CPU IP");
+    EXPECT_EQ(ip->opoint, MCTRL_OPOINT_CPU3);
+    const mcr_watchp_info_st* data = r->get_watchp_info(MCTRL_OPOINT_CPU3, 7);
+    ASSERT_NE(data, nullptr);
+    EXPECT_STREQ(data->oper, "Trig CPU Data");
+    const mcr_watchp_info_st* sus = r->get_watchp_info(MCTRL_OPOINT_MCDS, 4);
+    ASSERT_NE(sus, nullptr);
+    EXPECT_STREQ(sus->oper, "Trig OCDS Suspend");
+    EXPECT_EQ(sus->info, MCR_WATCHP_INFO_TRIGGER_TRACE);
+    EXPECT_EQ(r->get_watchp_info(MCTRL_OPOINT_MCDS, MCR_WATCHP_MVIRT_RESET), nullptr);
+    EXPECT_EQ(r->get_watchp_info(MCTRL_OPOINT_DISABLED, 0), nullptr);
+    pelra_ptu_ctrl_st back;
+    r->get_pob_ptu_ctrl(0, &back);
+    EXPECT_EQ(back.pobptm, MCTRL_POBPTM_FUNC);
+    bool st = true;
+    uint16_t sh = 1, vsh = 1;
+    EXPECT_TRUE(r->get_pob_cft_config(0, &st, &sh, &vsh));
+    EXPECT_FALSE(st);
+}
+
 struct Seq {
     std::vector<uint32_t> addr, value;
     std::vector<std::string> name;
