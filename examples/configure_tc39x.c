@@ -1,7 +1,8 @@
 /*
  * Example host: loads the configurator library the way a debug tool does, sets up a
- * TC39x (B-step) for program trace of CPU0 into a circular record buffer, and prints
- * the register write sequence for a running device (HOT) and the cleanup sequence.
+ * TC39x (B-step) for program trace of CPU0 into a circular record buffer, with a data
+ * trigger on CPU0's writes to a variable that stops the recording, and prints the
+ * register write sequence for a running device (HOT) and the cleanup sequence.
  */
 #include <dlfcn.h>
 #include <stdio.h>
@@ -21,6 +22,8 @@ typedef orvo_return_et (*init_fn)(uint32_t);
 typedef const char* (*get_error_fn)(void);
 typedef orvo_return_et (*setup_opoint_fn)(mctrl_opoint_et);
 typedef orvo_return_et (*set_recbuf_fn)(const mctrl_recbuf_ctrl_st*);
+typedef orvo_return_et (*set_ptu_ctrl_fn)(mctrl_opoint_et, const pelra_ptu_ctrl_st*);
+typedef orvo_return_et (*set_dtu_ctrl_fn)(mctrl_opoint_et, const pelra_dtu_ctrl_st*);
 typedef orvo_return_et (*get_mcdsconfig_fn)(orvo_crsv_et, const orvo_mcdsc_st**, const orvo_mcdsc_st**);
 typedef const mcds_device_des_t* (*get_device_des_fn)(uint32_t);
 typedef uint16_t (*reg_get_sel_fn)(uint32_t);
@@ -83,6 +86,8 @@ int main(void)
     get_error_fn get_error;
     setup_opoint_fn setup_opoint;
     set_recbuf_fn set_recbuf;
+    set_ptu_ctrl_fn set_ptu_ctrl;
+    set_dtu_ctrl_fn set_dtu_ctrl;
     get_mcdsconfig_fn get_mcdsconfig;
     get_device_des_fn get_device_des;
     reg_get_sel_fn get_sel;
@@ -91,6 +96,8 @@ int main(void)
     const orvo_mcdsc_st* mcdsc = NULL;
     const orvo_mcdsc_st* cleanup = NULL;
     mctrl_recbuf_ctrl_st rc;
+    pelra_ptu_ctrl_st ptu;
+    pelra_dtu_ctrl_st dtu;
     orvo_return_et ret;
 
     lib = dlopen(ORVO_PELRA_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -104,11 +111,14 @@ int main(void)
     get_error = (get_error_fn)sym("pelra_get_error");
     setup_opoint = (setup_opoint_fn)sym("pelra_setup_opoint");
     set_recbuf = (set_recbuf_fn)sym("pelra_set_recbuf");
+    set_ptu_ctrl = (set_ptu_ctrl_fn)sym("pelra_set_ptu_ctrl");
+    set_dtu_ctrl = (set_dtu_ctrl_fn)sym("pelra_set_dtu_ctrl");
     get_mcdsconfig = (get_mcdsconfig_fn)sym("pelra_get_mcdsconfig");
     get_device_des = (get_device_des_fn)sym("mcds_get_device_des");
     get_sel = (reg_get_sel_fn)sym("mcds_reg_mod_get_sel");
     names = (const char* const*)sym("mcds_reg_mod_name");
-    if (!lib_version || !lib_init || !init || !get_error || !setup_opoint || !set_recbuf || !get_mcdsconfig ||
+    if (!lib_version || !lib_init || !init || !get_error || !setup_opoint || !set_recbuf || !set_ptu_ctrl ||
+        !set_dtu_ctrl || !get_mcdsconfig ||
         !get_device_des || !get_sel || !names) {
         dlclose(lib);
         return 1;
@@ -128,7 +138,28 @@ int main(void)
     rc.mem_type = MCTRL_RECBUF_TCM;
     rc.mctrl_recbuf = MCTRL_RECBUF_CIRCULAR;
     rc.mctrl_tritra = MCTRL_TRITRA_90;
-    if ((ret = set_recbuf(&rc)) != ORVO_RET_SUCCESS ||
+
+    /* Program flow of CPU0, everywhere. */
+    memset(&ptu, 0, sizeof(ptu));
+    ptu.pobptm = MCTRL_POBPTM_FLOW;
+
+    /* No data trace, but a trigger on every write of CPU0 to one 32-bit variable
+     * whose value leaves 0..99: it starts trace recording (the circular buffer stops
+     * after the trigger) and writes a watchpoint message. */
+    pelra_dtu_ctrl_st_init(&dtu);
+    dtu.trig.tgact = MCTRL_TGACT_TRACE_REC;
+    dtu.trig.acctp = MCTRL_ACCTP_WRITE;
+    dtu.trig.ar.ctrl = MCTRL_RANGE_IN;
+    dtu.trig.ar.start = 0x70001000;
+    dtu.trig.ar.end = 0x70001003;
+    dtu.trig.dr.ctrl = MCTRL_RANGE_OO;
+    dtu.trig.dr.drep = MCTRL_DREP_DEC;
+    dtu.trig.dr.start = 0;
+    dtu.trig.dr.end = 99;
+    dtu.trig.dr.mask = 0xFFFFFFFF;
+
+    if ((ret = set_recbuf(&rc)) != ORVO_RET_SUCCESS || (ret = set_ptu_ctrl(MCTRL_OPOINT_CPU0, &ptu)) != ORVO_RET_SUCCESS ||
+        (ret = set_dtu_ctrl(MCTRL_OPOINT_CPU0, &dtu)) != ORVO_RET_SUCCESS ||
         (ret = get_mcdsconfig(ORVO_CRSV_HOT, &mcdsc, &cleanup)) != ORVO_RET_SUCCESS) {
         fprintf(stderr, "error 0x%X: %s\n", (unsigned)ret, get_error() ? get_error() : "");
         dlclose(lib);
