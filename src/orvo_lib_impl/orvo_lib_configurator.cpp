@@ -6,6 +6,7 @@
 
 #include "mcds_config_regs.h"
 #include "orvo_lib_configurator_internal.h"
+#include "reg_name.h"
 
 const orvo_version_st PelraVersion = {{3, 5, 3}};
 const char* PelraErrorStr = nullptr;
@@ -104,6 +105,7 @@ ORVO_API orvo_return_et pelra_init(uint32_t device_type)
     const uint32_t init_type = device_type == MCDS_DEVICE_TYPE_A1G_MM ? DEVICE_TYPE_TC29X : device_type;
     Mcr->init(init_type);
     Mcr->init_regs();
+    RegName.init(init_type);  // trigger-bus registers are found by name
     for (uint32_t i = 0; i < Mcr->get_num_pob(); ++i) Mcr->set_pob_opoint(i, MCTRL_OPOINT_DISABLED);
     return succeed();
 }

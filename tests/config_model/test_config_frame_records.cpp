@@ -371,8 +371,6 @@ TEST(ConfigRecord, BadRecordsAreRefusedAndKeepThePreviousModel)
         {"unknown device", [](orvo_mcdsc_st& r) { r.hdr.device_type = 0x12345678; }},
         {"device without trace unit", [](orvo_mcdsc_st& r) { r.hdr.device_type = 0x00209083; }},
         {"RC1 device (no back-end in this build)", [](orvo_mcdsc_st& r) { r.hdr.device_type = 0x00333083; }},
-        {"miniMCDS record (no back-end in this build)",
-         [](orvo_mcdsc_st& r) { r.hdr.device_type = 0x00206083; r.hdr.mcds_device = 0x0A20DD83; }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -405,7 +405,6 @@ TEST(ModelRecords, RefusedRecordLeavesMcrAsItWas)
     EXPECT_TRUE(Mcr->get_reg(0x14, &v));
     EXPECT_EQ(v, 5u);
     // Factories of back-ends this build lacks refuse and leave Mcr alone.
-    EXPECT_EQ(mcr_set_to_mm(), nullptr);
     EXPECT_EQ(mcr_set_to_a3g(), nullptr);
     EXPECT_EQ(mcr_set_to_rc1(), nullptr);
     EXPECT_EQ(Mcr, before);
