@@ -19,11 +19,7 @@ list(APPEND ORVO_PELRA_SOURCES
   ${CMAKE_SOURCE_DIR}/src/orvo_lib_impl/orvo_lib_configurator.cpp
 )
 
-# Placeholders until their areas are built: the trace settings of both generations
-# (replace the two *_trace_pending.cpp files) and the factories of the miniMCDS, third
-# generation and RC1 back-ends (replace mcds_config_regs_pending_backends.cpp).
+# Factories of the back-ends this build does not hold yet (third generation, RC1).
 list(APPEND ORVO_COMMON_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_trace_pending.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_trace_pending.cpp
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_pending_backends.cpp
 )

@@ -1,9 +1,5 @@
 # Trace settings of the first- and second-generation models (both libraries) and the
 # configurator functions that carry them (libpelra only).
-list(REMOVE_ITEM ORVO_COMMON_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_trace_pending.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_trace_pending.cpp
-)
 list(APPEND ORVO_COMMON_SOURCES
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_range.cpp
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_trace_common.cpp

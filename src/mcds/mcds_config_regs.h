@@ -221,8 +221,8 @@ extern CMcdsConfigRegs* Mcr;
 // in Mcr and returns &Mcr. A factory that cannot create its back-end leaves Mcr null.
 CMcdsConfigRegs** mcr_set_to_a1g();
 CMcdsConfigRegs** mcr_set_to_a2g();
-// Back-ends that are not part of this build yet: they refuse (null answer, Mcr unchanged).
 CMcdsConfigRegs** mcr_set_to_mm();
+// Back-ends that are not part of this build yet: they refuse (null answer, Mcr unchanged).
 CMcdsConfigRegs** mcr_set_to_a3g();
 CMcdsConfigRegs** mcr_set_to_rc1();
 

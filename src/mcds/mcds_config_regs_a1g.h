@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "mcds_config_regs.h"
-#include "mcds_config_regs_otgb_stub.h"
+#include "mcds_config_otgb_a1g2g.h"
 #include "mcds_regs_a1g2g_mcds.h"
 
 class CMcdsConfigRegsA1g : public CMcdsConfigRegs {

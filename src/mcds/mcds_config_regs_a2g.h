@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "mcds_config_regs.h"
-#include "mcds_config_regs_otgb_stub.h"
+#include "mcds_config_otgb_a1g2g.h"
 #include "mcds_regs_a1g2g_mcds.h"
 
 // Point of CPU n = bvTMUX - 1 for a selection 1..6: its SRI point when the CPU's field
