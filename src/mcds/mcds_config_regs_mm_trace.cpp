@@ -512,9 +512,18 @@ bool CMcdsConfigRegsMm::mDtuCtrlValid(const pelra_dtu_ctrl_st* ctrl) const
 
 void CMcdsConfigRegsMm::set_pob_dtu_ctrl(uint32_t pob_index, const pelra_dtu_ctrl_st* dtu_ctrl)
 {
-    if (mReadOnly || pob_index != 0) return;
+    mSettingRefusal = nullptr;
+    if (pob_index != 0) {
+        mSettingRefusal = "pob_index: the miniMCDS has one processor observation block";
+        return;
+    }
+    if (mReadOnly) return;
     // A record the miniMCDS cannot express is refused whole.
-    if (!mDtuCtrlValid(dtu_ctrl)) return;
+    if (!mDtuCtrlValid(dtu_ctrl)) {
+        mSettingRefusal = "dtu_ctrl: setting the miniMCDS cannot express (state or bus-master "
+                          "qualification, read data on 0x320, or a value outside its set)";
+        return;
+    }
     mHasChanged = true;
     if (dtu_ctrl->tq.rqdop == MCTRL_RQDOP_PQ_ONLY) {
         pelra_dtu_ctrl_tq_st zero;
@@ -725,12 +734,21 @@ bool CMcdsConfigRegsMm::mPtuCtrlValid(const pelra_ptu_ctrl_st* ptu) const
 
 void CMcdsConfigRegsMm::set_pob_ptu_ctrl(uint32_t pob_index, const pelra_ptu_ctrl_st* ptu_ctrl)
 {
-    if (mReadOnly || pob_index != 0) return;
+    mSettingRefusal = nullptr;
+    if (pob_index != 0) {
+        mSettingRefusal = "pob_index: the miniMCDS has one processor observation block";
+        return;
+    }
+    if (mReadOnly) return;
     pelra_ptu_ctrl_st zero;
     std::memset(&zero, 0, sizeof(zero));
     const pelra_ptu_ctrl_st* ptu = mMctrlOpcpuCpu ? ptu_ctrl : &zero;
     // A record the miniMCDS cannot express is refused whole.
-    if (!mPtuCtrlValid(ptu)) return;
+    if (!mPtuCtrlValid(ptu)) {
+        mSettingRefusal = "ptu_ctrl: setting the miniMCDS cannot express (a second IP range, a range "
+                          "ending below its start, or a value outside its set)";
+        return;
+    }
     mHasChanged = true;
     mPobPtuSetPtm(ptu->pobptm);
     mPobPtuSetIpQuali(ptu);

@@ -238,6 +238,39 @@ TEST(MiniMcdsApi, SettingsSurviveARecord)
     }
 }
 
+// A record the miniMCDS cannot express is refused with a text and leaves the registers as they were.
+TEST(MiniMcdsApi, InexpressibleRecordsAreRefused)
+{
+    const Api& p = api();
+    for (uint32_t device : {A1G_MM_GENERIC, TC38X}) {
+        SCOPED_TRACE(device);
+        ASSERT_EQ(p.init(device), ORVO_RET_SUCCESS);
+        ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU1), ORVO_RET_SUCCESS) << p.error();
+        const orvo_mcdsc_st* rec = nullptr;
+        ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &rec, nullptr), ORVO_RET_SUCCESS);
+        const std::vector<Entry> before = entries(rec);
+
+        pelra_dtu_ctrl_st dtu;
+        pelra_dtu_ctrl_st_init(&dtu);
+        dtu.tq.obdtm = MCTRL_OBDTM_A_RW;
+        dtu.tq.rqdop = MCTRL_RQDOP_IN;
+        dtu.tq.ar_data[0] = {MCTRL_RANGE_IN, 0x70000000, 0x7000FFFF};
+        dtu.tq.statecdtn = MCTRL_STATECDTN_IN;  // no state condition on the miniMCDS
+        EXPECT_EQ(p.set_dtu(MCTRL_OPOINT_CPU1, &dtu), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+        EXPECT_NE(p.error().find("dtu_ctrl"), std::string::npos) << p.error();
+
+        pelra_ptu_ctrl_st ptu{};
+        ptu.pobptm = MCTRL_POBPTM_INSTR;
+        ptu.tgact = MCTRL_TGACT_TRACE_REC;
+        ptu.ar_ip_tg = {MCTRL_RANGE_IN, 0x800001FF, 0x80000100};  // ends below its start
+        EXPECT_EQ(p.set_ptu(MCTRL_OPOINT_CPU1, &ptu), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+        EXPECT_NE(p.error().find("ptu_ctrl"), std::string::npos) << p.error();
+
+        ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &rec, nullptr), ORVO_RET_SUCCESS);
+        EXPECT_EQ(entries(rec), before);
+    }
+}
+
 // The trigger bus of a second-generation miniMCDS.
 TEST(MiniMcdsApi, TriggerBus)
 {
