@@ -8,6 +8,7 @@ list(APPEND ORVO_COMMON_SOURCES
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_ob.cpp
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_derived.cpp
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_otgb.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g2g.cpp
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g.cpp
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_seq.cpp
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_recbuf.cpp

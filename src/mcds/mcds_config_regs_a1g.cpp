@@ -17,37 +17,13 @@ constexpr uint32_t FAMILY_MASK = 0x0FFFFFFF;
 }  // namespace
 
 CMcdsConfigRegsA1g::CMcdsConfigRegsA1g()
-    : CMcdsConfigRegs(),
+    : CMcdsConfigRegsA1g2g(BA_MCDS, RA_MCDS_END, RA_EMEM_SFR_BASE, RA_EMEM_RAM_BASE),
       mXtmSizeKb(0),
-      mTcmSizeKb(0),
       mTcmTileSizeKb(0),
       mXtmOffsetAddr(0),
-      mOtgb(),
       mMuxTmux1Set(false),
-      mBobSriOpoint{MCTRL_OPOINT_DISABLED, MCTRL_OPOINT_DISABLED},
-      mPob2CpuMapping{},
-      mCpu2PobMapping{},
-      mWatchpInfo{},
-      mWatchpInfoMcds{},
-      mWatchpCommentMcx{},
-      mWatchpCommentBobSpbDtu{},
-      mWatchpCommentBobSriDtu{},
-      mWatchpCommentPobDtu{},
-      mWatchpCommentPobIp{},
-      mBaMcds(BA_MCDS),
-      mRaMcdsEnd(RA_MCDS_END),
-      mRaEmemSfrBase(RA_EMEM_SFR_BASE),
-      mRaEmemRamBase(RA_EMEM_RAM_BASE),
-      mMcdsReg{},
-      mRecBufCtrl{}
-{
-    std::memset(mPob2CpuMapping, 0xFF, sizeof(mPob2CpuMapping));
-    std::memset(mCpu2PobMapping, 0xFF, sizeof(mCpu2PobMapping));
-    // The image holds reset values until init, so that nothing reads undefined words.
-    std::memcpy(mMcdsReg, mcds_reg_mod_reset_value, sizeof(mMcdsReg));
-    mRecBufCtrl.mctrl_recbuf = MCTRL_RECBUF_COMPLEX;
-    mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_COMPLEX;
-}
+      mBobSriOpoint{MCTRL_OPOINT_DISABLED, MCTRL_OPOINT_DISABLED}
+{}
 
 CMcdsConfigRegsA1g::~CMcdsConfigRegsA1g() = default;
 
@@ -122,94 +98,16 @@ bool CMcdsConfigRegsA1g::adapt_to_device_type(uint32_t device_type)
 
 uint32_t CMcdsConfigRegsA1g::get_num_bob_spb() { return 1; }
 
-bool CMcdsConfigRegsA1g::get_reg(uint32_t addr, uint32_t* value)
-{
-    uint32_t offset;
-    if (addr < 0x10000) {
-        offset = addr;
-    } else if (addr >= mBaMcds && addr < mRaMcdsEnd) {
-        offset = addr - mBaMcds;
-    } else {
-        return mOtgb.get_reg(addr, value);
-    }
-    const uint16_t sel = mcds_reg_mod_get_sel(offset);
-    if (sel >= RS_MCDS_REG_NUM) return false;
-    *value = mMcdsReg[sel];
-    return true;
-}
-
-bool CMcdsConfigRegsA1g::set_reg(uint32_t addr, uint32_t value)
-{
-    if (mReadOnly) return false;
-    mHasChanged = true;
-    if (addr < 0x10000) return false;
-    if (addr >= mBaMcds && addr < mRaMcdsEnd) {
-        const uint16_t sel = mcds_reg_mod_get_sel(addr - mBaMcds);
-        if (sel >= RS_MCDS_REG_NUM) return false;
-        mMcdsReg[sel] = value;
-        return true;
-    }
-    return mOtgb.set_reg(addr, value);
-}
-
-bool CMcdsConfigRegsA1g::set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg,
-                                  uint16_t* num_reg_set)
-{
-    uint16_t ok = 0;
-    for (uint16_t i = 0; i < num_reg; ++i) {
-        if (set_reg(addr[i], value[i])) ++ok;
-    }
-    if (num_reg_set) *num_reg_set = ok;
-    return ok == num_reg;
-}
-
-const char* CMcdsConfigRegsA1g::get_reg_name(uint32_t addr)
-{
-    if (addr < 0x10000) return nullptr;
-    if (addr >= mBaMcds && addr < mRaMcdsEnd) {
-        const uint16_t sel = mcds_reg_mod_get_sel(addr - mBaMcds);
-        return sel < RS_MCDS_REG_NUM ? mcds_reg_mod_name[sel] : nullptr;
-    }
-    return mOtgb.get_reg_name(addr);
-}
-
 uint32_t CMcdsConfigRegsA1g::get_reg_reset_value(uint32_t addr)
 {
-    if (addr >= 0x10000 && (addr < mBaMcds || addr >= mRaMcdsEnd)) return 0;
     // The module offset is the low 15 bits of the address: the window and its
     // registers lie below offset 0x8000 and the base has those bits clear.
-    const uint16_t sel = mcds_reg_mod_get_sel(addr & 0x7FFFu);
-    return sel < RS_MCDS_REG_NUM ? mcds_reg_mod_reset_value[sel] : 0;
+    return mGetRegResetValue(addr, 0x7FFFu);
 }
-
-evt_eiq_et CMcdsConfigRegsA1g::mGetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num) const
-{
-    return static_cast<evt_eiq_et>((mMcdsReg[sel_evt_reg] >> (2u * eiq_num)) & 3u);
-}
-
-void CMcdsConfigRegsA1g::mSetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num, evt_eiq_et eiq)
-{
-    const uint32_t shift = 2u * eiq_num;
-    mMcdsReg[sel_evt_reg] = (mMcdsReg[sel_evt_reg] & ~(3u << shift)) | ((static_cast<uint32_t>(eiq) & 3u) << shift);
-}
-
-bool CMcdsConfigRegsA1g::mRegCheckHasResetValue(uint16_t sel) const
-{
-    return mMcdsReg[sel] == mcds_reg_mod_reset_value[sel];
-}
-
-void CMcdsConfigRegsA1g::mRegSetResetValue(uint16_t sel) { mMcdsReg[sel] = mcds_reg_mod_reset_value[sel]; }
 
 uint32_t CMcdsConfigRegsA1g::mGetRsAdderPob(uint32_t pob_index) const
 {
     return pob_index == 0 ? 0 : RS_MCDS_TCYDCSTS - RS_MCDS_TCXDCSTS;
-}
-
-uint32_t CMcdsConfigRegsA1g::mGetRsAdderSriAct(uint32_t bob_index) const { return bob_index == 0 ? 0 : 4; }
-
-uint32_t CMcdsConfigRegsA1g::mGetRsAdderSriBndRng(uint32_t bob_index) const
-{
-    return bob_index == 0 ? 0 : RS_MCDS_SRI2EABND0 - RS_MCDS_SRI1EABND0;
 }
 
 bool CMcdsConfigRegsA1g::mRecBufWindowConfigured() const

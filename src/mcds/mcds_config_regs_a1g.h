@@ -3,11 +3,9 @@
 
 #include <cstdint>
 
-#include "mcds_config_regs.h"
-#include "mcds_config_otgb_a1g2g.h"
-#include "mcds_regs_a1g2g_mcds.h"
+#include "mcds_config_regs_a1g2g.h"
 
-class CMcdsConfigRegsA1g : public CMcdsConfigRegs {
+class CMcdsConfigRegsA1g : public CMcdsConfigRegsA1g2g {
 public:
     CMcdsConfigRegsA1g();
     ~CMcdsConfigRegsA1g() override;
@@ -36,10 +34,6 @@ public:
     void get_trace_buf_range(uint32_t* start_addr, uint32_t* num_bytes) override;
     void get_emem_rv_bitmasks(uint32_t* tilect, uint32_t* tileconfig) override;
     uint32_t get_num_bob_spb() override;
-    bool get_reg(uint32_t addr, uint32_t* value) override;
-    bool set_reg(uint32_t addr, uint32_t value) override;
-    bool set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg, uint16_t* num_reg_set) override;
-    const char* get_reg_name(uint32_t addr) override;
     uint32_t get_reg_reset_value(uint32_t addr) override;
     void init_regs() override;
 
@@ -109,15 +103,7 @@ protected:
 
     // ---- register image helpers shared by the trace-setting code ----
     void mAdaptToDeviceType();
-    evt_eiq_et mGetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num) const;
-    void mSetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num, evt_eiq_et eiq);
-    bool mRegCheckHasResetValue(uint16_t sel) const;
-    void mRegSetResetValue(uint16_t sel);
     uint32_t mGetRsAdderPob(uint32_t pob_index) const;
-    uint32_t mGetRsAdderSriAct(uint32_t bob_index) const;
-    uint32_t mGetRsAdderSriBndRng(uint32_t bob_index) const;
-    uint32_t mReg(uint16_t sel) const { return mMcdsReg[sel]; }
-    void mSetReg(uint16_t sel, uint32_t value) { mMcdsReg[sel] = value; }
 
     // ---- observation blocks ----
     // Writes selection 14 into the SRI BOB's byte of MCDS_MUX (BOB 1 also sets mMuxTmux1Set).
@@ -138,37 +124,15 @@ protected:
 
     // ---- members ----
     uint16_t mXtmSizeKb;
-    uint16_t mTcmSizeKb;
     uint16_t mTcmTileSizeKb;
     uint32_t mXtmOffsetAddr;
-    CMcdsConfigOtgbA1g2g mOtgb;
     bool mMuxTmux1Set;
     mctrl_opoint_et mBobSriOpoint[2];
-    uint8_t mPob2CpuMapping[6];
-    uint8_t mCpu2PobMapping[16];
-    mcr_watchp_info_st mWatchpInfo[7][8];
-    mcr_watchp_info_st mWatchpInfoMcds[16];
-    char mWatchpCommentMcx[128];
-    char mWatchpCommentBobSpbDtu[128];
-    char mWatchpCommentBobSriDtu[2][128];
-    char mWatchpCommentPobDtu[6][128];
-    char mWatchpCommentPobIp[6][128];
-    uint32_t mBaMcds;
-    uint32_t mRaMcdsEnd;
-    uint32_t mRaEmemSfrBase;
-    uint32_t mRaEmemRamBase;
-    uint32_t mMcdsReg[RS_MCDS_REG_NUM];
-    mctrl_recbuf_ctrl_st mRecBufCtrl;
 
     // ---- trace settings ----
 protected:
-    mctrl_tgact_et mGetTgactWp(uint16_t rs_act, uint8_t evt_reg_index) const;
-    void mSetTgactWp(uint16_t rs_act, uint8_t evt_reg_index, mctrl_tgact_et tgact);
     mctrl_tgact_et mPobGetTgactMcx(uint32_t pob_index, bool dtu_not_ptu) const;
     void mPobSetTgactMcx(uint32_t pob_index, bool dtu_not_ptu, mctrl_tgact_et tgact);
-    // Fills a trigger's watchpoint record (cleared first; nothing for a null record).
-    void mSetTrigWatchp(mcr_watchp_info_st* w, mctrl_tgact_et tgact, mctrl_opoint_et op, const char* oper,
-                        const char* comment);
     void mBobSpbDtuGetTrig(pelra_dtu_ctrl_trig_st* ct);
     void mBobSpbDtuSetTrig(const pelra_dtu_ctrl_trig_st* ct);
     void mBobSriDtuGetTrig(uint32_t bob_index, pelra_dtu_ctrl_trig_st* ct);
@@ -184,6 +148,5 @@ protected:
     void mBobSriDtuGetStatecdtn(uint32_t bob_index, mctrl_stdsw_task_st* task);
     // Whether the index names a block of the device (refusal text set when not).
     bool mPobIndexAccepted(uint32_t pob_index);
-    bool mBobSriIndexAccepted(uint32_t bob_index);
     // ---- end trace settings ----
 };

@@ -17,37 +17,13 @@ constexpr uint32_t EMEM_MAX_SIZE_TRACE = 0x200000;
 }  // namespace
 
 CMcdsConfigRegsA2g::CMcdsConfigRegsA2g()
-    : CMcdsConfigRegs(),
-      mTcmSizeKb(0),
+    : CMcdsConfigRegsA1g2g(BA_MCDS, RA_MCDS_END, RA_EMEM_SFR_BASE, RA_EMEM_RAM_BASE),
       mIsMcdsLight(false),
-      mOtgb(),
-      mPob2CpuMapping{},
-      mCpu2PobMapping{},
       mPobOpointIsCpu{},
-      mWatchpInfo{},
-      mWatchpInfoMcds{},
-      mWatchpCommentMcx{},
       mWatchpCommentDelayedTrig{},
-      mWatchpCommentBobSpbDtu{},
-      mWatchpCommentBobSriDtu{},
-      mWatchpCommentPobDtu{},
-      mWatchpCommentPobIp{},
-      mBaMcds(BA_MCDS),
-      mRaMcdsEnd(RA_MCDS_END),
-      mRaEmemSfrBase(RA_EMEM_SFR_BASE),
-      mRaEmemRamBase(RA_EMEM_RAM_BASE),
       mBaStm0(BA_STM0),
-      mMcdsReg{},
-      mRecBufCtrl{},
       mDelayCtrl{}
-{
-    std::memset(mPob2CpuMapping, 0xFF, sizeof(mPob2CpuMapping));
-    std::memset(mCpu2PobMapping, 0xFF, sizeof(mCpu2PobMapping));
-    // The image holds reset values until init, so that nothing reads undefined words.
-    std::memcpy(mMcdsReg, mcds_reg_mod_reset_value, sizeof(mMcdsReg));
-    mRecBufCtrl.mctrl_recbuf = MCTRL_RECBUF_COMPLEX;
-    mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_COMPLEX;
-}
+{}
 
 CMcdsConfigRegsA2g::~CMcdsConfigRegsA2g() = default;
 
@@ -108,94 +84,16 @@ bool CMcdsConfigRegsA2g::adapt_to_device_type(uint32_t device_type)
 
 uint32_t CMcdsConfigRegsA2g::get_num_bob_spb() { return mIsMcdsLight ? 0 : 1; }
 
-bool CMcdsConfigRegsA2g::get_reg(uint32_t addr, uint32_t* value)
-{
-    uint32_t offset;
-    if (addr < 0x10000) {
-        offset = addr;
-    } else if (addr >= mBaMcds && addr < mRaMcdsEnd) {
-        offset = addr - mBaMcds;
-    } else {
-        return mOtgb.get_reg(addr, value);
-    }
-    const uint16_t sel = mcds_reg_mod_get_sel(offset);
-    if (sel >= RS_MCDS_REG_NUM) return false;
-    *value = mMcdsReg[sel];
-    return true;
-}
-
-bool CMcdsConfigRegsA2g::set_reg(uint32_t addr, uint32_t value)
-{
-    if (mReadOnly) return false;
-    mHasChanged = true;
-    if (addr < 0x10000) return false;
-    if (addr >= mBaMcds && addr < mRaMcdsEnd) {
-        const uint16_t sel = mcds_reg_mod_get_sel(addr - mBaMcds);
-        if (sel >= RS_MCDS_REG_NUM) return false;
-        mMcdsReg[sel] = value;
-        return true;
-    }
-    return mOtgb.set_reg(addr, value);
-}
-
-bool CMcdsConfigRegsA2g::set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg,
-                                  uint16_t* num_reg_set)
-{
-    uint16_t ok = 0;
-    for (uint16_t i = 0; i < num_reg; ++i) {
-        if (set_reg(addr[i], value[i])) ++ok;
-    }
-    if (num_reg_set) *num_reg_set = ok;
-    return ok == num_reg;
-}
-
-const char* CMcdsConfigRegsA2g::get_reg_name(uint32_t addr)
-{
-    if (addr < 0x10000) return nullptr;
-    if (addr >= mBaMcds && addr < mRaMcdsEnd) {
-        const uint16_t sel = mcds_reg_mod_get_sel(addr - mBaMcds);
-        return sel < RS_MCDS_REG_NUM ? mcds_reg_mod_name[sel] : nullptr;
-    }
-    return mOtgb.get_reg_name(addr);
-}
-
 uint32_t CMcdsConfigRegsA2g::get_reg_reset_value(uint32_t addr)
 {
-    if (addr >= 0x10000 && (addr < mBaMcds || addr >= mRaMcdsEnd)) return 0;
     // The module offset is the low 16 bits of the address.
-    const uint16_t sel = mcds_reg_mod_get_sel(addr & 0xFFFFu);
-    return sel < RS_MCDS_REG_NUM ? mcds_reg_mod_reset_value[sel] : 0;
+    return mGetRegResetValue(addr, 0xFFFFu);
 }
-
-evt_eiq_et CMcdsConfigRegsA2g::mGetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num) const
-{
-    return static_cast<evt_eiq_et>((mMcdsReg[sel_evt_reg] >> (2u * eiq_num)) & 3u);
-}
-
-void CMcdsConfigRegsA2g::mSetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num, evt_eiq_et eiq)
-{
-    const uint32_t shift = 2u * eiq_num;
-    mMcdsReg[sel_evt_reg] = (mMcdsReg[sel_evt_reg] & ~(3u << shift)) | ((static_cast<uint32_t>(eiq) & 3u) << shift);
-}
-
-bool CMcdsConfigRegsA2g::mRegCheckHasResetValue(uint16_t sel) const
-{
-    return mMcdsReg[sel] == mcds_reg_mod_reset_value[sel];
-}
-
-void CMcdsConfigRegsA2g::mRegSetResetValue(uint16_t sel) { mMcdsReg[sel] = mcds_reg_mod_reset_value[sel]; }
 
 uint32_t CMcdsConfigRegsA2g::mGetRsAdderPob(uint32_t pob_index) const
 {
     static const uint32_t adder[3] = {0, RS_MCDS_TCYDCSTS - RS_MCDS_TCXDCSTS, RS_MCDS_TCZDCSTS - RS_MCDS_TCXDCSTS};
     return adder[pob_index];
-}
-
-uint32_t CMcdsConfigRegsA2g::mGetRsAdderSriAct(uint32_t bob_index) const { return bob_index == 0 ? 0 : 4; }
-
-uint32_t CMcdsConfigRegsA2g::mGetRsAdderSriBndRng(uint32_t bob_index) const
-{
-    return bob_index == 0 ? 0 : RS_MCDS_SRI2EABND0 - RS_MCDS_SRI1EABND0;
 }
 
 bool CMcdsConfigRegsA2g::mRecBufWindowConfigured() const

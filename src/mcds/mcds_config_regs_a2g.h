@@ -4,15 +4,13 @@
 
 #include <cstdint>
 
-#include "mcds_config_regs.h"
-#include "mcds_config_otgb_a1g2g.h"
-#include "mcds_regs_a1g2g_mcds.h"
+#include "mcds_config_regs_a1g2g.h"
 
 // Point of CPU n = bvTMUX - 1 for a selection 1..6: its SRI point when the CPU's field
 // in rvMUX_TC_RC is 2, its pipeline point when 0 or 1; COMPLEX otherwise.
 mctrl_opoint_et mcra2g_tmux_get_opoint_cpu(uint32_t bvTMUX, uint32_t rvMUX_TC_RC);
 
-class CMcdsConfigRegsA2g : public CMcdsConfigRegs {
+class CMcdsConfigRegsA2g : public CMcdsConfigRegsA1g2g {
 public:
     CMcdsConfigRegsA2g();
     ~CMcdsConfigRegsA2g() override;
@@ -46,10 +44,6 @@ public:
     void get_trace_buf_range(uint32_t* start_addr, uint32_t* num_bytes) override;
     void get_emem_rv_bitmasks(uint32_t* tilect, uint32_t* tileconfig) override;
     uint32_t get_num_bob_spb() override;
-    bool get_reg(uint32_t addr, uint32_t* value) override;
-    bool set_reg(uint32_t addr, uint32_t value) override;
-    bool set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg, uint16_t* num_reg_set) override;
-    const char* get_reg_name(uint32_t addr) override;
     uint32_t get_reg_reset_value(uint32_t addr) override;
     void init_regs() override;
 
@@ -119,16 +113,7 @@ protected:
 
     // ---- register image helpers shared by the trace-setting code ----
     void mAdaptToDeviceType();
-    evt_eiq_et mGetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num) const;
-    void mSetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num, evt_eiq_et eiq);
-    bool mRegCheckHasResetValue(uint16_t sel) const;
-    void mRegSetResetValue(uint16_t sel);
     uint32_t mGetRsAdderPob(uint32_t pob_index) const;
-    uint32_t mGetRsAdderSriAct(uint32_t bob_index) const;
-    uint32_t mGetRsAdderSriBndRng(uint32_t bob_index) const;
-    // Image value of a selector (selectors of the map only).
-    uint32_t mReg(uint16_t sel) const { return mMcdsReg[sel]; }
-    void mSetReg(uint16_t sel, uint32_t value) { mMcdsReg[sel] = value; }
 
     // ---- sequences ----
     // Appends the EMEM part at *index; false when the arrays have no room left.
@@ -148,27 +133,10 @@ protected:
     void mGetRecBufTriggerTracePosition();
 
     // ---- members ----
-    uint16_t mTcmSizeKb;
     bool mIsMcdsLight;
-    CMcdsConfigOtgbA1g2g mOtgb;
-    uint8_t mPob2CpuMapping[6];
-    uint8_t mCpu2PobMapping[16];
     bool mPobOpointIsCpu[6];
-    mcr_watchp_info_st mWatchpInfo[7][8];
-    mcr_watchp_info_st mWatchpInfoMcds[16];
-    char mWatchpCommentMcx[128];
     char mWatchpCommentDelayedTrig[128];
-    char mWatchpCommentBobSpbDtu[128];
-    char mWatchpCommentBobSriDtu[2][128];
-    char mWatchpCommentPobDtu[6][128];
-    char mWatchpCommentPobIp[6][128];
-    uint32_t mBaMcds;
-    uint32_t mRaMcdsEnd;
-    uint32_t mRaEmemSfrBase;
-    uint32_t mRaEmemRamBase;
     uint32_t mBaStm0;
-    uint32_t mMcdsReg[RS_MCDS_REG_NUM];
-    mctrl_recbuf_ctrl_st mRecBufCtrl;
     mctrl_trg_delay_ctrl_st mDelayCtrl;
 
     // ---- trace settings ----
@@ -181,13 +149,8 @@ public:
     static mcds_reg_mod_sel_et get_perf_act(mcds_reg_mod_sel_et ccl);
 
 protected:
-    mctrl_tgact_et mGetTgactWp(uint16_t rs_act, uint8_t evt_reg_index) const;
-    void mSetTgactWp(uint16_t rs_act, uint8_t evt_reg_index, mctrl_tgact_et tgact);
     mctrl_tgact_et mPobGetTgactMcx(uint32_t pob_index, bool dtu_not_ptu) const;
     void mPobSetTgactMcx(uint32_t pob_index, bool dtu_not_ptu, mctrl_tgact_et tgact);
-    // Fills a trigger's watchpoint record (cleared first; nothing for a null record).
-    void mSetTrigWatchp(mcr_watchp_info_st* w, mctrl_tgact_et tgact, mctrl_opoint_et op, const char* oper,
-                        const char* comment);
     void mBobSpbDtuGetTrig(pelra_dtu_ctrl_trig_st* ct);
     void mBobSpbDtuSetTrig(const pelra_dtu_ctrl_trig_st* ct);
     void mBobSriDtuGetTrig(uint32_t bob_index, pelra_dtu_ctrl_trig_st* ct);
@@ -204,6 +167,5 @@ protected:
     void mBobSriDtuGetStatecdtn(uint32_t bob_index, mctrl_stdsw_task_st* task);
     // Whether the POB index names a block of the device (refusal text set when not).
     bool mPobIndexAccepted(uint32_t pob_index);
-    bool mBobSriIndexAccepted(uint32_t bob_index);
     // ---- end trace settings ----
 };

@@ -66,32 +66,10 @@ TrigRegs trigRegsPob(uint32_t adder)
             static_cast<uint16_t>(RS_MCDS_TCXWDBND0 + a), static_cast<uint16_t>(RS_MCDS_TCXWDRNG0 + a),
             static_cast<uint16_t>(RS_MCDS_TCXEVT4 + a), 8, 9, 14, RV_TCEVT4_MASK};
 }
-
-mctrl_tgact_et slotAction(uint32_t slot_value, uint32_t code)
-{
-    if (slot_value == 0) return MCTRL_TGACT_DISABLED;
-    return slot_value == code ? MCTRL_TGACT_TRACE_REC : MCTRL_TGACT_COMPLEX;
-}
-
-// Time-stamp part of a decoded trigger: WATCHPOINT with the code is WP_WITH_TS.
-mctrl_tgact_et applyTimestamp(mctrl_tgact_et tgact, uint32_t ts_value, uint32_t ts_code)
-{
-    if (tgact == MCTRL_TGACT_WATCHPOINT) {
-        if (ts_value == 0) return MCTRL_TGACT_WATCHPOINT;
-        return ts_value == ts_code ? MCTRL_TGACT_WP_WITH_TS : MCTRL_TGACT_COMPLEX;
-    }
-    if (tgact == MCTRL_TGACT_TIMESTAMP && ts_value != ts_code) return MCTRL_TGACT_COMPLEX;
-    return tgact;
-}
-
-bool watchpShown(mctrl_tgact_et tgact)
-{
-    return tgact == MCTRL_TGACT_TRACE_REC || tgact == MCTRL_TGACT_WATCHPOINT || tgact == MCTRL_TGACT_WP_WITH_TS;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Index checks and watchpoint records
+// Index checks
 // ---------------------------------------------------------------------------
 
 bool CMcdsConfigRegsA2g::mPobIndexAccepted(uint32_t pob_index)
@@ -101,40 +79,9 @@ bool CMcdsConfigRegsA2g::mPobIndexAccepted(uint32_t pob_index)
     return false;
 }
 
-bool CMcdsConfigRegsA2g::mBobSriIndexAccepted(uint32_t bob_index)
-{
-    if (bob_index < mNumBobSri && bob_index < MCDS_MAX_NUM_BOB_SRI) return true;
-    mSettingRefusal = "bob_index: no such SRI bus observation block on this device";
-    return false;
-}
-
-void CMcdsConfigRegsA2g::mSetTrigWatchp(mcr_watchp_info_st* w, mctrl_tgact_et tgact, mctrl_opoint_et op,
-                                        const char* oper, const char* comment)
-{
-    if (w == nullptr) return;
-    const uint32_t index = w->index;
-    std::memset(w, 0, sizeof(*w));
-    w->index = index;
-    if (!watchpShown(tgact)) return;
-    w->opoint = op;
-    w->oper = oper;
-    w->comment = comment;
-    if (tgact == MCTRL_TGACT_TRACE_REC) w->info = MCR_WATCHP_INFO_TRIGGER_TRACE;
-}
-
 // ---------------------------------------------------------------------------
 // Trigger actions
 // ---------------------------------------------------------------------------
-
-mctrl_tgact_et CMcdsConfigRegsA2g::mGetTgactWp(uint16_t rs_act, uint8_t evt_reg_index) const
-{
-    return tgactWpGet(mMcdsReg, rs_act, evt_reg_index);
-}
-
-void CMcdsConfigRegsA2g::mSetTgactWp(uint16_t rs_act, uint8_t evt_reg_index, mctrl_tgact_et tgact)
-{
-    tgactWpSet(mMcdsReg, rs_act, evt_reg_index, tgact);
-}
 
 mctrl_tgact_et CMcdsConfigRegsA2g::mPobGetTgactMcx(uint32_t pob_index, bool dtu_not_ptu) const
 {

@@ -29,6 +29,31 @@ inline uint32_t slotGet(const uint32_t* r, uint16_t sel, unsigned k) { return (r
 inline void slotClear(uint32_t* r, uint16_t sel, unsigned k) { r[sel] &= ~(0xFFu << (8u * k)); }
 inline void slotOr(uint32_t* r, uint16_t sel, unsigned k, uint32_t code) { r[sel] |= (code & 0xFFu) << (8u * k); }
 
+// ---- trigger actions in action slots ----
+// Action of a trace-recording slot holding slot_value, code being the slot's own code.
+inline mctrl_tgact_et slotAction(uint32_t slot_value, uint32_t code)
+{
+    if (slot_value == 0) return MCTRL_TGACT_DISABLED;
+    return slot_value == code ? MCTRL_TGACT_TRACE_REC : MCTRL_TGACT_COMPLEX;
+}
+
+// Time-stamp part of a decoded trigger: WATCHPOINT with the code is WP_WITH_TS.
+inline mctrl_tgact_et applyTimestamp(mctrl_tgact_et tgact, uint32_t ts_value, uint32_t ts_code)
+{
+    if (tgact == MCTRL_TGACT_WATCHPOINT) {
+        if (ts_value == 0) return MCTRL_TGACT_WATCHPOINT;
+        return ts_value == ts_code ? MCTRL_TGACT_WP_WITH_TS : MCTRL_TGACT_COMPLEX;
+    }
+    if (tgact == MCTRL_TGACT_TIMESTAMP && ts_value != ts_code) return MCTRL_TGACT_COMPLEX;
+    return tgact;
+}
+
+// Whether a trigger action shows in a watchpoint record.
+inline bool watchpShown(mctrl_tgact_et tgact)
+{
+    return tgact == MCTRL_TGACT_TRACE_REC || tgact == MCTRL_TGACT_WATCHPOINT || tgact == MCTRL_TGACT_WP_WITH_TS;
+}
+
 // ---- value sets ----
 bool tgactIsMember(mctrl_tgact_et v);
 bool statecdtnIsMember(mctrl_statecdtn_et v);

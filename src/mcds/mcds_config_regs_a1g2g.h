@@ -1,0 +1,67 @@
+// Part of the first- and second-generation back-ends that is the same for both: they
+// keep their image in the same register map, so the image, its register access and the
+// watchpoint records live here once. Not part of the model's interface.
+#pragma once
+
+#include <cstdint>
+
+#include "mcds_config_otgb_a1g2g.h"
+#include "mcds_config_regs.h"
+#include "mcds_regs_a1g2g_mcds.h"
+
+class CMcdsConfigRegsA1g2g : public CMcdsConfigRegs {
+public:
+    ~CMcdsConfigRegsA1g2g() override;
+
+    // ---- register access (mcds_config_regs_a1g2g.cpp) ----
+    bool get_reg(uint32_t addr, uint32_t* value) override;
+    bool set_reg(uint32_t addr, uint32_t value) override;
+    bool set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg, uint16_t* num_reg_set) override;
+    const char* get_reg_name(uint32_t addr) override;
+
+protected:
+    // Base address and end of the MCDS window, EMEM SFR and RAM bases of the generation.
+    CMcdsConfigRegsA1g2g(uint32_t ba_mcds, uint32_t ra_mcds_end, uint32_t ra_emem_sfr_base,
+                         uint32_t ra_emem_ram_base);
+
+    // ---- register image helpers shared by the trace-setting code ----
+    evt_eiq_et mGetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num) const;
+    void mSetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num, evt_eiq_et eiq);
+    bool mRegCheckHasResetValue(uint16_t sel) const;
+    void mRegSetResetValue(uint16_t sel);
+    uint32_t mGetRsAdderSriAct(uint32_t bob_index) const { return bob_index == 0 ? 0 : 4; }
+    uint32_t mGetRsAdderSriBndRng(uint32_t bob_index) const;
+    // Image value of a selector (selectors of the map only).
+    uint32_t mReg(uint16_t sel) const { return mMcdsReg[sel]; }
+    void mSetReg(uint16_t sel, uint32_t value) { mMcdsReg[sel] = value; }
+    // Reset value of an address whose module offset is addr & offset_mask (0 outside).
+    uint32_t mGetRegResetValue(uint32_t addr, uint32_t offset_mask) const;
+
+    // ---- trigger actions and watchpoint records ----
+    mctrl_tgact_et mGetTgactWp(uint16_t rs_act, uint8_t evt_reg_index) const;
+    void mSetTgactWp(uint16_t rs_act, uint8_t evt_reg_index, mctrl_tgact_et tgact);
+    // Fills a trigger's watchpoint record (cleared first; nothing for a null record).
+    void mSetTrigWatchp(mcr_watchp_info_st* w, mctrl_tgact_et tgact, mctrl_opoint_et op, const char* oper,
+                        const char* comment);
+    // Whether the index names a block of the device (refusal text set when not).
+    bool mBobSriIndexAccepted(uint32_t bob_index);
+
+    // ---- members ----
+    uint16_t mTcmSizeKb;
+    CMcdsConfigOtgbA1g2g mOtgb;
+    uint8_t mPob2CpuMapping[6];
+    uint8_t mCpu2PobMapping[16];
+    mcr_watchp_info_st mWatchpInfo[7][8];
+    mcr_watchp_info_st mWatchpInfoMcds[16];
+    char mWatchpCommentMcx[128];
+    char mWatchpCommentBobSpbDtu[128];
+    char mWatchpCommentBobSriDtu[2][128];
+    char mWatchpCommentPobDtu[6][128];
+    char mWatchpCommentPobIp[6][128];
+    uint32_t mBaMcds;
+    uint32_t mRaMcdsEnd;
+    uint32_t mRaEmemSfrBase;
+    uint32_t mRaEmemRamBase;
+    uint32_t mMcdsReg[RS_MCDS_REG_NUM];
+    mctrl_recbuf_ctrl_st mRecBufCtrl;
+};
