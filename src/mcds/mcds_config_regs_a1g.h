@@ -11,22 +11,7 @@ public:
     ~CMcdsConfigRegsA1g() override;
 
     // ---- named register values ----
-    static constexpr uint32_t PARAGRAPH_SIZE = 4096;
     static constexpr uint32_t RV_MCXEVT1_ON = 0xFDFDFDFD;
-    // Record buffer and time stamps
-    static constexpr uint32_t RV_MCXACT29_RECBUF_STOP_FULL = 0xE0;
-    static constexpr uint32_t RV_MCXACT29_RECBUF_CIRCULAR = 0xA1;
-    static constexpr uint32_t RV_MCXACT29_RECBUF_IFTG = 0x50;
-    static constexpr uint32_t RV_MCXACT29_RECBUF_IFSD = 0;
-    static constexpr uint32_t RV_MCXACT9_IFSD = 0x37000000;
-    static constexpr uint32_t RV_MCXACT31_IFSD_SUSPEND = 0xD7;
-    static constexpr uint32_t RV_MCXCCL14_IFSD_SUSPEND = 0x1110;
-    static constexpr uint32_t RV_MCXLMT14_IFSD_SUSPEND = 0;
-    static constexpr uint32_t RV_MCXEVT23_IFSD_SUSPEND = 0xEFFFFFFF;
-    static constexpr uint32_t RV_MCXEVT16_FIFOWARN0 = 0xFFFFFFFB;
-    static constexpr uint32_t RV_MCXACT0_TSR_AT_PARA = 0x5F;
-    static constexpr uint32_t RV_MCXACT0_TSR_BY_TRIG = 0xE0;
-    static constexpr uint32_t RV_MCXACT28_TICKS = 0xB70000;
 
     // ---- device, image, registers (mcds_config_regs_a1g.cpp) ----
     void init(uint32_t device_type) override;
@@ -44,8 +29,6 @@ public:
     // ---- record buffer and time stamps (mcds_config_regs_a1g_recbuf.cpp) ----
     void get_recbuf(mctrl_recbuf_ctrl_st* recbuf_ctrl) override;
     void set_recbuf(const mctrl_recbuf_ctrl_st* rc) override;
-    mctrl_time_et get_mcx_time() override;
-    void set_mcx_time(mctrl_time_et ctrl_time) override;
 
     // ---- observation blocks (mcds_config_regs_a1g_ob.cpp) ----
     bool allocate_ob(mctrl_opoint_et opoint) override;
@@ -119,8 +102,6 @@ protected:
     bool mIsTc29x() const;
 
     // ---- record buffer ----
-    void mSetRecBufTriggerTracePosition();
-    void mGetRecBufTriggerTracePosition();
 
     // ---- members ----
     uint16_t mXtmSizeKb;

@@ -4,9 +4,14 @@
 
 #include <cstring>
 
+#include "mcds_config_regs_internal.h"
 #include "mcds_config_regs_trace_common.h"
 
 using namespace mcr_trace;
+
+namespace {
+constexpr uint32_t WATCHP_IFSD = 5;
+}  // namespace
 
 CMcdsConfigRegsA1g2g::CMcdsConfigRegsA1g2g(uint32_t ba_mcds, uint32_t ra_mcds_end, uint32_t ra_emem_sfr_base,
                                            uint32_t ra_emem_ram_base)
@@ -160,4 +165,119 @@ mctrl_tgact_et CMcdsConfigRegsA1g2g::mGetTgactWp(uint16_t rs_act, uint8_t evt_re
 void CMcdsConfigRegsA1g2g::mSetTgactWp(uint16_t rs_act, uint8_t evt_reg_index, mctrl_tgact_et tgact)
 {
     tgactWpSet(mMcdsReg, rs_act, evt_reg_index, tgact);
+}
+
+// ---------------------------------------------------------------------------
+// Record buffer and time stamps
+// ---------------------------------------------------------------------------
+
+void CMcdsConfigRegsA1g2g::mSetRecBufTriggerTracePosition()
+{
+    const uint32_t bot = mMcdsReg[RS_MCDS_FIFOBOT];
+    const uint32_t top = mMcdsReg[RS_MCDS_FIFOTOP];
+    const uint32_t s = top - bot;
+    const uint32_t last_line = s & ~31u;
+    uint32_t& pre = mMcdsReg[RS_MCDS_FIFOPRE];
+    switch (mRecBufCtrl.mctrl_recbuf) {
+    case MCTRL_RECBUF_STOP_FULL:
+        pre = 0;
+        break;
+    case MCTRL_RECBUF_FIFO_IFTG:
+    case MCTRL_RECBUF_FIFO_IFSD:
+        pre = last_line;
+        break;
+    case MCTRL_RECBUF_CIRCULAR: {
+        const uint32_t pos = static_cast<uint32_t>(mRecBufCtrl.mctrl_tritra);
+        if (pos == MCTRL_TRITRA_END) {
+            pre = last_line;
+        } else if (pos == MCTRL_TRITRA_START) {
+            pre = 0;
+        } else if (pos < 100) {
+            uint64_t p = (static_cast<uint64_t>(s) * pos + 2048) / 100;
+            if (p < PARAGRAPH_SIZE) p = PARAGRAPH_SIZE;
+            pre = static_cast<uint32_t>(p) & ~31u;
+            if (pre > s) pre = last_line;
+        } else if (pre > s) {
+            pre = last_line;  // a position the set cannot express keeps FIFOPRE inside the window
+        }
+        break;
+    }
+    default:
+        if (pre > s) pre = last_line;  // COMPLEX: FIFOPRE stays, but never beyond the window
+        break;
+    }
+}
+
+void CMcdsConfigRegsA1g2g::mGetRecBufTriggerTracePosition()
+{
+    if (mRecBufCtrl.mctrl_recbuf != MCTRL_RECBUF_CIRCULAR) {
+        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_END;
+        return;
+    }
+    const uint32_t s = mMcdsReg[RS_MCDS_FIFOTOP] - mMcdsReg[RS_MCDS_FIFOBOT];
+    const uint32_t p = mMcdsReg[RS_MCDS_FIFOPRE];
+    if (p >= ((s - 56) & ~31u))
+        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_END;
+    else if (p > (75 * s - 153600) / 100)
+        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_90;
+    else if (p > (45 * s - 92160) / 100)
+        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_60;
+    else if (p > (20 * s - 40960) / 100)
+        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_30;
+    else if (p != 0)
+        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_10;
+    else
+        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_START;
+}
+
+void CMcdsConfigRegsA1g2g::mUpdateIfsdWatchp()
+{
+    mcr_watchp_info_st& wp = mWatchpInfoMcds[WATCHP_IFSD];
+    std::memset(&wp, 0, sizeof(wp));
+    if (mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD) {
+        wp.opoint = MCTRL_OPOINT_MCDS;
+        wp.oper = "IFSD";
+        wp.comment = "Device suspended due to fill level of on-chip trace buffer";
+        wp.info = MCR_WATCHP_INFO_IFSD;
+    }
+}
+
+void CMcdsConfigRegsA1g2g::set_mcx_time(mctrl_time_et ctrl_time)
+{
+    if (mReadOnly) return;
+    mHasChanged = true;
+    uint32_t mode = mcr_internal::rawTimeMode(ctrl_time);
+    if (mode == MCTRL_TIME_TICKS && mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFTG) mode = MCTRL_TIME_R_AND_TICKS;
+    switch (mode) {
+    case MCTRL_TIME_DISABLED:
+        mMcdsReg[RS_MCDS_MCXACT0] = 0;
+        mMcdsReg[RS_MCDS_MCXACT28] = 0;
+        break;
+    case MCTRL_TIME_TICKS:
+        mMcdsReg[RS_MCDS_MCXACT0] = 0;
+        mMcdsReg[RS_MCDS_MCXACT28] = RV_MCXACT28_TICKS;
+        break;
+    case MCTRL_TIME_R_AND_TICKS:
+        mMcdsReg[RS_MCDS_MCXACT0] = RV_MCXACT0_TSR_AT_PARA;
+        mMcdsReg[RS_MCDS_MCXACT28] = RV_MCXACT28_TICKS;
+        break;
+    case MCTRL_TIME_BY_TRIGGERS:
+        mMcdsReg[RS_MCDS_MCXACT0] = RV_MCXACT0_TSR_BY_TRIG;
+        mMcdsReg[RS_MCDS_MCXACT28] = 0;
+        break;
+    default:
+        break;  // COMPLEX and values outside the set leave the registers as they are
+    }
+}
+
+mctrl_time_et CMcdsConfigRegsA1g2g::get_mcx_time()
+{
+    const uint32_t act0 = mMcdsReg[RS_MCDS_MCXACT0];
+    const uint32_t act28 = mMcdsReg[RS_MCDS_MCXACT28];
+    const bool ticks = act28 == RV_MCXACT28_TICKS || act28 == 0xE00000;
+    if (act0 == 0 && act28 == 0) return MCTRL_TIME_DISABLED;
+    if (act0 == 0 && ticks) return MCTRL_TIME_TICKS;
+    if (act0 == RV_MCXACT0_TSR_AT_PARA && ticks) return MCTRL_TIME_R_AND_TICKS;
+    if (act0 == RV_MCXACT0_TSR_BY_TRIG && act28 == 0) return MCTRL_TIME_BY_TRIGGERS;
+    return MCTRL_TIME_COMPLEX;
 }

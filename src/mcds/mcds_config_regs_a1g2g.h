@@ -13,11 +13,32 @@ class CMcdsConfigRegsA1g2g : public CMcdsConfigRegs {
 public:
     ~CMcdsConfigRegsA1g2g() override;
 
+    // ---- named register values ----
+    static constexpr uint32_t PARAGRAPH_SIZE = 4096;
+    // Record buffer and time stamps
+    static constexpr uint32_t RV_MCXACT29_RECBUF_STOP_FULL = 0xE0;
+    static constexpr uint32_t RV_MCXACT29_RECBUF_CIRCULAR = 0xA1;
+    static constexpr uint32_t RV_MCXACT29_RECBUF_IFTG = 0x50;
+    static constexpr uint32_t RV_MCXACT29_RECBUF_IFSD = 0;
+    static constexpr uint32_t RV_MCXACT9_IFSD = 0x37000000;
+    static constexpr uint32_t RV_MCXACT31_IFSD_SUSPEND = 0xD7;
+    static constexpr uint32_t RV_MCXCCL14_IFSD_SUSPEND = 0x1110;
+    static constexpr uint32_t RV_MCXLMT14_IFSD_SUSPEND = 0;
+    static constexpr uint32_t RV_MCXEVT23_IFSD_SUSPEND = 0xEFFFFFFF;
+    static constexpr uint32_t RV_MCXEVT16_FIFOWARN0 = 0xFFFFFFFB;
+    static constexpr uint32_t RV_MCXACT0_TSR_AT_PARA = 0x5F;
+    static constexpr uint32_t RV_MCXACT0_TSR_BY_TRIG = 0xE0;
+    static constexpr uint32_t RV_MCXACT28_TICKS = 0xB70000;
+
     // ---- register access (mcds_config_regs_a1g2g.cpp) ----
     bool get_reg(uint32_t addr, uint32_t* value) override;
     bool set_reg(uint32_t addr, uint32_t value) override;
     bool set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg, uint16_t* num_reg_set) override;
     const char* get_reg_name(uint32_t addr) override;
+
+    // ---- time stamps (mcds_config_regs_a1g2g.cpp) ----
+    mctrl_time_et get_mcx_time() override;
+    void set_mcx_time(mctrl_time_et ctrl_time) override;
 
 protected:
     // Base address and end of the MCDS window, EMEM SFR and RAM bases of the generation.
@@ -36,6 +57,13 @@ protected:
     void mSetReg(uint16_t sel, uint32_t value) { mMcdsReg[sel] = value; }
     // Reset value of an address whose module offset is addr & offset_mask (0 outside).
     uint32_t mGetRegResetValue(uint32_t addr, uint32_t offset_mask) const;
+
+    // ---- record buffer ----
+    // FIFOPRE from the trigger position of mRecBufCtrl, and the position back from FIFOPRE.
+    void mSetRecBufTriggerTracePosition();
+    void mGetRecBufTriggerTracePosition();
+    // Fills the IFSD watchpoint record of the MCDS (empty unless the mode is FIFO_IFSD).
+    void mUpdateIfsdWatchp();
 
     // ---- trigger actions and watchpoint records ----
     mctrl_tgact_et mGetTgactWp(uint16_t rs_act, uint8_t evt_reg_index) const;
