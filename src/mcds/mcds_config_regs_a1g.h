@@ -41,7 +41,6 @@ public:
     // ---- write and cleanup sequences (mcds_config_regs_a1g_seq.cpp) ----
     void get_config_reg_sequence(uint32_t* addr, uint32_t* value, const char** name, uint16_t* num_reg,
                                  orvo_crsv_et crsv) override;
-    void get_cleanup_sequence(uint32_t* addr, uint32_t* value, uint32_t* num_reg) override;
 
     // ---- trace settings: status trace, data trace, software tasks, triggers, program
     //      trace, delayed trigger, performance counters, trigger bus
@@ -95,8 +94,7 @@ protected:
     // ---- sequences ----
     bool mGetEmemConfigRegSequence(uint32_t* addr, uint32_t* value, const char** name, uint16_t* index,
                                    uint16_t capacity);
-    bool mCheckIfSequenceAgnosticStaticConfigReg(uint16_t sel) const;
-    bool mMcdsRegIsMcxCounterCCLx(uint16_t sel) const;
+    bool mCheckRegExisting(uint16_t sel) const override;
     bool mRecBufWindowConfigured() const;
     bool mIsTc27x() const;
     bool mIsTc29x() const;

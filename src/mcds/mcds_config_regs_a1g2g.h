@@ -9,6 +9,10 @@
 #include "mcds_config_regs.h"
 #include "mcds_regs_a1g2g_mcds.h"
 
+namespace mcr_internal {
+struct SeqWriter;
+}
+
 class CMcdsConfigRegsA1g2g : public CMcdsConfigRegs {
 public:
     ~CMcdsConfigRegsA1g2g() override;
@@ -36,6 +40,9 @@ public:
     bool set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg, uint16_t* num_reg_set) override;
     const char* get_reg_name(uint32_t addr) override;
 
+    // ---- cleanup sequence (mcds_config_regs_a1g2g.cpp) ----
+    void get_cleanup_sequence(uint32_t* addr, uint32_t* value, uint32_t* num_reg) override;
+
     // ---- time stamps (mcds_config_regs_a1g2g.cpp) ----
     mctrl_time_et get_mcx_time() override;
     void set_mcx_time(mctrl_time_et ctrl_time) override;
@@ -57,6 +64,24 @@ protected:
     void mSetReg(uint16_t sel, uint32_t value) { mMcdsReg[sel] = value; }
     // Reset value of an address whose module offset is addr & offset_mask (0 outside).
     uint32_t mGetRegResetValue(uint32_t addr, uint32_t offset_mask) const;
+
+    // ---- sequences ----
+    // Whether the device has the register of the map.
+    virtual bool mCheckRegExisting(uint16_t sel) const = 0;
+    // Whether a register belongs to the static configuration written in any order
+    // (status, counter and lookup registers do not).
+    virtual bool mCheckIfSequenceAgnosticStaticConfigReg(uint16_t sel) const;
+    bool mMcdsRegIsMcxCounterCCLx(uint16_t sel) const;
+    // OCDS enable pattern, OCNTRL and TRMC of the CBS block.
+    void mSeqAddCbsEnable(mcr_internal::SeqWriter& w, bool ifsd);
+    // MCDS_CLC, the session identity (twice) and MCDS_CT.
+    void mSeqAddSessionAndCt(mcr_internal::SeqWriter& w);
+    // Fill words at the bottom and the top of the trace memory, then TILECT.
+    void mSeqAddEmemFill(mcr_internal::SeqWriter& w, uint32_t bottom, uint32_t top, bool xtm);
+    // The static registers that differ from their reset values, the trigger bus, the
+    // start; then *num_reg from the writer (0 and an error text on overflow).
+    void mSeqAddStaticRegsAndFinish(mcr_internal::SeqWriter& w, uint32_t* addr, uint32_t* value, const char** name,
+                                    uint16_t* num_reg, orvo_crsv_et crsv);
 
     // ---- record buffer ----
     // FIFOPRE from the trigger position of mRecBufCtrl, and the position back from FIFOPRE.

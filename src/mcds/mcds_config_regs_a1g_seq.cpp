@@ -4,40 +4,7 @@
 
 using namespace mcr_internal;
 
-bool CMcdsConfigRegsA1g::mMcdsRegIsMcxCounterCCLx(uint16_t sel) const
-{
-    return sel >= RS_MCDS_MCXCCL0 && sel <= RS_MCDS_MCXCNT31 && (sel - RS_MCDS_MCXCCL0) % 3 == 0;
-}
-
-bool CMcdsConfigRegsA1g::mCheckIfSequenceAgnosticStaticConfigReg(uint16_t sel) const
-{
-    if (sel < RS_MCDS_FIFOBOT || sel >= RS_MCDS_REG_NUM) return false;
-    if (sel >= RS_MCDS_MCXCCL0 && sel <= RS_MCDS_MCXCNT31 && (sel - RS_MCDS_MCXCCL0) % 3 == 2) return false;
-    switch (sel) {
-    case RS_MCDS_FIFOCTL:
-    case RS_MCDS_TSUREFCNT:
-    case RS_MCDS_TSUEMUCNT:
-    case RS_MCDS_TCXDCSTS:
-    case RS_MCDS_TCXCID:
-    case RS_MCDS_TCXCIP:
-    case RS_MCDS_TCXPALLUTD:
-    case RS_MCDS_TCXPALLUTA:
-    case RS_MCDS_TCYDCSTS:
-    case RS_MCDS_TCYCID:
-    case RS_MCDS_TCYCIP:
-    case RS_MCDS_TCYPALLUTD:
-    case RS_MCDS_TCYPALLUTA:
-    case RS_MCDS_SPBDCSTS:
-    case RS_MCDS_SRIDCSTS:
-    case RS_MCDS_SRI1BALLUTD:
-    case RS_MCDS_SRI1BALLUTA:
-    case RS_MCDS_SRI2BALLUTD:
-    case RS_MCDS_SRI2BALLUTA:
-        return false;
-    default:
-        return true;
-    }
-}
+bool CMcdsConfigRegsA1g::mCheckRegExisting(uint16_t sel) const { return mcds_reg_existing_a1g(sel); }
 
 bool CMcdsConfigRegsA1g::mGetEmemConfigRegSequence(uint32_t* addr, uint32_t* value, const char** name,
                                                    uint16_t* index, uint16_t capacity)
@@ -71,11 +38,7 @@ bool CMcdsConfigRegsA1g::mGetEmemConfigRegSequence(uint32_t* addr, uint32_t* val
         w.add(sfr + EMEM_TILECT, tilect, "EMEM_TILECT");
         if (!mIsTc27x()) w.add(sfr + EMEM_TILECONFIGXM, 0xF0001, "EMEM_TILECONFIGXM");
     }
-    static const uint32_t fill_bottom[5] = {0, 4, 8, 12, 16};
-    static const uint32_t fill_top[4] = {127, 95, 63, 31};
-    for (uint32_t i = 0; i < 5; ++i) w.add(bottom + fill_bottom[i], 0xFFFFFFFF, EMEM_FILL_NAMES[i]);
-    for (uint32_t i = 0; i < 4; ++i) w.add(top - fill_top[i], 0xFFFFFFFF, EMEM_FILL_NAMES[5 + i]);
-    w.add(sfr + EMEM_TILECT, xtm ? 0 : 0x30000, "EMEM_TILECT");
+    mSeqAddEmemFill(w, bottom, top, xtm);
     *index = static_cast<uint16_t>(w.count);
     return !w.overflow;
 }
@@ -102,12 +65,7 @@ void CMcdsConfigRegsA1g::get_config_reg_sequence(uint32_t* addr, uint32_t* value
     const bool ifsd = mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD;
 
     if (crsv != ORVO_CRSV_NO_FRILLS) {
-        w.add(ADDR_CBS_OEC, OCDS_ENABLE_PATTERN_FIRST, "CBS_OEC");
-        w.add(ADDR_CBS_OEC, OCDS_ENABLE_PATTERN_SECOND, "CBS_OEC");
-        w.add(ADDR_CBS_OEC, OCDS_ENABLE_PATTERN_FIRST, "CBS_OEC");
-        w.add(ADDR_CBS_OEC, OCDS_ENABLE_PATTERN_SECOND, "CBS_OEC");
-        w.add(ADDR_CBS_OCNTRL, 0x300, "CBS_OCNTRL");
-        w.add(ADDR_CBS_TRMC, ifsd ? 0x100100 : 0x100000, "CBS_TRMC");
+        mSeqAddCbsEnable(w, ifsd);
         if (crsv == ORVO_CRSV_HAR) {
             w.add(ADDR_CBS_TLC, 0x30, "CBS_TLC");
             w.add(ADDR_CBS_TL1ST, 1, "CBS_TL1ST");
@@ -117,70 +75,13 @@ void CMcdsConfigRegsA1g::get_config_reg_sequence(uint32_t* addr, uint32_t* value
         uint16_t index = static_cast<uint16_t>(w.count);
         if (!mGetEmemConfigRegSequence(addr, value, name, &index, capacity)) w.overflow = true;
         w.count = index;
-        w.add(mBaMcds + mcds_reg_mod_get_addr(RS_MCDS_CLC), 0, mcds_reg_mod_name[RS_MCDS_CLC]);
-        for (int i = 0; i < 2; ++i) {
-            w.add(mBaMcds + mcds_reg_mod_get_addr(RS_MCDS_SESSIDL), SESSION_ID_LOW, mcds_reg_mod_name[RS_MCDS_SESSIDL]);
-            w.add(mBaMcds + mcds_reg_mod_get_addr(RS_MCDS_SESSIDH), SESSION_ID_HIGH, mcds_reg_mod_name[RS_MCDS_SESSIDH]);
-        }
-        w.add(mBaMcds + mcds_reg_mod_get_addr(RS_MCDS_CT), 0x8000, mcds_reg_mod_name[RS_MCDS_CT]);
+        mSeqAddSessionAndCt(w);
         w.add(mBaMcds + mcds_reg_mod_get_addr(RS_MCDS_FIFOCTL), 0x8000, mcds_reg_mod_name[RS_MCDS_FIFOCTL]);
     }
     w.add(mBaMcds + mcds_reg_mod_get_addr(RS_MCDS_OCS), 0x12000000, mcds_reg_mod_name[RS_MCDS_OCS]);
     if (!mRegCheckHasResetValue(RS_MCDS_MUX))
         w.add(mBaMcds + mcds_reg_mod_get_addr(RS_MCDS_MUX), mMcdsReg[RS_MCDS_MUX] | 0x08888080u,
               mcds_reg_mod_name[RS_MCDS_MUX]);
-    for (uint16_t sel = RS_MCDS_FIFOBOT; sel < RS_MCDS_REG_NUM; ++sel) {
-        if (!mcds_reg_existing_a1g(sel) || !mCheckIfSequenceAgnosticStaticConfigReg(sel)) continue;
-        if (mRegCheckHasResetValue(sel) && sel != RS_MCDS_FIFOTOP) continue;
-        w.add(mBaMcds + mcds_reg_mod_get_addr(sel), mMcdsReg[sel], mcds_reg_mod_name[sel]);
-    }
-    if (get_ob_index(MCTRL_OPOINT_OTGB, nullptr) >= 0) {
-        if (w.room() < OTGB_MAX_SEQUENCE_ENTRIES) {
-            w.overflow = true;
-        } else {
-            uint16_t count = static_cast<uint16_t>(w.count);
-            mOtgb.get_config_reg_sequence(addr, value, name, &count, crsv);
-            w.count = count;
-        }
-    }
-    if (crsv != ORVO_CRSV_NO_FRILLS) {
-        if (crsv != ORVO_CRSV_NO_START)
-            w.add(mBaMcds + mcds_reg_mod_get_addr(RS_MCDS_FIFOCTL), 0x4400, mcds_reg_mod_name[RS_MCDS_FIFOCTL]);
-        if (crsv == ORVO_CRSV_HAR) w.add(ADDR_CBS_TLC, 0, "CBS_TLC");
-    }
-    if (w.overflow) {
-        mSetLastError("Register write sequence does not fit the given capacity");
-        return;
-    }
-    *num_reg = static_cast<uint16_t>(w.count);
+    mSeqAddStaticRegsAndFinish(w, addr, value, name, num_reg, crsv);
 }
 
-void CMcdsConfigRegsA1g::get_cleanup_sequence(uint32_t* addr, uint32_t* value, uint32_t* num_reg)
-{
-    const uint32_t capacity = *num_reg;
-    *num_reg = 0;
-    SeqWriter w{addr, value, nullptr, capacity, 0, false};
-    w.add(mBaMcds + mcds_reg_mod_get_addr(RS_MCDS_OCS), 0x10000000, nullptr);
-    for (uint16_t sel = RS_MCDS_FIFOBOT; sel < RS_MCDS_REG_NUM; ++sel) {
-        if (!mcds_reg_existing_a1g(sel) || !mCheckIfSequenceAgnosticStaticConfigReg(sel)) continue;
-        if (mRegCheckHasResetValue(sel)) continue;
-        w.add(mBaMcds + mcds_reg_mod_get_addr(sel), mcds_reg_mod_reset_value[sel], nullptr);
-        if (mMcdsRegIsMcxCounterCCLx(sel)) {
-            const uint16_t lmt = static_cast<uint16_t>(sel + 1);
-            w.add(mBaMcds + mcds_reg_mod_get_addr(lmt), mcds_reg_mod_reset_value[lmt], nullptr);
-            sel = lmt;
-        }
-    }
-    if (get_ob_index(MCTRL_OPOINT_OTGB, nullptr) >= 0) {
-        if (w.room() < OTGB_MAX_CLEANUP_ENTRIES) {
-            w.overflow = true;
-        } else {
-            mOtgb.get_cleanup_sequence(addr, value, &w.count);
-        }
-    }
-    if (w.overflow) {
-        mSetLastError("Cleanup sequence does not fit the given capacity");
-        return;
-    }
-    *num_reg = w.count;
-}

@@ -51,7 +51,6 @@ public:
     // ---- write and cleanup sequences (mcds_config_regs_a2g_seq.cpp) ----
     void get_config_reg_sequence(uint32_t* addr, uint32_t* value, const char** name, uint16_t* num_reg,
                                  orvo_crsv_et crsv) override;
-    void get_cleanup_sequence(uint32_t* addr, uint32_t* value, uint32_t* num_reg) override;
 
     // ---- trace settings: status trace, data trace, software tasks, triggers, program
     //      trace, delayed trigger, performance counters, trigger bus
@@ -102,9 +101,8 @@ protected:
     // Appends the EMEM part at *index; false when the arrays have no room left.
     bool mGetEmemConfigRegSequence(uint32_t* addr, uint32_t* value, const char** name, uint16_t* index,
                                    uint16_t capacity, orvo_crsv_et crsv);
-    bool mCheckIfSequenceAgnosticStaticConfigReg(uint16_t sel) const;
-    bool mMcdsRegIsMcxCounterCCLx(uint16_t sel) const;
-    bool mCheckRegExisting(uint16_t sel) const;
+    bool mCheckIfSequenceAgnosticStaticConfigReg(uint16_t sel) const override;
+    bool mCheckRegExisting(uint16_t sel) const override;
     // Whether FIFOBOT..FIFOTOP of the image is a window inside the trace memory.
     bool mRecBufWindowConfigured() const;
 
