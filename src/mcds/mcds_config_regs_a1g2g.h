@@ -12,6 +12,9 @@
 namespace mcr_internal {
 struct SeqWriter;
 }
+namespace mcr_trace {
+struct PtuRegs;
+}
 
 class CMcdsConfigRegsA1g2g : public CMcdsConfigRegs {
 public:
@@ -96,6 +99,11 @@ protected:
     // Fills a trigger's watchpoint record (cleared first; nothing for a null record).
     void mSetTrigWatchp(mcr_watchp_info_st* w, mctrl_tgact_et tgact, mctrl_opoint_et op, const char* oper,
                         const char* comment);
+    // Action of a POB's IP trigger (registers p at the POB's adder) from its watchpoint
+    // and trace-recording parts and the time-stamp slot; stores it in ptu->tgact and
+    // fills the trigger's watchpoint record.
+    void mPobPtuSetIpTrigAction(uint32_t pob_index, const mcr_trace::PtuRegs& p, uint32_t adder, mctrl_tgact_et wp,
+                                mctrl_tgact_et mcx, pelra_ptu_ctrl_st* ptu);
     // Whether the index names a block of the device (refusal text set when not).
     bool mBobSriIndexAccepted(uint32_t bob_index);
 

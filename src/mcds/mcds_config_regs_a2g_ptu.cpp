@@ -60,49 +60,12 @@ void CMcdsConfigRegsA2g::mPobPtuSetIpTrig(uint32_t pob_index, const pelra_ptu_ct
 void CMcdsConfigRegsA2g::mPobPtuGetIpTrig(uint32_t pob_index, pelra_ptu_ctrl_st* ptu)
 {
     const uint32_t a = mGetRsAdderPob(pob_index);
-    const uint16_t t = static_cast<uint16_t>(P.t + a);
-    const uint32_t tv = mMcdsReg[t];
-    if (tv == 0) return;
-    if ((tv & P.t_base) != P.t_base) {
-        ptu->tgact = MCTRL_TGACT_COMPLEX;
-        return;
-    }
-    switch (eiqGet(mMcdsReg, t, P.t_range)) {
-    case EIQ_INVERTED: ptu->ar_ip_tg.ctrl = MCTRL_RANGE_OO; break;
-    case EIQ_DIRECT: ptu->ar_ip_tg.ctrl = MCTRL_RANGE_IN; break;
-    default: ptu->ar_ip_tg.ctrl = MCTRL_RANGE_DISABLED; break;
-    }
-    ptu->ar_ip_tg.start = mMcdsReg[RS_MCDS_TCXIPBND3 + a];
-    ptu->ar_ip_tg.end = ptu->ar_ip_tg.start + mMcdsReg[RS_MCDS_TCXIPRNG3 + a];
-    switch (eiqGet(mMcdsReg, t, P.t_state)) {
-    case EIQ_INVERTED: ptu->statecdtn_ip_tg = MCTRL_STATECDTN_OO; break;
-    case EIQ_DIRECT: ptu->statecdtn_ip_tg = MCTRL_STATECDTN_IN; break;
-    default: ptu->statecdtn_ip_tg = MCTRL_STATECDTN_NOCO; break;
-    }
+    if (!ptuGetIpTrigRange(mMcdsReg, P, a, ptu)) return;
     const uint16_t w = static_cast<uint16_t>(P.w + a);
     mctrl_tgact_et wp = mGetTgactWp(w, P.w_evt);
     if (wp == MCTRL_TGACT_COMPLEX && mMcdsReg[w] == RV_TCACT17_WP_EVT19) wp = MCTRL_TGACT_WATCHPOINT;
     const mctrl_tgact_et mcx = mPobGetTgactMcx(pob_index, false);
-    const uint32_t s = slotGet(mMcdsReg, static_cast<uint16_t>(P.s + a), 0);
-    mctrl_tgact_et trig = MCTRL_TGACT_COMPLEX;
-    if (wp == MCTRL_TGACT_WATCHPOINT) trig = MCTRL_TGACT_WATCHPOINT;
-    else if (wp == MCTRL_TGACT_DISABLED) trig = s == 0 ? MCTRL_TGACT_COND_4DT : s == P.s_code ? MCTRL_TGACT_TIMESTAMP
-                                                                                                : MCTRL_TGACT_COMPLEX;
-    mctrl_tgact_et tgact = mGetTgactFromTrigWpMcx(trig, wp, mcx);
-    if (tgact == MCTRL_TGACT_WATCHPOINT) {
-        if (s == P.s_code) tgact = MCTRL_TGACT_WP_WITH_TS;
-        else if (s != 0) tgact = MCTRL_TGACT_COMPLEX;
-    }
-    ptu->tgact = tgact;
-
-    mctrl_opoint_et op = MCTRL_OPOINT_DISABLED;
-    get_pob_opoint(pob_index, &op);
-    mcr_watchp_info_st* rec = mGetWatchpInfo(op, 6);
-    if (rec == nullptr) return;
-    char* buf = mWatchpCommentPobIp[pob_index];
-    if (tgact == MCTRL_TGACT_TRACE_REC || tgact == MCTRL_TGACT_WATCHPOINT || tgact == MCTRL_TGACT_WP_WITH_TS)
-        mPrintCtrlTrigIp(buf, ptu->statecdtn_ip_tg, &ptu->ar_ip_tg);
-    mSetTrigWatchp(rec, tgact, op, "Trig CPU IP", buf);
+    mPobPtuSetIpTrigAction(pob_index, P, a, wp, mcx, ptu);
 }
 
 void CMcdsConfigRegsA2g::set_pob_ptu_ctrl(uint32_t pob_index, const pelra_ptu_ctrl_st* ptu_ctrl)

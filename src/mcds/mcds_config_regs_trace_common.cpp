@@ -734,6 +734,30 @@ void ptuGetIpQuali(const uint32_t* r, const PtuRegs& p, uint32_t adder, pelra_pt
     mcr_addr_range_convert_from_out_of(oo, ptu->ar_ip);
 }
 
+bool ptuGetIpTrigRange(const uint32_t* r, const PtuRegs& p, uint32_t adder, pelra_ptu_ctrl_st* ptu)
+{
+    const uint16_t t = static_cast<uint16_t>(p.t + adder);
+    const uint32_t tv = r[t];
+    if (tv == 0) return false;
+    if ((tv & p.t_base) != p.t_base) {
+        ptu->tgact = MCTRL_TGACT_COMPLEX;
+        return false;
+    }
+    switch (eiqGet(r, t, p.t_range)) {
+    case EIQ_INVERTED: ptu->ar_ip_tg.ctrl = MCTRL_RANGE_OO; break;
+    case EIQ_DIRECT: ptu->ar_ip_tg.ctrl = MCTRL_RANGE_IN; break;
+    default: ptu->ar_ip_tg.ctrl = MCTRL_RANGE_DISABLED; break;
+    }
+    ptu->ar_ip_tg.start = r[RS_MCDS_TCXIPBND3 + adder];
+    ptu->ar_ip_tg.end = ptu->ar_ip_tg.start + r[RS_MCDS_TCXIPRNG3 + adder];
+    switch (eiqGet(r, t, p.t_state)) {
+    case EIQ_INVERTED: ptu->statecdtn_ip_tg = MCTRL_STATECDTN_OO; break;
+    case EIQ_DIRECT: ptu->statecdtn_ip_tg = MCTRL_STATECDTN_IN; break;
+    default: ptu->statecdtn_ip_tg = MCTRL_STATECDTN_NOCO; break;
+    }
+    return true;
+}
+
 void ptuSetIpTrig(uint32_t* r, const PtuRegs& p, uint32_t adder, const pelra_ptu_ctrl_st* ptu)
 {
     const uint16_t t = static_cast<uint16_t>(p.t + adder);

@@ -202,6 +202,9 @@ void ptuSetPtm(uint32_t* r, const PtuRegs& p, uint32_t adder, mctrl_pobptm_et po
 mctrl_pobptm_et ptuGetPtm(const uint32_t* r, const PtuRegs& p, uint32_t adder);
 void ptuSetIpQuali(uint32_t* r, const PtuRegs& p, uint32_t adder, const pelra_ptu_ctrl_st* ptu);
 void ptuGetIpQuali(const uint32_t* r, const PtuRegs& p, uint32_t adder, pelra_ptu_ctrl_st* ptu);
+// Range and state of the IP trigger; false when the trigger is off, or not one this
+// model writes (then ptu->tgact is COMPLEX): nothing more to decode.
+bool ptuGetIpTrigRange(const uint32_t* r, const PtuRegs& p, uint32_t adder, pelra_ptu_ctrl_st* ptu);
 // Everything of the IP trigger but the trace-recording slot.
 void ptuSetIpTrig(uint32_t* r, const PtuRegs& p, uint32_t adder, const pelra_ptu_ctrl_st* ptu);
 
