@@ -94,6 +94,8 @@ protected:
     void mUpdateIfsdWatchp();
 
     // ---- trigger actions and watchpoint records ----
+    // Record of a point: row 0 SPB, 1 SRI, 2 + n POB n; MCDS records apart.
+    mcr_watchp_info_st* mGetWatchpInfo(mctrl_opoint_et opoint, uint32_t watchp_index) override;
     mctrl_tgact_et mGetTgactWp(uint16_t rs_act, uint8_t evt_reg_index) const;
     void mSetTgactWp(uint16_t rs_act, uint8_t evt_reg_index, mctrl_tgact_et tgact);
     // Fills a trigger's watchpoint record (cleared first; nothing for a null record).

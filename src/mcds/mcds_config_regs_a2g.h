@@ -91,7 +91,6 @@ public:
     void set_tg_ocds_sus(mctrl_tgact_et tgact) override;
 
 protected:
-    mcr_watchp_info_st* mGetWatchpInfo(mctrl_opoint_et opoint, uint32_t watchp_index) override;
 
     // ---- register image helpers shared by the trace-setting code ----
     void mAdaptToDeviceType();

@@ -67,34 +67,6 @@ void CMcdsConfigRegsA2g::update_derived_data()
     get_mcx_delay_trigger(&delay);
 }
 
-mcr_watchp_info_st* CMcdsConfigRegsA2g::mGetWatchpInfo(mctrl_opoint_et op, uint32_t watchp_index)
-{
-    if (op == MCTRL_OPOINT_DISABLED) return nullptr;
-    mcr_watchp_info_st* rec = nullptr;
-    if (op == MCTRL_OPOINT_MCDS) {
-        if (watchp_index >= MCR_WATCHP_PER_OB_MAX_NUM) return nullptr;
-        rec = &mWatchpInfoMcds[watchp_index];
-    } else {
-        if (watchp_index >= MCR_WATCHP_PER_OB_MAX_NUM_HW) return nullptr;
-        uint32_t row;
-        if (op == MCTRL_OPOINT_SPB) {
-            row = 0;
-        } else if (op == MCTRL_OPOINT_SRI) {
-            if (mNumBobSri == 0) return nullptr;
-            row = 1;
-        } else {
-            bool is_pob = false;
-            const int32_t ob = get_ob_index(op, &is_pob);
-            if (ob < 0) return nullptr;
-            row = is_pob ? 2 + static_cast<uint32_t>(ob) : 1;
-        }
-        if (row >= 7) return nullptr;
-        rec = &mWatchpInfo[row][watchp_index];
-    }
-    rec->index = watchp_index;
-    return rec;
-}
-
 bool CMcdsConfigRegsA2g::mCheckAcmskMskBitsSet(mctrl_opoint_et op)
 {
     auto any_bit14 = [this](uint32_t first_sel) {
