@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "mcds_config_regs_a1g.h"
+#include "mcds_config_regs_trace_common.h"
 #include "mcds_config_regs_internal.h"
 
 using namespace mcr_internal;
@@ -182,24 +183,6 @@ bool CMcdsConfigRegsA1g::get_pob_cft_config(uint32_t pob_index, bool* cft_static
     *shrt_fct = 0;
     *vshrt_fct = 0;
     if (pob_index >= get_num_pob() || pob_index >= 2) return false;
-    const uint32_t add = mGetRsAdderPob(pob_index);
-    const uint32_t flow = mMcdsReg[RS_MCDS_TCXACT5 + add];
-    const uint32_t func = mMcdsReg[RS_MCDS_TCXACT6 + add];
-    const uint32_t instr = mMcdsReg[RS_MCDS_TCXACT7 + add];
-    if (flow != 0 || instr != 0) return false;
-    bool is_static;
-    if (func == 0xC6000000u) {
-        is_static = mMcdsReg[RS_MCDS_TCXEVT6 + add] == 0xFFFFFFFFu;
-    } else if (func & 0x60606060u) {
-        is_static = false;
-        for (uint32_t k = 0; k < 4; ++k)
-            if (((func >> (8 * k)) & 0x60u) == 0x60u) is_static = true;
-    } else {
-        return false;
-    }
-    const uint32_t cft = mMcdsReg[RS_MCDS_TCXCFT + add];
-    *cft_static = is_static;
-    *shrt_fct = static_cast<uint16_t>((cft >> 16) & 0x3FF);
-    *vshrt_fct = static_cast<uint16_t>(cft & 0x3FF);
-    return true;
+    static const mcr_trace::CftRegs CFT = {RS_MCDS_TCXACT5, RS_MCDS_TCXACT6, RS_MCDS_TCXACT7, RS_MCDS_TCXEVT6, 0xC6000000u};
+    return mcr_trace::cftConfigGet(mMcdsReg, CFT, mGetRsAdderPob(pob_index), cft_static, shrt_fct, vshrt_fct);
 }

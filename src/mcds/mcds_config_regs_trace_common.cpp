@@ -734,6 +734,30 @@ void ptuGetIpQuali(const uint32_t* r, const PtuRegs& p, uint32_t adder, pelra_pt
     mcr_addr_range_convert_from_out_of(oo, ptu->ar_ip);
 }
 
+bool cftConfigGet(const uint32_t* r, const CftRegs& c, uint32_t adder, bool* cft_static, uint16_t* shrt_fct,
+                  uint16_t* vshrt_fct)
+{
+    const uint32_t flow = r[c.flow + adder];
+    const uint32_t func = r[c.func + adder];
+    const uint32_t instr = r[c.instr + adder];
+    if (flow != 0 || instr != 0) return false;
+    bool is_static;
+    if (func == c.func_static) {
+        is_static = r[c.evt_static + adder] == 0xFFFFFFFFu;
+    } else if (func & 0x60606060u) {
+        is_static = false;
+        for (uint32_t k = 0; k < 4; ++k)
+            if (((func >> (8 * k)) & 0x60u) == 0x60u) is_static = true;
+    } else {
+        return false;
+    }
+    const uint32_t cft = r[RS_MCDS_TCXCFT + adder];
+    *cft_static = is_static;
+    *shrt_fct = static_cast<uint16_t>((cft >> 16) & 0x3FF);
+    *vshrt_fct = static_cast<uint16_t>(cft & 0x3FF);
+    return true;
+}
+
 bool ptuGetIpTrigRange(const uint32_t* r, const PtuRegs& p, uint32_t adder, pelra_ptu_ctrl_st* ptu)
 {
     const uint16_t t = static_cast<uint16_t>(p.t + adder);

@@ -208,6 +208,20 @@ bool ptuGetIpTrigRange(const uint32_t* r, const PtuRegs& p, uint32_t adder, pelr
 // Everything of the IP trigger but the trace-recording slot.
 void ptuSetIpTrig(uint32_t* r, const PtuRegs& p, uint32_t adder, const pelra_ptu_ctrl_st* ptu);
 
+// Compact function trace of a POB: flow, function and instruction action registers,
+// the event register of the static form and the function action that selects it.
+struct CftRegs {
+    uint16_t flow;
+    uint16_t func;
+    uint16_t instr;
+    uint16_t evt_static;
+    uint32_t func_static;
+};
+// Whether the POB at adder traces functions only; then the static flag and the two
+// factors of MCDS_TCxCFT (the outputs are left alone otherwise).
+bool cftConfigGet(const uint32_t* r, const CftRegs& c, uint32_t adder, bool* cft_static, uint16_t* shrt_fct,
+                  uint16_t* vshrt_fct);
+
 // ---- software-task qualification ----
 constexpr uint32_t STDSW_TASK_ADDR = 0x8FE71000;
 void stdswWriteTask(uint32_t* r, Gen gen, uint32_t num_cpus, const mctrl_stdsw_task_st* task);
