@@ -73,8 +73,6 @@ public:
     orvo_return_et set_performance_counters(mctrl_perf_cnt_st p_ctrl) override;
     void get_performance_counters(mctrl_perf_cnt_st* p_ctrl) override;
     void get_otgb_ctrl(mctrl_otgb_ctrl_st* otgb_ctrl) override;
-    void set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl) override;
-    void get_otgb_src(mctrl_otgb_src_et* otgb_src) override;
     void get_tg_reset(mctrl_tgact_et* tgact) override;
     void set_tg_reset(mctrl_tgact_et tgact) override;
     void get_tg_ocds_sus(mctrl_tgact_et* tgact) override;

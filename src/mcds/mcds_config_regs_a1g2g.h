@@ -46,6 +46,10 @@ public:
     // ---- cleanup sequence (mcds_config_regs_a1g2g.cpp) ----
     void get_cleanup_sequence(uint32_t* addr, uint32_t* value, uint32_t* num_reg) override;
 
+    // ---- trigger bus (mcds_config_regs_a1g2g.cpp) ----
+    void set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl) override;
+    void get_otgb_src(mctrl_otgb_src_et* otgb_src) override;
+
     // ---- time stamps (mcds_config_regs_a1g2g.cpp) ----
     mctrl_time_et get_mcx_time() override;
     void set_mcx_time(mctrl_time_et ctrl_time) override;

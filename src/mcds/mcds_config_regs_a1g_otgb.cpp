@@ -1,4 +1,4 @@
-// First-generation back-end: front of the trigger-bus part.
+// First-generation back-end: trigger-bus settings as read while POB 1 observes the trigger bus.
 #include <cstring>
 
 #include "mcds_config_regs_a1g.h"
@@ -13,22 +13,3 @@ void CMcdsConfigRegsA1g::get_otgb_ctrl(mctrl_otgb_ctrl_st* otgb_ctrl)
     }
     mOtgb.get_otgb_ctrl(otgb_ctrl);
 }
-
-void CMcdsConfigRegsA1g::set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl)
-{
-    if (mReadOnly) return;
-    mHasChanged = true;
-    if (mctrl_otgb_ctrl_is_disabled(otgb_ctrl)) {
-        const int32_t ob = get_ob_index(MCTRL_OPOINT_OTGB, nullptr);
-        if (ob >= 0) {
-            pelra_dtu_ctrl_st dtu;
-            pelra_dtu_ctrl_st_init(&dtu);
-            set_pob_dtu_ctrl(static_cast<uint32_t>(ob), &dtu);
-        }
-        mOtgb.init(mDeviceType);
-        return;
-    }
-    mOtgb.set_otgb_ctrl(otgb_ctrl);
-}
-
-void CMcdsConfigRegsA1g::get_otgb_src(mctrl_otgb_src_et* otgb_src) { mOtgb.get_otgb_src(otgb_src); }
