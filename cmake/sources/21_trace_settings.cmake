@@ -3,6 +3,7 @@
 list(APPEND ORVO_COMMON_SOURCES
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_range.cpp
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_trace_common.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g2g_trace.cpp
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_trace.cpp
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_ptu.cpp
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_trace.cpp

@@ -17,7 +17,7 @@ constexpr uint32_t FAMILY_MASK = 0x0FFFFFFF;
 }  // namespace
 
 CMcdsConfigRegsA1g::CMcdsConfigRegsA1g()
-    : CMcdsConfigRegsA1g2g(BA_MCDS, RA_MCDS_END, RA_EMEM_SFR_BASE, RA_EMEM_RAM_BASE),
+    : CMcdsConfigRegsA1g2g(mcr_trace::Gen::A1g, BA_MCDS, RA_MCDS_END, RA_EMEM_SFR_BASE, RA_EMEM_RAM_BASE),
       mXtmSizeKb(0),
       mTcmTileSizeKb(0),
       mXtmOffsetAddr(0),

@@ -45,36 +45,17 @@ public:
     // ---- trace settings: status trace, data trace, software tasks, triggers, program
     //      trace, delayed trigger, performance counters, trigger bus
     //      (mcds_config_regs_a1g_trace*.cpp) ----
-    void get_bob_spb_dcu(mctrl_dienc_et* dienc_status_trace) override;
-    void set_bob_spb_dcu(mctrl_dienc_et dienc_status_trace) override;
-    void get_bob_spb_tg_bus_err(mctrl_tgact_et* tgact_bus_err) override;
-    void set_bob_spb_tg_bus_err(mctrl_tgact_et tgact_bus_err) override;
-    void get_bob_spb_dtu_ctrl(pelra_dtu_ctrl_st* dtu_ctrl) override;
-    void set_bob_spb_dtu_ctrl(const pelra_dtu_ctrl_st* dtu_ctrl) override;
-    void get_bob_sri_dcu(mctrl_dienc_et* dienc_status_trace) override;
-    void set_bob_sri_dcu(mctrl_dienc_et dienc_status_trace) override;
-    void get_bob_sri_tg_bus_err(mctrl_tgact_et* tgact_bus_err) override;
-    void set_bob_sri_tg_bus_err(mctrl_tgact_et tgact_bus_err) override;
-    void get_bob_sri_dtu_ctrl(uint32_t bob_index, pelra_dtu_ctrl_st* dtu_ctrl) override;
-    void set_bob_sri_dtu_ctrl(uint32_t bob_index, const pelra_dtu_ctrl_st* dtu_ctrl) override;
-    void get_bob_dtu_ctrl_stdsw(uint32_t bob_index, mcr_dtu_ctrl_stdsw_st* dtu_ctrl) override;
-    void set_bob_dtu_ctrl_stdsw(uint32_t bob_index, const mcr_dtu_ctrl_stdsw_st* dtu_ctrl) override;
-    mcr_bob_sri_config_et get_bob_sri_config(uint32_t bob_index) override;
     void get_pob_ptu_ctrl(uint32_t pob_index, pelra_ptu_ctrl_st* ptu_ctrl) override;
     void set_pob_ptu_ctrl(uint32_t pob_index, const pelra_ptu_ctrl_st* ptu_ctrl) override;
     mctrl_dienc_et get_pob_dcu(uint32_t pob_index) override;
     void set_pob_dcu(uint32_t pob_index, mctrl_dienc_et dienc_status_trace) override;
     void get_pob_dtu_ctrl(uint32_t pob_index, pelra_dtu_ctrl_st* dtu_ctrl) override;
     void set_pob_dtu_ctrl(uint32_t pob_index, const pelra_dtu_ctrl_st* dtu_ctrl) override;
-    void get_pob_dtu_exclude_csa(mctrl_opoint_et opoint, mctrl_addr_range_st* range) override;
-    void set_pob_dtu_exclude_csa(mctrl_opoint_et opoint, const mctrl_addr_range_st* range) override;
     orvo_return_et set_mcx_delay_trigger(mctrl_trg_delay_ctrl_st ctrl) override;
     void get_mcx_delay_trigger(mctrl_trg_delay_ctrl_st* ctrl) override;
     orvo_return_et set_performance_counters(mctrl_perf_cnt_st p_ctrl) override;
     void get_performance_counters(mctrl_perf_cnt_st* p_ctrl) override;
     void get_otgb_ctrl(mctrl_otgb_ctrl_st* otgb_ctrl) override;
-    void get_tg_reset(mctrl_tgact_et* tgact) override;
-    void set_tg_reset(mctrl_tgact_et tgact) override;
     void get_tg_ocds_sus(mctrl_tgact_et* tgact) override;
     void set_tg_ocds_sus(mctrl_tgact_et tgact) override;
 
@@ -109,10 +90,7 @@ protected:
 protected:
     mctrl_tgact_et mPobGetTgactMcx(uint32_t pob_index, bool dtu_not_ptu) const;
     void mPobSetTgactMcx(uint32_t pob_index, bool dtu_not_ptu, mctrl_tgact_et tgact);
-    void mBobSpbDtuGetTrig(pelra_dtu_ctrl_trig_st* ct);
-    void mBobSpbDtuSetTrig(const pelra_dtu_ctrl_trig_st* ct);
-    void mBobSriDtuGetTrig(uint32_t bob_index, pelra_dtu_ctrl_trig_st* ct);
-    void mBobSriDtuSetTrig(uint32_t bob_index, const pelra_dtu_ctrl_trig_st* ct);
+    void mBobSriDtuGetTrig(uint32_t bob_index, pelra_dtu_ctrl_trig_st* ct) override;
     void mPobDtuGetTrig(uint32_t pob_index, pelra_dtu_ctrl_trig_st* ct);
     void mPobDtuSetTrig(uint32_t pob_index, const pelra_dtu_ctrl_trig_st* ct);
     void mPobDtuSetAddrQuali(uint32_t pob_index, const pelra_dtu_ctrl_tq_st* tq);
@@ -121,7 +99,6 @@ protected:
                          mctrl_rqdop_et* rqdop) const;
     void mPobPtuGetIpTrig(uint32_t pob_index, pelra_ptu_ctrl_st* ptu);
     void mPobPtuSetIpTrig(uint32_t pob_index, const pelra_ptu_ctrl_st* ptu);
-    void mBobSriDtuGetStatecdtn(uint32_t bob_index, mctrl_stdsw_task_st* task);
     // Whether the index names a block of the device (refusal text set when not).
     bool mPobIndexAccepted(uint32_t pob_index);
     // ---- end trace settings ----

@@ -13,9 +13,10 @@ namespace {
 constexpr uint32_t WATCHP_IFSD = 5;
 }  // namespace
 
-CMcdsConfigRegsA1g2g::CMcdsConfigRegsA1g2g(uint32_t ba_mcds, uint32_t ra_mcds_end, uint32_t ra_emem_sfr_base,
+CMcdsConfigRegsA1g2g::CMcdsConfigRegsA1g2g(Gen gen, uint32_t ba_mcds, uint32_t ra_mcds_end, uint32_t ra_emem_sfr_base,
                                            uint32_t ra_emem_ram_base)
     : CMcdsConfigRegs(),
+      mGen(gen),
       mTcmSizeKb(0),
       mOtgb(),
       mPob2CpuMapping{},

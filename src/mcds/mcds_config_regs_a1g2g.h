@@ -9,11 +9,10 @@
 #include "mcds_config_regs.h"
 #include "mcds_regs_a1g2g_mcds.h"
 
+#include "mcds_config_regs_trace_common.h"
+
 namespace mcr_internal {
 struct SeqWriter;
-}
-namespace mcr_trace {
-struct PtuRegs;
 }
 
 class CMcdsConfigRegsA1g2g : public CMcdsConfigRegs {
@@ -50,13 +49,35 @@ public:
     void set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl) override;
     void get_otgb_src(mctrl_otgb_src_et* otgb_src) override;
 
+    // ---- trace settings: fixed triggers, status and data trace of the bus observation
+    //      blocks, software tasks (mcds_config_regs_a1g2g_trace.cpp) ----
+    void set_tg_reset(mctrl_tgact_et tgact) override;
+    void get_tg_reset(mctrl_tgact_et* tgact) override;
+    void set_bob_spb_tg_bus_err(mctrl_tgact_et tgact_bus_err) override;
+    void get_bob_spb_tg_bus_err(mctrl_tgact_et* tgact_bus_err) override;
+    void set_bob_sri_tg_bus_err(mctrl_tgact_et tgact_bus_err) override;
+    void get_bob_sri_tg_bus_err(mctrl_tgact_et* tgact_bus_err) override;
+    void get_bob_spb_dcu(mctrl_dienc_et* dienc_status_trace) override;
+    void set_bob_spb_dcu(mctrl_dienc_et dienc_status_trace) override;
+    void get_bob_sri_dcu(mctrl_dienc_et* dienc_status_trace) override;
+    void set_bob_sri_dcu(mctrl_dienc_et dienc_status_trace) override;
+    void get_bob_spb_dtu_ctrl(pelra_dtu_ctrl_st* dtu_ctrl) override;
+    void set_bob_spb_dtu_ctrl(const pelra_dtu_ctrl_st* dtu_ctrl) override;
+    void get_bob_sri_dtu_ctrl(uint32_t bob_index, pelra_dtu_ctrl_st* dtu_ctrl) override;
+    void set_bob_sri_dtu_ctrl(uint32_t bob_index, const pelra_dtu_ctrl_st* dtu_ctrl) override;
+    void get_pob_dtu_exclude_csa(mctrl_opoint_et opoint, mctrl_addr_range_st* range) override;
+    void set_pob_dtu_exclude_csa(mctrl_opoint_et opoint, const mctrl_addr_range_st* range) override;
+    void set_bob_dtu_ctrl_stdsw(uint32_t bob_index, const mcr_dtu_ctrl_stdsw_st* dtu_ctrl) override;
+    void get_bob_dtu_ctrl_stdsw(uint32_t bob_index, mcr_dtu_ctrl_stdsw_st* dtu_ctrl) override;
+    mcr_bob_sri_config_et get_bob_sri_config(uint32_t bob_index) override;
+
     // ---- time stamps (mcds_config_regs_a1g2g.cpp) ----
     mctrl_time_et get_mcx_time() override;
     void set_mcx_time(mctrl_time_et ctrl_time) override;
 
 protected:
-    // Base address and end of the MCDS window, EMEM SFR and RAM bases of the generation.
-    CMcdsConfigRegsA1g2g(uint32_t ba_mcds, uint32_t ra_mcds_end, uint32_t ra_emem_sfr_base,
+    // The generation, base address and end of its MCDS window, its EMEM SFR and RAM bases.
+    CMcdsConfigRegsA1g2g(mcr_trace::Gen gen, uint32_t ba_mcds, uint32_t ra_mcds_end, uint32_t ra_emem_sfr_base,
                          uint32_t ra_emem_ram_base);
 
     // ---- register image helpers shared by the trace-setting code ----
@@ -113,7 +134,18 @@ protected:
     // Whether the index names a block of the device (refusal text set when not).
     bool mBobSriIndexAccepted(uint32_t bob_index);
 
+    // ---- data trace of the bus observation blocks ----
+    void mBobSpbDtuGetTrig(pelra_dtu_ctrl_trig_st* ct);
+    void mBobSpbDtuSetTrig(const pelra_dtu_ctrl_trig_st* ct);
+    void mBobSriDtuSetTrig(uint32_t bob_index, const pelra_dtu_ctrl_trig_st* ct);
+    void mBobSriDtuGetStatecdtn(uint32_t bob_index, mctrl_stdsw_task_st* task);
+    // Action of an SRI block's data trigger (ct->tgact) with its comparators; no record.
+    void mBobSriDtuGetTrigAction(uint32_t bob_index, pelra_dtu_ctrl_trig_st* ct);
+    // The whole data trigger of an SRI block, its watchpoint record included.
+    virtual void mBobSriDtuGetTrig(uint32_t bob_index, pelra_dtu_ctrl_trig_st* ct) = 0;
+
     // ---- members ----
+    const mcr_trace::Gen mGen;
     uint16_t mTcmSizeKb;
     CMcdsConfigOtgbA1g2g mOtgb;
     uint8_t mPob2CpuMapping[6];

@@ -17,7 +17,7 @@ constexpr uint32_t EMEM_MAX_SIZE_TRACE = 0x200000;
 }  // namespace
 
 CMcdsConfigRegsA2g::CMcdsConfigRegsA2g()
-    : CMcdsConfigRegsA1g2g(BA_MCDS, RA_MCDS_END, RA_EMEM_SFR_BASE, RA_EMEM_RAM_BASE),
+    : CMcdsConfigRegsA1g2g(mcr_trace::Gen::A2g, BA_MCDS, RA_MCDS_END, RA_EMEM_SFR_BASE, RA_EMEM_RAM_BASE),
       mIsMcdsLight(false),
       mPobOpointIsCpu{},
       mWatchpCommentDelayedTrig{},
