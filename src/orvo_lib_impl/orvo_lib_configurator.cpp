@@ -11,6 +11,8 @@
 const orvo_version_st PelraVersion = {{3, 5, 3}};
 const char* PelraErrorStr = nullptr;
 
+using namespace pelra_frame;
+
 namespace {
 constexpr uint8_t PELRA_INTERFACE_VERSION = 3;
 constexpr uint32_t DEVICE_TYPE_TC39X_A = 0x10205083;
@@ -20,24 +22,6 @@ constexpr uint32_t DEVICE_TYPE_TC29X = 0x001E9083;
 const char* const TXT_INIT_FIRST = "Call pelra_init() first";
 const char* const TXT_SETUP_FIRST = "Call pelra_setup_opoint() first";
 const char* const TXT_NO_POINTER = "Null pointer argument not allowed";
-
-orvo_return_et fail(orvo_return_et code, const char* text)
-{
-    PelraErrorStr = text;
-    return code;
-}
-
-orvo_return_et succeed()
-{
-    PelraErrorStr = nullptr;
-    return ORVO_RET_SUCCESS;
-}
-
-bool isFirstOrSecondGeneration()
-{
-    const mcds_device_des_t* des = Mcr->get_device_des();
-    return des != nullptr && static_cast<uint32_t>(des->aurix_gen) <= 2;
-}
 }  // namespace
 
 bool pelraFunctionUsageCheckMcr()

@@ -16,3 +16,27 @@ bool pelraFunctionUsageCheckMcr();
 // True when a block observes the point (its index and kind go to *oi and
 // *is_pob_not_bob); otherwise sets "Call pelra_setup_opoint() first".
 bool pelraFunctionUsageCheckOpoint(mctrl_opoint_et opoint, uint32_t* oi, bool* is_pob_not_bob);
+
+// Answers of the exported functions and checks they share.
+namespace pelra_frame {
+// Stores the error text and answers code.
+inline orvo_return_et fail(orvo_return_et code, const char* text)
+{
+    PelraErrorStr = text;
+    return code;
+}
+
+// Clears the error text and answers success.
+inline orvo_return_et succeed()
+{
+    PelraErrorStr = nullptr;
+    return ORVO_RET_SUCCESS;
+}
+
+// Whether the model is of the first or the second generation (a model must exist).
+inline bool isFirstOrSecondGeneration()
+{
+    const mcds_device_des_t* des = Mcr->get_device_des();
+    return des != nullptr && static_cast<uint32_t>(des->aurix_gen) <= 2;
+}
+}  // namespace pelra_frame

@@ -6,6 +6,8 @@
 #include "mcds_config_regs.h"
 #include "orvo_lib_configurator_internal.h"
 
+using namespace pelra_frame;
+
 namespace {
 const char* const TXT_NO_POINTER = "Null pointer argument not allowed";
 const char* const TXT_TGACT_ALLOWED = "Only MCTRL_TGACT_DISABLED, _TRACE_REC and _WATCHPOINT are allowed";
@@ -14,18 +16,6 @@ const char* const TXT_CPU_RULE = "MCTRL_RQDOP_DISABLED not allowed for MCTRL_OPO
 const char* const TXT_CPU_ONLY = "Only for MCTRL_OPOINT_CPUx opoints";
 const char* const TXT_DELAY_MODE = "mctrl_delay value not supported";
 const char* const TXT_DIENC = "dienc value not supported";
-
-orvo_return_et fail(orvo_return_et code, const char* text)
-{
-    PelraErrorStr = text;
-    return code;
-}
-
-orvo_return_et succeed()
-{
-    PelraErrorStr = nullptr;
-    return ORVO_RET_SUCCESS;
-}
 
 // Answer of a setter of the model: its refusal, or success.
 orvo_return_et settingResult()
@@ -38,12 +28,6 @@ bool isCpuPoint(mctrl_opoint_et opoint)
 {
     const unsigned v = static_cast<unsigned>(opoint);
     return v >= 192 && v <= 207;
-}
-
-bool isFirstOrSecondGeneration()
-{
-    const mcds_device_des_t* des = Mcr->get_device_des();
-    return des != nullptr && static_cast<uint32_t>(des->aurix_gen) <= 2;
 }
 
 bool hasSpbBlock() { return Mcr->get_num_bob_spb() != 0; }
