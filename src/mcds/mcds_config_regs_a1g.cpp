@@ -14,10 +14,13 @@ constexpr uint32_t RA_EMEM_SFR_BASE = 0xF90E6000;
 constexpr uint32_t RA_EMEM_RAM_BASE = 0x9F000000;
 constexpr uint32_t EMEM_MAX_SIZE_TRACE = 0x200000;
 constexpr uint32_t FAMILY_MASK = 0x0FFFFFFF;
+// Status trace of POB 0 (the other POBs at their adders).
+const mcr_trace::DcuRegs POB_DCU = {RS_MCDS_TCXEVT7, 0xFF7FFFFF, RS_MCDS_TCXACT0, 0xC7000000};
 }  // namespace
 
 CMcdsConfigRegsA1g::CMcdsConfigRegsA1g()
-    : CMcdsConfigRegsA1g2g(mcr_trace::Gen::A1g, BA_MCDS, RA_MCDS_END, RA_EMEM_SFR_BASE, RA_EMEM_RAM_BASE),
+    : CMcdsConfigRegsA1g2g(mcr_trace::Gen::A1g, 2, POB_DCU, BA_MCDS, RA_MCDS_END, RA_EMEM_SFR_BASE,
+                           RA_EMEM_RAM_BASE),
       mXtmSizeKb(0),
       mTcmTileSizeKb(0),
       mXtmOffsetAddr(0),

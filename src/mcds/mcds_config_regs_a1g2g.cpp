@@ -13,10 +13,12 @@ namespace {
 constexpr uint32_t WATCHP_IFSD = 5;
 }  // namespace
 
-CMcdsConfigRegsA1g2g::CMcdsConfigRegsA1g2g(Gen gen, uint32_t ba_mcds, uint32_t ra_mcds_end, uint32_t ra_emem_sfr_base,
-                                           uint32_t ra_emem_ram_base)
+CMcdsConfigRegsA1g2g::CMcdsConfigRegsA1g2g(Gen gen, uint32_t num_pob_max, const DcuRegs& pob_dcu, uint32_t ba_mcds,
+                                           uint32_t ra_mcds_end, uint32_t ra_emem_sfr_base, uint32_t ra_emem_ram_base)
     : CMcdsConfigRegs(),
       mGen(gen),
+      mNumPobMax(num_pob_max),
+      mPobDcu(pob_dcu),
       mTcmSizeKb(0),
       mOtgb(),
       mPob2CpuMapping{},
@@ -187,6 +189,13 @@ mcr_watchp_info_st* CMcdsConfigRegsA1g2g::mGetWatchpInfo(mctrl_opoint_et op, uin
     }
     rec->index = watchp_index;
     return rec;
+}
+
+bool CMcdsConfigRegsA1g2g::mPobIndexAccepted(uint32_t pob_index)
+{
+    if (pob_index < get_num_pob() && pob_index < mNumPobMax) return true;
+    mSettingRefusal = "pob_index: no such processor observation block on this device";
+    return false;
 }
 
 bool CMcdsConfigRegsA1g2g::mBobSriIndexAccepted(uint32_t bob_index)
@@ -490,3 +499,18 @@ void CMcdsConfigRegsA1g2g::set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl)
 }
 
 void CMcdsConfigRegsA1g2g::get_otgb_src(mctrl_otgb_src_et* otgb_src) { mOtgb.get_otgb_src(otgb_src); }
+
+// ---------------------------------------------------------------------------
+// Observation blocks
+// ---------------------------------------------------------------------------
+
+void CMcdsConfigRegsA1g2g::mPobSwitchOffSettings(uint32_t pob_index)
+{
+    pelra_ptu_ctrl_st ptu;
+    std::memset(&ptu, 0, sizeof(ptu));
+    set_pob_ptu_ctrl(pob_index, &ptu);
+    pelra_dtu_ctrl_st dtu;
+    pelra_dtu_ctrl_st_init(&dtu);
+    set_pob_dtu_ctrl(pob_index, &dtu);
+    set_pob_dcu(pob_index, MCTRL_DIENC_DISABLED);
+}

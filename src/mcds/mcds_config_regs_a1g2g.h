@@ -61,6 +61,8 @@ public:
     void set_bob_spb_dcu(mctrl_dienc_et dienc_status_trace) override;
     void get_bob_sri_dcu(mctrl_dienc_et* dienc_status_trace) override;
     void set_bob_sri_dcu(mctrl_dienc_et dienc_status_trace) override;
+    mctrl_dienc_et get_pob_dcu(uint32_t pob_index) override;
+    void set_pob_dcu(uint32_t pob_index, mctrl_dienc_et dienc_status_trace) override;
     void get_bob_spb_dtu_ctrl(pelra_dtu_ctrl_st* dtu_ctrl) override;
     void set_bob_spb_dtu_ctrl(const pelra_dtu_ctrl_st* dtu_ctrl) override;
     void get_bob_sri_dtu_ctrl(uint32_t bob_index, pelra_dtu_ctrl_st* dtu_ctrl) override;
@@ -76,15 +78,18 @@ public:
     void set_mcx_time(mctrl_time_et ctrl_time) override;
 
 protected:
-    // The generation, base address and end of its MCDS window, its EMEM SFR and RAM bases.
-    CMcdsConfigRegsA1g2g(mcr_trace::Gen gen, uint32_t ba_mcds, uint32_t ra_mcds_end, uint32_t ra_emem_sfr_base,
-                         uint32_t ra_emem_ram_base);
+    // The generation, its number of POBs, the status-trace registers of POB 0, base
+    // address and end of its MCDS window, its EMEM SFR and RAM bases.
+    CMcdsConfigRegsA1g2g(mcr_trace::Gen gen, uint32_t num_pob_max, const mcr_trace::DcuRegs& pob_dcu, uint32_t ba_mcds,
+                         uint32_t ra_mcds_end, uint32_t ra_emem_sfr_base, uint32_t ra_emem_ram_base);
 
     // ---- register image helpers shared by the trace-setting code ----
     evt_eiq_et mGetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num) const;
     void mSetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num, evt_eiq_et eiq);
     bool mRegCheckHasResetValue(uint16_t sel) const;
     void mRegSetResetValue(uint16_t sel);
+    // Selector distance of POB n's registers from POB 0's.
+    virtual uint32_t mGetRsAdderPob(uint32_t pob_index) const = 0;
     uint32_t mGetRsAdderSriAct(uint32_t bob_index) const { return bob_index == 0 ? 0 : 4; }
     uint32_t mGetRsAdderSriBndRng(uint32_t bob_index) const;
     // Image value of a selector (selectors of the map only).
@@ -131,8 +136,15 @@ protected:
     // fills the trigger's watchpoint record.
     void mPobPtuSetIpTrigAction(uint32_t pob_index, const mcr_trace::PtuRegs& p, uint32_t adder, mctrl_tgact_et wp,
                                 mctrl_tgact_et mcx, pelra_ptu_ctrl_st* ptu);
+    // Status-trace registers of a POB.
+    mcr_trace::DcuRegs mPobDcuRegs(uint32_t pob_index) const;
+    // Fills the record of the OCDS suspend trigger (t not COMPLEX).
+    void mSetOcdsSusWatchp(mctrl_tgact_et t);
     // Whether the index names a block of the device (refusal text set when not).
+    bool mPobIndexAccepted(uint32_t pob_index);
     bool mBobSriIndexAccepted(uint32_t bob_index);
+    // Switches off program trace, data trace and status trace of a POB.
+    void mPobSwitchOffSettings(uint32_t pob_index);
 
     // ---- data trace of the bus observation blocks ----
     void mBobSpbDtuGetTrig(pelra_dtu_ctrl_trig_st* ct);
@@ -146,6 +158,8 @@ protected:
 
     // ---- members ----
     const mcr_trace::Gen mGen;
+    const uint32_t mNumPobMax;
+    const mcr_trace::DcuRegs mPobDcu;
     uint16_t mTcmSizeKb;
     CMcdsConfigOtgbA1g2g mOtgb;
     uint8_t mPob2CpuMapping[6];

@@ -68,6 +68,18 @@ void CMcdsConfigRegsA1g2g::get_tg_reset(mctrl_tgact_et* tgact)
     if (w != nullptr && spb != nullptr) *spb = *w;
 }
 
+void CMcdsConfigRegsA1g2g::mSetOcdsSusWatchp(mctrl_tgact_et t)
+{
+    mcr_watchp_info_st* w = mGetWatchpInfo(MCTRL_OPOINT_MCDS, 4);
+    if (w == nullptr) return;
+    const uint32_t index = w->index;
+    std::memset(w, 0, sizeof(*w));
+    w->index = index;
+    w->opoint = MCTRL_OPOINT_MCDS;
+    w->oper = "Trig OCDS Suspend";
+    if (t == MCTRL_TGACT_TRACE_REC) w->info = MCR_WATCHP_INFO_TRIGGER_TRACE;
+}
+
 void CMcdsConfigRegsA1g2g::set_bob_spb_tg_bus_err(mctrl_tgact_et tgact)
 {
     if (mReadOnly) return;
@@ -162,6 +174,32 @@ void CMcdsConfigRegsA1g2g::set_bob_sri_dcu(mctrl_dienc_et dienc)
     }
     mHasChanged = true;
     dcuWrite(mMcdsReg, DCU_SRI, dienc);
+}
+
+DcuRegs CMcdsConfigRegsA1g2g::mPobDcuRegs(uint32_t pob_index) const
+{
+    const uint16_t a = static_cast<uint16_t>(mGetRsAdderPob(pob_index));
+    return {static_cast<uint16_t>(mPobDcu.evt + a), mPobDcu.evt_on, static_cast<uint16_t>(mPobDcu.act + a),
+            mPobDcu.act_on};
+}
+
+mctrl_dienc_et CMcdsConfigRegsA1g2g::get_pob_dcu(uint32_t pob_index)
+{
+    if (pob_index >= get_num_pob() || pob_index >= mNumPobMax) return MCTRL_DIENC_DISABLED;
+    return dcuRead(mMcdsReg, mPobDcuRegs(pob_index));
+}
+
+void CMcdsConfigRegsA1g2g::set_pob_dcu(uint32_t pob_index, mctrl_dienc_et dienc)
+{
+    if (mReadOnly) return;
+    mSettingRefusal = nullptr;
+    if (!mPobIndexAccepted(pob_index)) return;
+    if (!dciencIsMember(dienc)) {
+        mSettingRefusal = "dienc value not supported";
+        return;
+    }
+    mHasChanged = true;
+    dcuWrite(mMcdsReg, mPobDcuRegs(pob_index), dienc);
 }
 
 // ---------------------------------------------------------------------------

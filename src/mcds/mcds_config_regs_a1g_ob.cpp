@@ -34,15 +34,7 @@ void CMcdsConfigRegsA1g::set_pob_opoint(uint32_t pob_index, mctrl_opoint_et op)
     if (mReadOnly) return;
     if (pob_index >= get_num_pob() || pob_index >= 2) return;
     mHasChanged = true;
-    if (op == MCTRL_OPOINT_DISABLED) {
-        pelra_ptu_ctrl_st ptu;
-        std::memset(&ptu, 0, sizeof(ptu));
-        set_pob_ptu_ctrl(pob_index, &ptu);
-        pelra_dtu_ctrl_st dtu;
-        pelra_dtu_ctrl_st_init(&dtu);
-        set_pob_dtu_ctrl(pob_index, &dtu);
-        set_pob_dcu(pob_index, MCTRL_DIENC_DISABLED);
-    }
+    if (op == MCTRL_OPOINT_DISABLED) mPobSwitchOffSettings(pob_index);
     uint32_t sel = 0;
     if (op == MCTRL_OPOINT_CPU0 && pob_index == 0) sel = 1;
     else if (op == MCTRL_OPOINT_CPU1) sel = 2;

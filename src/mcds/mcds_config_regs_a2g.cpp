@@ -14,10 +14,13 @@ constexpr uint32_t RA_EMEM_SFR_BASE = 0xFA006000;
 constexpr uint32_t RA_EMEM_RAM_BASE = 0xB9000000;
 constexpr uint32_t BA_STM0 = 0xF0001000;
 constexpr uint32_t EMEM_MAX_SIZE_TRACE = 0x200000;
+// Status trace of POB 0 (the other POBs at their adders).
+const mcr_trace::DcuRegs POB_DCU = {RS_MCDS_TCXEVT9, 0xF7FFFFFF, RS_MCDS_TCXACT0, 0xC9000000};
 }  // namespace
 
 CMcdsConfigRegsA2g::CMcdsConfigRegsA2g()
-    : CMcdsConfigRegsA1g2g(mcr_trace::Gen::A2g, BA_MCDS, RA_MCDS_END, RA_EMEM_SFR_BASE, RA_EMEM_RAM_BASE),
+    : CMcdsConfigRegsA1g2g(mcr_trace::Gen::A2g, 3, POB_DCU, BA_MCDS, RA_MCDS_END, RA_EMEM_SFR_BASE,
+                           RA_EMEM_RAM_BASE),
       mIsMcdsLight(false),
       mPobOpointIsCpu{},
       mWatchpCommentDelayedTrig{},

@@ -57,8 +57,6 @@ public:
     //      (mcds_config_regs_a2g_trace*.cpp) ----
     void get_pob_ptu_ctrl(uint32_t pob_index, pelra_ptu_ctrl_st* ptu_ctrl) override;
     void set_pob_ptu_ctrl(uint32_t pob_index, const pelra_ptu_ctrl_st* ptu_ctrl) override;
-    mctrl_dienc_et get_pob_dcu(uint32_t pob_index) override;
-    void set_pob_dcu(uint32_t pob_index, mctrl_dienc_et dienc_status_trace) override;
     void get_pob_dtu_ctrl(uint32_t pob_index, pelra_dtu_ctrl_st* dtu_ctrl) override;
     void set_pob_dtu_ctrl(uint32_t pob_index, const pelra_dtu_ctrl_st* dtu_ctrl) override;
     orvo_return_et set_mcx_delay_trigger(mctrl_trg_delay_ctrl_st ctrl) override;
@@ -73,7 +71,7 @@ protected:
 
     // ---- register image helpers shared by the trace-setting code ----
     void mAdaptToDeviceType();
-    uint32_t mGetRsAdderPob(uint32_t pob_index) const;
+    uint32_t mGetRsAdderPob(uint32_t pob_index) const override;
 
     // ---- sequences ----
     // Appends the EMEM part at *index; false when the arrays have no room left.
@@ -118,7 +116,5 @@ protected:
                          mctrl_rqdop_et* rqdop) const;
     void mPobPtuGetIpTrig(uint32_t pob_index, pelra_ptu_ctrl_st* ptu);
     void mPobPtuSetIpTrig(uint32_t pob_index, const pelra_ptu_ctrl_st* ptu);
-    // Whether the POB index names a block of the device (refusal text set when not).
-    bool mPobIndexAccepted(uint32_t pob_index);
     // ---- end trace settings ----
 };

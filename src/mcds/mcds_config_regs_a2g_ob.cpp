@@ -79,15 +79,7 @@ void CMcdsConfigRegsA2g::set_pob_opoint(uint32_t pob_index, mctrl_opoint_et op)
     if (mReadOnly) return;
     if (pob_index >= get_num_pob() || pob_index > 2) return;
     mHasChanged = true;
-    if (op == MCTRL_OPOINT_DISABLED) {
-        pelra_ptu_ctrl_st ptu;
-        std::memset(&ptu, 0, sizeof(ptu));
-        set_pob_ptu_ctrl(pob_index, &ptu);
-        pelra_dtu_ctrl_st dtu;
-        pelra_dtu_ctrl_st_init(&dtu);
-        set_pob_dtu_ctrl(pob_index, &dtu);
-        set_pob_dcu(pob_index, MCTRL_DIENC_DISABLED);
-    }
+    if (op == MCTRL_OPOINT_DISABLED) mPobSwitchOffSettings(pob_index);
     const int cpu = cpuOfPipelineOrSri(op);
     uint32_t& mux = mMcdsReg[RS_MCDS_MUX];
     bool accepted = false;

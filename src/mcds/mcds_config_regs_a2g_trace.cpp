@@ -13,8 +13,6 @@ constexpr uint16_t NO_REG = 0xFFFF;
 constexpr Gen GEN = Gen::A2g;
 
 // Status trace
-constexpr uint32_t RV_TCEVT9_DCU_ON = 0xF7FFFFFF;
-constexpr uint32_t RV_TCACT0_DCU_ON = 0xC9000000;
 
 // Data trace qualification
 constexpr uint32_t RV_TCACT_DTU[3] = {0xC6, 0xC80000, 0xC800C6};  // range, PQ only, PQ or range
@@ -43,17 +41,6 @@ TrigRegs trigRegsPob(uint32_t adder)
             static_cast<uint16_t>(RS_MCDS_TCXEVT4 + a), 8, 9, 14, RV_TCEVT4_MASK};
 }
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Index checks
-// ---------------------------------------------------------------------------
-
-bool CMcdsConfigRegsA2g::mPobIndexAccepted(uint32_t pob_index)
-{
-    if (pob_index < get_num_pob() && pob_index < 3) return true;
-    mSettingRefusal = "pob_index: no such processor observation block on this device";
-    return false;
-}
 
 // ---------------------------------------------------------------------------
 // Trigger actions
@@ -100,43 +87,7 @@ void CMcdsConfigRegsA2g::get_tg_ocds_sus(mctrl_tgact_et* tgact)
         t = MCTRL_TGACT_TRACE_REC;
     *tgact = t;
     if (t == MCTRL_TGACT_COMPLEX) return;
-    mcr_watchp_info_st* w = mGetWatchpInfo(MCTRL_OPOINT_MCDS, 4);
-    if (w == nullptr) return;
-    const uint32_t index = w->index;
-    std::memset(w, 0, sizeof(*w));
-    w->index = index;
-    w->opoint = MCTRL_OPOINT_MCDS;
-    w->oper = "Trig OCDS Suspend";
-    if (t == MCTRL_TGACT_TRACE_REC) w->info = MCR_WATCHP_INFO_TRIGGER_TRACE;
-}
-
-// ---------------------------------------------------------------------------
-// Status trace
-// ---------------------------------------------------------------------------
-
-mctrl_dienc_et CMcdsConfigRegsA2g::get_pob_dcu(uint32_t pob_index)
-{
-    if (pob_index >= get_num_pob() || pob_index >= 3) return MCTRL_DIENC_DISABLED;
-    const uint16_t a = static_cast<uint16_t>(mGetRsAdderPob(pob_index));
-    const DcuRegs d = {static_cast<uint16_t>(RS_MCDS_TCXEVT9 + a), RV_TCEVT9_DCU_ON,
-                       static_cast<uint16_t>(RS_MCDS_TCXACT0 + a), RV_TCACT0_DCU_ON};
-    return dcuRead(mMcdsReg, d);
-}
-
-void CMcdsConfigRegsA2g::set_pob_dcu(uint32_t pob_index, mctrl_dienc_et dienc)
-{
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
-    if (!mPobIndexAccepted(pob_index)) return;
-    if (!dciencIsMember(dienc)) {
-        mSettingRefusal = "dienc value not supported";
-        return;
-    }
-    mHasChanged = true;
-    const uint16_t a = static_cast<uint16_t>(mGetRsAdderPob(pob_index));
-    const DcuRegs d = {static_cast<uint16_t>(RS_MCDS_TCXEVT9 + a), RV_TCEVT9_DCU_ON,
-                       static_cast<uint16_t>(RS_MCDS_TCXACT0 + a), RV_TCACT0_DCU_ON};
-    dcuWrite(mMcdsReg, d, dienc);
+    mSetOcdsSusWatchp(t);
 }
 
 // ---------------------------------------------------------------------------
