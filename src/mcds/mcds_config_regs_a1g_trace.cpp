@@ -1,6 +1,6 @@
 // First-generation back-end: trace settings of its own: trace-recording requests
-// of the POBs, OCDS suspend trigger, status and data trace of the POBs, record of the
-// SRI data trigger.
+// of the POBs, OCDS suspend trigger, data trace of the POBs, record of the SRI data
+// trigger.
 #include <cstring>
 
 #include "mcds_config_regs_a1g.h"
@@ -11,8 +11,6 @@ using namespace mcr_trace;
 namespace {
 constexpr uint16_t NO_REG = 0xFFFF;
 constexpr Gen GEN = Gen::A1g;
-
-// Status trace
 
 // Data trace qualification
 constexpr uint32_t RV_TCACT_DTU[3] = {0xCCCA, 0xC60000, 0xC6CCCA};  // range, PQ only, PQ or range

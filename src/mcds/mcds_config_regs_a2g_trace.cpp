@@ -1,9 +1,10 @@
 // Second-generation back-end: trace settings of its own: trace-recording requests
-// of the POBs, OCDS suspend trigger, status and data trace of the POBs, record of the
-// SRI data trigger.
+// of the POBs, OCDS suspend trigger, data trace of the POBs, record of the SRI data
+// trigger.
 #include <cstring>
 
 #include "mcds_config_regs_a2g.h"
+#include "mcds_config_regs_internal.h"
 #include "mcds_config_regs_trace_common.h"
 
 using namespace mcr_trace;
@@ -11,8 +12,6 @@ using namespace mcr_trace;
 namespace {
 constexpr uint16_t NO_REG = 0xFFFF;
 constexpr Gen GEN = Gen::A2g;
-
-// Status trace
 
 // Data trace qualification
 constexpr uint32_t RV_TCACT_DTU[3] = {0xC6, 0xC80000, 0xC800C6};  // range, PQ only, PQ or range
@@ -25,12 +24,6 @@ constexpr uint32_t RV_TCEVT4_MASK = 0xCFB0F3FF;
 constexpr uint32_t RV_MCXEVT1_POB_REQUESTS = 0xFFDDDDFD;
 constexpr uint32_t RV_TCACT19_TG_DTU = 0xC4;
 constexpr uint32_t RV_TCACT19_TG_PTU = 0xC5;
-
-bool isCpuPipeline(mctrl_opoint_et op)
-{
-    const unsigned v = static_cast<unsigned>(op);
-    return v >= 192 && v <= 207;
-}
 
 TrigRegs trigRegsPob(uint32_t adder)
 {
@@ -204,7 +197,7 @@ void CMcdsConfigRegsA2g::mPobDtuSetAddrQuali(uint32_t pob_index, const pelra_dtu
     mMcdsReg[RS_MCDS_TCXACRNG0 + a] = 0x2000;
     mctrl_opoint_et op = MCTRL_OPOINT_DISABLED;
     get_pob_opoint(pob_index, &op);
-    if (isCpuPipeline(op)) {
+    if (mcr_internal::opointIsCpuPipeline(op)) {
         mMcdsReg[RS_MCDS_TCXACMSK0 + a] |= 0x4000;
     } else {
         const uint16_t msks[4] = {RS_MCDS_TCXACMSK0, RS_MCDS_TCXACMSK1, RS_MCDS_TCXACMSK2, RS_MCDS_TCXACMSK3};
@@ -226,7 +219,7 @@ void CMcdsConfigRegsA2g::mPobDtuSetMasterQuali(uint32_t pob_index, const pelra_d
     if (tq->obdtm == MCTRL_OBDTM_DISABLED) eiqSet(mMcdsReg, evt, 10, EIQ_DISABLED);
     mctrl_opoint_et op = MCTRL_OPOINT_DISABLED;
     get_pob_opoint(pob_index, &op);
-    if (!isCpuPipeline(op) || tq->obdtm == MCTRL_OBDTM_DISABLED || tq->obdtm == MCTRL_OBDTM_COMPLEX) return;
+    if (!mcr_internal::opointIsCpuPipeline(op) || tq->obdtm == MCTRL_OBDTM_DISABLED || tq->obdtm == MCTRL_OBDTM_COMPLEX) return;
     // The comparator now selects the access kind alone and must pass directly: left
     // inverted from an EXCLUDE request it would suppress the POB's whole data trace.
     eiqSet(mMcdsReg, evt, 10, EIQ_DIRECT);
