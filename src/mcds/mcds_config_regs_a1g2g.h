@@ -151,6 +151,8 @@ protected:
     void mBobSpbDtuSetTrig(const pelra_dtu_ctrl_trig_st* ct);
     void mBobSriDtuSetTrig(uint32_t bob_index, const pelra_dtu_ctrl_trig_st* ct);
     void mBobSriDtuGetStatecdtn(uint32_t bob_index, mctrl_stdsw_task_st* task);
+    // Fills the record of a POB's data trigger (CPU data or trigger bus).
+    void mPobDtuSetTrigWatchp(uint32_t pob_index, const pelra_dtu_ctrl_trig_st* ct);
     // Action of an SRI block's data trigger (ct->tgact) with its comparators; no record.
     void mBobSriDtuGetTrigAction(uint32_t bob_index, pelra_dtu_ctrl_trig_st* ct);
     // The whole data trigger of an SRI block, its watchpoint record included.

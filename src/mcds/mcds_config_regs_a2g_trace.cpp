@@ -132,17 +132,7 @@ void CMcdsConfigRegsA2g::mPobDtuGetTrig(uint32_t pob_index, pelra_dtu_ctrl_trig_
     const mctrl_tgact_et mcx = mPobGetTgactMcx(pob_index, true);
     ct->tgact = applyTimestamp(mGetTgactFromTrigWpMcx(ct->tgact, wp, mcx),
                                slotGet(mMcdsReg, static_cast<uint16_t>(RS_MCDS_TCXACT23 + adder), 1), POB_TRIG_CODE);
-    mctrl_opoint_et op = MCTRL_OPOINT_DISABLED;
-    get_pob_opoint(pob_index, &op);
-    mcr_watchp_info_st* w = mGetWatchpInfo(op, 7);
-    if (w == nullptr) return;
-    char* buf = mWatchpCommentPobDtu[pob_index];
-    const bool otgb = op == MCTRL_OPOINT_OTGB;
-    if (watchpShown(ct->tgact)) {
-        if (otgb) mctrl_data_comp_string_printf(buf, 32, &ct->dr, 127, 127);
-        else mPrintCtrlTrigData(buf, ct, 64);
-    }
-    mSetTrigWatchp(w, ct->tgact, op, otgb ? "Trig OTGB" : "Trig CPU Data", buf);
+    mPobDtuSetTrigWatchp(pob_index, ct);
 }
 
 void CMcdsConfigRegsA2g::mPobDtuSetTrig(uint32_t pob_index, const pelra_dtu_ctrl_trig_st* ct)
