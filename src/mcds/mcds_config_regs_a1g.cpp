@@ -12,7 +12,6 @@ constexpr uint32_t BA_MCDS = 0xF90E8000;
 constexpr uint32_t RA_MCDS_END = 0xF90F8000;
 constexpr uint32_t RA_EMEM_SFR_BASE = 0xF90E6000;
 constexpr uint32_t RA_EMEM_RAM_BASE = 0x9F000000;
-constexpr uint32_t EMEM_MAX_SIZE_TRACE = 0x200000;
 constexpr uint32_t FAMILY_MASK = 0x0FFFFFFF;
 // Status trace of POB 0 (the other POBs at their adders).
 const mcr_trace::DcuRegs POB_DCU = {RS_MCDS_TCXEVT7, 0xFF7FFFFF, RS_MCDS_TCXACT0, 0xC7000000};
@@ -21,9 +20,6 @@ const mcr_trace::DcuRegs POB_DCU = {RS_MCDS_TCXEVT7, 0xFF7FFFFF, RS_MCDS_TCXACT0
 CMcdsConfigRegsA1g::CMcdsConfigRegsA1g()
     : CMcdsConfigRegsA1g2g(mcr_trace::Gen::A1g, 2, POB_DCU, BA_MCDS, RA_MCDS_END, RA_EMEM_SFR_BASE,
                            RA_EMEM_RAM_BASE),
-      mXtmSizeKb(0),
-      mTcmTileSizeKb(0),
-      mXtmOffsetAddr(0),
       mMuxTmux1Set(false),
       mBobSriOpoint{MCTRL_OPOINT_DISABLED, MCTRL_OPOINT_DISABLED}
 {}
@@ -120,41 +116,3 @@ bool CMcdsConfigRegsA1g::mRecBufWindowConfigured() const
     return top != FIFOTOP_NOT_CONFIGURED && bot < top && top < static_cast<uint32_t>(mTcmSizeKb) * 1024u;
 }
 
-void CMcdsConfigRegsA1g::get_trace_buf_range(uint32_t* start_addr, uint32_t* num_bytes)
-{
-    const uint32_t bot = mMcdsReg[RS_MCDS_FIFOBOT];
-    const uint32_t top = mMcdsReg[RS_MCDS_FIFOTOP];
-    if (top == FIFOTOP_NOT_CONFIGURED || bot >= top) {
-        *start_addr = 0;
-        *num_bytes = 0;
-        return;
-    }
-    uint64_t n = static_cast<uint64_t>(top) - bot + 1;
-    if (n > EMEM_MAX_SIZE_TRACE) n = EMEM_MAX_SIZE_TRACE;
-    *num_bytes = static_cast<uint32_t>(n) & ~31u;
-    const uint32_t half = mXtmSizeKb / 2u;
-    const bool xtm = mXtmSizeKb != 0 && bot == (mTcmTileSizeKb - half) * 1024u && top < (mTcmTileSizeKb + half) * 1024u;
-    *start_addr = mRaEmemRamBase + bot + (xtm ? mXtmOffsetAddr : 0);
-}
-
-void CMcdsConfigRegsA1g::get_emem_rv_bitmasks(uint32_t* tilect, uint32_t* tileconfig)
-{
-    const uint32_t bot = mMcdsReg[RS_MCDS_FIFOBOT];
-    const uint32_t top = mMcdsReg[RS_MCDS_FIFOTOP];
-    const uint32_t half = mXtmSizeKb / 2u;
-    if (mXtmSizeKb != 0 && bot == (mTcmTileSizeKb - half) * 1024u && top < (mTcmTileSizeKb + half) * 1024u) {
-        *tileconfig = 0;
-        *tilect = 0x30000;
-        return;
-    }
-    *tilect = 0;
-    *tileconfig = 0;
-    if (!mRecBufWindowConfigured()) return;  // no window inside the trace memory: no tiles
-    const uint32_t tile = static_cast<uint32_t>(mTcmTileSizeKb) * 1024u;
-    const uint32_t first = bot / tile;
-    const uint32_t last = top / tile;
-    for (uint32_t t = first; t <= last && t < 16; ++t) {
-        *tilect |= 1u << t;
-        *tileconfig |= 3u << (2 * t);
-    }
-}

@@ -16,8 +16,6 @@ public:
     // ---- device, image, registers (mcds_config_regs_a1g.cpp) ----
     void init(uint32_t device_type) override;
     bool adapt_to_device_type(uint32_t device_type) override;
-    void get_trace_buf_range(uint32_t* start_addr, uint32_t* num_bytes) override;
-    void get_emem_rv_bitmasks(uint32_t* tilect, uint32_t* tileconfig) override;
     uint32_t get_num_bob_spb() override;
     uint32_t get_reg_reset_value(uint32_t addr) override;
     void init_regs() override;
@@ -71,16 +69,13 @@ protected:
     bool mGetEmemConfigRegSequence(uint32_t* addr, uint32_t* value, const char** name, uint16_t* index,
                                    uint16_t capacity);
     bool mCheckRegExisting(uint16_t sel) const override;
-    bool mRecBufWindowConfigured() const;
+    bool mRecBufWindowConfigured() const override;
     bool mIsTc27x() const;
     bool mIsTc29x() const;
 
     // ---- record buffer ----
 
     // ---- members ----
-    uint16_t mXtmSizeKb;
-    uint16_t mTcmTileSizeKb;
-    uint32_t mXtmOffsetAddr;
     bool mMuxTmux1Set;
     mctrl_opoint_et mBobSriOpoint[2];
 

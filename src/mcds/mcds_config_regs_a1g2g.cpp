@@ -11,6 +11,7 @@ using namespace mcr_trace;
 
 namespace {
 constexpr uint32_t WATCHP_IFSD = 5;
+constexpr uint32_t EMEM_MAX_SIZE_TRACE = 0x200000;
 }  // namespace
 
 CMcdsConfigRegsA1g2g::CMcdsConfigRegsA1g2g(Gen gen, uint32_t num_pob_max, const DcuRegs& pob_dcu, uint32_t ba_mcds,
@@ -20,6 +21,9 @@ CMcdsConfigRegsA1g2g::CMcdsConfigRegsA1g2g(Gen gen, uint32_t num_pob_max, const 
       mNumPobMax(num_pob_max),
       mPobDcu(pob_dcu),
       mTcmSizeKb(0),
+      mTcmTileSizeKb(0),
+      mXtmSizeKb(0),
+      mXtmOffsetAddr(0),
       mOtgb(),
       mPob2CpuMapping{},
       mCpu2PobMapping{},
@@ -232,6 +236,50 @@ void CMcdsConfigRegsA1g2g::mSetTgactWp(uint16_t rs_act, uint8_t evt_reg_index, m
 // ---------------------------------------------------------------------------
 // Record buffer and time stamps
 // ---------------------------------------------------------------------------
+
+bool CMcdsConfigRegsA1g2g::mRecBufIsXtmWindow(uint32_t bot, uint32_t top) const
+{
+    const uint32_t half = mXtmSizeKb / 2u;
+    return mXtmSizeKb != 0 && bot == (mTcmTileSizeKb - half) * 1024u && top < (mTcmTileSizeKb + half) * 1024u;
+}
+
+void CMcdsConfigRegsA1g2g::get_trace_buf_range(uint32_t* start_addr, uint32_t* num_bytes)
+{
+    const uint32_t bot = mMcdsReg[RS_MCDS_FIFOBOT];
+    const uint32_t top = mMcdsReg[RS_MCDS_FIFOTOP];
+    if (top == mcr_internal::FIFOTOP_NOT_CONFIGURED || bot >= top) {
+        *start_addr = 0;
+        *num_bytes = 0;
+        return;
+    }
+    uint64_t n = static_cast<uint64_t>(top) - bot + 1;
+    if (n > EMEM_MAX_SIZE_TRACE) n = EMEM_MAX_SIZE_TRACE;
+    *num_bytes = static_cast<uint32_t>(n) & ~31u;
+    const bool xtm = mRecBufIsXtmWindow(bot, top);
+    *start_addr = mRaEmemRamBase + bot + (xtm ? mXtmOffsetAddr : 0);
+}
+
+
+void CMcdsConfigRegsA1g2g::get_emem_rv_bitmasks(uint32_t* tilect, uint32_t* tileconfig)
+{
+    const uint32_t bot = mMcdsReg[RS_MCDS_FIFOBOT];
+    const uint32_t top = mMcdsReg[RS_MCDS_FIFOTOP];
+    if (mRecBufIsXtmWindow(bot, top)) {
+        *tileconfig = 0;
+        *tilect = 0x30000;
+        return;
+    }
+    *tilect = 0;
+    *tileconfig = 0;
+    if (!mRecBufWindowConfigured()) return;  // no window inside the trace memory: no tiles
+    const uint32_t tile = static_cast<uint32_t>(mTcmTileSizeKb) * 1024u;
+    const uint32_t first = bot / tile;
+    const uint32_t last = top / tile;
+    for (uint32_t t = first; t <= last && t < 16; ++t) {
+        *tilect |= 1u << t;
+        *tileconfig |= 3u << (2 * t);
+    }
+}
 
 void CMcdsConfigRegsA1g2g::mSetRecBufTriggerTracePosition()
 {

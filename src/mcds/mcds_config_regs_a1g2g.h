@@ -41,6 +41,8 @@ public:
     bool set_reg(uint32_t addr, uint32_t value) override;
     bool set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg, uint16_t* num_reg_set) override;
     const char* get_reg_name(uint32_t addr) override;
+    void get_trace_buf_range(uint32_t* start_addr, uint32_t* num_bytes) override;
+    void get_emem_rv_bitmasks(uint32_t* tilect, uint32_t* tileconfig) override;
 
     // ---- cleanup sequence (mcds_config_regs_a1g2g.cpp) ----
     void get_cleanup_sequence(uint32_t* addr, uint32_t* value, uint32_t* num_reg) override;
@@ -117,6 +119,10 @@ protected:
                                     uint16_t* num_reg, orvo_crsv_et crsv);
 
     // ---- record buffer ----
+    // Whether FIFOBOT..FIFOTOP of the image is a window inside the trace memory.
+    virtual bool mRecBufWindowConfigured() const = 0;
+    // Whether the window bot..top is the one of the XTM (around the first tile border).
+    bool mRecBufIsXtmWindow(uint32_t bot, uint32_t top) const;
     // FIFOPRE from the trigger position of mRecBufCtrl, and the position back from FIFOPRE.
     void mSetRecBufTriggerTracePosition();
     void mGetRecBufTriggerTracePosition();
@@ -163,6 +169,9 @@ protected:
     const uint32_t mNumPobMax;
     const mcr_trace::DcuRegs mPobDcu;
     uint16_t mTcmSizeKb;
+    uint16_t mTcmTileSizeKb;
+    uint16_t mXtmSizeKb;  // 0: no XTM
+    uint32_t mXtmOffsetAddr;
     CMcdsConfigOtgbA1g2g mOtgb;
     uint8_t mPob2CpuMapping[6];
     uint8_t mCpu2PobMapping[16];

@@ -112,7 +112,7 @@ void CMcdsConfigRegsA1g::get_recbuf(mctrl_recbuf_ctrl_st* recbuf_ctrl)
     std::memset(&mRecBufCtrl, 0, sizeof(mRecBufCtrl));
     mRecBufCtrl.size_kb = static_cast<uint32_t>((static_cast<uint64_t>(top) - bot + 1) / 1024);
     const uint32_t half = mXtmSizeKb / 2u;
-    if (mXtmSizeKb != 0 && bot == (mTcmTileSizeKb - half) * 1024u && top < (mTcmTileSizeKb + half) * 1024u) {
+    if (mRecBufIsXtmWindow(bot, top)) {
         mRecBufCtrl.mem_type = MCTRL_RECBUF_XTM;
         mRecBufCtrl.base_addr = mIsTc29x() ? BASE_ADDR_XTM_TC29X : BASE_ADDR_XTM;
         mRecBufCtrl.addr_kb_start = bot / 1024 + half - mTcmTileSizeKb;

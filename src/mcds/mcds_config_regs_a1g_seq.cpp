@@ -20,9 +20,7 @@ bool CMcdsConfigRegsA1g::mGetEmemConfigRegSequence(uint32_t* addr, uint32_t* val
     const uint32_t fifotop = mMcdsReg[RS_MCDS_FIFOTOP];
     uint32_t bottom = mRaEmemRamBase + fifobot;
     uint32_t top = mRaEmemRamBase + fifotop;
-    const uint32_t half = mXtmSizeKb / 2u;
-    const bool xtm = mXtmSizeKb != 0 && fifobot == (mTcmTileSizeKb - half) * 1024u &&
-                     fifotop < (mTcmTileSizeKb + half) * 1024u;
+    const bool xtm = mRecBufIsXtmWindow(fifobot, fifotop);
     if (xtm) {
         bottom += mXtmOffsetAddr;
         top += mXtmOffsetAddr;

@@ -13,7 +13,6 @@ constexpr uint32_t RA_MCDS_END = 0xFA030000;
 constexpr uint32_t RA_EMEM_SFR_BASE = 0xFA006000;
 constexpr uint32_t RA_EMEM_RAM_BASE = 0xB9000000;
 constexpr uint32_t BA_STM0 = 0xF0001000;
-constexpr uint32_t EMEM_MAX_SIZE_TRACE = 0x200000;
 // Status trace of POB 0 (the other POBs at their adders).
 const mcr_trace::DcuRegs POB_DCU = {RS_MCDS_TCXEVT9, 0xF7FFFFFF, RS_MCDS_TCXACT0, 0xC9000000};
 }  // namespace
@@ -26,7 +25,11 @@ CMcdsConfigRegsA2g::CMcdsConfigRegsA2g()
       mWatchpCommentDelayedTrig{},
       mBaStm0(BA_STM0),
       mDelayCtrl{}
-{}
+{
+    mTcmTileSizeKb = 256;
+    mXtmSizeKb = 16;
+    mXtmOffsetAddr = 0x400000;
+}
 
 CMcdsConfigRegsA2g::~CMcdsConfigRegsA2g() = default;
 
@@ -108,39 +111,3 @@ bool CMcdsConfigRegsA2g::mRecBufWindowConfigured() const
            top < static_cast<uint32_t>(mTcmSizeKb) * 1024u;
 }
 
-void CMcdsConfigRegsA2g::get_trace_buf_range(uint32_t* start_addr, uint32_t* num_bytes)
-{
-    const uint32_t bot = mMcdsReg[RS_MCDS_FIFOBOT];
-    const uint32_t top = mMcdsReg[RS_MCDS_FIFOTOP];
-    if (top == FIFOTOP_NOT_CONFIGURED || bot >= top) {
-        *start_addr = 0;
-        *num_bytes = 0;
-        return;
-    }
-    uint64_t n = static_cast<uint64_t>(top) - bot + 1;
-    if (n > EMEM_MAX_SIZE_TRACE) n = EMEM_MAX_SIZE_TRACE;
-    *num_bytes = static_cast<uint32_t>(n) & ~31u;
-    const bool xtm = bot == 0x3E000 && top <= 0x41FFF;
-    *start_addr = mRaEmemRamBase + bot + (xtm ? mXtmOffsetAddr : 0);
-}
-
-void CMcdsConfigRegsA2g::get_emem_rv_bitmasks(uint32_t* tilect, uint32_t* tileconfig)
-{
-    const uint32_t bot = mMcdsReg[RS_MCDS_FIFOBOT];
-    const uint32_t top = mMcdsReg[RS_MCDS_FIFOTOP];
-    if (bot == 0x3E000 && top <= 0x41FFF) {
-        *tileconfig = 0;
-        *tilect = 0x30000;
-        return;
-    }
-    *tilect = 0;
-    *tileconfig = 0;
-    if (!mRecBufWindowConfigured()) return;  // no window inside the trace memory: no tiles
-    const uint32_t tile = static_cast<uint32_t>(mTcmTileSizeKb) * 1024u;
-    const uint32_t first = bot / tile;
-    const uint32_t last = top / tile;
-    for (uint32_t t = first; t <= last && t < 16; ++t) {
-        *tilect |= 1u << t;
-        *tileconfig |= 3u << (2 * t);
-    }
-}

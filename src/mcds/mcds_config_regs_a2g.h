@@ -16,9 +16,6 @@ public:
     ~CMcdsConfigRegsA2g() override;
 
     // ---- named register values ----
-    static constexpr uint16_t mTcmTileSizeKb = 256;
-    static constexpr uint16_t mXtmSizeKb = 16;
-    static constexpr uint32_t mXtmOffsetAddr = 0x400000;
     static constexpr uint32_t RV_MCXEVT1_ON = 0xFFDDDDFD;
     static constexpr uint32_t RV_MCXACT29_RECBUF_CIRCULAR_D = 0xCA;
     static constexpr uint32_t RV_FIFOWARN0 = 0x80041F00;
@@ -26,8 +23,6 @@ public:
     // ---- device, image, registers (mcds_config_regs_a2g.cpp) ----
     void init(uint32_t device_type) override;
     bool adapt_to_device_type(uint32_t device_type) override;
-    void get_trace_buf_range(uint32_t* start_addr, uint32_t* num_bytes) override;
-    void get_emem_rv_bitmasks(uint32_t* tilect, uint32_t* tileconfig) override;
     uint32_t get_num_bob_spb() override;
     uint32_t get_reg_reset_value(uint32_t addr) override;
     void init_regs() override;
@@ -80,7 +75,7 @@ protected:
     bool mCheckIfSequenceAgnosticStaticConfigReg(uint16_t sel) const override;
     bool mCheckRegExisting(uint16_t sel) const override;
     // Whether FIFOBOT..FIFOTOP of the image is a window inside the trace memory.
-    bool mRecBufWindowConfigured() const;
+    bool mRecBufWindowConfigured() const override;
 
     // ---- derived data ----
     bool mCheckAcmskMskBitsSet(mctrl_opoint_et opoint);

@@ -125,7 +125,7 @@ void CMcdsConfigRegsA2g::get_recbuf(mctrl_recbuf_ctrl_st* recbuf_ctrl)
 
     std::memset(&mRecBufCtrl, 0, sizeof(mRecBufCtrl));
     mRecBufCtrl.size_kb = static_cast<uint32_t>((static_cast<uint64_t>(top) - bot + 1) / 1024);
-    if (bot == XTM_FIFOBOT && top <= XTM_FIFOTOP) {
+    if (mRecBufIsXtmWindow(bot, top)) {
         mRecBufCtrl.mem_type = MCTRL_RECBUF_XTM;
         mRecBufCtrl.base_addr = BASE_ADDR_XTM;
     } else {

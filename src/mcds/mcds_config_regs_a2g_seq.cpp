@@ -48,7 +48,7 @@ bool CMcdsConfigRegsA2g::mGetEmemConfigRegSequence(uint32_t* addr, uint32_t* val
     const uint32_t fifotop = mMcdsReg[RS_MCDS_FIFOTOP];
     uint32_t bottom = mRaEmemRamBase + fifobot;
     uint32_t top = mRaEmemRamBase + fifotop;
-    const bool xtm = fifobot == 0x3E000 && fifotop <= 0x41FFF;
+    const bool xtm = mRecBufIsXtmWindow(fifobot, fifotop);
     if (xtm) {
         bottom += mXtmOffsetAddr;
         top += mXtmOffsetAddr;
