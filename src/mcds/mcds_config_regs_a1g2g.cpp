@@ -562,3 +562,16 @@ void CMcdsConfigRegsA1g2g::mPobSwitchOffSettings(uint32_t pob_index)
     set_pob_dtu_ctrl(pob_index, &dtu);
     set_pob_dcu(pob_index, MCTRL_DIENC_DISABLED);
 }
+
+bool CMcdsConfigRegsA1g2g::mAllocateBobSri(mctrl_opoint_et op)
+{
+    for (uint32_t b = 0; b < mNumBobSri && b < MCDS_MAX_NUM_BOB_SRI; ++b) {
+        mctrl_opoint_et cur = MCTRL_OPOINT_COMPLEX;
+        get_bob_sri_opoint(b, &cur);
+        if (cur != MCTRL_OPOINT_DISABLED) continue;
+        set_bob_sri_opoint(b, op);
+        get_bob_sri_opoint(b, &cur);
+        if (cur == op) return true;
+    }
+    return false;
+}

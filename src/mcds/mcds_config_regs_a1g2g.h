@@ -151,6 +151,8 @@ protected:
     bool mBobSriIndexAccepted(uint32_t bob_index);
     // Switches off program trace, data trace and status trace of a POB.
     void mPobSwitchOffSettings(uint32_t pob_index);
+    // Sets the point on the first free SRI bus observation block that takes it.
+    bool mAllocateBobSri(mctrl_opoint_et op);
 
     // ---- data trace of the bus observation blocks ----
     void mBobSpbDtuGetTrig(pelra_dtu_ctrl_trig_st* ct);

@@ -130,16 +130,7 @@ bool CMcdsConfigRegsA1g::allocate_ob(mctrl_opoint_et op)
                    : (op == MCTRL_OPOINT_PMU_PF01 || op == MCTRL_OPOINT_PMU_PF23))
         return false;
 
-    if (!opointIsCpuPipeline(op)) {
-        for (uint32_t b = 0; b < mNumBobSri && b < MCDS_MAX_NUM_BOB_SRI; ++b) {
-            mctrl_opoint_et cur = MCTRL_OPOINT_COMPLEX;
-            get_bob_sri_opoint(b, &cur);
-            if (cur != MCTRL_OPOINT_DISABLED) continue;
-            set_bob_sri_opoint(b, op);
-            get_bob_sri_opoint(b, &cur);
-            if (cur == op) return true;
-        }
-    }
+    if (!opointIsCpuPipeline(op) && mAllocateBobSri(op)) return true;
     mctrl_opoint_et pob[2] = {MCTRL_OPOINT_DISABLED, MCTRL_OPOINT_DISABLED};
     bool is_free[2] = {false, false};
     uint32_t num_free = 0;

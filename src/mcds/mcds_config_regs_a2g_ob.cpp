@@ -183,16 +183,7 @@ bool CMcdsConfigRegsA2g::allocate_ob(mctrl_opoint_et op)
     if (op == MCTRL_OPOINT_DISABLED) return false;
     if (op == MCTRL_OPOINT_SPB) return get_num_bob_spb() == 1;
 
-    if (!opointIsCpuPipeline(op)) {
-        for (uint32_t b = 0; b < mNumBobSri && b < MCDS_MAX_NUM_BOB_SRI; ++b) {
-            mctrl_opoint_et cur = MCTRL_OPOINT_COMPLEX;
-            get_bob_sri_opoint(b, &cur);
-            if (cur != MCTRL_OPOINT_DISABLED) continue;
-            set_bob_sri_opoint(b, op);
-            get_bob_sri_opoint(b, &cur);
-            if (cur == op) return true;
-        }
-    }
+    if (!opointIsCpuPipeline(op) && mAllocateBobSri(op)) return true;
     const uint32_t num_pob = get_num_pob() < 3 ? get_num_pob() : 3;
     if (opointIsCpu(op)) {
         // One point per CPU.
