@@ -40,9 +40,9 @@ public:
     void get_config_reg_sequence(uint32_t* addr, uint32_t* value, const char** name, uint16_t* num_reg,
                                  orvo_crsv_et crsv) override;
 
-    // ---- trace settings: status trace, data trace, software tasks, triggers, program
-    //      trace, delayed trigger, performance counters, trigger bus
-    //      (mcds_config_regs_a1g_trace*.cpp) ----
+    // ---- trace settings of this generation: program trace, data trace of the POBs,
+    //      delayed trigger, performance counters, trigger bus, OCDS suspend trigger
+    //      (mcds_config_regs_a1g_trace.cpp, _ptu.cpp, _otgb.cpp) ----
     void get_pob_ptu_ctrl(uint32_t pob_index, pelra_ptu_ctrl_st* ptu_ctrl) override;
     void set_pob_ptu_ctrl(uint32_t pob_index, const pelra_ptu_ctrl_st* ptu_ctrl) override;
     void get_pob_dtu_ctrl(uint32_t pob_index, pelra_dtu_ctrl_st* dtu_ctrl) override;
@@ -56,8 +56,7 @@ public:
     void set_tg_ocds_sus(mctrl_tgact_et tgact) override;
 
 protected:
-
-    // ---- register image helpers shared by the trace-setting code ----
+    // ---- device and image ----
     void mAdaptToDeviceType();
     uint32_t mGetRsAdderPob(uint32_t pob_index) const override;
 
@@ -72,8 +71,6 @@ protected:
     bool mRecBufWindowConfigured() const override;
     bool mIsTc27x() const;
     bool mIsTc29x() const;
-
-    // ---- record buffer ----
 
     // ---- members ----
     bool mMuxTmux1Set;

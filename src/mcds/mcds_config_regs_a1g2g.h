@@ -1,15 +1,16 @@
 // Part of the first- and second-generation back-ends that is the same for both: they
-// keep their image in the same register map, so the image, its register access and the
-// watchpoint records live here once. Not part of the model's interface.
+// keep their image in the same register map, so the image, its register access, the
+// sequences, the watchpoint records and the trace settings whose encodings agree live
+// here once; the generations pass the values that differ. Not part of the model's
+// interface.
 #pragma once
 
 #include <cstdint>
 
 #include "mcds_config_otgb_a1g2g.h"
 #include "mcds_config_regs.h"
-#include "mcds_regs_a1g2g_mcds.h"
-
 #include "mcds_config_regs_trace_common.h"
+#include "mcds_regs_a1g2g_mcds.h"
 
 namespace mcr_internal {
 struct SeqWriter;
@@ -36,7 +37,7 @@ public:
     static constexpr uint32_t RV_MCXACT0_TSR_BY_TRIG = 0xE0;
     static constexpr uint32_t RV_MCXACT28_TICKS = 0xB70000;
 
-    // ---- register access (mcds_config_regs_a1g2g.cpp) ----
+    // ---- register access, trace memory (mcds_config_regs_a1g2g.cpp) ----
     bool get_reg(uint32_t addr, uint32_t* value) override;
     bool set_reg(uint32_t addr, uint32_t value) override;
     bool set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg, uint16_t* num_reg_set) override;

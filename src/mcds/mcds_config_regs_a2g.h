@@ -47,9 +47,9 @@ public:
     void get_config_reg_sequence(uint32_t* addr, uint32_t* value, const char** name, uint16_t* num_reg,
                                  orvo_crsv_et crsv) override;
 
-    // ---- trace settings: status trace, data trace, software tasks, triggers, program
-    //      trace, delayed trigger, performance counters, trigger bus
-    //      (mcds_config_regs_a2g_trace*.cpp) ----
+    // ---- trace settings of this generation: program trace, data trace of the POBs,
+    //      delayed trigger, performance counters, trigger bus, OCDS suspend trigger
+    //      (mcds_config_regs_a2g_trace.cpp, _ptu.cpp, _otgb.cpp) ----
     void get_pob_ptu_ctrl(uint32_t pob_index, pelra_ptu_ctrl_st* ptu_ctrl) override;
     void set_pob_ptu_ctrl(uint32_t pob_index, const pelra_ptu_ctrl_st* ptu_ctrl) override;
     void get_pob_dtu_ctrl(uint32_t pob_index, pelra_dtu_ctrl_st* dtu_ctrl) override;
@@ -63,8 +63,7 @@ public:
     void set_tg_ocds_sus(mctrl_tgact_et tgact) override;
 
 protected:
-
-    // ---- register image helpers shared by the trace-setting code ----
+    // ---- device and image ----
     void mAdaptToDeviceType();
     uint32_t mGetRsAdderPob(uint32_t pob_index) const override;
 
@@ -79,8 +78,6 @@ protected:
 
     // ---- derived data ----
     bool mCheckAcmskMskBitsSet(mctrl_opoint_et opoint);
-
-    // ---- record buffer ----
 
     // ---- members ----
     bool mIsMcdsLight;
