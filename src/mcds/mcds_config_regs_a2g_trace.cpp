@@ -10,7 +10,6 @@
 using namespace mcr_trace;
 
 namespace {
-constexpr uint16_t NO_REG = 0xFFFF;
 constexpr Gen GEN = Gen::A2g;
 
 // Data trace qualification
