@@ -59,8 +59,6 @@ void CMcdsConfigRegsMm::mGetRecBufTriggerTracePosition()
     mctrl_tritra_et& t = mRecBufCtrl.mctrl_tritra;
     if (mRecBufCtrl.mctrl_recbuf != MCTRL_RECBUF_CIRCULAR) {
         t = MCTRL_TRITRA_END;
-    } else if (p >= s) {
-        t = MCTRL_TRITRA_COMPLEX;
     } else if (p >= ((s - 56) & ~31u)) {
         t = MCTRL_TRITRA_END;
     } else if (p > (75 * s - 38400) / 100) {

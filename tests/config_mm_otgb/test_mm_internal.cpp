@@ -221,6 +221,15 @@ TEST(MiniMcds, RecordBufferAndTimeStamps)
         EXPECT_EQ(back.size_kb, 8u);
         EXPECT_EQ(back.base_addr, 0x98000000u);
     }
+    // A loaded FIFOPRE at or beyond the top of the window reads END, like any position near the top.
+    for (uint32_t pre : {0x1FFFu, 0x2000u, 0xFFFFFFE0u}) {
+        ASSERT_TRUE(m->set_reg(BA2 + mm_reg_mod_get_addr(RS_MINIMCDS_FIFOPRE), pre));
+        ASSERT_EQ(m->get_image(RS_MINIMCDS_FIFOPRE), pre);
+        mctrl_recbuf_ctrl_st loaded;
+        m->get_recbuf(&loaded);
+        EXPECT_EQ(loaded.mctrl_recbuf, MCTRL_RECBUF_CIRCULAR) << pre;
+        EXPECT_EQ(loaded.mctrl_tritra, MCTRL_TRITRA_END) << pre;
+    }
     mctrl_recbuf_ctrl_st ifsd{0, 0, 0, MCTRL_RECBUF_FIFO_IFSD, MCTRL_TRITRA_END, MCTRL_RECBUF_UNDEFINED};
     m->set_recbuf(&ifsd);
     EXPECT_EQ(m->get_image(RS_MINIMCDS_MCXACT24), 0xC7u);
