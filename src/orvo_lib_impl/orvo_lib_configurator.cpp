@@ -21,7 +21,6 @@ constexpr uint32_t DEVICE_TYPE_TC29X = 0x001E9083;
 
 const char* const TXT_INIT_FIRST = "Call pelra_init() first";
 const char* const TXT_SETUP_FIRST = "Call pelra_setup_opoint() first";
-const char* const TXT_NO_POINTER = "Null pointer argument not allowed";
 }  // namespace
 
 bool pelraFunctionUsageCheckMcr()

@@ -19,6 +19,9 @@ bool pelraFunctionUsageCheckOpoint(mctrl_opoint_et opoint, uint32_t* oi, bool* i
 
 // Answers of the exported functions and checks they share.
 namespace pelra_frame {
+// Error text of a null pointer argument.
+inline constexpr const char* TXT_NO_POINTER = "Null pointer argument not allowed";
+
 // Stores the error text and answers code.
 inline orvo_return_et fail(orvo_return_et code, const char* text)
 {

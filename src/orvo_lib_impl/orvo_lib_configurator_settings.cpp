@@ -9,7 +9,6 @@
 using namespace pelra_frame;
 
 namespace {
-const char* const TXT_NO_POINTER = "Null pointer argument not allowed";
 const char* const TXT_TGACT_ALLOWED = "Only MCTRL_TGACT_DISABLED, _TRACE_REC and _WATCHPOINT are allowed";
 const char* const TXT_TG_TYPE = "tg_type value not supported";
 const char* const TXT_CPU_RULE = "MCTRL_RQDOP_DISABLED not allowed for MCTRL_OPOINT_CPUx opoints";
