@@ -431,17 +431,6 @@ bool CMcdsConfigRegsA1g2g::mCheckIfSequenceAgnosticStaticConfigReg(uint16_t sel)
     }
 }
 
-void CMcdsConfigRegsA1g2g::mSeqAddCbsEnable(mcr_internal::SeqWriter& w, bool ifsd)
-{
-    using namespace mcr_internal;
-    w.add(ADDR_CBS_OEC, OCDS_ENABLE_PATTERN_FIRST, "CBS_OEC");
-    w.add(ADDR_CBS_OEC, OCDS_ENABLE_PATTERN_SECOND, "CBS_OEC");
-    w.add(ADDR_CBS_OEC, OCDS_ENABLE_PATTERN_FIRST, "CBS_OEC");
-    w.add(ADDR_CBS_OEC, OCDS_ENABLE_PATTERN_SECOND, "CBS_OEC");
-    w.add(ADDR_CBS_OCNTRL, 0x300, "CBS_OCNTRL");
-    w.add(ADDR_CBS_TRMC, ifsd ? 0x100100 : 0x100000, "CBS_TRMC");
-}
-
 void CMcdsConfigRegsA1g2g::mSeqAddSessionAndCt(mcr_internal::SeqWriter& w)
 {
     using namespace mcr_internal;

@@ -108,8 +108,6 @@ protected:
     // (status, counter and lookup registers do not).
     virtual bool mCheckIfSequenceAgnosticStaticConfigReg(uint16_t sel) const;
     bool mMcdsRegIsMcxCounterCCLx(uint16_t sel) const;
-    // OCDS enable pattern, OCNTRL and TRMC of the CBS block.
-    void mSeqAddCbsEnable(mcr_internal::SeqWriter& w, bool ifsd);
     // MCDS_CLC, the session identity (twice) and MCDS_CT.
     void mSeqAddSessionAndCt(mcr_internal::SeqWriter& w);
     // Fill words at the bottom and the top of the trace memory, then TILECT.

@@ -63,7 +63,7 @@ void CMcdsConfigRegsA1g::get_config_reg_sequence(uint32_t* addr, uint32_t* value
     const bool ifsd = mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD;
 
     if (crsv != ORVO_CRSV_NO_FRILLS) {
-        mSeqAddCbsEnable(w, ifsd);
+        seqAddCbsEnable(w, ifsd);
         if (crsv == ORVO_CRSV_HAR) {
             w.add(ADDR_CBS_TLC, 0x30, "CBS_TLC");
             w.add(ADDR_CBS_TL1ST, 1, "CBS_TL1ST");

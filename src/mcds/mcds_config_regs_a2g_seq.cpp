@@ -80,19 +80,7 @@ void CMcdsConfigRegsA2g::get_config_reg_sequence(uint32_t* addr, uint32_t* value
 
     // 1. CBS block
     if (crsv != ORVO_CRSV_NO_FRILLS && crsv != ORVO_CRSV_DAPEA2G) {
-        mSeqAddCbsEnable(w, ifsd);
-        if (ifsd) {
-            const uint32_t num_cpus = get_num_cpu() < 6 ? get_num_cpu() : 6;
-            for (uint32_t n = 0; n < num_cpus; ++n) w.add(mBaStm0 + n * 0x100 + 0xE8, 0x12000000, CPU_OCS_NAMES[n]);
-        }
-        if (crsv == ORVO_CRSV_HAR) {
-            w.add(ADDR_CBS_TLC, 0x30, "CBS_TLC");
-            w.add(ADDR_CBS_TL1ST, ifsd ? 0xFFFFFFFF : 1, "CBS_TL1ST");
-            w.add(ADDR_CPU0_TR0EVT, 0, "CPU0_TR0EVT");
-            w.add(ADDR_CPU0_DBGSR, 4, "CPU0_DBGSR");
-        } else if (ifsd) {
-            w.add(ADDR_CBS_TL1ST, 0xFFFFFFFF, "CBS_TL1ST");
-        }
+        seqAddCbsBlock2g(w, crsv, ifsd, mBaStm0, get_num_cpu());
     }
     // 2. EMEM, session and FIFO control
     if (crsv != ORVO_CRSV_NO_FRILLS) {

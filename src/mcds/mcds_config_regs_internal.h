@@ -1,5 +1,5 @@
-// Helpers shared by the first- and second-generation back-ends (not part of the
-// model's interface).
+// Helpers shared by the back-ends of the first and second generation and the
+// miniMCDS (not part of the model's interface).
 #pragma once
 
 #include <cstdint>
@@ -125,5 +125,35 @@ inline uint32_t rawTimeMode(const mctrl_time_et& t)
 extern const char* const EMEM_FILL_NAMES[9];
 // Names of the OCS registers of the system timers of CPU0 to CPU5.
 extern const char* const CPU_OCS_NAMES[6];
+
+// OCDS enable pattern, OCNTRL and TRMC of the CBS block.
+inline void seqAddCbsEnable(SeqWriter& w, bool ifsd)
+{
+    w.add(ADDR_CBS_OEC, OCDS_ENABLE_PATTERN_FIRST, "CBS_OEC");
+    w.add(ADDR_CBS_OEC, OCDS_ENABLE_PATTERN_SECOND, "CBS_OEC");
+    w.add(ADDR_CBS_OEC, OCDS_ENABLE_PATTERN_FIRST, "CBS_OEC");
+    w.add(ADDR_CBS_OEC, OCDS_ENABLE_PATTERN_SECOND, "CBS_OEC");
+    w.add(ADDR_CBS_OCNTRL, 0x300, "CBS_OCNTRL");
+    w.add(ADDR_CBS_TRMC, ifsd ? 0x100100 : 0x100000, "CBS_TRMC");
+}
+
+// CBS block of the second generation and the miniMCDS: the enable, the OCS of the
+// system timers (at ba_stm0, one per CPU) for IFSD, the halt after reset for HAR.
+inline void seqAddCbsBlock2g(SeqWriter& w, orvo_crsv_et crsv, bool ifsd, uint32_t ba_stm0, uint32_t num_cpus)
+{
+    seqAddCbsEnable(w, ifsd);
+    if (ifsd) {
+        const uint32_t n_max = num_cpus < 6 ? num_cpus : 6;
+        for (uint32_t n = 0; n < n_max; ++n) w.add(ba_stm0 + n * 0x100 + 0xE8, 0x12000000, CPU_OCS_NAMES[n]);
+    }
+    if (crsv == ORVO_CRSV_HAR) {
+        w.add(ADDR_CBS_TLC, 0x30, "CBS_TLC");
+        w.add(ADDR_CBS_TL1ST, ifsd ? 0xFFFFFFFF : 1, "CBS_TL1ST");
+        w.add(ADDR_CPU0_TR0EVT, 0, "CPU0_TR0EVT");
+        w.add(ADDR_CPU0_DBGSR, 4, "CPU0_DBGSR");
+    } else if (ifsd) {
+        w.add(ADDR_CBS_TL1ST, 0xFFFFFFFF, "CBS_TL1ST");
+    }
+}
 
 }  // namespace mcr_internal

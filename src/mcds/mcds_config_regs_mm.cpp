@@ -6,48 +6,14 @@
 #include <cstring>
 #include <new>
 
+#include "mcds_config_regs_internal.h"
+
+using namespace mcr_internal;
+
 namespace {
 
 constexpr uint32_t FAMILY_MASK = 0x0FFFFFFF;
 constexpr uint32_t FAMILY_TC29X = 0x1E9083;
-
-// Fixed addresses of the device outside the trace unit.
-constexpr uint32_t ADDR_CBS_OEC = 0xF0000478;
-constexpr uint32_t ADDR_CBS_OCNTRL = 0xF000047C;
-constexpr uint32_t ADDR_CBS_TRMC = 0xF000043C;
-constexpr uint32_t ADDR_CBS_TLC = 0xF0000490;
-constexpr uint32_t ADDR_CBS_TL1ST = 0xF0000494;
-constexpr uint32_t ADDR_CPU0_TR0EVT = 0xF881F000;
-constexpr uint32_t ADDR_CPU0_DBGSR = 0xF881FD00;
-// OCDS enable pattern, written into CBS_OEC as first, second, first, second.
-constexpr uint32_t OCDS_ENABLE_PATTERN_FIRST = 0xA1;
-constexpr uint32_t OCDS_ENABLE_PATTERN_SECOND = 0x5E;
-
-const char* const CPU_OCS_NAME[6] = {"CPU0_OCS", "CPU1_OCS", "CPU2_OCS", "CPU3_OCS", "CPU4_OCS", "CPU5_OCS"};
-
-// Bounded writer of a register write sequence: entries beyond the capacity are
-// recorded as an overflow, never written.
-struct SeqOut {
-    uint32_t* addr;
-    uint32_t* value;
-    const char** name;
-    uint32_t capacity;
-    uint32_t count;
-    bool overflow;
-
-    void add(uint32_t a, uint32_t v, const char* n)
-    {
-        if (count >= capacity) {
-            overflow = true;
-            return;
-        }
-        addr[count] = a;
-        value[count] = v;
-        if (name) name[count] = n;
-        ++count;
-    }
-    uint32_t room() const { return capacity > count ? capacity - count : 0; }
-};
 
 }  // namespace
 
@@ -320,33 +286,14 @@ void CMcdsConfigRegsMm::get_config_reg_sequence(uint32_t* addr, uint32_t* value,
         set_recbuf(&rc);
         mHasChanged = changed;
     }
-    SeqOut w{addr, value, name, capacity, 0, false};
+    SeqWriter w{addr, value, name, capacity, 0, false};
     const bool frills = crsv != ORVO_CRSV_NO_FRILLS;
     const bool ifsd = mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD;
     const bool v4xx = mIsVersion4xx();
     auto mcds = [&](uint16_t sel, uint32_t v) { w.add(mBaMcds + mm_reg_mod_get_addr(sel), v, mm_reg_mod_name[sel]); };
 
     // 1. CBS block
-    if (frills) {
-        w.add(ADDR_CBS_OEC, OCDS_ENABLE_PATTERN_FIRST, "CBS_OEC");
-        w.add(ADDR_CBS_OEC, OCDS_ENABLE_PATTERN_SECOND, "CBS_OEC");
-        w.add(ADDR_CBS_OEC, OCDS_ENABLE_PATTERN_FIRST, "CBS_OEC");
-        w.add(ADDR_CBS_OEC, OCDS_ENABLE_PATTERN_SECOND, "CBS_OEC");
-        w.add(ADDR_CBS_OCNTRL, 0x300, "CBS_OCNTRL");
-        w.add(ADDR_CBS_TRMC, ifsd ? 0x100100 : 0x100000, "CBS_TRMC");
-        if (ifsd) {
-            const uint32_t num_cpus = mDeviceDes->num_cpus < 6 ? mDeviceDes->num_cpus : 6;
-            for (uint32_t n = 0; n < num_cpus; ++n) w.add(mBaStm0 + n * 0x100 + 0xE8, 0x12000000, CPU_OCS_NAME[n]);
-        }
-        if (crsv == ORVO_CRSV_HAR) {
-            w.add(ADDR_CBS_TLC, 0x30, "CBS_TLC");
-            w.add(ADDR_CBS_TL1ST, ifsd ? 0xFFFFFFFF : 1, "CBS_TL1ST");
-            w.add(ADDR_CPU0_TR0EVT, 0, "CPU0_TR0EVT");
-            w.add(ADDR_CPU0_DBGSR, 4, "CPU0_DBGSR");
-        } else if (ifsd) {
-            w.add(ADDR_CBS_TL1ST, 0xFFFFFFFF, "CBS_TL1ST");
-        }
-    }
+    if (frills) seqAddCbsBlock2g(w, crsv, ifsd, mBaStm0, get_num_cpu());
     // 2. trace unit start-up
     if (frills) {
         mcds(RS_MINIMCDS_CLC, 0);
@@ -401,7 +348,7 @@ void CMcdsConfigRegsMm::get_config_reg_sequence(uint32_t* addr, uint32_t* value,
 
 void CMcdsConfigRegsMm::get_cleanup_sequence(uint32_t* addr, uint32_t* value, uint32_t* num_reg)
 {
-    SeqOut w{addr, value, nullptr, *num_reg, 0, false};
+    SeqWriter w{addr, value, nullptr, *num_reg, 0, false};
     *num_reg = 0;
     auto mcds = [&](uint16_t sel, uint32_t v) { w.add(mBaMcds + mm_reg_mod_get_addr(sel), v, nullptr); };
     mcds(RS_MINIMCDS_OCS, 0x10000000);
