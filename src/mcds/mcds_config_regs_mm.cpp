@@ -7,6 +7,7 @@
 #include <new>
 
 #include "mcds_config_regs_internal.h"
+#include "mcds_config_regs_trace_common.h"
 
 using namespace mcr_internal;
 
@@ -139,13 +140,12 @@ void CMcdsConfigRegsMm::get_trace_buf_range(uint32_t* start_addr, uint32_t* num_
 
 evt_eiq_et CMcdsConfigRegsMm::mGetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num) const
 {
-    return static_cast<evt_eiq_et>((mMcdsReg[sel_evt_reg] >> (2 * eiq_num)) & 3);
+    return mcr_trace::eiqGet(mMcdsReg, sel_evt_reg, eiq_num);
 }
 
 void CMcdsConfigRegsMm::mSetEvtEiq(uint16_t sel_evt_reg, uint8_t eiq_num, evt_eiq_et eiq)
 {
-    const uint32_t shift = 2u * eiq_num;
-    mMcdsReg[sel_evt_reg] = (mMcdsReg[sel_evt_reg] & ~(3u << shift)) | (static_cast<uint32_t>(eiq) & 3u) << shift;
+    mcr_trace::eiqSet(mMcdsReg, sel_evt_reg, eiq_num, eiq);
 }
 
 bool CMcdsConfigRegsMm::mRegCheckHasResetValue(uint16_t sel) const

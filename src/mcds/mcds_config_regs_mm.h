@@ -125,7 +125,6 @@ private:
     bool mCheckIfSequenceAgnosticStaticConfigReg(uint16_t sel) const;
     bool mMcdsRegIsMcxCounterCCLx(uint16_t sel) const;
     void mGetConfigRegSequenceTRAM(uint32_t* addr, uint32_t* value, const char** name, uint32_t* num_reg);
-    mctrl_tgact_et mGetTgactWp(uint16_t rs_act, uint8_t evt_reg_index) const;
 
     // observation block
     void mPobGetOpoint_TC29x(mctrl_opoint_et* opoint) const;
@@ -140,8 +139,6 @@ private:
     bool mPobDtuGetACTdtqState(uint32_t value, bool* enabled, bool* pq) const;
     void mPobDtuGetObdtm(mctrl_range_et ar_data0_ctrl, mctrl_obdtm_et* obdtm, mctrl_rqdop_et* rqdop) const;
     void mPobDtuSetObdtm(mctrl_obdtm_et obdtm, mctrl_rqdop_et rqdop);
-    void mDtuGetTrig(pelra_dtu_ctrl_trig_st* ct) const;
-    void mDtuSetTrig(const pelra_dtu_ctrl_trig_st* ct);
     bool mDtuTrigValid(const pelra_dtu_ctrl_trig_st* ct) const;
     void mPobDtuGetTrig(pelra_dtu_ctrl_trig_st* ct);
     void mPobDtuSetTrig(const pelra_dtu_ctrl_trig_st* ct);

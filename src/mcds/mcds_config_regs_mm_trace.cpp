@@ -4,6 +4,9 @@
 #include <initializer_list>
 
 #include "mcds_config_regs_mm.h"
+#include "mcds_config_regs_trace_common.h"
+
+using namespace mcr_trace;
 
 namespace {
 
@@ -26,17 +29,27 @@ constexpr uint32_t SLOT1 = 0x0000FF00;
 constexpr uint32_t SLOT2 = 0x00FF0000;
 constexpr uint32_t SLOT0 = 0x000000FF;
 
-// Data trigger wiring of the POB.
-constexpr uint8_t EIQ_TRIG_ADDR = 3;
-constexpr uint8_t EIQ_TRIG_DATA = 5;
-constexpr uint8_t EIQ_TRIG_STATE = 12;
+// Data trigger wiring of the POB: IP input 1, address, data and state inputs 3, 5
+// and 12 of MCXEVT10.
 constexpr uint8_t EIQ_TRIG_IP = 1;
-
-bool rangeCtrlValid(mctrl_range_et c) { return c == MCTRL_RANGE_DISABLED || c == MCTRL_RANGE_IN || c == MCTRL_RANGE_OO; }
+const TrigRegs TR_POB = {RS_MINIMCDS_TCXEABND1, RS_MINIMCDS_TCXEARNG1, false, RS_MINIMCDS_TCXWDMSK1,
+                         RS_MINIMCDS_TCXWDSGN1, RS_MINIMCDS_TCXWDBND1, RS_MINIMCDS_TCXWDRNG1,
+                         RS_MINIMCDS_MCXEVT10,  3, 5, 12, RV_MCXEVT10_TRIG};
 
 evt_eiq_et eiqOfRange(mctrl_range_et c)
 {
     return c == MCTRL_RANGE_IN ? EIQ_DIRECT : c == MCTRL_RANGE_OO ? EIQ_INVERTED : EIQ_IGNORED;
+}
+
+// The miniMCDS takes the bounds of the trigger's address range in either order.
+pelra_dtu_ctrl_trig_st withOrderedAddrBounds(const pelra_dtu_ctrl_trig_st* ct)
+{
+    pelra_dtu_ctrl_trig_st t = *ct;
+    if (t.ar.end < t.ar.start) {
+        t.ar.start = ct->ar.end;
+        t.ar.end = ct->ar.start;
+    }
+    return t;
 }
 
 }  // namespace
@@ -186,21 +199,8 @@ void CMcdsConfigRegsMm::mPobDtuGetObdtm(mctrl_range_et ar_data0_ctrl, mctrl_obdt
         *rqdop = MCTRL_RQDOP_COMPLEX;
         return;
     }
-    const unsigned pattern = (en[0] ? 8u : 0u) | (en[1] ? 4u : 0u) | (en[2] ? 2u : 0u) | (en[3] ? 1u : 0u);
-    switch (pattern) {
-    case 0x0: *obdtm = MCTRL_OBDTM_DISABLED; break;
-    case 0x4: *obdtm = MCTRL_OBDTM_A__W; break;
-    case 0x1: *obdtm = MCTRL_OBDTM_A_R; break;
-    case 0x5: *obdtm = MCTRL_OBDTM_A_RW; break;
-    case 0xC: *obdtm = MCTRL_OBDTM_AD_W; break;
-    case 0x3: *obdtm = MCTRL_OBDTM_ADR; break;
-    case 0xF: *obdtm = MCTRL_OBDTM_ADRW; break;
-    case 0xD:
-        // Without a read-data action, all three actions make the full mode.
-        *obdtm = mRsAct_DtuRdat == RS_ACT_NONE ? MCTRL_OBDTM_ADRW : MCTRL_OBDTM_COMPLEX;
-        break;
-    default: *obdtm = MCTRL_OBDTM_COMPLEX; break;
-    }
+    // Without a read-data action, all three actions make the full mode.
+    *obdtm = obdtmFromPattern(en[0], en[1], en[2], en[3], mRsAct_DtuRdat != RS_ACT_NONE);
     if (*obdtm == MCTRL_OBDTM_COMPLEX) {
         *rqdop = MCTRL_RQDOP_COMPLEX;
         return;
@@ -219,143 +219,8 @@ void CMcdsConfigRegsMm::mPobDtuGetObdtm(mctrl_range_et ar_data0_ctrl, mctrl_obdt
 
 bool CMcdsConfigRegsMm::mDtuTrigValid(const pelra_dtu_ctrl_trig_st* ct) const
 {
-    switch (ct->tgact) {
-    case MCTRL_TGACT_DISABLED:
-    case MCTRL_TGACT_COMPLEX:
-        return true;
-    case MCTRL_TGACT_TRACE_REC:
-    case MCTRL_TGACT_WATCHPOINT:
-    case MCTRL_TGACT_WP_WITH_TS:
-    case MCTRL_TGACT_TIMESTAMP:
-        break;
-    default:
-        return false;
-    }
-    switch (ct->statecdtn) {
-    case MCTRL_STATECDTN_NOCO:
-    case MCTRL_STATECDTN_IN:
-    case MCTRL_STATECDTN_OO:
-    case MCTRL_STATECDTN_COMPLEX:
-        break;
-    default:
-        return false;
-    }
-    if (!rangeCtrlValid(ct->ar.ctrl) || !rangeCtrlValid(ct->dr.ctrl) || !rangeCtrlValid(ct->ip_trig_condition))
-        return false;
-    switch (ct->acctp) {
-    case MCTRL_ACCTP_ALL:
-    case MCTRL_ACCTP_READ:
-    case MCTRL_ACCTP_WRITE:
-    case MCTRL_ACCTP_COMPLEX:
-        break;
-    default:
-        return false;
-    }
-    if (ct->dr.ctrl != MCTRL_RANGE_DISABLED) {
-        const mctrl_data_range_st& dr = ct->dr;
-        if (dr.drep == MCTRL_DREP_DEC) {
-            if (dr.mask > 0xFFFFFFFFu || dr.sign_bit > 31) return false;
-        } else if (dr.drep == MCTRL_DREP_HEX) {
-            if (dr.sign_bit != 0) return false;
-        } else {
-            return false;
-        }
-        int64_t range;
-        if (dr.sign_bit != 0) {
-            const int64_t s = mcr_convert_to_int64(dr.start, dr.sign_bit);
-            const int64_t e = mcr_convert_to_int64(dr.end, dr.sign_bit);
-            if (e < s) return false;
-            range = e - s;
-        } else {
-            if (dr.end < dr.start) return false;
-            range = static_cast<int64_t>(dr.end - dr.start);
-        }
-        // 32-bit comparator.
-        if (dr.start > 0xFFFFFFFFu || dr.mask > 0xFFFFFFFFu || range < 0 || range > 0xFFFFFFFF) return false;
-    }
-    return true;
-}
-
-void CMcdsConfigRegsMm::mDtuSetTrig(const pelra_dtu_ctrl_trig_st* ct)
-{
-    if (ct->tgact == MCTRL_TGACT_DISABLED) {
-        mMcdsReg[RS_MINIMCDS_MCXEVT10] = 0;
-        return;
-    }
-    mMcdsReg[RS_MINIMCDS_MCXEVT10] = RV_MCXEVT10_TRIG;
-    if (ct->statecdtn == MCTRL_STATECDTN_NOCO) mSetEvtEiq(RS_MINIMCDS_MCXEVT10, EIQ_TRIG_STATE, EIQ_IGNORED);
-    else if (ct->statecdtn == MCTRL_STATECDTN_IN) mSetEvtEiq(RS_MINIMCDS_MCXEVT10, EIQ_TRIG_STATE, EIQ_DIRECT);
-    else if (ct->statecdtn == MCTRL_STATECDTN_OO) mSetEvtEiq(RS_MINIMCDS_MCXEVT10, EIQ_TRIG_STATE, EIQ_INVERTED);
-    if (ct->ar.ctrl != MCTRL_RANGE_DISABLED) {
-        mSetEvtEiq(RS_MINIMCDS_MCXEVT10, EIQ_TRIG_ADDR, ct->ar.ctrl == MCTRL_RANGE_IN ? EIQ_DIRECT : EIQ_INVERTED);
-        // The miniMCDS takes the bounds in either order.
-        const uint32_t lo = ct->ar.end < ct->ar.start ? ct->ar.end : ct->ar.start;
-        const uint32_t hi = ct->ar.end < ct->ar.start ? ct->ar.start : ct->ar.end;
-        mMcdsReg[RS_MINIMCDS_TCXEABND1] = lo;
-        mMcdsReg[RS_MINIMCDS_TCXEARNG1] = hi - lo;
-    }
-    if (ct->dr.ctrl == MCTRL_RANGE_DISABLED) {
-        mSetEvtEiq(RS_MINIMCDS_MCXEVT10, EIQ_TRIG_DATA, EIQ_IGNORED);
-        return;
-    }
-    mSetEvtEiq(RS_MINIMCDS_MCXEVT10, EIQ_TRIG_DATA, ct->dr.ctrl == MCTRL_RANGE_IN ? EIQ_DIRECT : EIQ_INVERTED);
-    const mctrl_data_range_st& dr = ct->dr;
-    const uint64_t range = dr.sign_bit != 0
-                               ? static_cast<uint64_t>(mcr_convert_to_int64(dr.end, dr.sign_bit) - mcr_convert_to_int64(dr.start, dr.sign_bit))
-                               : dr.end - dr.start;
-    mMcdsReg[RS_MINIMCDS_TCXWDMSK1] = static_cast<uint32_t>(dr.mask);
-    mMcdsReg[RS_MINIMCDS_TCXWDBND1] = static_cast<uint32_t>(dr.start);
-    mMcdsReg[RS_MINIMCDS_TCXWDRNG1] = static_cast<uint32_t>(range);
-    uint32_t sgn = 0;
-    if (dr.drep == MCTRL_DREP_DEC) sgn = dr.sign_bit != 0 ? dr.sign_bit : 63;
-    mMcdsReg[RS_MINIMCDS_TCXWDSGN1] = sgn;
-}
-
-void CMcdsConfigRegsMm::mDtuGetTrig(pelra_dtu_ctrl_trig_st* ct) const
-{
-    ct->ar.ctrl = MCTRL_RANGE_DISABLED;
-    const uint32_t e = mMcdsReg[RS_MINIMCDS_MCXEVT10];
-    if ((e & RV_MCXEVT10_TRIG) != RV_MCXEVT10_TRIG) {
-        if (e != 0) ct->tgact = MCTRL_TGACT_COMPLEX;
-        return;
-    }
-    switch (mGetEvtEiq(RS_MINIMCDS_MCXEVT10, EIQ_TRIG_STATE)) {
-    case EIQ_DIRECT: ct->statecdtn = MCTRL_STATECDTN_IN; break;
-    case EIQ_INVERTED: ct->statecdtn = MCTRL_STATECDTN_OO; break;
-    case EIQ_IGNORED: ct->statecdtn = MCTRL_STATECDTN_NOCO; break;
-    default: ct->tgact = MCTRL_TGACT_COMPLEX; return;
-    }
-    const evt_eiq_et a = mGetEvtEiq(RS_MINIMCDS_MCXEVT10, EIQ_TRIG_ADDR);
-    if (a == EIQ_IGNORED) {
-        ct->tgact = MCTRL_TGACT_COMPLEX;
-        return;
-    }
-    ct->tgact = MCTRL_TGACT_WATCHPOINT;
-    if (a != EIQ_DISABLED) {
-        ct->ar.ctrl = a == EIQ_DIRECT ? MCTRL_RANGE_IN : MCTRL_RANGE_OO;
-        const uint64_t end = uint64_t{mMcdsReg[RS_MINIMCDS_TCXEABND1]} + mMcdsReg[RS_MINIMCDS_TCXEARNG1];
-        ct->ar.start = mMcdsReg[RS_MINIMCDS_TCXEABND1];
-        ct->ar.end = static_cast<uint32_t>(end);
-        if (end > 0xFFFFFFFFu) {
-            ct->tgact = MCTRL_TGACT_COMPLEX;
-            return;
-        }
-    }
-    const evt_eiq_et d = mGetEvtEiq(RS_MINIMCDS_MCXEVT10, EIQ_TRIG_DATA);
-    if (d == EIQ_IGNORED) return;
-    if (d == EIQ_DISABLED) {
-        ct->tgact = MCTRL_TGACT_COMPLEX;
-        return;
-    }
-    ct->dr.ctrl = d == EIQ_DIRECT ? MCTRL_RANGE_IN : MCTRL_RANGE_OO;
-    ct->dr.mask = mMcdsReg[RS_MINIMCDS_TCXWDMSK1];
-    ct->dr.start = mMcdsReg[RS_MINIMCDS_TCXWDBND1];
-    ct->dr.end = ct->dr.start + mMcdsReg[RS_MINIMCDS_TCXWDRNG1];
-    const uint32_t s = mMcdsReg[RS_MINIMCDS_TCXWDSGN1] & 0x3F;
-    ct->dr.drep = s != 0 ? MCTRL_DREP_DEC : MCTRL_DREP_HEX;
-    if (s == 0 || s == 7 || s == 15 || s == 31) ct->dr.sign_bit = static_cast<uint8_t>(s);
-    else if (s == 63) ct->dr.sign_bit = 0;
-    else ct->tgact = MCTRL_TGACT_COMPLEX;
+    const pelra_dtu_ctrl_trig_st t = withOrderedAddrBounds(ct);
+    return checkTrig(Block::Pob, false, &t) == nullptr;
 }
 
 void CMcdsConfigRegsMm::mPobDtuSetTrigAcctp(mctrl_acctp_et acctp)
@@ -408,20 +273,17 @@ void CMcdsConfigRegsMm::mPobDtuGetTrigAcctp(mctrl_acctp_et* acctp) const
 void CMcdsConfigRegsMm::mPobDtuSetTrig(const pelra_dtu_ctrl_trig_st* ct)
 {
     if (ct->tgact == MCTRL_TGACT_COMPLEX || ct->acctp == MCTRL_ACCTP_COMPLEX) return;
-    mDtuSetTrig(ct);
+    const pelra_dtu_ctrl_trig_st ordered = withOrderedAddrBounds(ct);
+    dtuSetTrig(mMcdsReg, TR_POB, &ordered);
     if (mMcdsReg[RS_MINIMCDS_MCXEVT10] != 0) {
         mPobDtuSetTrigAcctp(ct->acctp);
-        mSetEvtEiq(RS_MINIMCDS_MCXEVT10, EIQ_TRIG_IP,
-                   ct->ip_trig_condition == MCTRL_RANGE_IN   ? EIQ_DIRECT
-                   : ct->ip_trig_condition == MCTRL_RANGE_OO ? EIQ_INVERTED
-                                                             : EIQ_IGNORED);
+        mSetEvtEiq(RS_MINIMCDS_MCXEVT10, EIQ_TRIG_IP, eiqOfRange(ct->ip_trig_condition));
     }
     const mctrl_tgact_et t = ct->tgact;
     uint32_t& act22 = mMcdsReg[RS_MINIMCDS_MCXACT22];
     act22 &= ~SLOT1;
     if (t == MCTRL_TGACT_TRACE_REC) act22 |= CODE_DTU << 8;
-    mMcdsReg[RS_MINIMCDS_MCXACT12] =
-        (t == MCTRL_TGACT_TRACE_REC || t == MCTRL_TGACT_WATCHPOINT || t == MCTRL_TGACT_WP_WITH_TS) ? RV_MCXACT12_WP_DTU : 0;
+    mMcdsReg[RS_MINIMCDS_MCXACT12] = watchpShown(t) ? RV_MCXACT12_WP_DTU : 0;
     uint32_t& act4 = mMcdsReg[RS_MINIMCDS_MCXACT4];
     act4 &= ~SLOT1;
     if (t == MCTRL_TGACT_WP_WITH_TS || t == MCTRL_TGACT_TIMESTAMP) act4 |= CODE_DTU << 8;
@@ -429,7 +291,7 @@ void CMcdsConfigRegsMm::mPobDtuSetTrig(const pelra_dtu_ctrl_trig_st* ct)
 
 void CMcdsConfigRegsMm::mPobDtuGetTrig(pelra_dtu_ctrl_trig_st* ct)
 {
-    mDtuGetTrig(ct);
+    dtuGetTrig(mMcdsReg, TR_POB, ct);
     if (mMcdsReg[RS_MINIMCDS_MCXEVT10] != 0) {
         mPobDtuGetTrigAcctp(&ct->acctp);
         switch (mGetEvtEiq(RS_MINIMCDS_MCXEVT10, EIQ_TRIG_IP)) {
@@ -455,7 +317,7 @@ void CMcdsConfigRegsMm::mPobDtuGetTrig(pelra_dtu_ctrl_trig_st* ct)
     if (wi == nullptr) return;
     std::memset(wi, 0, sizeof(*wi));
     wi->index = 7;
-    if (tgact != MCTRL_TGACT_TRACE_REC && tgact != MCTRL_TGACT_WATCHPOINT && tgact != MCTRL_TGACT_WP_WITH_TS) return;
+    if (!watchpShown(tgact)) return;
     wi->opoint = op;
     if (op == MCTRL_OPOINT_OTGB) {
         wi->oper = "Trig OTGB";
@@ -478,35 +340,10 @@ bool CMcdsConfigRegsMm::mDtuCtrlValid(const pelra_dtu_ctrl_st* ctrl) const
     // No state condition and no bus-master qualification on the miniMCDS.
     if (tq.statecdtn != MCTRL_STATECDTN_NOCO && tq.statecdtn != MCTRL_STATECDTN_COMPLEX) return false;
     if (tq.dtubmq != MCTRL_DTUBMQ_DISABLED || tq.busma != MCTRL_BUSMA_DISABLED) return false;
-    switch (tq.obdtm) {
-    case MCTRL_OBDTM_DISABLED:
-    case MCTRL_OBDTM_A__W:
-    case MCTRL_OBDTM_A_R:
-    case MCTRL_OBDTM_A_RW:
-    case MCTRL_OBDTM_AD_W:
-    case MCTRL_OBDTM_ADRW:
-    case MCTRL_OBDTM_COMPLEX:
-        break;
-    case MCTRL_OBDTM_ADR:
-        if (mRsAct_DtuRdat == RS_ACT_NONE) return false;
-        break;
-    default:
-        return false;
-    }
-    switch (tq.rqdop) {
-    case MCTRL_RQDOP_DISABLED:
-    case MCTRL_RQDOP_IN:
-    case MCTRL_RQDOP_OO:
-    case MCTRL_RQDOP_PQ_ONLY:
-    case MCTRL_RQDOP_PQ_OR_IN:
-    case MCTRL_RQDOP_PQ_OR_OO:
-    case MCTRL_RQDOP_COMPLEX:
-        break;
-    default:
-        return false;
-    }
+    if (!obdtmIsMember(tq.obdtm) || !rqdopIsMember(tq.rqdop)) return false;
+    if (tq.obdtm == MCTRL_OBDTM_ADR && mRsAct_DtuRdat == RS_ACT_NONE) return false;
     if (tq.obdtm == MCTRL_OBDTM_DISABLED && tq.rqdop != MCTRL_RQDOP_DISABLED) return false;
-    if (!rangeCtrlValid(tq.ar_data[0].ctrl)) return false;
+    if (!rangeCtrlIsMember(tq.ar_data[0].ctrl)) return false;
     return mDtuTrigValid(&ctrl->trig);
 }
 
@@ -647,8 +484,7 @@ void CMcdsConfigRegsMm::mPobPtuSetIpTrig(const pelra_ptu_ctrl_st* ptu)
         mMcdsReg[RS_MINIMCDS_TCXIPRNG1] = ar.end - ar.start;
     }
     if (t == MCTRL_TGACT_TRACE_REC) mMcdsReg[RS_MINIMCDS_MCXACT22] |= RV_MCXACT22_TD_IP;
-    if (t == MCTRL_TGACT_TRACE_REC || t == MCTRL_TGACT_WATCHPOINT || t == MCTRL_TGACT_WP_WITH_TS)
-        mMcdsReg[RS_MINIMCDS_MCXACT11] = RV_MCXACT11_ON;
+    if (watchpShown(t)) mMcdsReg[RS_MINIMCDS_MCXACT11] = RV_MCXACT11_ON;
     if (t == MCTRL_TGACT_WP_WITH_TS || t == MCTRL_TGACT_TIMESTAMP) mMcdsReg[RS_MINIMCDS_MCXACT4] |= RV_MCXACT4_TSR_IP;
 }
 
@@ -688,7 +524,7 @@ void CMcdsConfigRegsMm::mPobPtuGetIpTrig(pelra_ptu_ctrl_st* ptu)
     if (wi == nullptr) return;
     std::memset(wi, 0, sizeof(*wi));
     wi->index = 6;
-    if (a != MCTRL_TGACT_TRACE_REC && a != MCTRL_TGACT_WATCHPOINT && a != MCTRL_TGACT_WP_WITH_TS) return;
+    if (!watchpShown(a)) return;
     mctrl_opoint_et op = MCTRL_OPOINT_DISABLED;
     get_pob_opoint(0, &op);
     wi->opoint = op;
@@ -726,7 +562,7 @@ bool CMcdsConfigRegsMm::mPtuCtrlValid(const pelra_ptu_ctrl_st* ptu) const
     if (ptu->ar_ip[1].ctrl != MCTRL_RANGE_DISABLED) return false;
     if (ptu->statecdtn_ip != MCTRL_STATECDTN_NOCO && ptu->statecdtn_ip != MCTRL_STATECDTN_COMPLEX) return false;
     for (const mctrl_addr_range_st* ar : {&ptu->ar_ip[0], &ptu->ar_ip_tg}) {
-        if (!rangeCtrlValid(ar->ctrl)) return false;
+        if (!rangeCtrlIsMember(ar->ctrl)) return false;
         if (ar->ctrl != MCTRL_RANGE_DISABLED && ar->end < ar->start) return false;
     }
     return true;
@@ -767,14 +603,6 @@ void CMcdsConfigRegsMm::get_pob_ptu_ctrl(uint32_t pob_index, pelra_ptu_ctrl_st* 
 // ---------------------------------------------------------------------------
 // Fixed triggers
 // ---------------------------------------------------------------------------
-
-mctrl_tgact_et CMcdsConfigRegsMm::mGetTgactWp(uint16_t rs_act, uint8_t evt_reg_index) const
-{
-    const uint32_t code = 0xC0u + (evt_reg_index & 0x1Fu);
-    const uint32_t v = mMcdsReg[rs_act];
-    if (v == 0) return MCTRL_TGACT_DISABLED;
-    return v == code ? MCTRL_TGACT_WATCHPOINT : MCTRL_TGACT_COMPLEX;
-}
 
 mctrl_tgact_et CMcdsConfigRegsMm::mGetTgactFromTrigWpMcx(mctrl_tgact_et tgact_trig, mctrl_tgact_et tgact_wp,
                                                          mctrl_tgact_et tgact_mcx)
