@@ -1,6 +1,7 @@
 // miniMCDS back-end: the observation block, its multiplexer and the call-flow query.
 #include <cstring>
 
+#include "mcds_config_regs_internal.h"
 #include "mcds_config_regs_mm.h"
 
 mctrl_opoint_et mcrm_pob_get_opoint_a2g_cpu(uint32_t bvTMUX, uint32_t rvMUX_TC_RC)
@@ -12,16 +13,6 @@ mctrl_opoint_et mcrm_pob_get_opoint_a2g_cpu(uint32_t bvTMUX, uint32_t rvMUX_TC_R
     if (field == 3) return MCTRL_OPOINT_COMPLEX;
     return static_cast<mctrl_opoint_et>(MCTRL_OPOINT_CPU0 + n);
 }
-
-namespace {
-
-bool isCpuPipeline(mctrl_opoint_et opoint)
-{
-    const unsigned v = static_cast<unsigned>(opoint);
-    return v >= MCTRL_OPOINT_CPU0 && v <= MCTRL_OPOINT_CPUCS;
-}
-
-}  // namespace
 
 void CMcdsConfigRegsMm::mPobGetOpoint_TC29x(mctrl_opoint_et* opoint) const
 {
@@ -59,7 +50,7 @@ void CMcdsConfigRegsMm::get_pob_opoint(uint32_t pob_index, mctrl_opoint_et* opoi
     if (mIsVersion4xx()) mPobGetOpoint_A2g(opoint);
     else mPobGetOpoint_TC29x(opoint);
     // A loaded image brings its point with it: keep the CPU flag in step.
-    mMctrlOpcpuCpu = isCpuPipeline(*opoint);
+    mMctrlOpcpuCpu = mcr_internal::opointIsCpuPipeline(*opoint);
 }
 
 void CMcdsConfigRegsMm::mClearPobTrace()

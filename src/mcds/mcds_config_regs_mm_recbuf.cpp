@@ -2,6 +2,7 @@
 // performance counters (the last two do not exist on the miniMCDS).
 #include <cstring>
 
+#include "mcds_config_regs_internal.h"
 #include "mcds_config_regs_mm.h"
 
 namespace {
@@ -79,19 +80,10 @@ void CMcdsConfigRegsMm::set_recbuf(const mctrl_recbuf_ctrl_st* rc)
     if (mReadOnly) return;
     mHasChanged = true;
     mInitmRecBufCtrl();
-    mRecBufCtrl.mctrl_recbuf = rc->mctrl_recbuf;
-    mRecBufCtrl.mctrl_tritra = rc->mctrl_tritra;
     // A mode outside the set is kept as COMPLEX: the mode registers stay as they are.
-    switch (mRecBufCtrl.mctrl_recbuf) {
-    case MCTRL_RECBUF_STOP_FULL:
-    case MCTRL_RECBUF_CIRCULAR:
-    case MCTRL_RECBUF_FIFO_IFTG:
-    case MCTRL_RECBUF_FIFO_IFSD:
-        break;
-    default:
-        mRecBufCtrl.mctrl_recbuf = MCTRL_RECBUF_COMPLEX;
-        break;
-    }
+    const mctrl_recbuf_ctrl_st req = mcr_internal::recbufRequestInSet(rc);
+    mRecBufCtrl.mctrl_recbuf = req.mctrl_recbuf;
+    mRecBufCtrl.mctrl_tritra = req.mctrl_tritra;
     const mctrl_recbuf_et mode = mRecBufCtrl.mctrl_recbuf;
     mMcdsReg[RS_MINIMCDS_FIFOBOT] = 0;
     mMcdsReg[RS_MINIMCDS_FIFOTOP] = TRAM_FIFOTOP;
