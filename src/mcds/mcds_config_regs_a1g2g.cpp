@@ -452,8 +452,7 @@ void CMcdsConfigRegsA1g2g::mSeqAddEmemFill(mcr_internal::SeqWriter& w, uint32_t 
     w.add(mRaEmemSfrBase + EMEM_TILECT, xtm ? 0 : 0x30000, "EMEM_TILECT");
 }
 
-void CMcdsConfigRegsA1g2g::mSeqAddStaticRegsAndFinish(mcr_internal::SeqWriter& w, uint32_t* addr, uint32_t* value,
-                                                      const char** name, uint16_t* num_reg, orvo_crsv_et crsv)
+void CMcdsConfigRegsA1g2g::mSeqAddStaticRegsAndFinish(mcr_internal::SeqWriter& w, uint16_t* num_reg, orvo_crsv_et crsv)
 {
     using namespace mcr_internal;
     for (uint16_t sel = RS_MCDS_FIFOBOT; sel < RS_MCDS_REG_NUM; ++sel) {
@@ -461,15 +460,7 @@ void CMcdsConfigRegsA1g2g::mSeqAddStaticRegsAndFinish(mcr_internal::SeqWriter& w
         if (mRegCheckHasResetValue(sel) && sel != RS_MCDS_FIFOTOP) continue;
         w.add(mBaMcds + mcds_reg_mod_get_addr(sel), mMcdsReg[sel], mcds_reg_mod_name[sel]);
     }
-    if (get_ob_index(MCTRL_OPOINT_OTGB, nullptr) >= 0) {
-        if (w.room() < OTGB_MAX_SEQUENCE_ENTRIES) {
-            w.overflow = true;
-        } else {
-            uint16_t count = static_cast<uint16_t>(w.count);
-            mOtgb.get_config_reg_sequence(addr, value, name, &count, crsv);
-            w.count = count;
-        }
-    }
+    if (get_ob_index(MCTRL_OPOINT_OTGB, nullptr) >= 0) seqAddOtgb(w, mOtgb, crsv);
     // start
     if (crsv != ORVO_CRSV_NO_FRILLS) {
         if (crsv != ORVO_CRSV_NO_START)
@@ -500,13 +491,7 @@ void CMcdsConfigRegsA1g2g::get_cleanup_sequence(uint32_t* addr, uint32_t* value,
             sel = lmt;
         }
     }
-    if (get_ob_index(MCTRL_OPOINT_OTGB, nullptr) >= 0) {
-        if (w.room() < OTGB_MAX_CLEANUP_ENTRIES) {
-            w.overflow = true;
-        } else {
-            mOtgb.get_cleanup_sequence(addr, value, &w.count);
-        }
-    }
+    if (get_ob_index(MCTRL_OPOINT_OTGB, nullptr) >= 0) seqAddOtgbCleanup(w, mOtgb);
     if (w.overflow) {
         mSetLastError("Cleanup sequence does not fit the given capacity");
         return;

@@ -114,8 +114,7 @@ protected:
     void mSeqAddEmemFill(mcr_internal::SeqWriter& w, uint32_t bottom, uint32_t top, bool xtm);
     // The static registers that differ from their reset values, the trigger bus, the
     // start; then *num_reg from the writer (0 and an error text on overflow).
-    void mSeqAddStaticRegsAndFinish(mcr_internal::SeqWriter& w, uint32_t* addr, uint32_t* value, const char** name,
-                                    uint16_t* num_reg, orvo_crsv_et crsv);
+    void mSeqAddStaticRegsAndFinish(mcr_internal::SeqWriter& w, uint16_t* num_reg, orvo_crsv_et crsv);
 
     // ---- record buffer ----
     // Whether FIFOBOT..FIFOTOP of the image is a window inside the trace memory.

@@ -99,6 +99,6 @@ void CMcdsConfigRegsA2g::get_config_reg_sequence(uint32_t* addr, uint32_t* value
           mcds_reg_mod_name[RS_MCDS_MUX_TC_RC]);
     w.add(mBaMcds + mcds_reg_mod_get_addr(RS_MCDS_MUX), mMcdsReg[RS_MCDS_MUX] | 0xC0808080u,
           mcds_reg_mod_name[RS_MCDS_MUX]);
-    mSeqAddStaticRegsAndFinish(w, addr, value, name, num_reg, crsv);
+    mSeqAddStaticRegsAndFinish(w, num_reg, crsv);
 }
 

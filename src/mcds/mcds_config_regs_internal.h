@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "mcds_config_otgb_a1g2g.h"
 #include "mcds_config_regs.h"
 
 namespace mcr_internal {
@@ -32,10 +33,6 @@ struct SeqWriter {
     }
     uint32_t room() const { return capacity > count ? capacity - count : 0; }
 };
-
-// Most entries the trigger-bus part appends to a write sequence and to a cleanup.
-constexpr uint32_t OTGB_MAX_SEQUENCE_ENTRIES = 42;
-constexpr uint32_t OTGB_MAX_CLEANUP_ENTRIES = 28;
 
 // Fixed addresses of the device outside the trace unit.
 constexpr uint32_t ADDR_CBS_OEC = 0xF0000478;
@@ -125,6 +122,28 @@ inline uint32_t rawTimeMode(const mctrl_time_et& t)
 extern const char* const EMEM_FILL_NAMES[9];
 // Names of the OCS registers of the system timers of CPU0 to CPU5.
 extern const char* const CPU_OCS_NAMES[6];
+
+// Trigger-bus part of a write sequence; a writer without room for all of it overflows.
+inline void seqAddOtgb(SeqWriter& w, const CMcdsConfigOtgbA1g2g& otgb, orvo_crsv_et crsv)
+{
+    if (w.room() < CMcdsConfigOtgbA1g2g::MAX_SEQUENCE_ENTRIES) {
+        w.overflow = true;
+        return;
+    }
+    uint16_t count = static_cast<uint16_t>(w.count);
+    otgb.get_config_reg_sequence(w.addr, w.value, w.name, &count, crsv);
+    w.count = count;
+}
+
+// Trigger-bus part of a cleanup; a writer without room for all of it overflows.
+inline void seqAddOtgbCleanup(SeqWriter& w, const CMcdsConfigOtgbA1g2g& otgb)
+{
+    if (w.room() < CMcdsConfigOtgbA1g2g::MAX_CLEANUP_ENTRIES) {
+        w.overflow = true;
+        return;
+    }
+    otgb.get_cleanup_sequence(w.addr, w.value, &w.count);
+}
 
 // OCDS enable pattern, OCNTRL and TRMC of the CBS block.
 inline void seqAddCbsEnable(SeqWriter& w, bool ifsd)

@@ -325,15 +325,7 @@ void CMcdsConfigRegsMm::get_config_reg_sequence(uint32_t* addr, uint32_t* value,
         if (mRegCheckHasResetValue(sel) && sel != RS_MINIMCDS_FIFOTOP) continue;
         mcds(sel, mMcdsReg[sel]);
     }
-    if (get_ob_index(MCTRL_OPOINT_OTGB, nullptr) >= 0) {
-        if (w.room() < CMcdsConfigOtgbA1g2g::MAX_SEQUENCE_ENTRIES) {
-            w.overflow = true;
-        } else {
-            uint16_t count = static_cast<uint16_t>(w.count);
-            mOtgb.get_config_reg_sequence(addr, value, name, &count, crsv);
-            w.count = count;
-        }
-    }
+    if (get_ob_index(MCTRL_OPOINT_OTGB, nullptr) >= 0) seqAddOtgb(w, mOtgb, crsv);
     // 4. start
     if (frills) {
         if (crsv != ORVO_CRSV_NO_START) mcds(RS_MINIMCDS_FIFOCTL, 0x4400);
@@ -360,13 +352,7 @@ void CMcdsConfigRegsMm::get_cleanup_sequence(uint32_t* addr, uint32_t* value, ui
             mcds(sel, mm_reg_mod_reset_value[sel]);
         }
     }
-    if (get_ob_index(MCTRL_OPOINT_OTGB, nullptr) >= 0) {
-        if (w.room() < CMcdsConfigOtgbA1g2g::MAX_CLEANUP_ENTRIES) {
-            w.overflow = true;
-        } else {
-            mOtgb.get_cleanup_sequence(addr, value, &w.count);
-        }
-    }
+    if (get_ob_index(MCTRL_OPOINT_OTGB, nullptr) >= 0) seqAddOtgbCleanup(w, mOtgb);
     if (w.overflow) {
         mSetLastError("Cleanup sequence does not fit the given capacity");
         return;
