@@ -88,6 +88,16 @@ void CMcdsConfigRegs::get_bob_dtu_ctrl_stdsw(uint32_t, mcr_dtu_ctrl_stdsw_st*) {
 void CMcdsConfigRegs::set_bob_dtu_ctrl_stdsw(uint32_t, const mcr_dtu_ctrl_stdsw_st*) {}
 mcr_bob_sri_config_et CMcdsConfigRegs::get_bob_sri_config(uint32_t) { return MCR_BOB_SRI_CONFIG_NONE; }
 
+bool CMcdsConfigRegs::set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg, uint16_t* num_reg_set)
+{
+    uint16_t ok = 0;
+    for (uint16_t i = 0; i < num_reg; ++i) {
+        if (set_reg(addr[i], value[i])) ++ok;
+    }
+    if (num_reg_set) *num_reg_set = ok;
+    return ok == num_reg;
+}
+
 mctrl_tgact_et CMcdsConfigRegs::mGetTgactFromTrigWpMcx(mctrl_tgact_et tgact_trig, mctrl_tgact_et tgact_wp,
                                                        mctrl_tgact_et tgact_mcx)
 {

@@ -137,8 +137,9 @@ public:
     virtual void set_tg_ocds_sus(mctrl_tgact_et tgact) = 0;                                  // 51
     virtual bool get_reg(uint32_t addr, uint32_t* value) = 0;                                // 52
     virtual bool set_reg(uint32_t addr, uint32_t value) = 0;                                 // 53
+    // Sets the registers one by one; true when every one was set.
     virtual bool set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg,
-                          uint16_t* num_reg_set) = 0;                                        // 54
+                          uint16_t* num_reg_set);                                            // 54
     virtual const char* get_reg_name(uint32_t addr) = 0;                                     // 55
     virtual uint32_t get_reg_reset_value(uint32_t addr) = 0;                                 // 56
     virtual void init_regs() = 0;                                                            // 57

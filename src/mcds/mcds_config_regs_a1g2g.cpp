@@ -85,17 +85,6 @@ bool CMcdsConfigRegsA1g2g::set_reg(uint32_t addr, uint32_t value)
     return mOtgb.set_reg(addr, value);
 }
 
-bool CMcdsConfigRegsA1g2g::set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg,
-                                    uint16_t* num_reg_set)
-{
-    uint16_t ok = 0;
-    for (uint16_t i = 0; i < num_reg; ++i) {
-        if (set_reg(addr[i], value[i])) ++ok;
-    }
-    if (num_reg_set) *num_reg_set = ok;
-    return ok == num_reg;
-}
-
 const char* CMcdsConfigRegsA1g2g::get_reg_name(uint32_t addr)
 {
     if (addr < 0x10000) return nullptr;

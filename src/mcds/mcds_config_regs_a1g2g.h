@@ -40,7 +40,6 @@ public:
     // ---- register access, trace memory (mcds_config_regs_a1g2g.cpp) ----
     bool get_reg(uint32_t addr, uint32_t* value) override;
     bool set_reg(uint32_t addr, uint32_t value) override;
-    bool set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg, uint16_t* num_reg_set) override;
     const char* get_reg_name(uint32_t addr) override;
     void get_trace_buf_range(uint32_t* start_addr, uint32_t* num_bytes) override;
     void get_emem_rv_bitmasks(uint32_t* tilect, uint32_t* tileconfig) override;

@@ -189,15 +189,6 @@ bool CMcdsConfigRegsMm::set_reg(uint32_t addr, uint32_t value)
     return mIsVersion4xx() ? mOtgb.set_reg(addr, value) : false;
 }
 
-bool CMcdsConfigRegsMm::set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg, uint16_t* num_reg_set)
-{
-    uint16_t n = 0;
-    for (uint16_t i = 0; i < num_reg; ++i)
-        if (set_reg(addr[i], value[i])) ++n;
-    if (num_reg_set) *num_reg_set = n;
-    return n == num_reg;
-}
-
 const char* CMcdsConfigRegsMm::get_reg_name(uint32_t addr)
 {
     if (addr < 0x10000) return nullptr;

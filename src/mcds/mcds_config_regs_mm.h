@@ -59,7 +59,6 @@ public:
     uint32_t get_num_bob_spb() override { return 0; }
     bool get_reg(uint32_t addr, uint32_t* value) override;
     bool set_reg(uint32_t addr, uint32_t value) override;
-    bool set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg, uint16_t* num_reg_set) override;
     const char* get_reg_name(uint32_t addr) override;
     uint32_t get_reg_reset_value(uint32_t addr) override;
     void init_regs() override;
