@@ -132,6 +132,15 @@ mctrl_tgact_et CMcdsConfigRegs::mGetTgactFromTrigWpMcx(mctrl_tgact_et tgact_trig
 // Non-virtual services
 // ---------------------------------------------------------------------------
 
+void CMcdsConfigRegs::mReencodeRecbuf()
+{
+    const bool changed = mHasChanged;
+    mctrl_recbuf_ctrl_st rc;
+    get_recbuf(&rc);
+    set_recbuf(&rc);
+    mHasChanged = changed;
+}
+
 void CMcdsConfigRegs::mSetLastError(const char* text)
 {
     std::snprintf(mLastError, sizeof(mLastError), "%s", text ? text : "");

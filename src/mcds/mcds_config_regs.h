@@ -188,6 +188,9 @@ protected:
     void mPrintCtrlTrigIp(char* comment, mctrl_statecdtn_et statecdtn, const mctrl_addr_range_st* range);
     // Copies a text into mLastError (bounded, always terminated).
     void mSetLastError(const char* text);
+    // Encodes the record-buffer registers anew from what they say (before a write
+    // sequence is built); the changed flag keeps its value.
+    void mReencodeRecbuf();
 
     uint32_t mDeviceType;
     const mcds_device_des_t* mDeviceDes;

@@ -50,15 +50,7 @@ void CMcdsConfigRegsA1g::get_config_reg_sequence(uint32_t* addr, uint32_t* value
         mSetLastError("Start variant not supported by this device");
         return;
     }
-    // Re-encode the record buffer so that its registers are consistent; the changed
-    // flag keeps its value.
-    {
-        const bool changed = mHasChanged;
-        mctrl_recbuf_ctrl_st rc;
-        get_recbuf(&rc);
-        set_recbuf(&rc);
-        mHasChanged = changed;
-    }
+    mReencodeRecbuf();
     SeqWriter w{addr, value, name, capacity, 0, false};
     const bool ifsd = mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD;
 
