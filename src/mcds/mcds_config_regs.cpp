@@ -132,6 +132,14 @@ mctrl_tgact_et CMcdsConfigRegs::mGetTgactFromTrigWpMcx(mctrl_tgact_et tgact_trig
 // Non-virtual services
 // ---------------------------------------------------------------------------
 
+void CMcdsConfigRegs::mInitState(uint32_t device_type)
+{
+    mDeviceType = device_type;
+    mReadOnly = false;
+    mHasChanged = false;
+    mLastError[0] = '\0';
+}
+
 void CMcdsConfigRegs::mReencodeRecbuf()
 {
     const bool changed = mHasChanged;

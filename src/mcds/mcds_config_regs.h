@@ -188,6 +188,8 @@ protected:
     void mPrintCtrlTrigIp(char* comment, mctrl_statecdtn_et statecdtn, const mctrl_addr_range_st* range);
     // Copies a text into mLastError (bounded, always terminated).
     void mSetLastError(const char* text);
+    // First step of init: the device type, a writable unchanged model, no error text.
+    void mInitState(uint32_t device_type);
     // Encodes the record-buffer registers anew from what they say (before a write
     // sequence is built); the changed flag keeps its value.
     void mReencodeRecbuf();

@@ -31,10 +31,7 @@ bool CMcdsConfigRegsA1g::mIsTc29x() const { return (mDeviceType & FAMILY_MASK) =
 
 void CMcdsConfigRegsA1g::init(uint32_t device_type)
 {
-    mDeviceType = device_type;
-    mReadOnly = false;
-    mHasChanged = false;
-    mLastError[0] = '\0';
+    mInitState(device_type);
     mMuxTmux1Set = false;
     init_regs();
     mAdaptToDeviceType();

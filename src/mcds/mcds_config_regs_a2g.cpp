@@ -35,10 +35,7 @@ CMcdsConfigRegsA2g::~CMcdsConfigRegsA2g() = default;
 
 void CMcdsConfigRegsA2g::init(uint32_t device_type)
 {
-    mDeviceType = device_type;
-    mReadOnly = false;
-    mHasChanged = false;
-    mLastError[0] = '\0';
+    mInitState(device_type);
     init_regs();
     mAdaptToDeviceType();
 }

@@ -71,10 +71,7 @@ bool CMcdsConfigRegsMm::mIsVersion4xx() const
 
 void CMcdsConfigRegsMm::init(uint32_t device_type)
 {
-    mDeviceType = device_type;
-    mReadOnly = false;
-    mHasChanged = false;
-    mLastError[0] = '\0';
+    mInitState(device_type);
     init_regs();
     mAdaptToDeviceType();
 }
