@@ -183,13 +183,16 @@ void CMcdsConfigOtgbA1g2g::mSetOtgbOmispOmisn(uint32_t o01s, uint32_t omisp, uin
     mSetValid(RS_SOC_INT_OMISN, mSocReg[RS_SOC_INT_OMISN] | (omisn & HALF_MASK) << shift);
 }
 
+void CMcdsConfigOtgbA1g2g::mSetModuleReg(uint16_t sel, uint32_t h, unsigned half_bit, uint32_t tgs)
+{
+    mSetValid(sel, tgs | h << half_bit);
+    if (tgs != 0) mSetOtgbOmispOmisn(h, 0xFFFF, 0xFFFF);
+}
+
 void CMcdsConfigOtgbA1g2g::mSetOtgbCtrl_DMA(const mctrl_otgb_ctrl_st* oc)
 {
     const uint32_t h = mcr_otgb_ctrl_find_tgs16(oc, MCTRL_OTGB_SRC_DMA);
-    if (h > 1) return;
-    const uint32_t tgs = dmaTgs(oc->otgb16[h].ts16);
-    mSetValid(RS_SOC_DMA_OTSS, tgs | h << 7);
-    if (tgs != 0) mSetOtgbOmispOmisn(h, 0xFFFF, 0xFFFF);
+    if (h <= 1) mSetModuleReg(RS_SOC_DMA_OTSS, h, 7, dmaTgs(oc->otgb16[h].ts16));
 }
 
 void CMcdsConfigOtgbA1g2g::mSetOtgbCtrl_INT(const mctrl_otgb_ctrl_st* oc)
@@ -237,10 +240,7 @@ void CMcdsConfigOtgbA1g2g::mSetOtgbCtrl_INT(const mctrl_otgb_ctrl_st* oc)
 void CMcdsConfigOtgbA1g2g::mSetOtgbCtrl_SMU(const mctrl_otgb_ctrl_st* oc)
 {
     const uint32_t h = mcr_otgb_ctrl_find_tgs16(oc, MCTRL_OTGB_SRC_SMU);
-    if (h > 1) return;
-    const uint32_t tgs = oc->otgb16[h].ts16 == MCTRL_OTGB_TS16_SMU_SMU ? 1u : 0u;
-    mSetValid(RS_SOC_SMU_OCS, h << 2 | tgs);
-    if (tgs != 0) mSetOtgbOmispOmisn(h, 0xFFFF, 0xFFFF);
+    if (h <= 1) mSetModuleReg(RS_SOC_SMU_OCS, h, 2, oc->otgb16[h].ts16 == MCTRL_OTGB_TS16_SMU_SMU ? 1u : 0u);
 }
 
 void CMcdsConfigOtgbA1g2g::mSetOtgbCtrl_PMS(const mctrl_otgb_ctrl_st* oc)
@@ -286,8 +286,7 @@ void CMcdsConfigOtgbA1g2g::mSetOtgbCtrl_VADC(const mctrl_otgb_ctrl_st* oc)
     uint32_t tgs = 0;
     if (oc->otgb16[h].ts16 == MCTRL_OTGB_TS16_VADC_SSIGC) tgs = 1;
     else if (oc->otgb16[h].ts16 == MCTRL_OTGB_TS16_VADC_SSIGF) tgs = 2;
-    mSetValid(RS_SOC_EVADC_OCS, h << 2 | tgs);
-    if (tgs != 0) mSetOtgbOmispOmisn(h, 0xFFFF, 0xFFFF);
+    mSetModuleReg(RS_SOC_EVADC_OCS, h, 2, tgs);
 }
 
 void CMcdsConfigOtgbA1g2g::set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl)
@@ -310,16 +309,24 @@ void CMcdsConfigOtgbA1g2g::set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl)
 // Decoding
 // ---------------------------------------------------------------------------
 
+mctrl_otgb16_ctrl_st* CMcdsConfigOtgbA1g2g::mGetModuleHalf(mctrl_otgb_ctrl_st* oc, uint16_t sel, uint32_t tgs_mask,
+                                                           unsigned half_bit, mctrl_otgb_src_et src, uint32_t* tgs) const
+{
+    if (!mSocRegValid[sel]) return nullptr;
+    const uint32_t v = mSocReg[sel];
+    *tgs = v & tgs_mask;
+    if (*tgs == 0) return nullptr;
+    mctrl_otgb16_ctrl_st& half = oc->otgb16[(v >> half_bit) & 1];
+    half.src = src;
+    half.instance = 0;
+    return &half;
+}
+
 void CMcdsConfigOtgbA1g2g::mGetOtgbCtrl_DMA(mctrl_otgb_ctrl_st* oc) const
 {
-    if (!mSocRegValid[RS_SOC_DMA_OTSS]) return;
-    const uint32_t v = mSocReg[RS_SOC_DMA_OTSS];
-    const uint32_t tgs = v & 0xF;
-    if (tgs == 0) return;
-    mctrl_otgb16_ctrl_st& half = oc->otgb16[(v >> 7) & 1];
-    half.src = MCTRL_OTGB_SRC_DMA;
-    half.instance = 0;
-    half.ts16 = dmaTs16(tgs);
+    uint32_t tgs = 0;
+    if (mctrl_otgb16_ctrl_st* half = mGetModuleHalf(oc, RS_SOC_DMA_OTSS, 0xF, 7, MCTRL_OTGB_SRC_DMA, &tgs))
+        half->ts16 = dmaTs16(tgs);
 }
 
 void CMcdsConfigOtgbA1g2g::mGetOtgbCtrl_INT(mctrl_otgb_ctrl_st* oc) const
@@ -379,14 +386,9 @@ void CMcdsConfigOtgbA1g2g::mGetOtgbCtrl_INT(mctrl_otgb_ctrl_st* oc) const
 
 void CMcdsConfigOtgbA1g2g::mGetOtgbCtrl_SMU(mctrl_otgb_ctrl_st* oc) const
 {
-    if (!mSocRegValid[RS_SOC_SMU_OCS]) return;
-    const uint32_t v = mSocReg[RS_SOC_SMU_OCS];
-    const uint32_t tgs = v & 3;
-    if (tgs == 0) return;
-    mctrl_otgb16_ctrl_st& half = oc->otgb16[(v >> 2) & 1];
-    half.src = MCTRL_OTGB_SRC_SMU;
-    half.instance = 0;
-    half.ts16 = tgs == 1 ? MCTRL_OTGB_TS16_SMU_SMU : MCTRL_OTGB_TS16_COMPLEX;
+    uint32_t tgs = 0;
+    if (mctrl_otgb16_ctrl_st* half = mGetModuleHalf(oc, RS_SOC_SMU_OCS, 3, 2, MCTRL_OTGB_SRC_SMU, &tgs))
+        half->ts16 = tgs == 1 ? MCTRL_OTGB_TS16_SMU_SMU : MCTRL_OTGB_TS16_COMPLEX;
 }
 
 void CMcdsConfigOtgbA1g2g::mGetOtgbCtrl_PMS(mctrl_otgb_ctrl_st* oc) const
@@ -420,14 +422,11 @@ void CMcdsConfigOtgbA1g2g::mGetOtgbCtrl_PMS(mctrl_otgb_ctrl_st* oc) const
 
 void CMcdsConfigOtgbA1g2g::mGetOtgbCtrl_VADC(mctrl_otgb_ctrl_st* oc) const
 {
-    if (!mSocRegValid[RS_SOC_EVADC_OCS]) return;
-    const uint32_t v = mSocReg[RS_SOC_EVADC_OCS];
-    const uint32_t tgs = v & 3;
-    if (tgs == 0) return;
-    mctrl_otgb16_ctrl_st& half = oc->otgb16[(v >> 2) & 1];
-    half.src = MCTRL_OTGB_SRC_ADC;
-    half.instance = 0;
-    half.ts16 = tgs == 1 ? MCTRL_OTGB_TS16_VADC_SSIGC : tgs == 2 ? MCTRL_OTGB_TS16_VADC_SSIGF : MCTRL_OTGB_TS16_COMPLEX;
+    uint32_t tgs = 0;
+    if (mctrl_otgb16_ctrl_st* half = mGetModuleHalf(oc, RS_SOC_EVADC_OCS, 3, 2, MCTRL_OTGB_SRC_ADC, &tgs))
+        half->ts16 = tgs == 1   ? MCTRL_OTGB_TS16_VADC_SSIGC
+                     : tgs == 2 ? MCTRL_OTGB_TS16_VADC_SSIGF
+                                : MCTRL_OTGB_TS16_COMPLEX;
 }
 
 void CMcdsConfigOtgbA1g2g::mOtgbCtrlFusion(const mctrl_otgb_ctrl_st* ocn, mctrl_otgb_ctrl_st* oc)

@@ -95,6 +95,13 @@ private:
     void mSetOtgbCtrl_PMS(const mctrl_otgb_ctrl_st* oc);
     void mSetOtgbCtrl_VADC(const mctrl_otgb_ctrl_st* oc);
     void mSetOtgbOmispOmisn(uint32_t o01s, uint32_t omisp, uint32_t omisn);
+    // Modules with one register (DMA, SMU, ADC): a trigger-set field at bit 0 and the
+    // half select at half_bit. Writing opens the half when the field selects a set.
+    void mSetModuleReg(uint16_t sel, uint32_t h, unsigned half_bit, uint32_t tgs);
+    // The half the written register selects, marked as src's, and the field in *tgs;
+    // null when the register is not written or its field (tgs_mask) is 0.
+    mctrl_otgb16_ctrl_st* mGetModuleHalf(mctrl_otgb_ctrl_st* oc, uint16_t sel, uint32_t tgs_mask, unsigned half_bit,
+                                         mctrl_otgb_src_et src, uint32_t* tgs) const;
     static uint16_t mGetSel(uint32_t addr);
     static void mGetModName(const char* reg_name, char* mod_name, size_t len, uint32_t aurix_gen);
     static uint32_t mGetWriteProtectionMask(const char* reg_name);
