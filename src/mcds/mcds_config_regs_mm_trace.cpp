@@ -546,18 +546,7 @@ bool CMcdsConfigRegsMm::mPtuCtrlValid(const pelra_ptu_ctrl_st* ptu) const
     default:
         return false;
     }
-    switch (ptu->tgact) {
-    case MCTRL_TGACT_DISABLED:
-    case MCTRL_TGACT_TRACE_REC:
-    case MCTRL_TGACT_WATCHPOINT:
-    case MCTRL_TGACT_WP_WITH_TS:
-    case MCTRL_TGACT_TIMESTAMP:
-    case MCTRL_TGACT_COND_4DT:
-    case MCTRL_TGACT_COMPLEX:
-        break;
-    default:
-        return false;
-    }
+    if (!tgactIsMember(ptu->tgact)) return false;
     // One qualification range and no state input on the miniMCDS.
     if (ptu->ar_ip[1].ctrl != MCTRL_RANGE_DISABLED) return false;
     if (ptu->statecdtn_ip != MCTRL_STATECDTN_NOCO && ptu->statecdtn_ip != MCTRL_STATECDTN_COMPLEX) return false;
