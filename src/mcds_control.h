@@ -51,12 +51,13 @@ ORVO_ENUM_TYPEDEF(_mcds_version_et, mcds_version_et, uint16_t);
 ORVO_STATIC_ASSERT(sizeof(mcds_version_et) == 2, "mcds_version_et is 16 bits");
 
 /* Layout of the raw trace data. */
-typedef enum _mctrl_trace_data_format_et {
+ORVO_ENUM_BEGIN(_mctrl_trace_data_format_et, uint32_t){
     MCTRL_TDF_TDR = 0,   /* trace-memory layout, first and second generation */
     MCTRL_TDF_MTSC = 16, /* block layout, third generation and RC1 */
     MCTRL_TDF_KEEP = 128, /* a decode call that brings no new data */
     MCTRL_TDF_ERR = 238  /* device without trace unit */
-} mctrl_trace_data_format_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_trace_data_format_et, mctrl_trace_data_format_et, uint32_t);
 ORVO_STATIC_ASSERT(sizeof(mctrl_trace_data_format_et) == 4, "mctrl_trace_data_format_et is 32 bits");
 
 /* Constant descriptor of a device (never freed by the caller). */
@@ -107,11 +108,12 @@ ORVO_API const char* mcds_device_type_string(uint32_t device_type, bool is_a1g_e
 /* ======================================================================== */
 
 /* Enable with a complex state. */
-typedef enum _mctrl_dienc_et {
+ORVO_ENUM_BEGIN(_mctrl_dienc_et, uint32_t){
     MCTRL_DIENC_DISABLED = 0,
     MCTRL_DIENC_ENABLED = 1,
     MCTRL_DIENC_COMPLEX = 255
-} mctrl_dienc_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_dienc_et, mctrl_dienc_et, uint32_t);
 
 /* Access type of a data trigger (8 bits). */
 ORVO_ENUM_BEGIN(_mctrl_acctp_et, uint8_t){
@@ -123,13 +125,14 @@ ORVO_ENUM_BEGIN(_mctrl_acctp_et, uint8_t){
 ORVO_ENUM_TYPEDEF(_mctrl_acctp_et, mctrl_acctp_et, uint8_t);
 
 /* Record-buffer mode. */
-typedef enum _mctrl_recbuf_et {
+ORVO_ENUM_BEGIN(_mctrl_recbuf_et, uint32_t){
     MCTRL_RECBUF_STOP_FULL = 0,
     MCTRL_RECBUF_CIRCULAR = 1,
     MCTRL_RECBUF_FIFO_IFTG = 2,
     MCTRL_RECBUF_FIFO_IFSD = 3,
     MCTRL_RECBUF_COMPLEX = 255
-} mctrl_recbuf_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_recbuf_et, mctrl_recbuf_et, uint32_t);
 
 /* Delayed-trigger mode (16 bits). */
 ORVO_ENUM_BEGIN(_mctrl_delayed_trg_et, uint16_t){
@@ -140,7 +143,7 @@ ORVO_ENUM_BEGIN(_mctrl_delayed_trg_et, uint16_t){
 ORVO_ENUM_TYPEDEF(_mctrl_delayed_trg_et, mctrl_delayed_trg_et, uint16_t);
 
 /* Trigger position within the recorded buffer, in per cent from its start. */
-typedef enum _mctrl_tritra_et {
+ORVO_ENUM_BEGIN(_mctrl_tritra_et, uint32_t){
     MCTRL_TRITRA_START = 0,
     MCTRL_TRITRA_10 = 10,
     MCTRL_TRITRA_30 = 30,
@@ -148,36 +151,40 @@ typedef enum _mctrl_tritra_et {
     MCTRL_TRITRA_90 = 90,
     MCTRL_TRITRA_END = 100,
     MCTRL_TRITRA_COMPLEX = 255
-} mctrl_tritra_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_tritra_et, mctrl_tritra_et, uint32_t);
 
 /* Memory that holds the record buffer. */
-typedef enum _mctrl_recbuf_mem_type_et {
+ORVO_ENUM_BEGIN(_mctrl_recbuf_mem_type_et, uint32_t){
     MCTRL_RECBUF_UNDEFINED = 0,
     MCTRL_RECBUF_TCM = 1,
     MCTRL_RECBUF_XTM = 2,
     MCTRL_RECBUF_TRAM = 3,
     MCTRL_RECBUF_TBUF = 4,
     MCTRL_RECBUF_RAM = 8
-} mctrl_recbuf_mem_type_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_recbuf_mem_type_et, mctrl_recbuf_mem_type_et, uint32_t);
 
 /* Time-stamp mode. */
-typedef enum _mctrl_time_et {
+ORVO_ENUM_BEGIN(_mctrl_time_et, uint32_t){
     MCTRL_TIME_DISABLED = 0,
     MCTRL_TIME_TICKS = 8,
     MCTRL_TIME_R_AND_TICKS = 9,
     MCTRL_TIME_BY_TRIGGERS = 20,
     MCTRL_TIME_COMPLEX = 255
-} mctrl_time_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_time_et, mctrl_time_et, uint32_t);
 
 /* Range control of an address or data comparator. */
-typedef enum _mctrl_range_et {
+ORVO_ENUM_BEGIN(_mctrl_range_et, uint32_t){
     MCTRL_RANGE_DISABLED = 0,
     MCTRL_RANGE_IN = 1,
     MCTRL_RANGE_OO = 2
-} mctrl_range_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_range_et, mctrl_range_et, uint32_t);
 
 /* Data-trace range qualification combined with program qualification. */
-typedef enum _mctrl_rqdop_et {
+ORVO_ENUM_BEGIN(_mctrl_rqdop_et, uint32_t){
     MCTRL_RQDOP_DISABLED = 0,
     MCTRL_RQDOP_IN = 1,
     MCTRL_RQDOP_OO = 2,
@@ -185,16 +192,18 @@ typedef enum _mctrl_rqdop_et {
     MCTRL_RQDOP_PQ_OR_IN = 17,
     MCTRL_RQDOP_PQ_OR_OO = 18,
     MCTRL_RQDOP_COMPLEX = 255
-} mctrl_rqdop_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_rqdop_et, mctrl_rqdop_et, uint32_t);
 
 /* Representation of comparator values. */
-typedef enum _mctrl_drep_et {
+ORVO_ENUM_BEGIN(_mctrl_drep_et, uint32_t){
     MCTRL_DREP_HEX = 0,
     MCTRL_DREP_DEC = 1
-} mctrl_drep_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_drep_et, mctrl_drep_et, uint32_t);
 
 /* Trigger action. */
-typedef enum _mctrl_tgact_et {
+ORVO_ENUM_BEGIN(_mctrl_tgact_et, uint32_t){
     MCTRL_TGACT_DISABLED = 0,
     MCTRL_TGACT_TRACE_REC = 2,
     MCTRL_TGACT_WATCHPOINT = 4,
@@ -202,22 +211,25 @@ typedef enum _mctrl_tgact_et {
     MCTRL_TGACT_TIMESTAMP = 6,
     MCTRL_TGACT_COND_4DT = 8,
     MCTRL_TGACT_COMPLEX = 255
-} mctrl_tgact_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_tgact_et, mctrl_tgact_et, uint32_t);
 
 /* State condition of a trigger or qualification. */
-typedef enum _mctrl_statecdtn_et {
+ORVO_ENUM_BEGIN(_mctrl_statecdtn_et, uint32_t){
     MCTRL_STATECDTN_NOCO = 0,
     MCTRL_STATECDTN_IN = 1,
     MCTRL_STATECDTN_OO = 2,
     MCTRL_STATECDTN_COMPLEX = 255
-} mctrl_statecdtn_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_statecdtn_et, mctrl_statecdtn_et, uint32_t);
 
 /* Bus-master qualification of data trace. */
-typedef enum _mctrl_dtubmq_et {
+ORVO_ENUM_BEGIN(_mctrl_dtubmq_et, uint32_t){
     MCTRL_DTUBMQ_DISABLED = 0,
     MCTRL_DTUBMQ_ONLY = 1,
     MCTRL_DTUBMQ_EXCLUDE = 2
-} mctrl_dtubmq_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_dtubmq_et, mctrl_dtubmq_et, uint32_t);
 
 /* Sub-channel of a CPU bus master (8 bits). */
 ORVO_ENUM_BEGIN(_mctrl_bmsub_et, uint8_t){
@@ -229,7 +241,7 @@ ORVO_ENUM_BEGIN(_mctrl_bmsub_et, uint8_t){
 ORVO_ENUM_TYPEDEF(_mctrl_bmsub_et, mctrl_bmsub_et, uint8_t);
 
 /* Data-trace mode of an observation block (A address, D data). */
-typedef enum _mctrl_obdtm_et {
+ORVO_ENUM_BEGIN(_mctrl_obdtm_et, uint32_t){
     MCTRL_OBDTM_DISABLED = 0,
     MCTRL_OBDTM_A__W = 33,
     MCTRL_OBDTM_A_R = 34,
@@ -238,16 +250,18 @@ typedef enum _mctrl_obdtm_et {
     MCTRL_OBDTM_ADR = 50,
     MCTRL_OBDTM_ADRW = 51,
     MCTRL_OBDTM_COMPLEX = 192
-} mctrl_obdtm_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_obdtm_et, mctrl_obdtm_et, uint32_t);
 
 /* Program-trace mode of a processor observation block. */
-typedef enum _mctrl_pobptm_et {
+ORVO_ENUM_BEGIN(_mctrl_pobptm_et, uint32_t){
     MCTRL_POBPTM_DISABLED = 0,
     MCTRL_POBPTM_INSTR = 1,
     MCTRL_POBPTM_FLOW = 2,
     MCTRL_POBPTM_FUNC = 3,
     MCTRL_POBPTM_COMPLEX = 192
-} mctrl_pobptm_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_pobptm_et, mctrl_pobptm_et, uint32_t);
 
 /* Bus master of an SRI or SPB access (16 bits). */
 ORVO_ENUM_BEGIN(_mctrl_busma_et, uint16_t){
@@ -626,7 +640,7 @@ ORVO_STATIC_ASSERT(sizeof(mctrl_otgb_ctrl_st) == 280, "mctrl_otgb_ctrl_st size")
 /* ======================================================================== */
 
 /* Type of a decoded message record. */
-typedef enum _mctrl_msg_type_et {
+ORVO_ENUM_BEGIN(_mctrl_msg_type_et, uint32_t){
     MCTRL_MT_UNKNOWN = 0,
     MCTRL_MT_ENDOFTRACE = 1,
     MCTRL_MT_IFTG = 4,
@@ -641,24 +655,27 @@ typedef enum _mctrl_msg_type_et {
     MCTRL_MT_STATUS = 24,
     MCTRL_MT_OTGB = 27,
     MCTRL_MT_PTU = 30
-} mctrl_msg_type_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_msg_type_et, mctrl_msg_type_et, uint32_t);
 
 /* Subtype of a program-trace message record. */
-typedef enum _mctrl_msg_subtype_ptu_et {
+ORVO_ENUM_BEGIN(_mctrl_msg_subtype_ptu_et, uint32_t){
     MCTRL_MSTP_UNKNOWN = 0,
     MCTRL_MSTP_SEQUENCE = 1,
     MCTRL_MSTP_CFT_CALL = 5,
     MCTRL_MSTP_CFT_RET = 6,
     MCTRL_MSTP_CFT_SAMPLE = 7
-} mctrl_msg_subtype_ptu_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_msg_subtype_ptu_et, mctrl_msg_subtype_ptu_et, uint32_t);
 
 /* When the decoder reads code from the device. */
-typedef enum _mctrl_rcfd_et {
+ORVO_ENUM_BEGIN(_mctrl_rcfd_et, uint32_t){
     MCTRL_RCFD_WHEN_SUSP = 0,
     MCTRL_RCFD_IF_NOT_IN_ELF = 1,
     MCTRL_RCFD_ALWAYS = 2,
     MCTRL_RCFD_NEVER = 3
-} mctrl_rcfd_et;
+};
+ORVO_ENUM_TYPEDEF(_mctrl_rcfd_et, mctrl_rcfd_et, uint32_t);
 ORVO_STATIC_ASSERT(sizeof(mctrl_msg_type_et) == 4, "mctrl_msg_type_et is 32 bits");
 ORVO_STATIC_ASSERT(sizeof(mctrl_msg_subtype_ptu_et) == 4, "mctrl_msg_subtype_ptu_et is 32 bits");
 ORVO_STATIC_ASSERT(sizeof(mctrl_rcfd_et) == 4, "mctrl_rcfd_et is 32 bits");

@@ -112,7 +112,7 @@ typedef struct _mctrl_pc_ctrl_st {
     bool dflash_master;
 } mctrl_pc_ctrl_st;
 
-typedef enum _PerformanceEvent {
+ORVO_ENUM_BEGIN(_PerformanceEvent, uint32_t){
     NONE = 0,
     tcx_ninstPAL_TCXNumber = 24,
     tcx_iraPAL_TCXNumber = 25,
@@ -163,7 +163,8 @@ typedef enum _PerformanceEvent {
     spb_cpuBAL_FPINumber = 70,
     spb_dmaBAL_FPINumber = 71,
     spb_hspiBAL_FPINumber = 72
-} PerformanceEvent;
+};
+ORVO_ENUM_TYPEDEF(_PerformanceEvent, PerformanceEvent, uint32_t);
 
 typedef struct _mctrl_perf_cnt_st {
     mctrl_pc_ctrl_st per_config;
@@ -181,11 +182,12 @@ ORVO_STATIC_ASSERT(sizeof(mctrl_perf_cnt_st) == 52, "mctrl_perf_cnt_st is 52 byt
 /* Fixed triggers                                                           */
 /* ------------------------------------------------------------------------ */
 
-typedef enum _pelra_tg_type_et {
+ORVO_ENUM_BEGIN(_pelra_tg_type_et, uint32_t){
     PELRA_TGT_RESET = 0,     /* system or application reset */
     PELRA_TGT_OCDS_SUS = 1,  /* OCDS suspend */
     PELRA_TGT_BUS_ERR = 2    /* bus error seen by the bus observation blocks */
-} pelra_tg_type_et;
+};
+ORVO_ENUM_TYPEDEF(_pelra_tg_type_et, pelra_tg_type_et, uint32_t);
 
 /* ------------------------------------------------------------------------ */
 /* Exported functions                                                       */

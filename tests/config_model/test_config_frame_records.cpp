@@ -295,6 +295,66 @@ TEST(WriteSequence, LoadedWindowOutsideTheTraceMemoryWritesNoFillWords)
     }
 }
 
+// First generation: the EMEM part per part family (XTM offset, the XM tile register,
+// none on the TC27x) and the single FIFOCTL write behind the session identity.
+TEST(WriteSequence, FirstGenerationEmemPartPerFamily)
+{
+    constexpr uint32_t CLC = 0xF90E6000, TILECONFIG = 0xF90E6020, TILECT = 0xF90E6028, SBRCTR = 0xF90E6034,
+                       TILECONFIGXM = 0xF90E6040, F = 0xFFFFFFFF;
+    auto fills = [](uint32_t bottom, uint32_t top) {
+        return std::vector<Entry>{{bottom, F},      {bottom + 4, F},  {bottom + 8, F},  {bottom + 12, F},
+                                  {bottom + 16, F}, {top - 127, F},   {top - 95, F},    {top - 63, F},
+                                  {top - 31, F}};
+    };
+    struct Row {
+        const char* what;
+        uint32_t device;
+        uint32_t start_kb, size_kb;
+        mctrl_recbuf_mem_type_et mem;
+        std::vector<Entry> tiles;  // after EMEM_SBRCTR
+        uint32_t bottom, top;      // fill addresses
+        uint32_t tilect_last;
+    };
+    const Row rows[] = {
+        {"TC29x XTM", TC29X, 0, 16, MCTRL_RECBUF_XTM,
+         {{TILECONFIGXM, 0xF0001}, {TILECONFIGXM, 0xA0001}, {TILECT, 0x30000}}, 0x9F20E000, 0x9F211FFF, 0},
+        {"TC23x XTM", 0x00200083, 0, 16, MCTRL_RECBUF_XTM,
+         {{TILECONFIGXM, 0xF0001}, {TILECONFIGXM, 0xA0001}, {TILECT, 0x30000}}, 0x9F10E000, 0x9F111FFF, 0},
+        {"TC23x TCM moved back into its 512 KB", 0x00200083, 1020, 64, MCTRL_RECBUF_TCM,
+         {{TILECONFIG, 0x5555D555}, {TILECONFIG, 0x55559555}, {TILECT, 0x80}, {TILECONFIGXM, 0xF0001}}, 0x9F07E000,
+         0x9F07FFFF, 0x30000},
+        {"TC27x takes the TCM and has no XM tile register", TC27X, 0, 16, MCTRL_RECBUF_XTM,
+         {{TILECONFIG, 0x55555557}, {TILECONFIG, 0x55555556}, {TILECT, 0x1}}, 0x9F000000, 0x9F003FFF, 0x30000},
+    };
+    const Pelra& p = api();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_EQ(p.init(r.device), ORVO_RET_SUCCESS);
+        mctrl_recbuf_ctrl_st rc{};
+        rc.addr_kb_start = r.start_kb;
+        rc.size_kb = r.size_kb;
+        rc.mem_type = r.mem;
+        rc.mctrl_recbuf = MCTRL_RECBUF_STOP_FULL;
+        ASSERT_EQ(p.set_recbuf(&rc), ORVO_RET_SUCCESS);
+        std::vector<Entry> want = {{CLC, 0x100}, {SBRCTR, 2}, {SBRCTR, 6}, {SBRCTR, 0xE}};
+        want.insert(want.end(), r.tiles.begin(), r.tiles.end());
+        const std::vector<Entry> fill = fills(r.bottom, r.top);
+        want.insert(want.end(), fill.begin(), fill.end());
+        want.push_back({TILECT, r.tilect_last});
+        want.push_back({A1G_MCDS + 0x000, 0});  // MCDS_CLC
+        const std::vector<Entry> s = sequence(ORVO_CRSV_HOT);
+        ASSERT_GT(s.size(), 6 + want.size() + 6);
+        EXPECT_EQ(std::vector<Entry>(s.begin() + 6, s.begin() + 6 + static_cast<long>(want.size())), want);
+        EXPECT_EQ(count_addr(s, CBS_OCNTRL), 1u);  // only the 0x300 of the CBS block
+        const size_t ct = 6 + want.size() + 4;   // behind MCDS_CLC and the session identity
+        EXPECT_EQ(s[ct], (Entry{A1G_MCDS + 0x010, 0x8000}));
+        EXPECT_EQ(s[ct + 1], (Entry{A1G_MCDS + 0x210, 0x8000}));
+        EXPECT_EQ(s[ct + 2], (Entry{A1G_MCDS + 0x004, 0x12000000}));
+        EXPECT_EQ(count_addr(s, A1G_MCDS + 0x210), 2u);  // and the start at the end
+        EXPECT_EQ(s.back(), (Entry{A1G_MCDS + 0x210, 0x4400}));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Configuration records
 // ---------------------------------------------------------------------------

@@ -432,6 +432,14 @@ TEST_P(Settings, RefusedRecordsChangeNothing)
     const mctrl_recbuf_ctrl_st rc = {0, 16, 0, MCTRL_RECBUF_STOP_FULL, MCTRL_TRITRA_END, MCTRL_RECBUF_UNDEFINED};
     refused("mctrl_delay", [&] { return p.set_trg_delay(&delay); });
     refused("mctrl_delay", [&] { return p.set_recbuf_with_delay(&rc, &delay); });
+    // Records of arbitrary bytes: every enumeration far outside its set.
+    pelra_dtu_ctrl_st dtu_junk;
+    std::memset(&dtu_junk, 0xFF, sizeof(dtu_junk));
+    refused("value not supported", [&] { return p.set_dtu_ctrl(MCTRL_OPOINT_CPU0, &dtu_junk); });
+    refused("value not supported", [&] { return p.set_dtu_ctrl(MCTRL_OPOINT_SPB, &dtu_junk); });
+    pelra_ptu_ctrl_st ptu_junk;
+    std::memset(&ptu_junk, 0xFF, sizeof(ptu_junk));
+    refused("value not supported", [&] { return p.set_ptu_ctrl(MCTRL_OPOINT_CPU0, &ptu_junk); });
     if (!g.a2g) {
         pelra_dtu_ctrl_st d = recordFor(pob, g, MCTRL_TGACT_DISABLED);
         d.tq.obdtm = MCTRL_OBDTM_ADR;
