@@ -167,21 +167,11 @@ void CMcdsConfigRegsMm::mPobDtuSetObdtm(mctrl_obdtm_et obdtm, mctrl_rqdop_et rqd
     uint32_t on = RV_ACT_DTQ_RANGE;
     if (rqdop == MCTRL_RQDOP_PQ_ONLY) on = RV_ACT_DTQ_PQ_ONLY;
     else if (rqdop == MCTRL_RQDOP_PQ_OR_IN || rqdop == MCTRL_RQDOP_PQ_OR_OO) on = RV_ACT_DTQ_PQ_OR_RANGE;
-    bool wd = false, wa = false, rd = false, ra = false;
-    switch (obdtm) {
-    case MCTRL_OBDTM_A__W: wa = true; break;
-    case MCTRL_OBDTM_A_R: ra = true; break;
-    case MCTRL_OBDTM_A_RW: wa = ra = true; break;
-    case MCTRL_OBDTM_AD_W: wd = wa = true; break;
-    case MCTRL_OBDTM_ADR: rd = ra = true; break;
-    case MCTRL_OBDTM_ADRW: wd = wa = rd = ra = true; break;
-    default: break;
-    }
-    mMcdsReg[RS_MINIMCDS_MCXACT27] = wd ? on : 0;
-    mMcdsReg[RS_MINIMCDS_MCXACT28] = wa ? on : 0;
     // The first-generation miniMCDS has no action for read data.
-    if (mRsAct_DtuRdat != RS_ACT_NONE) mMcdsReg[mRsAct_DtuRdat] = rd ? on : 0;
-    mMcdsReg[mRsAct_DtuRadr] = ra ? on : 0;
+    const ObdtmRegs regs = {RS_MINIMCDS_MCXACT27, RS_MINIMCDS_MCXACT28,
+                            static_cast<uint16_t>(mRsAct_DtuRdat == RS_ACT_NONE ? 0xFFFF : mRsAct_DtuRdat),
+                            static_cast<uint16_t>(mRsAct_DtuRadr)};
+    obdtmWrite(mMcdsReg, regs, obdtm, on);
 }
 
 void CMcdsConfigRegsMm::mPobDtuGetObdtm(mctrl_range_et ar_data0_ctrl, mctrl_obdtm_et* obdtm,
