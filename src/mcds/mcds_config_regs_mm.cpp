@@ -261,7 +261,7 @@ void CMcdsConfigRegsMm::get_config_reg_sequence(uint32_t* addr, uint32_t* value,
 {
     const uint32_t capacity = *num_reg;
     *num_reg = 0;
-    if (crsv == ORVO_CRSV_CLEANUP || crsv == ORVO_CRSV_DAPEA2G) {
+    if (!crsvIsConfigVariant(crsv, false)) {
         mSetLastError("Start variant not supported by this device");
         return;
     }

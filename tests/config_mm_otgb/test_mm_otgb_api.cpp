@@ -238,6 +238,22 @@ TEST(MiniMcdsApi, SettingsSurviveARecord)
     }
 }
 
+// Start variants the miniMCDS does not serve give no sequence.
+TEST(MiniMcdsApi, UnservedStartVariantsAreRefused)
+{
+    const Api& p = api();
+    for (uint32_t device : {A1G_MM_GENERIC, TC38X}) {
+        SCOPED_TRACE(device);
+        ASSERT_EQ(p.init(device), ORVO_RET_SUCCESS);
+        for (uint32_t crsv : {uint32_t(ORVO_CRSV_CLEANUP), uint32_t(ORVO_CRSV_DAPEA2G), 0u, 77u, 0xFFFFFFFFu}) {
+            SCOPED_TRACE(crsv);
+            const orvo_mcdsc_st* rec = nullptr;
+            EXPECT_EQ(p.get_mcdsconfig(static_cast<orvo_crsv_et>(crsv), &rec, nullptr),
+                      ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+        }
+    }
+}
+
 // A record the miniMCDS cannot express is refused with a text and leaves the registers as they were.
 TEST(MiniMcdsApi, InexpressibleRecordsAreRefused)
 {
