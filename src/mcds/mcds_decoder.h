@@ -69,6 +69,11 @@ typedef struct {
     uint64_t data64;
 } mcds_msg_st;
 
+static_assert(sizeof(mcds_std_msg_type_st) == 4, "mcds_std_msg_type_st is 4 bytes");
+static_assert(offsetof(mcds_std_msg_type_st, oblk) == 1, "mcds_std_msg_type_st.oblk");
+static_assert(offsetof(mcds_std_msg_type_st, msg_type) == 2, "mcds_std_msg_type_st.msg_type");
+static_assert(offsetof(mcds_std_msg_type_st, opoint) == 3, "mcds_std_msg_type_st.opoint");
+static_assert(sizeof(mcds_tdr_st) == 4 && offsetof(mcds_tdr_st, addr) == 2, "mcds_tdr_st");
 static_assert(sizeof(mcds_msg_st) == 32, "mcds_msg_st is 32 bytes");
 static_assert(offsetof(mcds_msg_st, stc) == 0, "mcds_msg_st.stc");
 static_assert(offsetof(mcds_msg_st, num_bytes) == 2, "mcds_msg_st.num_bytes");
@@ -310,6 +315,16 @@ typedef struct {
     char tdr_len[8];
     char tdr_raw[16];
 } mcds_tdr_msg_str_st;
+
+static_assert(sizeof(mcds_msg_str_st) == 248, "mcds_msg_str_st is 248 bytes");
+static_assert(offsetof(mcds_msg_str_st, opoint) == 16 && offsetof(mcds_msg_str_st, origin) == 40 &&
+                  offsetof(mcds_msg_str_st, data) == 56 && offsetof(mcds_msg_str_st, oper) == 80 &&
+                  offsetof(mcds_msg_str_st, addr) == 104 && offsetof(mcds_msg_str_st, comment) == 120,
+              "mcds_msg_str_st fields");
+static_assert(sizeof(mcds_tdr_msg_str_st) == 64, "mcds_tdr_msg_str_st is 64 bytes");
+static_assert(offsetof(mcds_tdr_msg_str_st, tdr_addr) == 24 && offsetof(mcds_tdr_msg_str_st, tdr_len) == 40 &&
+                  offsetof(mcds_tdr_msg_str_st, tdr_raw) == 48,
+              "mcds_tdr_msg_str_st fields");
 
 /* Length of one TAB line of both views, terminator included. */
 #define MCDS_MSG_TAB_LINE_SIZE 312
