@@ -24,7 +24,7 @@ void rangeSet(mctrl_addr_range_st* r, mctrl_range_et ctrl, uint32_t start, uint3
 
 // Appends a formatted piece at the running end of a text of capacity cap.
 template <typename... Args>
-void appendf(char* text, size_t cap, const char* fmt, Args... args)
+[[gnu::noinline]] void appendf(char* text, size_t cap, const char* fmt, Args... args)
 {
     const size_t len = std::strlen(text);
     if (len + 1 >= cap) return;
