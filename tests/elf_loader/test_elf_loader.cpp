@@ -796,7 +796,11 @@ TEST(ElfLoaderSymbols, LookupByName) {
     ElfBuilder b;
     b.add_segment(0x80000000, 0x80000000, code16({TC_RET}), 0x1000);
     std::vector<std::string> names;
-    for (int i = 0; i < 257; ++i) names.push_back("f" + std::to_string(i * 7));
+    for (int i = 0; i < 257; ++i) {
+        std::string n = "f";
+        n += std::to_string(i * 7);
+        names.push_back(n);
+    }
     for (size_t i = 0; i < names.size(); ++i) b.add_function(names[i], 0x80000000 + uint32_t(i) * 4, 4);
     // Two data objects of one name: the lower address wins (address order), wherever it stands in the file.
     b.add_object("twin", 0x70000100, 4);
