@@ -393,6 +393,14 @@ TEST(ElfLoaderSegments, ImagesFollowMemorySize) {
     EXPECT_EQ(l.get_segment_from_address(0x4002), 3u);  // any kind of segment
     EXPECT_EQ(l.get_segment_from_address(0x2000), 1u);
     EXPECT_EQ(l.get_segment_from_address(0x9999), 0u);
+
+    // A segment number past the program headers answers "nothing there".
+    for (uint32_t s : {4u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(l.get_segment_size(s), 0u) << s;
+        EXPECT_EQ(l.get_segment_addr(s), 0u) << s;
+        EXPECT_FALSE(l.get_segment_type_is_exe(s)) << s;
+        EXPECT_EQ(l.get_segment_data_ptr(s), nullptr) << s;
+    }
 }
 
 TEST(ElfLoaderSegments, AllNonExecutableSegmentsAreCountedButNotCode) {

@@ -196,6 +196,17 @@ TEST(MsgTables, SecondGenerationMux) {
         EXPECT_EQ(opoint_of(d, 28), MCTRL_OPOINT_SRI);
         EXPECT_EQ(opoint_of(d, 14), MCTRL_OPOINT_MCDS);
     }
+    // Unlike the first generation, a new init clears the slots the one before set.
+    CMcdsDecoderA2g r;
+    ASSERT_TRUE(r.init(0, 0x00205083, 0x1C0C0C0C, 0, false, true, nullptr));
+    EXPECT_EQ(r.pob_opoint(2), MCTRL_OPOINT_CPU0);
+    ASSERT_TRUE(r.init(0, 0x00205083, 0, 0, false, true, nullptr));
+    EXPECT_EQ(r.pob_opoint(0), MCTRL_OPOINT_DISABLED);
+    EXPECT_EQ(r.pob_opoint(1), MCTRL_OPOINT_DISABLED);
+    EXPECT_EQ(r.pob_opoint(2), MCTRL_OPOINT_DISABLED);
+    EXPECT_EQ(r.sri1_opoint(), MCTRL_OPOINT_DISABLED);
+    EXPECT_EQ(r.sri2_opoint(), MCTRL_OPOINT_DISABLED);
+    EXPECT_EQ(opoint_of(r, 12), MCTRL_OPOINT_DISABLED); // PTU_TCX
     EXPECT_EQ(CMcdsDecoderA2g::mOpointPtufromOpointDtu(MCTRL_OPOINT_CPU5), MCTRL_OPOINT_CPU5);
     EXPECT_EQ(CMcdsDecoderA2g::mOpointPtufromOpointDtu(MCTRL_OPOINT_SRICPU0), MCTRL_OPOINT_DISABLED);
 }
