@@ -601,6 +601,57 @@ TEST(ProgramTraceRegisters, ModeEncodingsPerGeneration)
     EXPECT_EQ(back.pobptm, MCTRL_POBPTM_DISABLED);
 }
 
+// The IP trigger's action merges the watchpoint register W, the recording slot R and
+// the time-stamp slot S: patterns written by hand behind a programmed event.
+TEST_P(Settings, IpTriggerRegisterPatterns)
+{
+    const bool a2g = GetParam().a2g;
+    const uint32_t base = GetParam().base;
+    ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS);
+    const uint32_t tc = p.tcOf(a2g, 0);
+    const uint32_t T = (a2g ? ROA_MCDS_TCXEVT5 : ROA_MCDS_TCXEVT8) + tc;
+    const uint32_t W = (a2g ? ROA_MCDS_TCXACT17 : ROA_MCDS_TCXACT16) + tc;
+    const uint32_t R = (a2g ? ROA_MCDS_TCXACT19 : ROA_MCDS_TCXACT18) + tc;
+    const uint32_t S = (a2g ? ROA_MCDS_TCXACT23 : ROA_MCDS_TCXACT22) + tc;
+    // Event with the range qualifier EIQ_DIRECT (IN) and the state input ignored.
+    const uint32_t t_on = a2g ? 0xCFFFF3FFu | 2u << 10 | 3u << 28 : 0xFCF3FFFFu | 2u << 18 | 3u << 24;
+    const uint32_t w = a2g ? 0xC5 : 0xC8, r = w, ts = a2g ? 0x45 : 0x48;
+    constexpr auto D = MCTRL_RANGE_DISABLED, I = MCTRL_RANGE_IN, O = MCTRL_RANGE_OO;
+    struct Row {
+        uint32_t t, w, r, s;
+        mctrl_tgact_et want;
+        mctrl_range_et range;
+    };
+    std::vector<Row> rows = {
+        {t_on, w, 0, 0, MCTRL_TGACT_WATCHPOINT, I},     {t_on, w, r, 0, MCTRL_TGACT_TRACE_REC, I},
+        {t_on, w, 0, ts, MCTRL_TGACT_WP_WITH_TS, I},    {t_on, 0, 0, ts, MCTRL_TGACT_TIMESTAMP, I},
+        {t_on, 0, 0, 0, MCTRL_TGACT_COND_4DT, I},       {t_on, 0, r, 0, MCTRL_TGACT_TRACE_REC, I},
+        {t_on, w, r, ts, MCTRL_TGACT_TRACE_REC, I},     {t_on, w, 0, 0x99, MCTRL_TGACT_COMPLEX, I},
+        {t_on, 0, 0, 0x99, MCTRL_TGACT_COMPLEX, I},     {t_on, 0xC9, 0, 0, MCTRL_TGACT_COMPLEX, I},
+        {t_on, 0, r, ts, MCTRL_TGACT_COMPLEX, I},       {t_on, w, 0x17, 0, MCTRL_TGACT_COMPLEX, I},
+        {t_on & ~1u, w, 0, 0, MCTRL_TGACT_COMPLEX, D},  {0, w, r, ts, MCTRL_TGACT_DISABLED, D},
+    };
+    if (a2g) {
+        rows.push_back({t_on, 0xD3, 0, 0, MCTRL_TGACT_WATCHPOINT, I});
+    } else {
+        // The second encoding states the range the other way round.
+        rows.push_back({t_on, 0xA8, 0, 0, MCTRL_TGACT_WATCHPOINT, O});
+        rows.push_back({t_on, 0xA8, 0xA8, 0, MCTRL_TGACT_TRACE_REC, O});
+        rows.push_back({t_on, 0xA8, r, 0, MCTRL_TGACT_COMPLEX, I});
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << std::hex << row.t << " " << row.w << " " << row.r << " " << row.s);
+        p.put(base + T, row.t);
+        p.put(base + W, row.w);
+        p.put(base + R, row.r);
+        p.put(base + S, row.s);
+        pelra_ptu_ctrl_st back;
+        ASSERT_EQ(p.get_ptu_ctrl(MCTRL_OPOINT_CPU0, &back), ORVO_RET_SUCCESS);
+        EXPECT_EQ(back.tgact, row.want);
+        EXPECT_EQ(back.ar_ip_tg.ctrl, row.range);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Fixed triggers
 // ---------------------------------------------------------------------------

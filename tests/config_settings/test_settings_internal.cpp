@@ -16,6 +16,7 @@ namespace {
 constexpr uint32_t TC39X_B = 0x20205083;
 constexpr uint32_t TC29X = 0x001E9083;
 constexpr uint32_t A2G = 0xFA010000;
+constexpr uint32_t A1G = 0xF90E8000;
 
 struct A2gProbe : CMcdsConfigRegsA2g {
     using CMcdsConfigRegsA2g::mGetTgactFromTrigWpMcx;
@@ -247,7 +248,7 @@ uint32_t offsetOf(const char* name)
 }
 
 template <class M>
-void taskCases(uint32_t device, uint32_t num_cpus, mctrl_opoint_et sri_point)
+void taskCases(uint32_t device, uint32_t base, uint32_t num_cpus, mctrl_opoint_et sri_point)
 {
     TaskFixture<M> f(device, sri_point);
     const uint32_t ACBND2 = offsetOf("MCDS_SRI1ACBND2"), WDBND2 = offsetOf("MCDS_SRI1WDBND2"),
@@ -300,7 +301,8 @@ void taskCases(uint32_t device, uint32_t num_cpus, mctrl_opoint_et sri_point)
     EXPECT_EQ(back.task.valid, 0);
     EXPECT_EQ(f.m.get_watchp_info(MCTRL_OPOINT_MCDS, 6)->opoint, MCTRL_OPOINT_DISABLED);
 
-    // Refused: a CPU the device lacks, an identifier that would reach the VM field.
+    // Refused: a CPU the device lacks, an identifier that would reach the VM field, a
+    // task while SRI1ACRNG2 is in use (the task comparator would not read back).
     uint32_t image[RS_MCDS_REG_NUM];
     for (uint16_t s = 0; s < RS_MCDS_REG_NUM; ++s) image[s] = 0;
     auto snapshot = [&](uint32_t* out) {
@@ -309,10 +311,17 @@ void taskCases(uint32_t device, uint32_t num_cpus, mctrl_opoint_et sri_point)
             if (f.m.get_reg(off, &v)) out[i++] = v;
         }
     };
-    snapshot(image);
-    const mctrl_stdsw_task_st refused[] = {{1, static_cast<uint8_t>(num_cpus), 0, 0, 1}, {1, 0, 0, 0, 0x1000000}};
-    for (const mctrl_stdsw_task_st& t : refused) {
-        c = f.control(t);
+    const uint32_t ACRNG2 = offsetOf("MCDS_SRI1ACRNG2");
+    struct Refused {
+        mctrl_stdsw_task_st task;
+        uint32_t acrng2;
+    };
+    const Refused refused[] = {
+        {{1, static_cast<uint8_t>(num_cpus), 0, 0, 1}, 0}, {{1, 0, 0, 0, 0x1000000}, 0}, {{1, 0, 0, 0, 1}, 2}};
+    for (const Refused& r : refused) {
+        ASSERT_TRUE(f.m.set_reg(base + ACRNG2, r.acrng2));
+        snapshot(image);
+        c = f.control(r.task);
         f.m.set_bob_dtu_ctrl_stdsw(0, &c);
         EXPECT_NE(f.m.get_setting_refusal(), nullptr);
         uint32_t after[RS_MCDS_REG_NUM];
@@ -321,8 +330,8 @@ void taskCases(uint32_t device, uint32_t num_cpus, mctrl_opoint_et sri_point)
     }
 }
 
-TEST(SoftwareTasks, SecondGeneration) { taskCases<CMcdsConfigRegsA2g>(TC39X_B, 6, MCTRL_OPOINT_LMU0); }
-TEST(SoftwareTasks, FirstGeneration) { taskCases<CMcdsConfigRegsA1g>(TC29X, 3, MCTRL_OPOINT_SRICPU1); }
+TEST(SoftwareTasks, SecondGeneration) { taskCases<CMcdsConfigRegsA2g>(TC39X_B, A2G, 6, MCTRL_OPOINT_LMU0); }
+TEST(SoftwareTasks, FirstGeneration) { taskCases<CMcdsConfigRegsA1g>(TC29X, A1G, 3, MCTRL_OPOINT_SRICPU1); }
 
 TEST(SoftwareTasks, ImageWithoutTaskPatternLeavesRecordsAlone)
 {
