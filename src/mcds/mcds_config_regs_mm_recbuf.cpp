@@ -212,6 +212,7 @@ void CMcdsConfigRegsMm::get_mcx_delay_trigger(mctrl_trg_delay_ctrl_st* ctrl) { s
 
 orvo_return_et CMcdsConfigRegsMm::set_performance_counters(mctrl_perf_cnt_st)
 {
+    mSettingRefusal = "Performance counters are not available on this device";
     return ORVO_RET_FUNCTION_NOT_SUPPORTED;
 }
 

@@ -88,6 +88,11 @@ ORVO_API orvo_return_et pelra_set_performance_counters(const mctrl_perf_cnt_st* 
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (perf_cnt == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    // The flags are single bytes from the host: anything but 0 or 1 is not a flag value,
+    // and reading it as a bool would be undefined.
+    const auto* flags = reinterpret_cast<const uint8_t*>(&perf_cnt->per_config.dlmu_hit);
+    for (size_t i = 0; i <= offsetof(mctrl_pc_ctrl_st, dflash_master) - offsetof(mctrl_pc_ctrl_st, dlmu_hit); ++i)
+        if (flags[i] > 1) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Performance counter flag is neither 0 nor 1");
     PelraErrorStr = nullptr;
     Mcr->clear_setting_refusal();
     const orvo_return_et ret = Mcr->set_performance_counters(*perf_cnt);

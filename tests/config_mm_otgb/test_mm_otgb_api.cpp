@@ -31,6 +31,7 @@ struct Api {
     decltype(&pelra_set_recbuf) set_recbuf = ORVO_SYM(orvo_test::pelra(), pelra_set_recbuf);
     decltype(&pelra_get_recbuf) get_recbuf = ORVO_SYM(orvo_test::pelra(), pelra_get_recbuf);
     decltype(&pelra_set_mcdsconfig) set_mcdsconfig = ORVO_SYM(orvo_test::pelra(), pelra_set_mcdsconfig);
+    decltype(&pelra_set_performance_counters) set_perf = ORVO_SYM(orvo_test::pelra(), pelra_set_performance_counters);
 
     std::string error() const
     {
@@ -281,6 +282,10 @@ TEST(MiniMcdsApi, InexpressibleRecordsAreRefused)
         ptu.ar_ip_tg = {MCTRL_RANGE_IN, 0x800001FF, 0x80000100};  // ends below its start
         EXPECT_EQ(p.set_ptu(MCTRL_OPOINT_CPU1, &ptu), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
         EXPECT_NE(p.error().find("ptu_ctrl"), std::string::npos) << p.error();
+
+        const mctrl_perf_cnt_st pc{};  // no performance counters on the miniMCDS
+        EXPECT_EQ(p.set_perf(&pc), ORVO_RET_FUNCTION_NOT_SUPPORTED);
+        EXPECT_EQ(p.error(), "Performance counters are not available on this device");
 
         ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &rec, nullptr), ORVO_RET_SUCCESS);
         EXPECT_EQ(entries(rec), before);

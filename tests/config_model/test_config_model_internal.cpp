@@ -71,6 +71,30 @@ TEST(ModelFlags, ReadOnlyAndChangedDiscipline)
     EXPECT_EQ(v, 0xEFEFEFEFu);
 }
 
+// The first-generation SRI getter turns an untouched selection 0 of BOB 1 into an
+// explicit "no selection" (0x8E in byte 1), also on a read-only model.
+TEST(ModelFlags, FirstGenerationSriGetterWritesEvenWhenReadOnly)
+{
+    CMcdsConfigRegsA1g m;
+    m.init(TC29X);
+    ASSERT_TRUE(m.set_reg(A1G + 0x14, 0));
+    m.set_read_only(true);
+    m.reset_flag_has_changed();
+    mctrl_opoint_et op = MCTRL_OPOINT_COMPLEX;
+    m.get_bob_sri_opoint(1, &op);
+    EXPECT_EQ(op, MCTRL_OPOINT_DISABLED);
+    uint32_t mux = 0;
+    ASSERT_TRUE(m.get_reg(A1G + 0x14, &mux));
+    EXPECT_EQ(mux, 0x8E00u);
+    // The flag now set, selection 0 of BOB 1 reads SRI.CPU0 and the image stays.
+    m.set_read_only(false);
+    ASSERT_TRUE(m.set_reg(A1G + 0x14, 0));
+    m.get_bob_sri_opoint(1, &op);
+    EXPECT_EQ(op, MCTRL_OPOINT_SRICPU0);
+    ASSERT_TRUE(m.get_reg(A1G + 0x14, &mux));
+    EXPECT_EQ(mux, 0u);
+}
+
 TEST(ModelImage, InitialisedImageAndAddressing)
 {
     for (bool first : {false, true}) {

@@ -463,6 +463,14 @@ TEST_P(Settings, PerformanceCounterRefusals)
         EXPECT_EQ(p.set_performance_counters(&pc), ORVO_RET_FUNCTION_NOT_SUPPORTED);
         EXPECT_EQ(p.error(), "Performance counters are not available on this device");
     }
+    // A flag byte that is neither 0 nor 1 (a record full of 0xFF) is refused, never read as a bool.
+    mctrl_perf_cnt_st junk{};
+    std::memset(&junk.per_config.dlmu_hit, 0xFF, 1);
+    EXPECT_EQ(p.set_performance_counters(&junk), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+    EXPECT_EQ(p.error(), "Performance counter flag is neither 0 nor 1");
+    junk = mctrl_perf_cnt_st{};
+    std::memset(&junk.per_config.dflash_master, 2, 1);
+    EXPECT_EQ(p.set_performance_counters(&junk), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
     EXPECT_EQ(p.image(), before);
     mctrl_perf_cnt_st back;
     std::memset(&back, 0x77, sizeof(back));

@@ -174,7 +174,7 @@ TEST(TriggerTexts, DataConditionStaysBelowTheCommentLimit)
     m.mPrintCtrlTrigData(c, &t, 64);
     const std::string s = c;
     EXPECT_LT(s.size(), 108u) << s;
-    EXPECT_EQ(s.rfind("!TASK && IP && !(0x10000000 <= Aw <= 0x1FFFFFFF) && (", 0), 0u) << s;
+    EXPECT_EQ(s, "!TASK && IP && !(0x10000000 <= Aw <= 0x1FFFFFFF) && (data condition)");
     // A short data condition is printed itself.
     t = trig(MCTRL_STATECDTN_NOCO, MCTRL_RANGE_DISABLED, MCTRL_ACCTP_ALL, in(0x1000, 0x1000));
     t.dr = {MCTRL_RANGE_IN, MCTRL_DREP_HEX, 0, 5, 5, 0xFF};
