@@ -334,6 +334,8 @@ bool CMcdsConfigRegsMm::mDtuCtrlValid(const pelra_dtu_ctrl_st* ctrl) const
     if (tq.obdtm == MCTRL_OBDTM_ADR && mRsAct_DtuRdat == RS_ACT_NONE) return false;
     if (tq.obdtm == MCTRL_OBDTM_DISABLED && tq.rqdop != MCTRL_RQDOP_DISABLED) return false;
     if (!rangeCtrlIsMember(tq.ar_data[0].ctrl)) return false;
+    // One qualification range: a second one would be dropped without notice.
+    if (tq.ar_data[1].ctrl != MCTRL_RANGE_DISABLED) return false;
     return mDtuTrigValid(&ctrl->trig);
 }
 
@@ -348,7 +350,7 @@ void CMcdsConfigRegsMm::set_pob_dtu_ctrl(uint32_t pob_index, const pelra_dtu_ctr
     // A record the miniMCDS cannot express is refused whole.
     if (!mDtuCtrlValid(dtu_ctrl)) {
         mSettingRefusal = "dtu_ctrl: setting the miniMCDS cannot express (state or bus-master "
-                          "qualification, read data on 0x320, or a value outside its set)";
+                          "qualification, a second data range, read data on 0x320, or a value outside its set)";
         return;
     }
     mHasChanged = true;
@@ -540,6 +542,8 @@ bool CMcdsConfigRegsMm::mPtuCtrlValid(const pelra_ptu_ctrl_st* ptu) const
     // One qualification range and no state input on the miniMCDS.
     if (ptu->ar_ip[1].ctrl != MCTRL_RANGE_DISABLED) return false;
     if (ptu->statecdtn_ip != MCTRL_STATECDTN_NOCO && ptu->statecdtn_ip != MCTRL_STATECDTN_COMPLEX) return false;
+    // The IP trigger has no state input and ignores its condition, but only a value of the set.
+    if (!statecdtnIsMember(ptu->statecdtn_ip_tg)) return false;
     for (const mctrl_addr_range_st* ar : {&ptu->ar_ip[0], &ptu->ar_ip_tg}) {
         if (!rangeCtrlIsMember(ar->ctrl)) return false;
         if (ar->ctrl != MCTRL_RANGE_DISABLED && ar->end < ar->start) return false;

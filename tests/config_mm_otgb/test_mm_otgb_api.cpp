@@ -267,21 +267,39 @@ TEST(MiniMcdsApi, InexpressibleRecordsAreRefused)
         ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &rec, nullptr), ORVO_RET_SUCCESS);
         const std::vector<Entry> before = entries(rec);
 
-        pelra_dtu_ctrl_st dtu;
-        pelra_dtu_ctrl_st_init(&dtu);
-        dtu.tq.obdtm = MCTRL_OBDTM_A_RW;
-        dtu.tq.rqdop = MCTRL_RQDOP_IN;
-        dtu.tq.ar_data[0] = {MCTRL_RANGE_IN, 0x70000000, 0x7000FFFF};
-        dtu.tq.statecdtn = MCTRL_STATECDTN_IN;  // no state condition on the miniMCDS
-        EXPECT_EQ(p.set_dtu(MCTRL_OPOINT_CPU1, &dtu), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
-        EXPECT_NE(p.error().find("dtu_ctrl"), std::string::npos) << p.error();
+        const std::vector<void (*)(pelra_dtu_ctrl_st&)> bad_dtu = {
+            // no state condition on the miniMCDS
+            [](pelra_dtu_ctrl_st& d) { d.tq.statecdtn = MCTRL_STATECDTN_IN; },
+            // one data range only
+            [](pelra_dtu_ctrl_st& d) { d.tq.ar_data[1] = {MCTRL_RANGE_IN, 0x70010000, 0x7001FFFF}; },
+        };
+        for (size_t i = 0; i < bad_dtu.size(); ++i) {
+            SCOPED_TRACE(i);
+            pelra_dtu_ctrl_st dtu;
+            pelra_dtu_ctrl_st_init(&dtu);
+            dtu.tq.obdtm = MCTRL_OBDTM_A_RW;
+            dtu.tq.rqdop = MCTRL_RQDOP_IN;
+            dtu.tq.ar_data[0] = {MCTRL_RANGE_IN, 0x70000000, 0x7000FFFF};
+            bad_dtu[i](dtu);
+            EXPECT_EQ(p.set_dtu(MCTRL_OPOINT_CPU1, &dtu), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+            EXPECT_NE(p.error().find("dtu_ctrl"), std::string::npos) << p.error();
+        }
 
-        pelra_ptu_ctrl_st ptu{};
-        ptu.pobptm = MCTRL_POBPTM_INSTR;
-        ptu.tgact = MCTRL_TGACT_TRACE_REC;
-        ptu.ar_ip_tg = {MCTRL_RANGE_IN, 0x800001FF, 0x80000100};  // ends below its start
-        EXPECT_EQ(p.set_ptu(MCTRL_OPOINT_CPU1, &ptu), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
-        EXPECT_NE(p.error().find("ptu_ctrl"), std::string::npos) << p.error();
+        const std::vector<void (*)(pelra_ptu_ctrl_st&)> bad_ptu = {
+            // the trigger range ends below its start
+            [](pelra_ptu_ctrl_st& t) { t.ar_ip_tg = {MCTRL_RANGE_IN, 0x800001FF, 0x80000100}; },
+            // a trigger state condition outside its set
+            [](pelra_ptu_ctrl_st& t) { t.statecdtn_ip_tg = static_cast<mctrl_statecdtn_et>(77); },
+        };
+        for (size_t i = 0; i < bad_ptu.size(); ++i) {
+            SCOPED_TRACE(i);
+            pelra_ptu_ctrl_st ptu{};
+            ptu.pobptm = MCTRL_POBPTM_INSTR;
+            ptu.tgact = MCTRL_TGACT_TRACE_REC;
+            bad_ptu[i](ptu);
+            EXPECT_EQ(p.set_ptu(MCTRL_OPOINT_CPU1, &ptu), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+            EXPECT_NE(p.error().find("ptu_ctrl"), std::string::npos) << p.error();
+        }
 
         const mctrl_perf_cnt_st pc{};  // no performance counters on the miniMCDS
         EXPECT_EQ(p.set_perf(&pc), ORVO_RET_FUNCTION_NOT_SUPPORTED);
