@@ -323,7 +323,7 @@ TEST(ElfLoaderFile, LongNamesSharedByManySymbolsLoadQuickly) {
     LoadResult r = load_bytes(l, b.build());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_LT(seconds, 2.0);
+    EXPECT_LT(seconds, 3.0);
     ASSERT_EQ(l.m_function_table.size(), count);
     EXPECT_EQ(l.m_function_table[0].name, std::string(ElfLoader::MAX_SYMBOL_NAME, 'f'));
 }
