@@ -333,6 +333,12 @@ bool ElfLoader::create_tables(char* error) {
         const uint32_t strings_size = m_elf_header.Elf32_Shdrs[link].size;
         // The entry count follows from the section size; entsize is not trusted.
         const uint32_t count = symsh.size / SYM_SIZE;
+        // A name is terminated inside the string table when a zero byte follows
+        // its offset; one search for the last zero byte answers that for every
+        // symbol (a search per symbol costs symbols times table size).
+        const void* last_zero = strings_size == 0 ? nullptr : memrchr(strings, '\0', strings_size);
+        const uint64_t terminated_below =
+            last_zero == nullptr ? 0 : uint64_t(static_cast<const char*>(last_zero) - strings) + 1;
 
         // First pass: check and count.
         size_t n_functions = 0;
@@ -342,8 +348,7 @@ bool ElfLoader::create_tables(char* error) {
             get_Elf32_sym(symbols + size_t(i) * SYM_SIZE, sym);
             if (!(is_global(sym.st_info) || is_local(sym.st_info))) continue;
             if (!(is_function(sym.st_info) || is_data(sym.st_info))) continue;
-            if (sym.st_name >= strings_size ||
-                std::memchr(strings + sym.st_name, '\0', strings_size - sym.st_name) == nullptr) {
+            if (sym.st_name >= terminated_below) {
                 set_error(error, "Symbol %u has a name outside the string table", i);
                 return false;
             }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -287,6 +288,44 @@ TEST(ElfLoaderFile, StringTableCopiesAreCappedInSum) {
             EXPECT_TRUE(r.ok) << r.error;
         }
     }
+}
+
+TEST(ElfLoaderFile, LongNamesSharedByManySymbolsLoadQuickly) {
+    // 65536 functions all named by one name of four MiB: checking each name's end
+    // by a search through the string table from its offset reads 256 GiB.
+    constexpr uint32_t count = 65536;
+    ElfBuilder b;
+    b.with_symtab = false;
+    Section strings;
+    strings.name = ".strtab";
+    strings.type = SHT_STRTAB;
+    strings.data.assign((4u << 20) + 2, 'f');
+    strings.data.front() = 0;
+    strings.data.back() = 0;
+    const int strtab = b.add_section(strings);
+    Section symbols;
+    symbols.name = ".symtab";
+    symbols.type = SHT_SYMTAB;
+    symbols.link = uint32_t(strtab);
+    symbols.entsize = 16;
+    symbols.data.assign(16 * (count + 1), 0);
+    for (uint32_t i = 1; i <= count; ++i) {
+        uint8_t* e = symbols.data.data() + 16 * i;
+        e[0] = 1;  // name at offset 1
+        const uint32_t value = 0x80000000u + 4 * i;
+        std::memcpy(e + 4, &value, 4);
+        e[8] = 4;
+        e[12] = uint8_t(STB_GLOBAL << 4 | STT_FUNC);
+    }
+    b.add_section(symbols);
+    Probe l;
+    const auto start = std::chrono::steady_clock::now();
+    LoadResult r = load_bytes(l, b.build());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_LT(seconds, 3.0);
+    ASSERT_EQ(l.m_function_table.size(), count);
+    EXPECT_EQ(l.m_function_table[0].name, std::string(ElfLoader::MAX_SYMBOL_NAME, 'f'));
 }
 
 TEST(ElfLoaderFile, TruncationAtEveryLengthIsRefused) {
