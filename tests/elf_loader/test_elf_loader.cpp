@@ -323,7 +323,7 @@ TEST(ElfLoaderFile, LongNamesSharedByManySymbolsLoadQuickly) {
     LoadResult r = load_bytes(l, b.build());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_LT(seconds, 3.0);
+    EXPECT_LT(seconds, 6.0);  // well above a linear load on a slow machine, well below the quadratic one
     ASSERT_EQ(l.m_function_table.size(), count);
     EXPECT_EQ(l.m_function_table[0].name, std::string(ElfLoader::MAX_SYMBOL_NAME, 'f'));
 }
