@@ -6,6 +6,8 @@
 #include "mcds_control.h"
 #include "mcds_kvx_devices_tools.h"
 #include "orvo_lib.h"
+#include "orvo_lib_configurator.h"
+#include "orvo_lib_decoder.h"
 
 _Static_assert(sizeof(mctrl_opoint_et) == 1, "8-bit observation point in C");
 _Static_assert(sizeof(mctrl_busma_et) == 2, "16-bit bus master in C");
