@@ -4,7 +4,8 @@
 #   scripts/setup.sh [--deps-only] [--apt-lock-timeout=SECONDS]
 # --deps-only stops after the dependencies. A package-manager lock that another process
 # holds (an unattended upgrade, a second setup) is waited for up to SECONDS (default 600,
-# also from APT_LOCK_TIMEOUT) instead of failing at once.
+# also from APT_LOCK_TIMEOUT) instead of failing at once. JOBS, when set, limits the
+# build jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -74,7 +75,7 @@ if [ "$DEPS_ONLY" = 1 ]; then exit 0; fi
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DORVO_BUILD_TESTS=OFF -DORVO_BUILD_BENCH=OFF \
   -DORVO_THIRD_PARTY_DIR="$TP" >/dev/null
-cmake --build build/release
+cmake --build build/release ${JOBS:+-j "$JOBS"}
 
 for ex in build/release/examples/*; do
   if [ -f "$ex" ] && [ -x "$ex" ]; then
