@@ -92,14 +92,15 @@ class Work:
 
 def step_install(w):
     build = os.path.join(w.root, "release")
+    # Configured for the default prefix and installed elsewhere with --prefix, as a user
+    # does after a plain build: what the install writes must follow --prefix.
     w.cmake_configure(w.a.source, build,
-                      "-DCMAKE_INSTALL_PREFIX=" + w.prefix,
                       "-DORVO_THIRD_PARTY_DIR=" + w.a.third_party,
                       "-DORVO_WERROR=" + w.a.werror,
                       "-DORVO_BUILD_TESTS=OFF", "-DORVO_BUILD_BENCH=OFF", "-DORVO_BUILD_EXAMPLES=OFF")
     w.cmake_build(build)
     shutil.rmtree(w.prefix, ignore_errors=True)
-    run([w.a.cmake, "--install", build])
+    run([w.a.cmake, "--install", build, "--prefix", w.prefix])
 
 
 def installed_files(w):
@@ -149,8 +150,7 @@ def step_layout(w):
             problems.append("%s not installed" % f)
 
     # The installed text files point into the prefix, never back into the checkout or
-    # its build folders.
-    # (The prefix itself may lie inside the checkout's build folder.)
+    # its build folders (the prefix itself may lie inside the checkout's build folder).
     source = os.path.realpath(w.a.source)
     for f in files:
         if f.endswith((".pc", ".cmake", ".h")):
@@ -164,6 +164,9 @@ def step_layout(w):
         got = pkg_config(w, "--modversion", lib).strip()
         if got != version:
             problems.append("pkg-config --modversion %s answers %s, not %s" % (lib, got, version))
+        got = pkg_config(w, "--variable=prefix", lib).strip()
+        if os.path.realpath(got) != os.path.realpath(w.prefix):
+            problems.append("%s.pc has the prefix %s, not %s" % (lib, got, w.prefix))
     if problems:
         raise Failure("\n".join(problems))
 
