@@ -8,8 +8,10 @@
 #include <new>
 
 #include "orvo_lib_decoder_internal.h"
+#include "orvo_version.h"
 
-const orvo_version_st QuentaVersion = {{4, 1, 2}};
+const orvo_version_st QuentaVersion = {{ORVO_QUENTA_VERSION_MAJOR, ORVO_QUENTA_VERSION_MINOR,
+                                        ORVO_QUENTA_VERSION_PATCH}};
 const char* QuentaErrorStr = nullptr;
 
 // Built in this order when the library is loaded (one translation unit: the order holds).
@@ -19,7 +21,6 @@ DisasmDecoder* DisDec = nullptr;
 
 namespace {
 
-constexpr uint8_t QUENTA_INTERFACE_VERSION = 4;
 constexpr uint32_t MAX_TRACE_SIZE_KB = 20480;
 
 const char* const TXT_NULL_POINTER = "Null pointer argument not allowed";
@@ -86,7 +87,7 @@ ORVO_API const orvo_version_st* quenta_lib_version(void) { return &QuentaVersion
 
 ORVO_API orvo_return_et quenta_lib_init(uint8_t version_major)
 {
-    if (version_major != QUENTA_INTERFACE_VERSION)
+    if (version_major != ORVO_QUENTA_VERSION_MAJOR)
         return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Requested lib version not supported by lib implementation");
     return succeed();
 }
