@@ -1,6 +1,9 @@
 // High-level decoder: structure, message arrays and the per-generation set-up.
 #include "mcds_hl_decoder.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -22,6 +25,21 @@ constexpr uint32_t OFF_MUX_1 = 0x40014;
 constexpr uint32_t OFF_MUXTCRC_1 = 0x40020;
 // No register read: MUXTCRC of the first generation.
 constexpr uint32_t OFF_NONE = 0xFFFFFFFFu;
+
+// The message arrays of a long recording span hundreds of MiB; large pages spare most of
+// the page faults of their first use.
+void* allocLarge(size_t bytes)
+{
+    void* p = std::malloc(bytes);
+    constexpr size_t LARGE = size_t(4) << 20;
+    if (p != nullptr && bytes >= LARGE) {
+        const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        const uintptr_t start = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+        const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(page - 1);
+        if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+    return p;
+}
 
 }  // namespace
 
@@ -199,7 +217,7 @@ bool CMcdsHlDecoder::mAllocateMsgBuf(uint32_t max_num_msg)
     mNumMsgAllocated = 0;
     const uint32_t n = max_num_msg > MSG_BUF_MIN ? max_num_msg : MSG_BUF_MIN;
     // Not cleared: pages of the array cost memory only where messages are written.
-    mMsg = static_cast<mcds_msg_st*>(std::malloc(sizeof(mcds_msg_st) * static_cast<size_t>(n)));
+    mMsg = static_cast<mcds_msg_st*>(allocLarge(sizeof(mcds_msg_st) * static_cast<size_t>(n)));
     if (mMsg == nullptr) return false;
     mNumMsgAllocated = n;
     return true;
@@ -228,8 +246,8 @@ bool CMcdsHlDecoder::mAllocateHlMsgBuf()
     std::free(mHlMsgSel);
     mNumHlMsgAllocated = 0;
     const uint32_t n = mNumMsg > MSG_BUF_MIN ? mNumMsg : MSG_BUF_MIN;
-    mHlMsgAll = static_cast<mhd_hl_msg_st*>(std::malloc(sizeof(mhd_hl_msg_st) * static_cast<size_t>(n)));
-    mHlMsgSel = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * static_cast<size_t>(n)));
+    mHlMsgAll = static_cast<mhd_hl_msg_st*>(allocLarge(sizeof(mhd_hl_msg_st) * static_cast<size_t>(n)));
+    mHlMsgSel = static_cast<uint32_t*>(allocLarge(sizeof(uint32_t) * static_cast<size_t>(n)));
     if (mHlMsgAll == nullptr || mHlMsgSel == nullptr) {
         std::free(mHlMsgAll);
         std::free(mHlMsgSel);

@@ -95,11 +95,12 @@ orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig(const orvo_mcdsc_st* mcdsc
         return refuse(error_text, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_FREQUENCY);
 
     // The record's trigger-bus registers are recognised by their names: the record's device
-    // names must be loaded before the record is applied.
+    // names must be loaded before the record is applied (the device model holds them when
+    // it is set up for that device already).
     const uint32_t names_before = mDeviceModel->get_device_type() != 0 ? mDeviceModel->get_device_type()
                                   : Mcr != nullptr                     ? Mcr->get_device_type()
                                                                        : 0;
-    RegName.init(mcdsc->hdr.device_type);
+    if (mDeviceModel->get_device_type() != mcdsc->hdr.device_type) RegName.init(mcdsc->hdr.device_type);
     const char* why = nullptr;
     const orvo_return_et ret = mcr_init_with_mcdsc(mcdsc, &why);
     if (ret != ORVO_RET_SUCCESS || Mcr == nullptr) {
@@ -178,26 +179,35 @@ bool CMcdsHlDecoderPackaged::mInitMcdsDecoder(quenta_decoding_mode_et decoding_m
 // Decoding
 // ---------------------------------------------------------------------------
 
+orvo_return_et CMcdsHlDecoderPackaged::mCheckCall(const uint8_t* data, unsigned count,
+                                                  quenta_decoding_mode_et decoding_mode, mctrl_recbuf_ctrl_st* rb,
+                                                  const char** alert_str) const
+{
+    if (alert_str != nullptr) *alert_str = nullptr;
+    if (data == nullptr) return refuse(alert_str, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
+    if (count == 0) return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_DATA);
+    if (!modeKnown(decoding_mode)) return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_MODE);
+    if (!device_types_agree()) return refuse(alert_str, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_DEVICE_TYPES_DIFFER);
+    Mcr->get_recbuf(rb);
+    if (decoding_mode == QUENTA_DM_CONT && !isFifo(*rb))
+        return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_CONT_NOT_FIFO);
+    return ORVO_RET_SUCCESS;
+}
+
 orvo_return_et CMcdsHlDecoderPackaged::update_tdr(const uint8_t* tdr_data, unsigned num_bytes, const char** alert_str,
                                                   quenta_decoding_mode_et decoding_mode)
 {
-    if (alert_str != nullptr) *alert_str = nullptr;
-    if (tdr_data == nullptr) return refuse(alert_str, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
-    if (num_bytes == 0) return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_DATA);
-    if (!modeKnown(decoding_mode)) return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_MODE);
-    if (!device_types_agree()) return refuse(alert_str, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_DEVICE_TYPES_DIFFER);
+    mctrl_recbuf_ctrl_st rb = {};
+    const orvo_return_et usage = mCheckCall(tdr_data, num_bytes, decoding_mode, &rb, alert_str);
+    if (usage != ORVO_RET_SUCCESS) return usage;
     const mcds_device_des_t* des = Mcr->get_device_des();
     // Two MCDS instances write one trace memory only in blocks.
     if (des != nullptr && des->aurix_gen == MKDT_A3G)
         return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_TDR_TWO_INSTANCES);
-    mctrl_recbuf_ctrl_st rb = {};
-    Mcr->get_recbuf(&rb);
     const uint64_t buffer_bytes = static_cast<uint64_t>(rb.size_kb) * 1024;
     const bool circular = rb.mctrl_recbuf == MCTRL_RECBUF_CIRCULAR;
     if (circular && num_bytes > buffer_bytes)
         return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_CIRCULAR_OVERSIZE);
-    if (decoding_mode == QUENTA_DM_CONT && !isFifo(rb))
-        return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_CONT_NOT_FIFO);
 
     // A full circular buffer may have wrapped: its paragraphs are put into oldest-first order
     // in a copy (the host's buffer is never written).
@@ -220,15 +230,9 @@ orvo_return_et CMcdsHlDecoderPackaged::update_tdr(const uint8_t* tdr_data, unsig
 orvo_return_et CMcdsHlDecoderPackaged::update_mtsc(const uint8_t* mtsc_data, unsigned num_mtsc, const char** alert_str,
                                                    quenta_decoding_mode_et decoding_mode)
 {
-    if (alert_str != nullptr) *alert_str = nullptr;
-    if (mtsc_data == nullptr) return refuse(alert_str, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
-    if (num_mtsc == 0) return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_DATA);
-    if (!modeKnown(decoding_mode)) return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_MODE);
-    if (!device_types_agree()) return refuse(alert_str, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_DEVICE_TYPES_DIFFER);
     mctrl_recbuf_ctrl_st rb = {};
-    Mcr->get_recbuf(&rb);
-    if (decoding_mode == QUENTA_DM_CONT && !isFifo(rb))
-        return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_CONT_NOT_FIFO);
+    const orvo_return_et usage = mCheckCall(mtsc_data, num_mtsc, decoding_mode, &rb, alert_str);
+    if (usage != ORVO_RET_SUCCESS) return usage;
     uint32_t valid = 0;
     const bool wrapped = mtscutils_check_if_circular(mtsc_data, num_mtsc, &valid);
     if (wrapped && !(rb.mem_type == MCTRL_RECBUF_RAM && rb.mctrl_recbuf == MCTRL_RECBUF_CIRCULAR))

@@ -81,6 +81,10 @@ public:
 private:
     // Chooses (by generation) and binds the high-level decoder.
     void mSetHlDecoder();
+    // Checks every decoding shares: data, mode, device types, continued decoding of a FIFO
+    // recording; the record buffer settings into *rb.
+    orvo_return_et mCheckCall(const uint8_t* data, unsigned count, quenta_decoding_mode_et decoding_mode,
+                              mctrl_recbuf_ctrl_st* rb, const char** alert_str) const;
     // Whether this call sets the decoder up, and the display mode it runs with.
     bool mInitMcdsDecoder(quenta_decoding_mode_et decoding_mode);
     // Decoding and analysis of prepared data.
