@@ -281,6 +281,20 @@ void CMcdsConfigRegs::mCopyPobConfig(uint32_t pob_index_src, uint32_t pob_index_
     set_pob_opoint(pob_index_src, MCTRL_OPOINT_DISABLED);
 }
 
+void CMcdsConfigRegs::mSetTrigWatchp(mcr_watchp_info_st* w, mctrl_tgact_et tgact, mctrl_opoint_et op,
+                                          const char* oper, const char* comment)
+{
+    if (w == nullptr) return;
+    const uint32_t index = w->index;
+    std::memset(w, 0, sizeof(*w));
+    w->index = index;
+    if (tgact != MCTRL_TGACT_TRACE_REC && tgact != MCTRL_TGACT_WATCHPOINT && tgact != MCTRL_TGACT_WP_WITH_TS) return;
+    w->opoint = op;
+    w->oper = oper;
+    w->comment = comment;
+    if (tgact == MCTRL_TGACT_TRACE_REC) w->info = MCR_WATCHP_INFO_TRIGGER_TRACE;
+}
+
 // ---------------------------------------------------------------------------
 // Configuration records
 // ---------------------------------------------------------------------------
@@ -297,7 +311,7 @@ bool CMcdsConfigRegs::get_mcdsconfig(orvo_crsv_et crsv, const orvo_mcdsc_st** mc
     mLastError[0] = '\0';
     get_config_reg_sequence(seq_addr, seq_value, seq_name, &n, crsv);
     if (n == 0 || n > ORVO_MCDSC_MAX_NUM_REG) {
-        if (mLastError[0] == '\0') mSetLastError("Start variant not supported by this device");
+        if (mLastError[0] == '\0') mSetLastError(MCR_TXT_CRSV_NOT_SERVED);
         return false;
     }
     std::memset(&mMcdsc, 0, sizeof(mMcdsc));

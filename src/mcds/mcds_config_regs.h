@@ -19,6 +19,8 @@ constexpr uint32_t MCDS_MAX_NUM_BOB_SRI = 2;
 constexpr uint32_t MCR_WATCHP_PER_OB_MAX_NUM = 16;
 // Watchpoint indexes of one observation block.
 constexpr uint32_t MCR_WATCHP_PER_OB_MAX_NUM_HW = 8;
+// Text of get_mcdsconfig for a start variant the model does not serve.
+constexpr const char* MCR_TXT_CRSV_NOT_SERVED = "Start variant not supported by this device";
 // Length of the model's last-error text.
 constexpr uint32_t ERROR_STR_LEN = 256;
 
@@ -186,6 +188,9 @@ protected:
     void mCopyPobConfig(uint32_t pob_index_src, uint32_t pob_index_tgt);
     void mPrintCtrlTrigData(char* comment, const pelra_dtu_ctrl_trig_st* ct, uint8_t comp_width);
     void mPrintCtrlTrigIp(char* comment, mctrl_statecdtn_et statecdtn, const mctrl_addr_range_st* range);
+    // Fills a trigger's watchpoint record (cleared first; nothing for a null record).
+    void mSetTrigWatchp(mcr_watchp_info_st* w, mctrl_tgact_et tgact, mctrl_opoint_et op, const char* oper,
+                        const char* comment);
     // Copies a text into mLastError (bounded, always terminated).
     void mSetLastError(const char* text);
     // First step of init: the device type, a writable unchanged model, no error text.

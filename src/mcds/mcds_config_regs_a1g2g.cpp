@@ -198,20 +198,6 @@ bool CMcdsConfigRegsA1g2g::mBobSriIndexAccepted(uint32_t bob_index)
     return false;
 }
 
-void CMcdsConfigRegsA1g2g::mSetTrigWatchp(mcr_watchp_info_st* w, mctrl_tgact_et tgact, mctrl_opoint_et op,
-                                          const char* oper, const char* comment)
-{
-    if (w == nullptr) return;
-    const uint32_t index = w->index;
-    std::memset(w, 0, sizeof(*w));
-    w->index = index;
-    if (!watchpShown(tgact)) return;
-    w->opoint = op;
-    w->oper = oper;
-    w->comment = comment;
-    if (tgact == MCTRL_TGACT_TRACE_REC) w->info = MCR_WATCHP_INFO_TRIGGER_TRACE;
-}
-
 mctrl_tgact_et CMcdsConfigRegsA1g2g::mGetTgactWp(uint16_t rs_act, uint8_t evt_reg_index) const
 {
     return tgactWpGet(mMcdsReg, rs_act, evt_reg_index);
