@@ -238,34 +238,10 @@ void CMcdsConfigRegsA2g::mPobDtuSetObdtm(uint32_t pob_index, mctrl_obdtm_et obdt
 }
 
 void CMcdsConfigRegsA2g::mPobDtuGetObdtm(uint32_t pob_index, mctrl_range_et ar_data0_ctrl, mctrl_obdtm_et* obdtm,
-                                         mctrl_rqdop_et* rqdop) const
+                                        mctrl_rqdop_et* rqdop) const
 {
-    const uint32_t a = mGetRsAdderPob(pob_index);
-    bool on[4] = {};
-    bool q = false;
-    for (uint32_t i = 0; i < 4; ++i) {
-        const uint32_t v = mMcdsReg[RS_MCDS_TCXACT2 + a + i];
-        if (v == 0 || v == 0xCF || v == 0xCF000000) continue;
-        if (v == RV_TCACT_DTU[0]) {
-            on[i] = true;
-        } else if (v == RV_TCACT_DTU[1] || v == RV_TCACT_DTU[2]) {
-            on[i] = true;
-            q = true;
-        } else {
-            *obdtm = MCTRL_OBDTM_COMPLEX;
-            *rqdop = MCTRL_RQDOP_COMPLEX;
-            return;
-        }
-    }
-    *obdtm = obdtmFromPattern(on[0], on[1], on[2], on[3], true);
-    if (*obdtm == MCTRL_OBDTM_COMPLEX) {
-        *rqdop = MCTRL_RQDOP_COMPLEX;
-        return;
-    }
-    if (*obdtm == MCTRL_OBDTM_DISABLED) *rqdop = MCTRL_RQDOP_DISABLED;
-    else if (ar_data0_ctrl == MCTRL_RANGE_IN) *rqdop = q ? MCTRL_RQDOP_PQ_OR_IN : MCTRL_RQDOP_IN;
-    else if (ar_data0_ctrl == MCTRL_RANGE_OO) *rqdop = q ? MCTRL_RQDOP_PQ_OR_OO : MCTRL_RQDOP_OO;
-    else *rqdop = q ? MCTRL_RQDOP_PQ_ONLY : MCTRL_RQDOP_DISABLED;
+    pobObdtmRead(mMcdsReg, static_cast<uint16_t>(RS_MCDS_TCXACT2 + mGetRsAdderPob(pob_index)), true, ar_data0_ctrl,
+                 obdtm, rqdop);
 }
 
 void CMcdsConfigRegsA2g::get_pob_dtu_ctrl(uint32_t pob_index, pelra_dtu_ctrl_st* dtu_ctrl)

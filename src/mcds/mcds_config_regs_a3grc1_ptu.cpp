@@ -40,21 +40,9 @@ void CMcdsConfigRegsA3gRc1::mPobPtuGetIpTrig(uint32_t pob_index, pelra_ptu_ctrl_
     const uint16_t w = static_cast<uint16_t>(PTU_A3G.w + a);
     mctrl_tgact_et wp = mGetTgactWp(w, PTU_A3G.w_evt);
     if (wp == MCTRL_TGACT_COMPLEX && mReg[w] == RV_TCACT17_WP_EVT19) wp = MCTRL_TGACT_WATCHPOINT;
-    const uint32_t s = slotGet(mReg, static_cast<uint16_t>(PTU_A3G.s + a), 0);
-    mctrl_tgact_et trig = MCTRL_TGACT_COMPLEX;
-    if (wp == MCTRL_TGACT_WATCHPOINT) trig = MCTRL_TGACT_WATCHPOINT;
-    else if (wp == MCTRL_TGACT_DISABLED) trig = s == 0 ? MCTRL_TGACT_COND_4DT : s == PTU_A3G.s_code ? MCTRL_TGACT_TIMESTAMP
-                                                                                                   : MCTRL_TGACT_COMPLEX;
-    mctrl_tgact_et tgact = mGetTgactFromTrigWpMcx(trig, wp, mPobGetTgactMcx(pob_index, false));
-    if (tgact == MCTRL_TGACT_WATCHPOINT && s != 0) tgact = s == PTU_A3G.s_code ? MCTRL_TGACT_WP_WITH_TS : MCTRL_TGACT_COMPLEX;
-    ptu->tgact = tgact;
     mctrl_opoint_et op = MCTRL_OPOINT_DISABLED;
     get_pob_opoint(pob_index, &op);
-    mcr_watchp_info_st* rec = mGetWatchpInfo(op, 6);
-    if (rec == nullptr) return;
-    char* buf = mWatchpCommentPobIp[pob_index];
-    if (watchpShown(tgact)) mPrintCtrlTrigIp(buf, ptu->statecdtn_ip_tg, &ptu->ar_ip_tg);
-    mSetTrigWatchp(rec, tgact, op, "Trig CPU IP", buf);
+    mPtuIpTrigAction(mReg, PTU_A3G, a, wp, mPobGetTgactMcx(pob_index, false), op, mWatchpCommentPobIp[pob_index], ptu);
 }
 
 // ---------------------------------------------------------------------------
@@ -136,18 +124,5 @@ void CMcdsConfigRegsA3gRc1::get_mcx_delay_trigger(mctrl_trg_delay_ctrl_st* ctrl)
     }
     mDelayCtrl = d;
     *ctrl = d;
-    mcr_watchp_info_st* w = mGetWatchpInfo(MCTRL_OPOINT_MCDS, 3);
-    if (w == nullptr) return;
-    const uint32_t index = w->index;
-    std::memset(w, 0, sizeof(*w));
-    w->index = index;
-    if (d.mctrl_delay == MCTRL_DELAYED_TRG_DIS) return;
-    w->opoint = MCTRL_OPOINT_MCDS;
-    w->oper = "Trig Delayed";
-    w->info = MCR_WATCHP_INFO_TRIGGER_TRACE_DELAYED;
-    std::snprintf(mWatchpCommentDelayedTrig, sizeof(mWatchpCommentDelayedTrig),
-                  d.mctrl_delay == MCTRL_DELAYED_TRG_CLK ? "Delayed (%u ticks) Trigger Trace Recording"
-                                                         : "Delayed (%u iterations) Trigger Trace Recording",
-                  static_cast<unsigned>(d.delay));
-    w->comment = mWatchpCommentDelayedTrig;
+    mDelayWatchp(d, mWatchpCommentDelayedTrig);
 }

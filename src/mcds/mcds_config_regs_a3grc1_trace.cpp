@@ -276,34 +276,9 @@ void CMcdsConfigRegsA3gRc1::mPobDtuSetObdtm(uint32_t pob_index, mctrl_obdtm_et o
 }
 
 void CMcdsConfigRegsA3gRc1::mPobDtuGetObdtm(uint32_t pob_index, mctrl_range_et ar_data0_ctrl, mctrl_obdtm_et* obdtm,
-                                            mctrl_rqdop_et* rqdop) const
+                                           mctrl_rqdop_et* rqdop) const
 {
-    const uint32_t a = mGetRsAdderPob(pob_index);
-    bool on[4] = {};
-    bool q = false;
-    for (uint32_t i = 0; i < 4; ++i) {
-        const uint32_t v = mReg[RS_TM_M0_TCXACT2 + a + i];
-        if (v == 0) continue;  // only 0 is off here
-        if (v == RV_TCACTdtq_ON) {
-            on[i] = true;
-        } else if (v == RV_TCACTdtq_byPTU || v == RV_TCACTdtq_byPTU_OR_ON) {
-            on[i] = true;
-            q = true;
-        } else {
-            *obdtm = MCTRL_OBDTM_COMPLEX;
-            *rqdop = MCTRL_RQDOP_COMPLEX;
-            return;
-        }
-    }
-    *obdtm = obdtmFromPattern(on[0], on[1], on[2], on[3], true);
-    if (*obdtm == MCTRL_OBDTM_COMPLEX) {
-        *rqdop = MCTRL_RQDOP_COMPLEX;
-        return;
-    }
-    if (*obdtm == MCTRL_OBDTM_DISABLED) *rqdop = MCTRL_RQDOP_DISABLED;
-    else if (ar_data0_ctrl == MCTRL_RANGE_IN) *rqdop = q ? MCTRL_RQDOP_PQ_OR_IN : MCTRL_RQDOP_IN;
-    else if (ar_data0_ctrl == MCTRL_RANGE_OO) *rqdop = q ? MCTRL_RQDOP_PQ_OR_OO : MCTRL_RQDOP_OO;
-    else *rqdop = q ? MCTRL_RQDOP_PQ_ONLY : MCTRL_RQDOP_DISABLED;
+    pobObdtmRead(mReg, static_cast<uint16_t>(RS_TM_M0_TCXACT2 + mGetRsAdderPob(pob_index)), false, ar_data0_ctrl, obdtm, rqdop);
 }
 
 void CMcdsConfigRegsA3gRc1::mPobDtuSetTrig(uint32_t pob_index, const pelra_dtu_ctrl_trig_st* ct)
@@ -364,14 +339,8 @@ void CMcdsConfigRegsA3gRc1::mPobDtuGetTrig(uint32_t pob_index, pelra_dtu_ctrl_tr
                                slotGet(mReg, static_cast<uint16_t>(RS_TM_M0_TCXACT23 + a), 1), RV_TCACT23_TST_DTU);
     mctrl_opoint_et op = MCTRL_OPOINT_DISABLED;
     get_pob_opoint(pob_index, &op);
-    mcr_watchp_info_st* w = mGetWatchpInfo(op, 7);
-    if (w == nullptr) return;
-    char* buf = mWatchpCommentPobDtu[pob_index];
-    const bool otgb = op == MCTRL_OPOINT_OTGB;
-    if (watchpShown(ct->tgact)) {
-        if (otgb) mctrl_data_comp_string_printf(buf, 32, &ct->dr, 127, 127);
-        else mPrintCtrlTrigData(buf, ct, 64);
-    }
+    mPobDtuTrigWatchp(op, mWatchpCommentPobDtu[pob_index], ct);
+}
     mSetTrigWatchp(w, ct->tgact, op, otgb ? "Trig OTGB" : "Trig CPU Data", buf);
 }
 

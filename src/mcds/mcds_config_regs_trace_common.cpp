@@ -585,6 +585,33 @@ mctrl_obdtm_et obdtmFromPattern(bool wdat, bool wadr, bool rdat, bool radr, bool
     }
 }
 
+void pobObdtmRead(const uint32_t* r, uint16_t act2, bool legacy_off, mctrl_range_et ar_data0_ctrl, mctrl_obdtm_et* obdtm,
+                  mctrl_rqdop_et* rqdop)
+{
+    bool on[4] = {};
+    bool q = false;
+    for (uint16_t i = 0; i < 4; ++i) {
+        const uint32_t v = r[act2 + i];
+        if (v == 0 || (legacy_off && (v == 0xCF || v == 0xCF000000))) continue;
+        if (v == 0xC6) {
+            on[i] = true;
+        } else if (v == 0xC80000 || v == 0xC800C6) {
+            on[i] = true;
+            q = true;
+        } else {
+            *obdtm = MCTRL_OBDTM_COMPLEX;
+            *rqdop = MCTRL_RQDOP_COMPLEX;
+            return;
+        }
+    }
+    *obdtm = obdtmFromPattern(on[0], on[1], on[2], on[3], true);
+    if (*obdtm == MCTRL_OBDTM_COMPLEX) *rqdop = MCTRL_RQDOP_COMPLEX;
+    else if (*obdtm == MCTRL_OBDTM_DISABLED) *rqdop = MCTRL_RQDOP_DISABLED;
+    else if (ar_data0_ctrl == MCTRL_RANGE_IN) *rqdop = q ? MCTRL_RQDOP_PQ_OR_IN : MCTRL_RQDOP_IN;
+    else if (ar_data0_ctrl == MCTRL_RANGE_OO) *rqdop = q ? MCTRL_RQDOP_PQ_OR_OO : MCTRL_RQDOP_OO;
+    else *rqdop = q ? MCTRL_RQDOP_PQ_ONLY : MCTRL_RQDOP_DISABLED;
+}
+
 mctrl_obdtm_et obdtmRead(const uint32_t* r, const ObdtmRegs& a, uint32_t on_value)
 {
     const uint16_t regs[4] = {a.wdat, a.wadr, a.rdat, a.radr};

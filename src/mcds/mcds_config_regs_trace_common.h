@@ -150,6 +150,12 @@ struct ObdtmRegs {
 void obdtmWrite(uint32_t* r, const ObdtmRegs& a, mctrl_obdtm_et obdtm, uint32_t on_value);
 // The mode whose pattern the registers show (each 0 or on_value), else COMPLEX.
 mctrl_obdtm_et obdtmRead(const uint32_t* r, const ObdtmRegs& a, uint32_t on_value);
+// Trace mode and qualification of a POB from its four action registers (from act2 on):
+// each holds off, the range value 0xC6 or a program-trace-qualified value (0xC80000,
+// 0xC800C6); the range control of the first data range tells IN from OUT-OF. With
+// legacy_off the second generation's 0xCF and 0xCF000000 read as off too.
+void pobObdtmRead(const uint32_t* r, uint16_t act2, bool legacy_off, mctrl_range_et ar_data0_ctrl, mctrl_obdtm_et* obdtm,
+                  mctrl_rqdop_et* rqdop);
 // Mode from the enabled flags of the four registers; COMPLEX when no mode matches.
 mctrl_obdtm_et obdtmFromPattern(bool wdat, bool wadr, bool rdat, bool radr, bool has_rdat);
 
