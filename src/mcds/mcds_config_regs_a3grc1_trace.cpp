@@ -278,7 +278,8 @@ void CMcdsConfigRegsA3gRc1::mPobDtuSetObdtm(uint32_t pob_index, mctrl_obdtm_et o
 void CMcdsConfigRegsA3gRc1::mPobDtuGetObdtm(uint32_t pob_index, mctrl_range_et ar_data0_ctrl, mctrl_obdtm_et* obdtm,
                                            mctrl_rqdop_et* rqdop) const
 {
-    pobObdtmRead(mReg, static_cast<uint16_t>(RS_TM_M0_TCXACT2 + mGetRsAdderPob(pob_index)), false, ar_data0_ctrl, obdtm, rqdop);
+    pobObdtmRead(mReg, static_cast<uint16_t>(RS_TM_M0_TCXACT2 + mGetRsAdderPob(pob_index)), false, ar_data0_ctrl,
+                 obdtm, rqdop);
 }
 
 void CMcdsConfigRegsA3gRc1::mPobDtuSetTrig(uint32_t pob_index, const pelra_dtu_ctrl_trig_st* ct)
@@ -340,8 +341,6 @@ void CMcdsConfigRegsA3gRc1::mPobDtuGetTrig(uint32_t pob_index, pelra_dtu_ctrl_tr
     mctrl_opoint_et op = MCTRL_OPOINT_DISABLED;
     get_pob_opoint(pob_index, &op);
     mPobDtuTrigWatchp(op, mWatchpCommentPobDtu[pob_index], ct);
-}
-    mSetTrigWatchp(w, ct->tgact, op, otgb ? "Trig OTGB" : "Trig CPU Data", buf);
 }
 
 void CMcdsConfigRegsA3gRc1::get_pob_dtu_ctrl(uint32_t pob_index, pelra_dtu_ctrl_st* dtu_ctrl)

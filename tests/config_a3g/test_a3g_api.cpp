@@ -681,3 +681,30 @@ TEST(A3gApi, TriggerBusOnTc4dx)
     EXPECT_EQ(api().set_otgb_ctrl(&bad), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
     EXPECT_NE(api().error().find("GTM_OCDS_OTSS"), std::string::npos) << api().error();
 }
+
+TEST(A3gApi, Tc44xMoveFromAPobWithoutItsCpu)
+{
+    // POB 3 of the TC44x has no CPU3 to park there: the POB is reserved during the move.
+    ASSERT_EQ(api().init(TC44X), ORVO_RET_SUCCESS);
+    ASSERT_EQ(api().setup_opoint(MCTRL_OPOINT_OTGB), ORVO_RET_SUCCESS);  // POB 1
+    ASSERT_EQ(api().setup_opoint(MCTRL_OPOINT_OLDA), ORVO_RET_SUCCESS);  // POB 3
+    ASSERT_EQ(api().release_opoint(MCTRL_OPOINT_OTGB), ORVO_RET_SUCCESS);
+    pelra_dtu_ctrl_st d = api().dtu();
+    d.tq.obdtm = MCTRL_OBDTM_A_R;
+    ASSERT_EQ(api().set_dtu_ctrl(MCTRL_OPOINT_OLDA, &d), ORVO_RET_SUCCESS);
+    ASSERT_EQ(api().setup_opoint(MCTRL_OPOINT_CPUCS), ORVO_RET_SUCCESS) << api().error();
+    EXPECT_EQ((api().reg(MCDS + 0x14) >> 24) & 0xF, 15u);  // POB 3: CPUCS
+    EXPECT_EQ((api().reg(MCDS + 0x14) >> 8) & 0xF, 11u);   // POB 1: OLDA
+    pelra_dtu_ctrl_st back = api().dtu();
+    ASSERT_EQ(api().get_dtu_ctrl(MCTRL_OPOINT_OLDA, &back), ORVO_RET_SUCCESS);
+    EXPECT_EQ(back.tq.obdtm, MCTRL_OBDTM_A_R);
+    EXPECT_EQ(api().reg(0xF88DFD50), 0u);  // no CPU3 trace enable was planted
+    // A failed move leaves everything as it was.
+    ASSERT_EQ(api().init(TC44X), ORVO_RET_SUCCESS);
+    ASSERT_EQ(api().setup_opoint(MCTRL_OPOINT_OTGB), ORVO_RET_SUCCESS);  // POB 1
+    ASSERT_EQ(api().setup_opoint(MCTRL_OPOINT_OLDA), ORVO_RET_SUCCESS);  // POB 3
+    const orvo_mcdsc_st before = record(ORVO_CRSV_NO_FRILLS);
+    EXPECT_EQ(api().setup_opoint(MCTRL_OPOINT_CPUCS), ORVO_RET_FUNCTION_FAILED);
+    const orvo_mcdsc_st after = record(ORVO_CRSV_NO_FRILLS);
+    EXPECT_EQ(recordDiff(before, after), "");
+}
