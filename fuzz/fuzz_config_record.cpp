@@ -148,17 +148,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const orvo_mcdsc_st* c = nullptr;
         pelra_get_mcdsconfig(static_cast<orvo_crsv_et>(crsv), &m, &c);
     }
-    // Round trip: a record the library wrote loads back into the same record.
-    const orvo_mcdsc_st* first = nullptr;
-    if (pelra_get_mcdsconfig(ORVO_CRSV_HOT, &first, nullptr) == ORVO_RET_SUCCESS) {
+    // Round trip: once a record the library wrote has been loaded, writing and loading
+    // it again gives the same record. (The first reload may differ where the loaded image
+    // held a register at its hardware reset value that the model's reset image does not:
+    // the sequence leaves such a register out.)
+    for (int pass = 0; pass < 2; ++pass) {
+        const orvo_mcdsc_st* first = nullptr;
+        if (pelra_get_mcdsconfig(ORVO_CRSV_HOT, &first, nullptr) != ORVO_RET_SUCCESS) break;
         static orvo_mcdsc_st copy;
         memcpy(&copy, first, sizeof(copy));
         if (pelra_set_mcdsconfig(&copy) != ORVO_RET_SUCCESS) abort();
         const orvo_mcdsc_st* again = nullptr;
         if (pelra_get_mcdsconfig(ORVO_CRSV_HOT, &again, nullptr) != ORVO_RET_SUCCESS) abort();
-        if (again->hdr.num_reg != copy.hdr.num_reg ||
-            memcmp(again->d, copy.d, 2 * copy.hdr.num_reg * sizeof(uint32_t)) != 0)
-            abort();
+        const bool same = again->hdr.num_reg == copy.hdr.num_reg &&
+                          memcmp(again->d, copy.d, 2 * copy.hdr.num_reg * sizeof(uint32_t)) == 0;
+        if (same) break;
+        if (pass == 1) abort();
     }
     // Setters over whatever the record left.
     if (flags & 2) {

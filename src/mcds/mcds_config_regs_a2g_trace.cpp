@@ -107,26 +107,9 @@ void CMcdsConfigRegsA2g::mPobDtuGetTrig(uint32_t pob_index, pelra_dtu_ctrl_trig_
     const uint32_t adder = mGetRsAdderPob(pob_index);
     const TrigRegs t = trigRegsPob(adder);
     dtuGetTrig(mMcdsReg, t, ct);
-    if (mMcdsReg[t.evt] != 0) {
-        switch (eiqGet(mMcdsReg, t.evt, 5)) {
-        case EIQ_DIRECT: ct->ip_trig_condition = MCTRL_RANGE_IN; break;
-        case EIQ_INVERTED: ct->ip_trig_condition = MCTRL_RANGE_OO; break;
-        case EIQ_IGNORED: ct->ip_trig_condition = MCTRL_RANGE_DISABLED; break;
-        default: ct->tgact = MCTRL_TGACT_COMPLEX; break;
-        }
-        const uint16_t msk = static_cast<uint16_t>(RS_MCDS_TCXACMSK1 + adder);
-        const uint32_t bnd = mMcdsReg[RS_MCDS_TCXACBND1 + adder];
-        const uint32_t rng = mMcdsReg[RS_MCDS_TCXACRNG1 + adder];
-        if (mMcdsReg[msk] == resetValue(msk)) {
-            ct->acctp = MCTRL_ACCTP_ALL;
-        } else {
-            const uint32_t m = mMcdsReg[msk] & 0x3FFF;
-            if (m == 0x2000 && bnd == 0x2000 && rng == 0) ct->acctp = MCTRL_ACCTP_READ;
-            else if (m == 0x1000 && bnd == 0x1000 && rng == 0) ct->acctp = MCTRL_ACCTP_WRITE;
-            else if (m == 0x3000 && bnd == 0x1000 && rng == 0x2000) ct->acctp = MCTRL_ACCTP_ALL;
-            else ct->acctp = MCTRL_ACCTP_COMPLEX;
-        }
-    }
+    const AcctpRegs ac = {static_cast<uint16_t>(RS_MCDS_TCXACBND1 + adder), static_cast<uint16_t>(RS_MCDS_TCXACRNG1 + adder),
+                          static_cast<uint16_t>(RS_MCDS_TCXACMSK1 + adder)};
+    if (mMcdsReg[t.evt] != 0) pobTrigAcctpGet(mMcdsReg, GEN, ac, t.evt, 5, ct);
     const mctrl_tgact_et wp = mGetTgactWp(static_cast<uint16_t>(RS_MCDS_TCXACT18 + adder), 4);
     const mctrl_tgact_et mcx = mPobGetTgactMcx(pob_index, true);
     ct->tgact = applyTimestamp(mGetTgactFromTrigWpMcx(ct->tgact, wp, mcx),
@@ -145,15 +128,7 @@ void CMcdsConfigRegsA2g::mPobDtuSetTrig(uint32_t pob_index, const pelra_dtu_ctrl
     const uint16_t bnd = static_cast<uint16_t>(RS_MCDS_TCXACBND1 + adder);
     const uint16_t rng = static_cast<uint16_t>(RS_MCDS_TCXACRNG1 + adder);
     if (mMcdsReg[t.evt] != 0) {
-        switch (ct->acctp) {
-        case MCTRL_ACCTP_READ: mMcdsReg[msk] = 0x2000; mMcdsReg[bnd] = 0x2000; mMcdsReg[rng] = 0; break;
-        case MCTRL_ACCTP_WRITE: mMcdsReg[msk] = 0x1000; mMcdsReg[bnd] = 0x1000; mMcdsReg[rng] = 0; break;
-        default: mMcdsReg[msk] = 0x3000; mMcdsReg[bnd] = 0x1000; mMcdsReg[rng] = 0x2000; break;
-        }
-        eiqSet(mMcdsReg, t.evt, 5,
-               ct->ip_trig_condition == MCTRL_RANGE_IN   ? EIQ_DIRECT
-               : ct->ip_trig_condition == MCTRL_RANGE_OO ? EIQ_INVERTED
-                                                         : EIQ_IGNORED);
+        pobTrigAcctpSet(mMcdsReg, GEN, {bnd, rng, msk}, t.evt, 5, ct);
     } else {
         mMcdsReg[bnd] = resetValue(bnd);
         mMcdsReg[rng] = resetValue(rng);

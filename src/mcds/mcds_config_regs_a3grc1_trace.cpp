@@ -293,15 +293,7 @@ void CMcdsConfigRegsA3gRc1::mPobDtuSetTrig(uint32_t pob_index, const pelra_dtu_c
     const uint16_t bnd = static_cast<uint16_t>(RS_TM_M0_TCXACBND1 + a);
     const uint16_t rng = static_cast<uint16_t>(RS_TM_M0_TCXACRNG1 + a);
     if (mReg[t.evt] != 0) {
-        switch (ct->acctp) {
-        case MCTRL_ACCTP_READ: mReg[msk] = 0x4000; mReg[bnd] = 0x4000; mReg[rng] = 0; break;
-        case MCTRL_ACCTP_WRITE: mReg[msk] = 0x2000; mReg[bnd] = 0x2000; mReg[rng] = 0; break;
-        default: mReg[msk] = 0x6000; mReg[bnd] = 0x2000; mReg[rng] = 0x4000; break;
-        }
-        eiqSet(mReg, t.evt, 4,
-               ct->ip_trig_condition == MCTRL_RANGE_IN   ? EIQ_DIRECT
-               : ct->ip_trig_condition == MCTRL_RANGE_OO ? EIQ_INVERTED
-                                                         : EIQ_IGNORED);
+        pobTrigAcctpSet(mReg, GEN, {bnd, rng, msk}, t.evt, 4, ct);
     } else {
         mRegSetResetValue(bnd);
         mRegSetResetValue(rng);
@@ -317,23 +309,9 @@ void CMcdsConfigRegsA3gRc1::mPobDtuGetTrig(uint32_t pob_index, pelra_dtu_ctrl_tr
     const uint16_t a = static_cast<uint16_t>(mGetRsAdderPob(pob_index));
     const TrigRegs t = trigRegsPob(a);
     dtuGetTrig(mReg, t, ct);
-    if (mReg[t.evt] != 0) {
-        switch (eiqGet(mReg, t.evt, 4)) {
-        case EIQ_DIRECT: ct->ip_trig_condition = MCTRL_RANGE_IN; break;
-        case EIQ_INVERTED: ct->ip_trig_condition = MCTRL_RANGE_OO; break;
-        case EIQ_IGNORED: ct->ip_trig_condition = MCTRL_RANGE_DISABLED; break;
-        default: ct->tgact = MCTRL_TGACT_COMPLEX; break;
-        }
-        const uint16_t msk = static_cast<uint16_t>(RS_TM_M0_TCXACMSK1 + a);
-        const uint32_t m = mReg[msk] & 0x7FFFFFFFu;
-        const uint32_t bnd = mReg[RS_TM_M0_TCXACBND1 + a];
-        const uint32_t rng = mReg[RS_TM_M0_TCXACRNG1 + a];
-        if (m == (mcdsxp_reg_mod_reset_value[msk] & 0x7FFFFFFFu)) ct->acctp = MCTRL_ACCTP_ALL;
-        else if (m == 0x4000 && bnd == 0x4000 && rng == 0) ct->acctp = MCTRL_ACCTP_READ;
-        else if (m == 0x2000 && bnd == 0x2000 && rng == 0) ct->acctp = MCTRL_ACCTP_WRITE;
-        else if (m == 0x6000 && bnd == 0x2000 && rng == 0x4000) ct->acctp = MCTRL_ACCTP_ALL;
-        else ct->acctp = MCTRL_ACCTP_COMPLEX;
-    }
+    const AcctpRegs ac = {static_cast<uint16_t>(RS_TM_M0_TCXACBND1 + a), static_cast<uint16_t>(RS_TM_M0_TCXACRNG1 + a),
+                          static_cast<uint16_t>(RS_TM_M0_TCXACMSK1 + a)};
+    if (mReg[t.evt] != 0) pobTrigAcctpGet(mReg, GEN, ac, t.evt, 4, ct);
     const mctrl_tgact_et wp = mGetTgactWp(static_cast<uint16_t>(RS_TM_M0_TCXACT18 + a), 4);
     const mctrl_tgact_et mcx = mPobGetTgactMcx(pob_index, true);
     ct->tgact = applyTimestamp(mGetTgactFromTrigWpMcx(ct->tgact, wp, mcx),

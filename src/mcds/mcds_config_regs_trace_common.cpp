@@ -759,6 +759,43 @@ void busAcctpSet(uint32_t* r, Gen gen, const AcctpRegs& a, const pelra_dtu_ctrl_
     }
 }
 
+void pobTrigAcctpSet(uint32_t* r, Gen gen, const AcctpRegs& a, uint16_t evt, uint8_t eiq_ip,
+                     const pelra_dtu_ctrl_trig_st* ct)
+{
+    const unsigned shift = gen == Gen::A3g ? 13 : 12;
+    switch (ct->acctp) {
+    case MCTRL_ACCTP_READ: r[a.msk] = 2u << shift; r[a.bnd] = 2u << shift; r[a.rng] = 0; break;
+    case MCTRL_ACCTP_WRITE: r[a.msk] = 1u << shift; r[a.bnd] = 1u << shift; r[a.rng] = 0; break;
+    default: r[a.msk] = 3u << shift; r[a.bnd] = 1u << shift; r[a.rng] = 2u << shift; break;
+    }
+    eiqSet(r, evt, eiq_ip,
+           ct->ip_trig_condition == MCTRL_RANGE_IN   ? EIQ_DIRECT
+           : ct->ip_trig_condition == MCTRL_RANGE_OO ? EIQ_INVERTED
+                                                     : EIQ_IGNORED);
+}
+
+void pobTrigAcctpGet(const uint32_t* r, Gen gen, const AcctpRegs& a, uint16_t evt, uint8_t eiq_ip,
+                     pelra_dtu_ctrl_trig_st* ct)
+{
+    switch (eiqGet(r, evt, eiq_ip)) {
+    case EIQ_DIRECT: ct->ip_trig_condition = MCTRL_RANGE_IN; break;
+    case EIQ_INVERTED: ct->ip_trig_condition = MCTRL_RANGE_OO; break;
+    case EIQ_IGNORED: ct->ip_trig_condition = MCTRL_RANGE_DISABLED; break;
+    default: ct->tgact = MCTRL_TGACT_COMPLEX; break;
+    }
+    const unsigned shift = gen == Gen::A3g ? 13 : 12;
+    // The third generation compares the mask without its MSK bit 31.
+    const uint32_t low = gen == Gen::A3g ? 0x7FFFFFFFu : 0x3FFFu;
+    const uint32_t m = r[a.msk] & low;
+    const uint32_t bnd = r[a.bnd], rng = r[a.rng];
+    const bool at_reset = gen == Gen::A3g ? m == (resetValue(gen, a.msk) & low) : r[a.msk] == resetValue(gen, a.msk);
+    if (at_reset) ct->acctp = MCTRL_ACCTP_ALL;
+    else if (m == 2u << shift && bnd == 2u << shift && rng == 0) ct->acctp = MCTRL_ACCTP_READ;
+    else if (m == 1u << shift && bnd == 1u << shift && rng == 0) ct->acctp = MCTRL_ACCTP_WRITE;
+    else if (m == 3u << shift && bnd == 1u << shift && rng == 2u << shift) ct->acctp = MCTRL_ACCTP_ALL;
+    else ct->acctp = MCTRL_ACCTP_COMPLEX;
+}
+
 // ---------------------------------------------------------------------------
 // Record checks
 // ---------------------------------------------------------------------------

@@ -182,6 +182,13 @@ struct AcctpRegs {
     uint16_t msk;
 };
 void busAcctpGet(const uint32_t* r, Gen gen, const AcctpRegs& a, pelra_dtu_ctrl_trig_st* ct);
+// Access type and IP condition (qualifier eiq_ip of evt) of an active POB data trigger
+// (second generation and later: the access pulses in bits 13..12, on the third
+// generation and RC1 in bits 14..13).
+void pobTrigAcctpSet(uint32_t* r, Gen gen, const AcctpRegs& a, uint16_t evt, uint8_t eiq_ip,
+                     const pelra_dtu_ctrl_trig_st* ct);
+void pobTrigAcctpGet(const uint32_t* r, Gen gen, const AcctpRegs& a, uint16_t evt, uint8_t eiq_ip,
+                     pelra_dtu_ctrl_trig_st* ct);
 void busAcctpSet(uint32_t* r, Gen gen, const AcctpRegs& a, const pelra_dtu_ctrl_trig_st* ct);
 
 // ---- record checks (null: accepted; else a text naming the refused field) ----
