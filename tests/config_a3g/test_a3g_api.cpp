@@ -708,3 +708,57 @@ TEST(A3gApi, Tc44xMoveFromAPobWithoutItsCpu)
     const orvo_mcdsc_st after = record(ORVO_CRSV_NO_FRILLS);
     EXPECT_EQ(recordDiff(before, after), "");
 }
+
+TEST(A3gApi, ExceptionsOfTheGeneration)
+{
+    // The SPB block exists on the TC49aa A-step only.
+    ASSERT_EQ(api().init(TC49AA_A), ORVO_RET_SUCCESS);
+    ASSERT_EQ(api().setup_opoint(MCTRL_OPOINT_SPB), ORVO_RET_SUCCESS) << api().error();
+    pelra_dtu_ctrl_st d = api().dtu();
+    d.tq.obdtm = MCTRL_OBDTM_ADRW;
+    d.tq.rqdop = MCTRL_RQDOP_IN;
+    d.tq.ar_data[0] = {MCTRL_RANGE_IN, 0xF0000000, 0xF000FFFF};
+    d.trig.tgact = MCTRL_TGACT_TRACE_REC;
+    d.trig.ar = {MCTRL_RANGE_IN, 0xF0001000, 0xF0001003};
+    d.trig.acctp = MCTRL_ACCTP_READ;
+    ASSERT_EQ(api().set_dtu_ctrl(MCTRL_OPOINT_SPB, &d), ORVO_RET_SUCCESS) << api().error();
+    EXPECT_EQ(api().reg(MCDS + 0x4A508) & 0x80000000u, 0u);  // SPBACMSK0 bit 31 cleared
+    pelra_dtu_ctrl_st back = api().dtu();
+    ASSERT_EQ(api().get_dtu_ctrl(MCTRL_OPOINT_SPB, &back), ORVO_RET_SUCCESS);
+    EXPECT_EQ(back.tq.obdtm, MCTRL_OBDTM_ADRW);
+    EXPECT_EQ(back.tq.rqdop, MCTRL_RQDOP_IN);
+    EXPECT_EQ(back.trig.tgact, MCTRL_TGACT_TRACE_REC);
+    EXPECT_EQ(back.trig.acctp, MCTRL_ACCTP_READ);
+    d.tq.rqdop = MCTRL_RQDOP_PQ_ONLY;
+    EXPECT_EQ(api().set_dtu_ctrl(MCTRL_OPOINT_SPB, &d), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+    ASSERT_EQ(api().release_opoint(MCTRL_OPOINT_SPB), ORVO_RET_SUCCESS);
+    EXPECT_EQ(api().reg(MCDS + 0x4A508), 0x80777FFFu);  // back at reset
+    // The bus-error trigger has no block on this generation: nothing to set, DISABLED.
+    EXPECT_EQ(api().set_tg(PELRA_TGT_BUS_ERR, MCTRL_TGACT_TRACE_REC), ORVO_RET_SUCCESS);
+    mctrl_tgact_et t = MCTRL_TGACT_COMPLEX;
+    EXPECT_EQ(api().get_tg(PELRA_TGT_BUS_ERR, &t), ORVO_RET_SUCCESS);
+    EXPECT_EQ(t, MCTRL_TGACT_DISABLED);
+    // Performance counters: none.
+    mctrl_perf_cnt_st pc{};
+    EXPECT_EQ(api().set_performance_counters(&pc), ORVO_RET_FUNCTION_NOT_SUPPORTED);
+    EXPECT_EQ(api().get_performance_counters(&pc), ORVO_RET_SUCCESS);
+    // A device without register names refuses trigger-bus settings by naming the register.
+    ASSERT_EQ(api().init(TC48X), ORVO_RET_SUCCESS);
+    ASSERT_EQ(api().setup_opoint(MCTRL_OPOINT_OTGB), ORVO_RET_SUCCESS);
+    mctrl_otgb_ctrl_st oc{};
+    oc.otgb16[0].src = MCTRL_OTGB_SRC_SMU;
+    oc.otgb16[0].ts16 = MCTRL_OTGB_TS16_SMU_CS;
+    EXPECT_EQ(api().set_otgb_ctrl(&oc), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+    EXPECT_EQ(api().error(), "Trigger-bus register CBS_OMISP not known for this device");
+    // CSA exclusion through the per-CPU filter.
+    ASSERT_EQ(api().setup_opoint(MCTRL_OPOINT_CPU2), ORVO_RET_SUCCESS);
+    mctrl_addr_range_st r{MCTRL_RANGE_OO, 0, 0};
+    ASSERT_EQ(api().set_dtu_exclude_csa(MCTRL_OPOINT_CPU2, &r), ORVO_RET_SUCCESS);
+    mctrl_addr_range_st rb{};
+    ASSERT_EQ(api().get_dtu_exclude_csa(MCTRL_OPOINT_CPU2, &rb), ORVO_RET_SUCCESS);
+    EXPECT_EQ(rb.ctrl, MCTRL_RANGE_OO);
+    const auto s = sequence(ORVO_CRSV_HOT);
+    bool filt = false;
+    for (const auto& e : s) filt |= e.addr == 0xF889FD54 && e.value == 0x103;
+    EXPECT_TRUE(filt);
+}
