@@ -1,13 +1,17 @@
-// quenta_decode over 20 MiB of generated trace: a second-generation trace-memory image and
-// the same stream in trace blocks. Reported: MB/s, the ratio to the bare message decoder
-// over the same stream in the same process (the machine is shared: the ratio is the stable
-// figure), the messages per second and the growth of the peak resident set.
+// quenta_decode over 20 MiB of generated trace: a second-generation trace-memory image, and
+// third-generation trace blocks (two MCDS instances, lines in turn). Reported: MB/s, the
+// ratio of CPU times to the bare message decoders over the same streams in the same process
+// (the machine is shared: the ratio is the stable figure), messages per second, the first call of a
+// process (new arrays) and the growth of the peak resident set.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,82 +19,99 @@
 #include "../tests/support/trace_block_writer.h"
 #include "mcds_config_regs_a1g.h"
 #include "mcds_config_regs_a2g.h"
+#include "mcds_config_regs_a3g.h"
 #include "mcds_decoder_a2g.h"
+#include "mcds_decoder_a3g.h"
 #include "orvo_lib_decoder.h"
 
 namespace {
 
-constexpr uint32_t TC39X_B = 0x20205083;
-constexpr size_t kTraceBytes = 20u << 20;
-
-const std::vector<uint8_t>& stream()
+// CPU time of this thread: what the machine's other work does not stretch.
+double threadSeconds()
 {
-    static std::vector<uint8_t> s;
-    if (s.empty()) {
-        tdrenc::Generator gen(tdrenc::Gen::A2G, 4711);
-        while (s.size() < kTraceBytes) {
-            tdrenc::Stream part;
-            gen.random_stream(part, 20000, false);
-            if (part.nib.size() & 1) part.idle(1);
-            const std::vector<uint8_t> b = part.bytes();
-            s.insert(s.end(), b.begin(), b.end());
-        }
-        s.resize(kTraceBytes);
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+constexpr uint32_t TC27X = 0x001DA083;
+constexpr uint32_t TC39X_B = 0x20205083;
+constexpr uint32_t TC49X = 0x0022B083;
+constexpr size_t kTraceBytes = 20u << 20;
+constexpr uint32_t kBlocks = 20480;
+
+std::vector<uint8_t> generate(tdrenc::Gen g, uint32_t seed, size_t bytes)
+{
+    std::vector<uint8_t> s;
+    tdrenc::Generator gen(g, seed);
+    while (s.size() < bytes) {
+        tdrenc::Stream part;
+        gen.random_stream(part, 20000, false);
+        if (part.nib.size() & 1) part.idle(1);
+        const std::vector<uint8_t> b = part.bytes();
+        s.insert(s.end(), b.begin(), b.end());
     }
+    s.resize(bytes);
     return s;
 }
 
-// The stream in 1 KiB blocks, as many as 20 MiB hold.
-const std::vector<uint8_t>& blocks()
+const std::vector<uint8_t>& streamA2g()
 {
-    static blockw::Writer w;
-    if (w.out.empty()) {
-        const std::vector<uint8_t>& s = stream();
-        w.streams(std::vector<uint8_t>(s.begin(), s.begin() + 20480 * blockw::LINES * blockw::LINE));
-    }
-    return w.out;
+    static const std::vector<uint8_t> s = generate(tdrenc::Gen::A2G, 4711, kTraceBytes);
+    return s;
 }
 
-void configure()
+// The two instances' streams of the third-generation blocks, and the blocks (20 MiB).
+struct A3gTrace {
+    std::vector<uint8_t> s0, s1;
+    blockw::Writer w;
+};
+const A3gTrace& traceA3g()
 {
-    CMcdsConfigRegsA2g m;
-    m.init(TC39X_B);
+    static A3gTrace t = [] {
+        A3gTrace x;
+        const size_t half = size_t(kBlocks) * blockw::LINES * blockw::LINE / 2;
+        x.s0 = generate(tdrenc::Gen::A3G, 17, half);
+        x.s1 = generate(tdrenc::Gen::A3G, 18, half);
+        x.w.streams(x.s0, &x.s1, 4);
+        return x;
+    }();
+    return t;
+}
+
+template <class Model>
+void configure(uint32_t device)
+{
+    Model m;
+    m.init(device);
     m.init_regs();
     m.allocate_ob(MCTRL_OPOINT_CPU0);
-    const mctrl_recbuf_ctrl_st rb = {0, 16, 0, MCTRL_RECBUF_STOP_FULL, MCTRL_TRITRA_END, MCTRL_RECBUF_XTM};
-    m.set_recbuf(&rb);
     const orvo_mcdsc_st* r = nullptr;
     m.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &r, nullptr);
     if (r == nullptr || quenta_set_mcdsconfig(r, 0) != ORVO_RET_SUCCESS) std::abort();
 }
 
-// Seconds the bare message decoder takes for n bytes of the stream (best of three).
-double referenceSeconds(size_t n, uint64_t* msgs)
+// Seconds a bare message decoder takes for a stream (in paragraphs).
+template <class Decoder>
+double bareSeconds(const std::vector<uint8_t>& s, uint32_t device, uint8_t instance, uint64_t* msgs)
 {
-    const std::vector<uint8_t>& s = stream();
     std::vector<mcds_msg_st> out(4096 / 2 + 2);
-    double best = 1e9;
-    for (int rep = 0; rep < 3; ++rep) {
-        CMcdsDecoderA2g d;
-        d.init(0, TC39X_B, 0, 0, false, true, nullptr);
-        *msgs = 0;
-        const auto t0 = std::chrono::steady_clock::now();
-        for (size_t pos = 0; pos < n;) {
-            uint32_t len = static_cast<uint32_t>(std::min<size_t>(4096, n - pos));
-            uint32_t cap = static_cast<uint32_t>(out.size());
-            uint8_t rem = 0;
-            bool ntn = false, eot = false, syn = false;
-            uint32_t errs = 0;
-            d.decode(s.data() + pos, &len, out.data(), &cap, &rem, &ntn, &eot, &errs, &syn, false,
-                     static_cast<uint32_t>(pos));
-            *msgs += cap;
-            if (len == 0 || syn) break;
-            pos += len;
-        }
-        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (t < best) best = t;
+    Decoder d;
+    d.init(instance, device, 0, 0, false, true, nullptr);
+    const double t0 = threadSeconds();
+    for (size_t pos = 0; pos < s.size();) {
+        uint32_t len = static_cast<uint32_t>(std::min<size_t>(4096, s.size() - pos));
+        uint32_t cap = static_cast<uint32_t>(out.size());
+        uint8_t rem = 0;
+        bool ntn = false, eot = false, syn = false;
+        uint32_t errs = 0;
+        d.decode(s.data() + pos, &len, out.data(), &cap, &rem, &ntn, &eot, &errs, &syn, false,
+                 static_cast<uint32_t>(pos));
+        *msgs += cap;
+        if (len == 0 || syn) break;
+        pos += len;
     }
-    return best;
+    return threadSeconds() - t0;
 }
 
 long procStatusKb(const char* key)
@@ -111,61 +132,65 @@ void resetPeakRss()
     }
 }
 
-// Every run starts from fresh arrays: the high-level decoder of another generation replaces
+// Every run starts from fresh arrays: a high-level decoder of another generation replaces
 // the one that holds them.
-void freshDecoder()
-{
-    const orvo_mcdsc_st* r = nullptr;
-    CMcdsConfigRegsA1g m;
-    m.init(0x001DA083);
-    m.init_regs();
-    m.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &r, nullptr);
-    if (r != nullptr) quenta_set_mcdsconfig(r, 0);
-}
+void freshDecoder() { configure<CMcdsConfigRegsA1g>(TC27X); }
 
-void run(benchmark::State& state, bool mtsc)
+void run(benchmark::State& state, bool third_generation)
 {
-    const std::vector<uint8_t>& data = mtsc ? blocks() : stream();
+    const std::vector<uint8_t>& data = third_generation ? traceA3g().w.out : streamA2g();
     const uint32_t size = static_cast<uint32_t>(data.size() / 1024);  // KiB or blocks
-    const size_t stream_bytes = mtsc ? size_t(size) * blockw::LINES * blockw::LINE : data.size();
-    freshDecoder();
-    configure();
+    const mctrl_trace_data_format_et tdf = third_generation ? MCTRL_TDF_MTSC : MCTRL_TDF_TDR;
     uint64_t ref_msgs = 0;
-    const double ref = referenceSeconds(stream_bytes, &ref_msgs);
+    double ref = 1e9;
+    for (int rep = 0; rep < 3; ++rep) {
+        uint64_t n = 0;
+        double t = 0;
+        if (third_generation) {
+            t = bareSeconds<CMcdsDecoderA3g>(traceA3g().s0, TC49X, 0, &n) +
+                bareSeconds<CMcdsDecoderA3g>(traceA3g().s1, TC49X, 1, &n);
+        } else {
+            t = bareSeconds<CMcdsDecoderA2g>(streamA2g(), TC39X_B, 0, &n);
+        }
+        if (t < ref) ref = t;
+        ref_msgs = n;
+    }
+    freshDecoder();
+    if (third_generation) configure<CMcdsConfigRegsA3g>(TC49X);
+    else configure<CMcdsConfigRegsA2g>(TC39X_B);
 
-    // The first call after a clear of the process's peak: its arrays are new memory (page
-    // faults), the later calls reuse them.
+    // The first call: its arrays are new memory (page faults); later calls reuse them.
     resetPeakRss();
     const long rss_before = procStatusKb("VmRSS:");
     const auto c0 = std::chrono::steady_clock::now();
-    quenta_decode(data.data(), size, mtsc ? MCTRL_TDF_MTSC : MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+    quenta_decode(data.data(), size, tdf, QUENTA_DM_SINGLE);
     const double first = std::chrono::duration<double>(std::chrono::steady_clock::now() - c0).count();
     const long peak = procStatusKb("VmHWM:");
     double total = 0;
     uint64_t msgs = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const orvo_return_et r = quenta_decode(data.data(), size, mtsc ? MCTRL_TDF_MTSC : MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double t0 = threadSeconds();
+        const orvo_return_et r = quenta_decode(data.data(), size, tdf, QUENTA_DM_SINGLE);
+        total += threadSeconds() - t0;
         if (r != ORVO_RET_SUCCESS) state.SkipWithError(quenta_get_error());
         msgs += static_cast<uint64_t>(quenta_get_num_msg());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
     state.counters["msgs/s"] = benchmark::Counter(static_cast<double>(msgs), benchmark::Counter::kIsRate);
+    state.counters["msgs"] = static_cast<double>(msgs) / static_cast<double>(state.iterations());
+    state.counters["ref_msgs"] = static_cast<double>(ref_msgs);
     state.counters["ratio_to_msg_decoder"] = total / static_cast<double>(state.iterations()) / ref;
-    state.counters["ref_MB/s"] = static_cast<double>(stream_bytes) / ref / 1e6;
-    state.counters["msgs"] = static_cast<double>(ref_msgs);
-    state.counters["peak_rss_growth_MiB"] = static_cast<double>(peak - rss_before) / 1024.0;
+    state.counters["ref_MB/s"] = static_cast<double>(data.size()) / ref / 1e6;
     state.counters["first_call_ms"] = first * 1e3;
+    state.counters["peak_rss_growth_MiB"] = static_cast<double>(peak - rss_before) / 1024.0;
     quenta_clear();
 }
 
-void BM_DecodeTdr(benchmark::State& state) { run(state, false); }
-void BM_DecodeBlocks(benchmark::State& state) { run(state, true); }
-
+void BM_DecodeTdrSecondGeneration(benchmark::State& state) { run(state, false); }
+void BM_DecodeBlocksThirdGeneration(benchmark::State& state) { run(state, true); }
 
 }  // namespace
 
-BENCHMARK(BM_DecodeTdr)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_DecodeBlocks)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DecodeTdrSecondGeneration)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DecodeBlocksThirdGeneration)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK_MAIN();

@@ -5,9 +5,9 @@
 // or continued in pieces); the rest is the trace. Any crash, sanitizer report or broken
 // bound is a finding.
 //
-// First and second generation go through quenta_set_mcdsconfig with records their models
-// build. Devices whose configuration back-end this build lacks get a configuration model of
-// the tests in place of the library's.
+// First, second and third generation go through quenta_set_mcdsconfig with records their
+// models build. RC1, whose configuration back-end this build lacks, gets a configuration
+// model of the tests in place of the library's.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -17,6 +17,7 @@
 #include "fake_config_regs.h"
 #include "mcds_config_regs_a1g.h"
 #include "mcds_config_regs_a2g.h"
+#include "mcds_config_regs_a3g.h"
 #include "mcds_config_regs_mm.h"
 #include "orvo_lib_decoder.h"
 #include "orvo_lib_decoder_internal.h"
@@ -33,23 +34,31 @@ constexpr uint32_t RC1B3 = 0x00333083;
 const mctrl_recbuf_et kModes[4] = {MCTRL_RECBUF_STOP_FULL, MCTRL_RECBUF_CIRCULAR, MCTRL_RECBUF_FIFO_IFTG,
                                    MCTRL_RECBUF_FIFO_IFSD};
 
-// A record of a first- or second-generation model with CPU0 traced and the record buffer.
-bool configureByRecord(unsigned kind, mctrl_recbuf_et mode, uint32_t size_kb)
+// A record of a model with CPU0 traced and the record buffer.
+bool configureByRecord(unsigned kind, mctrl_recbuf_et mode, uint32_t size_kb, uint32_t mux)
 {
     CMcdsConfigRegs* m = nullptr;
     CMcdsConfigRegsA1g a1g;
     CMcdsConfigRegsA2g a2g;
     CMcdsConfigRegsMm mm;
+    CMcdsConfigRegsA3g a3g;
     uint32_t type = 0;
+    mctrl_recbuf_mem_type_et mem = MCTRL_RECBUF_XTM;
+    uint32_t base = 0;
     if (kind == 0) m = &a1g, type = TC27X;
     else if (kind == 1) m = &a2g, type = TC39X_B;
-    else m = &mm, type = TC38X;
+    else if (kind == 2) m = &mm, type = TC38X, mem = MCTRL_RECBUF_TRAM;
+    else m = &a3g, type = kind == 3 ? TC49X : TC49AA_A, mem = MCTRL_RECBUF_RAM, base = 0x90040000;
     m->init(type);
     m->init_regs();
     m->allocate_ob(MCTRL_OPOINT_CPU0);
-    const mctrl_recbuf_ctrl_st rb = {0, size_kb, 0, mode, MCTRL_TRITRA_END,
-                                     kind == 2 ? MCTRL_RECBUF_TRAM : MCTRL_RECBUF_XTM};
+    const mctrl_recbuf_ctrl_st rb = {0, size_kb, base, mode, MCTRL_TRITRA_END, mem};
     m->set_recbuf(&rb);
+    // The multiplexers as the trace may have been recorded with.
+    if (kind >= 3) {
+        m->set_reg(m->get_device_des()->addr_mcds + 0x14, mux);
+        m->set_reg(m->get_device_des()->addr_mcds + 0x40014, mux >> 8);
+    }
     const orvo_mcdsc_st* r = nullptr;
     if (!m->get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &r, nullptr) || r == nullptr) return false;
     return quenta_set_mcdsconfig(r, 0) == ORVO_RET_SUCCESS;
@@ -96,10 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint32_t key = kind | (data[-3] & 0x1F) << 8 | static_cast<uint32_t>(data[-1] & 3) << 16;
     if (key != last_key) {
         last_key = 0xFFFFFFFFu;
-        if (kind < 3) {
-            if (!configureByRecord(kind, mode, size_kb)) return 0;
+        if (kind < 5) {
+            if (!configureByRecord(kind, mode, size_kb, mux)) return 0;
         } else {
-            configureByModel(kind == 3 ? TC49X : kind == 4 ? TC49AA_A : RC1B3, mode, size_kb, mux);
+            configureByModel(RC1B3, mode, size_kb, mux);
         }
         last_key = key;
     }

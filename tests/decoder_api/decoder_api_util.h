@@ -14,7 +14,9 @@ namespace dapi {
 
 using tdrenc::Gen;
 
-constexpr uint32_t TC38X = 0x00206083;  // miniMCDS of the second generation
+constexpr uint32_t TC38X = 0x00206083;     // miniMCDS of the second generation
+constexpr uint32_t TC49X = 0x0022B083;     // third generation, two MCDS instances
+constexpr uint32_t TC49AA_A = 0x1021E083;  // TC49aa A-step
 
 inline mctrl_recbuf_ctrl_st recbuf(mctrl_recbuf_et mode, uint32_t size_kb = 16)
 {

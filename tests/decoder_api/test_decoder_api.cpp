@@ -70,8 +70,57 @@ TEST(DecoderHostC, EveryGenerationDecodesToTheEncoderRecordCount)
             << qhost_error();
         EXPECT_EQ(n, static_cast<int32_t>(t.records));
     }
+    // Third generation: two MCDS instances write their lines into the blocks in turn.
+    struct BlockRow {
+        const char* what;
+        uint32_t device;
+        Gen gen;
+    };
+    const BlockRow block_rows[] = {
+        {"third generation", TC49X, Gen::A3G},
+        {"TC49aa A-step", TC49AA_A, Gen::TC49A},
+    };
+    for (const BlockRow& r : block_rows) {
+        SCOPED_TRACE(r.what);
+        const orvo_mcdsc_st rec = record(r.device);
+        const Trace t0 = encoded(r.gen, 7, 2000);
+        const Trace t1 = encoded(r.gen, 8, 1500);
+        blockw::Writer w;
+        w.streams(t0.bytes, &t1.bytes, 3);
+        int32_t n = -1;
+        EXPECT_EQ(qhost_decode(&rec, 0, w.out.data(), w.num_blocks(), MCTRL_TDF_MTSC, QUENTA_DM_RAW, &n),
+                  ORVO_RET_SUCCESS)
+            << qhost_error();
+        EXPECT_EQ(n, static_cast<int32_t>(t0.records + t1.records));
+    }
     qhost_clear();
     qhost_close();
+}
+
+TEST(DecoderApi, ThirdGenerationTraceComesInBlocks)
+{
+    const Quenta& q = api();
+    const orvo_mcdsc_st stop = record(TC49X);
+    ASSERT_EQ(q.set_mcdsconfig(&stop, 0), ORVO_RET_SUCCESS) << q.error();
+    static uint8_t idle[4096];
+    EXPECT_EQ(q.decode(idle, 4, MCTRL_TDF_TDR, QUENTA_DM_RAW), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+    EXPECT_EQ(q.error(),
+              "Trace data in the trace-memory layout (MCTRL_TDF_TDR) not supported for a device with trace blocks");
+
+    // Blocks of a wrapped recording need a circular buffer in RAM.
+    blockw::Writer w;
+    const uint8_t quals[31] = {blockw::q(2, 0)};
+    for (uint16_t c : {6, 7, 4, 5}) {
+        w.counter = c;
+        w.block(quals);
+    }
+    EXPECT_EQ(q.decode(w.out.data(), 4, MCTRL_TDF_MTSC, QUENTA_DM_RAW), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+    mctrl_recbuf_ctrl_st circ = recbuf(MCTRL_RECBUF_CIRCULAR, 32);
+    circ.mem_type = MCTRL_RECBUF_RAM;
+    circ.base_addr = 0x90040000;
+    const orvo_mcdsc_st ram = record(TC49X, &circ);
+    ASSERT_EQ(q.set_mcdsconfig(&ram, 0), ORVO_RET_SUCCESS) << q.error();
+    EXPECT_EQ(q.decode(w.out.data(), 4, MCTRL_TDF_MTSC, QUENTA_DM_RAW), ORVO_RET_SUCCESS) << q.error();
 }
 
 TEST(DecoderApi, VersionAndInterfaceCheck)
@@ -145,7 +194,7 @@ TEST(DecoderApi, RefusedCallsChangeNothing)
     orvo_mcdsc_st a_step = record(cfgtest::TC39X_B);
     a_step.hdr.device_type = 0x10205083;
     orvo_mcdsc_st no_backend = rec1g;
-    no_backend.hdr.device_type = 0x0022B083;  // third generation (no back-end in this build)
+    no_backend.hdr.device_type = 0x00218083;  // TC41x: no trace unit
     const orvo_mcdsc_st good2g = record(cfgtest::TC39X_B);
     const mctrl_recbuf_ctrl_st circ = recbuf(MCTRL_RECBUF_CIRCULAR, 16);
     const orvo_mcdsc_st circular16k = record(cfgtest::TC39X_B, &circ);
@@ -162,7 +211,7 @@ TEST(DecoderApi, RefusedCallsChangeNothing)
         {"too many registers", &too_many, 0, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, nullptr},
         {"A-step", &a_step, 0, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED,
          "TC39x A-step not supported anymore by this library version"},
-        {"no back-end", &no_backend, 0, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Device not supported"},
+        {"device without trace unit", &no_backend, 0, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Device not supported"},
         {"frequency 5 MHz", &good2g, 5e6f, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "MCDS frequency must be 0 or above 10 MHz"},
         {"frequency 10 MHz", &good2g, 1e7f, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "MCDS frequency must be 0 or above 10 MHz"},
         {"negative frequency", &good2g, -1e8f, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "MCDS frequency must be 0 or above 10 MHz"},

@@ -209,7 +209,7 @@ TEST_F(Packaged, RefusedRecordKeepsRegisterNames)
     const uint32_t addr = 0xF02481E0;  // PMS_OTSS: the second generation has it, the first not
     ASSERT_EQ(RegName.get_regname_from_addr(addr), std::string("PMS_OTSS"));
     orvo_mcdsc_st other = record1g();
-    other.hdr.device_type = TC49X;  // no back-end in this build
+    other.hdr.device_type = 0x00218083;  // TC41x: no trace unit
     const char* why = nullptr;
     EXPECT_EQ(Mhd.set_mcdsconfig(&other, 0, 0, &why), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
     EXPECT_STREQ(why, "Device not supported");
