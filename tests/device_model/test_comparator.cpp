@@ -84,6 +84,13 @@ const Pair kPairs[] = {
     {"u64 == 18446744073709551615", "u64 == 18446744073709551615"},
     {"u64 == 0xFFFFFFFFFFFFFFFF", "u64 == 0xFFFFFFFFFFFFFFFF"},
     {"i64 == -9223372036854775808", "i64 == -9223372036854775808"},
+    // A signed type prints a negative bound in hexadecimal as its bit pattern of the
+    // printed width; read back, that pattern is the same negative bound, not a large
+    // positive one cut down to the type's maximum.
+    {"-0x100 <= i16 <= -0x10", "0xFF00 <= i16 <= 0xFFF0"},
+    {"0x7F < i8 < 0x90", "0x80 <= i8 <= 0x8F"},
+    {"0x0100 <= (i16 & 0xFF00) <= 0xFF00", "0x0100 <= (i16 & 0xFF00) <= 0xFF00"},
+    {"-0x100 <= i64 <= 0x10", "0xFFFFFFFFFFFFFF00 <= i64 <= 0x0000000000000010"},
 };
 
 }  // namespace
