@@ -322,9 +322,11 @@ ORVO_API void mctrl_data_comp_string_scanf(const char* cs, uint8_t comp_width, m
         r.start = lower.value;
         r.end = upper.value;
     }
-    // 10. Values masked.
+    // 10. Values masked. An unsigned range whose masked bounds lie the wrong way round is
+    // refused like one whose limited bounds do: its printed text would not read back.
     r.start &= r.mask;
     r.end &= r.mask;
+    if (!eq.found && !is_signed && r.start > r.end) return;
     *dr = r;
 }
 
