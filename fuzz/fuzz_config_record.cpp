@@ -218,7 +218,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     if (Mcr == nullptr) orvo_fuzz::fail("accepted record without a model");
-    RegName.init(rec.hdr.device_type);  // as pelra_init does for the device
+    // The chip register names of the device, as pelra_init loads them (once per device:
+    // loading sorts the whole table).
+    static uint32_t names_loaded = 0;
+    if (rec.hdr.device_type != names_loaded) {
+        RegName.init(rec.hdr.device_type);
+        names_loaded = rec.hdr.device_type;
+    }
 
     every_getter(rec, uint8_t(rec.hdr.reserved32[0]), uint8_t(rec.hdr.reserved32[1]));
     sequences(orvo_crsv_et(rec.hdr.crsv));

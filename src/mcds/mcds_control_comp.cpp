@@ -322,11 +322,13 @@ ORVO_API void mctrl_data_comp_string_scanf(const char* cs, uint8_t comp_width, m
         r.start = lower.value;
         r.end = upper.value;
     }
-    // 10. Values masked. An unsigned range whose masked bounds lie the wrong way round is
-    // refused like one whose limited bounds do: its printed text would not read back.
+    // 10. Values masked. A range the record shows as unsigned (sign bit 0: an unsigned
+    // type, or a signed one of a single bit) whose masked bounds lie the wrong way round is
+    // refused like an unsigned one whose limited bounds do: its printed text would not
+    // read back.
     r.start &= r.mask;
     r.end &= r.mask;
-    if (!eq.found && !is_signed && r.start > r.end) return;
+    if (!eq.found && r.sign_bit == 0 && r.start > r.end) return;
     *dr = r;
 }
 

@@ -128,8 +128,9 @@ TEST_P(Comparator, MalformedTextsAreDisabled) {
         "",          "no type here", "i0 == 5",     "u == 5",       "i65 == 3",  "i-3 == 3",
         "i8 == ",    "i8 == x",      "u8 <",        "i8",           "300 <= u8 <= 2",
         "i8 == 0x",  "u8 == -0xZ",   "i99999999999999999999 == 1",
-        // Bounds in order, but not once masked (0x11 and 0x03).
-        "0x10 < (u16 & 0xFF) < 0x8004",
+        // Bounds in order, but not once masked (0x11 and 0x03); a one-bit signed type,
+        // whose record reads as unsigned, with masked bounds 1 and 0.
+        "0x10 < (u16 & 0xFF) < 0x8004", "0x100 < i1 < 7",
     };
     for (const char* t : texts) {
         mctrl_data_range_st dr = parse(t);
