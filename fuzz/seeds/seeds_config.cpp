@@ -40,12 +40,8 @@ void config_record_seeds(const std::filesystem::path& root)
         m.init_regs();
         (void)m.allocate_ob(MCTRL_OPOINT_CPU0);
         (void)m.allocate_ob(MCTRL_OPOINT_CPU1);
-        mctrl_recbuf_ctrl_st rc{};
-        rc.addr_kb_start = 0;
-        rc.size_kb = 64;
-        rc.mem_type = MCTRL_RECBUF_TCM;
-        rc.mctrl_recbuf = MCTRL_RECBUF_CIRCULAR;
-        rc.mctrl_tritra = MCTRL_TRITRA_60;
+        // 64 KB from the start of the trace memory, circular, trigger at 60 %.
+        const mctrl_recbuf_ctrl_st rc = {0, 64, 0, MCTRL_RECBUF_CIRCULAR, MCTRL_TRITRA_60, MCTRL_RECBUF_TCM};
         m.set_recbuf(&rc);
         m.set_mcx_time(MCTRL_TIME_R_AND_TICKS);
         // Control bytes: 0xFF keeps the header as the model wrote it; the variant that goes

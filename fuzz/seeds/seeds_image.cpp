@@ -3,7 +3,7 @@
 #include <random>
 
 #include "elf_builder.h"
-#include "instructionblock.h"
+#include "instr_forms.h"
 #include "seed_writer.h"
 
 namespace seeds {
@@ -44,25 +44,12 @@ ElfBuilder program()
     return b;
 }
 
-// Words of every form the tables of a version decode: primary, operation field and
-// coprocessor number, with register fields from a fixed random sequence.
+// Words of every form the tables of a version decode, with register fields from a fixed
+// random sequence.
 Bytes code_of(tricore_implementation_enum version, uint32_t salt)
 {
     InstructionBlock tables(version);
-    std::vector<uint32_t> forms;
-    for (const auto& [op1, row] : tables.get_prim_opc_map()) {
-        if (row->secondary_opcode != InstructionBlock::SecondaryOpcode) {
-            forms.push_back(op1);
-            continue;
-        }
-        const auto it = tables.get_sec_opc_map().find(op1);
-        if (it == tables.get_sec_opc_map().end()) continue;
-        for (const auto& [key, vop] : it->second) {
-            uint32_t w = op1 | (key & 0xFFFu) << row->op2_shift;
-            if (op1 == 0x4B || op1 == 0x6B) w |= (key >> 12) << 16;
-            if (tables.get_virtual_opc(w) == vop) forms.push_back(w);
-        }
-    }
+    const std::vector<uint32_t> forms = iw::table_forms(tables);
     std::mt19937 rng(salt);
     Bytes out;
     for (uint32_t form : forms) {
