@@ -23,6 +23,10 @@ Bytes stream_of(tdrenc::Gen gen, uint32_t seed, int elements, bool end_of_trace)
     return s.bytes();
 }
 
+// The first n bytes of a stream (all of it when it is shorter).
+Bytes head_of(const Bytes& b, size_t n) { return Bytes(b.begin(), b.begin() + long(std::min(n, b.size()))); }
+Bytes part_of(const Bytes& b, size_t from, size_t n) { return head_of(Bytes(b.begin() + long(std::min(from, b.size())), b.end()), n); }
+
 // Index of a descriptor in the descriptor table (the trace-block target draws from it).
 uint8_t index_of(const mcds_device_des_t* des)
 {
@@ -76,14 +80,14 @@ void trace_blocks_seeds(const std::filesystem::path& root)
     // Control bytes: descriptor index, trace source, room in blocks, extra room / 4,
     // counter given (0) or not (1), counter (2 bytes), stream rooms / 64.
     const uint8_t a3g = index_of(&mdd_TC49x);
-    const Bytes a3g_stream = stream_of(tdrenc::Gen::A3G, 11, 900, true);
+    const Bytes a3g_stream = stream_of(tdrenc::Gen::A3G, 11, 2000, true);
     s.add("a3g_src0", {a3g, 0, 16, 0, 1, 0, 0, 80, 80}, a3g_stream);
-    s.add("a3g_src1_cut", {a3g, 1, 3, 7, 1, 0, 0, 20, 20}, Bytes(a3g_stream.begin(), a3g_stream.begin() + 1001));
-    s.add("a3g_counter", {a3g, 0, 40, 0, 0, 30, 0, 80, 80}, Bytes(a3g_stream.begin(), a3g_stream.begin() + 4000));
+    s.add("a3g_src1_cut", {a3g, 1, 3, 7, 1, 0, 0, 20, 20}, head_of(a3g_stream, 1001));
+    s.add("a3g_counter", {a3g, 0, 40, 0, 0, 30, 0, 80, 80}, head_of(a3g_stream, 4000));
 
     // A wrapped block buffer: the newest blocks first, the oldest behind them.
-    Bytes blocks = blocks_of(Bytes(a3g_stream.begin(), a3g_stream.begin() + 6000), 0);
-    const Bytes other = blocks_of(Bytes(a3g_stream.begin() + 1000, a3g_stream.begin() + 3000), 1);
+    Bytes blocks = blocks_of(head_of(a3g_stream, 6000), 0);
+    const Bytes other = blocks_of(part_of(a3g_stream, 1000, 2000), 1);
     std::rotate(blocks.begin(), blocks.begin() + 3 * MTSC_BLOCK_BYTES, blocks.end());
     s.add("a3g_wrapped", {a3g, 0, 8, 0, 1, 0, 0, 100, 100}, blocks);
     s.add("a3g_two_sources", {a3g, 1, 8, 0, 1, 0, 0, 100, 100}, concat(blocks, other));
@@ -91,7 +95,7 @@ void trace_blocks_seeds(const std::filesystem::path& root)
     // Circular trace of the second and first generation: the end-of-trace paragraph
     // in the middle, older trace behind it.
     Bytes a2g = stream_of(tdrenc::Gen::A2G, 12, 3000, true);
-    a2g.resize(3 * 4096, 0);
+    a2g.resize(3 * 4096, 0);  // three paragraphs
     std::rotate(a2g.begin(), a2g.begin() + 4096, a2g.end());
     s.add("a2g_circular", {index_of(&mdd_TC39x), 0, 0, 0, 1, 0, 0, 0, 0}, a2g);
     Bytes a1g = stream_of(tdrenc::Gen::A1G, 13, 800, true);
