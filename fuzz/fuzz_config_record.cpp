@@ -1,22 +1,26 @@
 // Configuration records: the input is a record (after two control bytes) that
 // rebuilds the model through mcr_init_with_mcdsc. Unless the first control byte is
 // 0xFF, the header is made to name a device whose back-end this build holds (drawn
-// from the device descriptors, so a new back-end joins by itself) and the counts are
-// brought inside the record, so that most inputs reach the model; 0xFF keeps the
-// header as it stands. The second control byte gives the device step and the start
-// variant whose records go round. A model built from the record is asked every
-// getter and the write and cleanup sequences of every start variant. Laws: a refused
-// record leaves the model as it was; sequences fit their room and name their
-// registers; a record the model wrote is accepted again, and record -> model ->
-// record settles after one round.
+// from the device descriptors, so a new back-end joins by itself), the counts are
+// brought inside the record and most addresses are aimed at the device's trace-unit
+// registers and the outside registers the back-ends model, so that most inputs reach
+// the model; 0xFF keeps the record as it stands. The second control byte gives the
+// device step (bits 1..0), the start variant whose records go round ((byte / 4) mod 5)
+// and, in bit 7, a pass of setters over what the record left. A model built from the
+// record is asked every getter (through the model, also for blocks the device does not
+// have, and through the exported functions) and the write and cleanup sequences of
+// every start variant. Laws: a refused record leaves the model as it was; sequences
+// fit their room and name their registers; a record the model wrote is accepted again,
+// and record -> model -> record settles after one round.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "config_devices.h"
 #include "fuzz_input.h"
-#include "mcds/mcds_control.h"
 #include "mcds_config_regs.h"
+#include "mcds_regs_a3g.h"
 #include "orvo_lib_configurator.h"
 #include "reg_name.h"
 
@@ -25,39 +29,35 @@ namespace {
 constexpr orvo_crsv_et kVariants[] = {ORVO_CRSV_HOT,       ORVO_CRSV_HAR,     ORVO_CRSV_NO_START,
                                       ORVO_CRSV_NO_FRILLS, ORVO_CRSV_DAPEA2G, ORVO_CRSV_CLEANUP};
 
-// Descriptors of the devices this build has a back-end for.
-const std::vector<const mcds_device_des_t*>& modelled_devices()
+// An address a record names: mostly registers of the trace unit, sometimes the per-CPU
+// and outside registers the back-ends model, sometimes anything.
+uint32_t aim_address(const mcds_device_des_t* des, uint32_t w)
 {
-    static const std::vector<const mcds_device_des_t*> list = [] {
-        std::vector<const mcds_device_des_t*> l;
-        for (uint32_t i = 0; i < mdd_all_num; ++i)
-            if (mdd_all[i]->mcds_version != 0 && mcr_backend_available(mdd_all[i]->mcds_version)) l.push_back(mdd_all[i]);
-        return l;
-    }();
-    return list;
-}
-
-uint32_t generic_code(const mcds_device_des_t* des)
-{
-    const bool mini = mcds_version_is_minimcds(des->mcds_version);
-    switch (des->aurix_gen) {
-    case MKDT_A1G: return mini ? MCDS_DEVICE_TYPE_A1G_MM : MCDS_DEVICE_TYPE_A1G_ED;
-    case MKDT_A2G: return mini ? MCDS_DEVICE_TYPE_A2G_MM : MCDS_DEVICE_TYPE_A2G_ED;
-    case MKDT_A3G: return MCDS_DEVICE_TYPE_A3G;
-    default: return MCDS_DEVICE_TYPE_RC1;
+    const bool blocks = des->aurix_gen == MKDT_A3G || des->aurix_gen == MKDT_RC1;
+    switch (w >> 30) {
+    case 0:
+    case 1:
+        if (blocks) return des->addr_mcds + mcdsxp_reg_mod_get_addr(static_cast<uint16_t>((w & 0xFFFF) % RS_TM_REG_NUM));
+        return des->addr_mcds + (w & 0xFFFC);
+    case 2: {
+        static const uint32_t kOutside[] = {0xF881FD50, 0xF881FD54, 0xF899FD50, 0xF895FD54, 0xF881FD4C, 0xFA180068,
+                                            0xFA1801A0, 0xF881F000, 0xFA010000, 0xFA053000, 0xFA101010, 0xFA000204};
+        return kOutside[w % (sizeof kOutside / sizeof kOutside[0])];
+    }
+    default:
+        return w;
     }
 }
 
 void aim_at_device(orvo_mcdsc_st& rec, uint8_t pick, uint8_t step)
 {
-    const auto& devices = modelled_devices();
+    const auto& devices = orvo_fuzz::modelled_devices();
     if (devices.empty()) return;
     const mcds_device_des_t* des = devices[pick % devices.size()];
-    rec.hdr.mcds_device = generic_code(des);
-    // The step sits in the top nibble of the device code.
-    rec.hdr.device_type = (des->device_type & 0x0FFFFFFFu) | uint32_t(step & 0x3) << 28;
+    orvo_fuzz::name_device(rec.hdr, des, step);
     rec.hdr.num_reg %= ORVO_MCDSC_MAX_NUM_REG + 1;
     rec.hdr.vsi %= ORVO_MCDSC_NUM_WORDS - rec.hdr.num_reg + 1;
+    for (uint32_t i = 0; i < rec.hdr.num_reg; ++i) rec.d[i] = aim_address(des, rec.d[i]);
 }
 
 void check_text(const char* s, const char* what)
@@ -78,7 +78,7 @@ void api_getters_of(mctrl_opoint_et op)
     (void)pelra_get_ptu_ctrl(op, &ptu);
     check_text(pelra_get_error(), "error text");
     (void)Mcr->get_sideband_valid(op);
-    for (uint32_t w = 0; w < MCR_WATCHP_PER_OB_MAX_NUM; ++w) {
+    for (uint32_t w = 0; w < MCR_WATCHP_PER_OB_MAX_NUM + 4; ++w) {
         if (const mcr_watchp_info_st* wi = Mcr->get_watchp_info(op, w)) {
             check_text(wi->oper, "watchpoint name");
             check_text(wi->comment, "watchpoint comment");
@@ -106,13 +106,14 @@ void every_getter(const orvo_mcdsc_st& rec, uint8_t op_a, uint8_t op_b)
     mctrl_tgact_et tg;
     m.get_tg_reset(&tg);
     m.get_tg_ocds_sus(&tg);
-    for (pelra_tg_type_et t : {PELRA_TGT_RESET, PELRA_TGT_OCDS_SUS, PELRA_TGT_BUS_ERR}) (void)pelra_get_tg(t, &tg);
-    for (uint32_t i = 0; i < m.get_num_pob(); ++i) {
+    // Observation blocks, also those the device does not have.
+    for (uint32_t i = 0; i < std::max<uint32_t>(m.get_num_pob(), 8); ++i) {
         mctrl_opoint_et op;
         m.get_pob_opoint(i, &op);
         bool cft_static = false;
         uint16_t shrt = 0, vshrt = 0;
         (void)m.get_pob_cft_config(i, &cft_static, &shrt, &vshrt);
+        (void)m.get_sideband_valid(static_cast<mctrl_opoint_et>(i * 32 + 20));
     }
     for (uint32_t i = 0; i < m.get_num_bob_sri(); ++i) {
         mctrl_opoint_et op;
@@ -123,8 +124,12 @@ void every_getter(const orvo_mcdsc_st& rec, uint8_t op_a, uint8_t op_b)
         mcr_dtu_ctrl_stdsw_st stdsw;
         m.get_bob_dtu_ctrl_stdsw(0, &stdsw);
     }
+
+    for (pelra_tg_type_et t : {PELRA_TGT_RESET, PELRA_TGT_OCDS_SUS, PELRA_TGT_BUS_ERR}) (void)pelra_get_tg(t, &tg);
     (void)pelra_get_recbuf(&rc);
     (void)pelra_get_recbuf_with_delay(&rc, &delay);
+    mctrl_time_et time;
+    (void)pelra_get_mcx_time(&time);
     (void)pelra_get_performance_counters(&perf);
     (void)pelra_get_otgb_ctrl(&otgb);
 
@@ -158,6 +163,36 @@ void sequences(orvo_crsv_et extra)
     uint32_t num = MCDS_MAX_NUM_REGS;
     Mcr->get_cleanup_sequence(addr.data(), value.data(), &num);
     if (num > MCDS_MAX_NUM_REGS) orvo_fuzz::fail("cleanup sequence longer than its room");
+    // Every value of the variant through the exported function: the variants a model
+    // does not serve are refused without a record.
+    for (uint32_t crsv = 0; crsv < 16; ++crsv) {
+        const orvo_mcdsc_st* r = nullptr;
+        const orvo_mcdsc_st* c = nullptr;
+        if (pelra_get_mcdsconfig(static_cast<orvo_crsv_et>(crsv), &r, &c) == ORVO_RET_SUCCESS) {
+            if (orvo_mcdsc_size(r) == 0 || orvo_mcdsc_size(c) == 0) orvo_fuzz::fail("record out of bounds");
+        } else if (r != nullptr) {
+            orvo_fuzz::fail("a refused variant handed out a record");
+        }
+    }
+}
+
+// Setters over whatever the record left, each with what its getter answered.
+void setters()
+{
+    const mctrl_opoint_et* ops = nullptr;
+    if (pelra_get_active_opoints(&ops) > 0) {
+        const mctrl_opoint_et op = ops[0];
+        pelra_dtu_ctrl_st dtu;
+        pelra_dtu_ctrl_st_init(&dtu);
+        (void)pelra_get_dtu_ctrl(op, &dtu);
+        (void)pelra_set_dtu_ctrl(op, &dtu);
+        pelra_ptu_ctrl_st ptu;
+        (void)pelra_get_ptu_ctrl(op, &ptu);
+        (void)pelra_set_ptu_ctrl(op, &ptu);
+    }
+    mctrl_recbuf_ctrl_st rc;
+    (void)pelra_get_recbuf(&rc);
+    (void)pelra_set_recbuf(&rc);
 }
 
 // Loads a record the model wrote and has the new model write the same variant again.
@@ -174,8 +209,8 @@ void reload(orvo_crsv_et crsv, orvo_mcdsc_st* rec, orvo_mcdsc_st* cleanup)
 
 // record -> model -> record. A record leaves out the registers at their reset values,
 // and a loaded model starts from its initial image (which differs from the reset values
-// in the MCX event register of the first and second generation), so the first record
-// may still change; from the second one on it must stay as it is.
+// in the MCX event registers), so the first record may still change; from the second
+// one on it must stay as it is.
 void round_trip(orvo_crsv_et crsv)
 {
     const orvo_mcdsc_st* r = nullptr;
@@ -184,7 +219,6 @@ void round_trip(orvo_crsv_et crsv)
         if (r != nullptr) orvo_fuzz::fail("a refused variant handed out a record");
         return;
     }
-    if (orvo_mcdsc_size(r) == 0 || orvo_mcdsc_size(c) == 0) orvo_fuzz::fail("record out of bounds");
     static orvo_mcdsc_st rec, cleanup, rec2, cleanup2;
     rec = *r;
     cleanup = *c;
@@ -203,12 +237,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     orvo_fuzz::Input in(data, size);
     const uint8_t pick = in.u8();
-    const uint8_t step = in.u8();
+    const uint8_t flags = in.u8();
 
     static orvo_mcdsc_st rec;
     std::memset(&rec, 0, sizeof rec);
     std::memcpy(&rec, in.rest(), std::min(sizeof rec, in.rest_size()));
-    if (pick != 0xFF) aim_at_device(rec, pick, step);
+    if (pick != 0xFF) aim_at_device(rec, pick, flags);
 
     const CMcdsConfigRegs* before = Mcr;
     const char* why = nullptr;
@@ -228,6 +262,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     every_getter(rec, uint8_t(rec.hdr.reserved32[0]), uint8_t(rec.hdr.reserved32[1]));
     sequences(orvo_crsv_et(rec.hdr.crsv));
-    round_trip(kVariants[(step >> 2) % 5]);
+    round_trip(kVariants[(flags >> 2) % 5]);
+    if (flags & 0x80) {
+        setters();
+        every_getter(rec, uint8_t(rec.hdr.reserved32[0]), uint8_t(rec.hdr.reserved32[1]));
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "config_devices.h"
 #include "mcds_config_regs.h"
 #include "seed_writer.h"
 
@@ -17,55 +18,48 @@ Bytes record_bytes(const orvo_mcdsc_st* r)
     return Bytes(p, p + orvo_mcdsc_size(r));
 }
 
-struct ModelledDevice {
-    const char* name;
-    uint32_t device_type;
-    CMcdsConfigRegs** (*factory)();
-};
-
 }  // namespace
 
 void config_record_seeds(const std::filesystem::path& root)
 {
     SeedWriter s(root, "fuzz_config_record");
-    const ModelledDevice devices[] = {
-        {"tc39x_b", 0x20205083, mcr_set_to_a2g}, {"tc35x", 0x0020A083, mcr_set_to_a2g},
-        {"tc29x", 0x001E9083, mcr_set_to_a1g},   {"tc38x_mini", 0x00206083, mcr_set_to_mm},
-        {"tc29x_mini", 0x001E9083, mcr_set_to_mm}};
-    for (const ModelledDevice& d : devices) {
-        CMcdsConfigRegs** mcr = d.factory();
-        if (mcr == nullptr || *mcr == nullptr) continue;
-        CMcdsConfigRegs& m = **mcr;
-        m.init(d.device_type);
-        m.init_regs();
+    // A model of every device with a back-end (built from an empty record of the device,
+    // as the target builds its models), configured a little, writes the seeds.
+    uint32_t n = 0;
+    for (const mcds_device_des_t* des : orvo_fuzz::modelled_devices()) {
+        orvo_mcdsc_st empty{};
+        orvo_fuzz::name_device(empty.hdr, des, 0);
+        if (mcr_init_with_mcdsc(&empty) != ORVO_RET_SUCCESS) continue;
+        CMcdsConfigRegs& m = *Mcr;
         (void)m.allocate_ob(MCTRL_OPOINT_CPU0);
         (void)m.allocate_ob(MCTRL_OPOINT_CPU1);
         // 64 KB from the start of the trace memory, circular, trigger at 60 %.
         const mctrl_recbuf_ctrl_st rc = {0, 64, 0, MCTRL_RECBUF_CIRCULAR, MCTRL_TRITRA_60, MCTRL_RECBUF_TCM};
         m.set_recbuf(&rc);
         m.set_mcx_time(MCTRL_TIME_R_AND_TICKS);
-        // Control bytes: 0xFF keeps the header as the model wrote it; the variant that goes
+        // Control bytes: 0xFF keeps the record as the model wrote it; the variant that goes
         // round is (second byte / 4) mod 5: 0 HOT, 3 NO_FRILLS.
         for (orvo_crsv_et crsv : {ORVO_CRSV_HOT, ORVO_CRSV_NO_FRILLS}) {
             const orvo_mcdsc_st* rec = nullptr;
             const orvo_mcdsc_st* cleanup = nullptr;
             if (!m.get_mcdsconfig(crsv, &rec, &cleanup)) continue;
-            const std::string name = std::string(d.name) + "_" + std::to_string(crsv);
+            const std::string name = std::to_string(n) + "_" + des->name + "_" + std::to_string(crsv);
             s.add(name, {0xFF, uint8_t(crsv == ORVO_CRSV_HOT ? 0 : 3 << 2)}, record_bytes(rec));
             if (crsv == ORVO_CRSV_HOT) s.add(name + "_cleanup", {0xFF, 0}, record_bytes(cleanup));
         }
+        ++n;
     }
     delete Mcr;
     Mcr = nullptr;
-    // A header aimed at a device by the target, the registers of the input.
+    // A header aimed at a device by the target, two registers of the input, setters on.
     orvo_mcdsc_st small{};
     small.hdr.num_reg = 2;
     small.hdr.vsi = 2;
-    small.d[0] = 0xFA010210;
-    small.d[1] = 0xF90E8210;
+    small.d[0] = 0x210;
+    small.d[1] = 0x80000000;
     small.d[2] = 0x4400;
     small.d[3] = 0x8000;
-    s.add("aimed", {0, 2}, record_bytes(&small));
+    s.add("aimed", {0, 0x82}, record_bytes(&small));
 }
 
 void comparator_texts_seeds(const std::filesystem::path& root)
