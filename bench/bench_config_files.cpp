@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "../tests/config_files/tc39x_example.h"
 #include "dl_lib.h"
 #include "orvo_lib_configurator.h"
 
@@ -65,25 +66,12 @@ void configureByCalls()
     for (pelra_tg_type_et t : {PELRA_TGT_RESET, PELRA_TGT_OCDS_SUS, PELRA_TGT_BUS_ERR})
         check(p.set_tg(t, MCTRL_TGACT_TRACE_REC), "pelra_set_tg");
     check(p.setup_opoint(MCTRL_OPOINT_CPU0), "pelra_setup_opoint");
-    pelra_ptu_ctrl_st ptu{};
-    ptu.pobptm = MCTRL_POBPTM_FLOW;
+    const pelra_ptu_ctrl_st ptu = orvo_test::tc39xExampleFlow();
     check(p.set_ptu_ctrl(MCTRL_OPOINT_CPU0, &ptu), "pelra_set_ptu_ctrl");
-    pelra_dtu_ctrl_st dtu;
-    pelra_dtu_ctrl_st_init(&dtu);
-    dtu.trig.tgact = MCTRL_TGACT_TRACE_REC;
-    dtu.trig.acctp = MCTRL_ACCTP_WRITE;
-    dtu.trig.ar = {MCTRL_RANGE_IN, 0x70001000, 0x70001003};
-    dtu.trig.dr.ctrl = MCTRL_RANGE_OO;
-    dtu.trig.dr.drep = MCTRL_DREP_DEC;
-    dtu.trig.dr.end = 99;
-    dtu.trig.dr.mask = 0xFFFFFFFF;
+    const pelra_dtu_ctrl_st dtu = orvo_test::tc39xExampleTrigger();
     check(p.set_dtu_ctrl(MCTRL_OPOINT_CPU0, &dtu), "pelra_set_dtu_ctrl");
     check(p.set_dcu(MCTRL_OPOINT_CPU0, MCTRL_DIENC_ENABLED), "pelra_set_dcu");
-    mctrl_recbuf_ctrl_st rc{};
-    rc.size_kb = 256;
-    rc.mctrl_recbuf = MCTRL_RECBUF_CIRCULAR;
-    rc.mctrl_tritra = MCTRL_TRITRA_90;
-    rc.mem_type = MCTRL_RECBUF_TCM;
+    const mctrl_recbuf_ctrl_st rc = orvo_test::tc39xExampleRecbuf();
     check(p.set_recbuf(&rc), "pelra_set_recbuf");
 }
 

@@ -68,7 +68,8 @@ orvo_return_et mfio_apply_header(const orvo_mcdsc_st* mcdsc, float mcds_frequenc
     if (built != ORVO_RET_SUCCESS) return built;
     if (is_mcds_file) {
         const double hz = static_cast<double>(mcds_frequency_mhz) * 1000000.0;
-        if (std::isfinite(hz) && std::fabs(hz) <= std::numeric_limits<float>::max()) Mcr->set_mcds_frequency(static_cast<float>(hz));
+        if (std::isfinite(hz) && std::fabs(hz) <= std::numeric_limits<float>::max())
+            Mcr->set_mcds_frequency(static_cast<float>(hz));
         Mcr->set_recording_time(recording_time64);
     }
     return ORVO_RET_SUCCESS;

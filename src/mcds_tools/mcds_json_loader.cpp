@@ -128,6 +128,12 @@ bool boolean(const json* v)
     return (v ? *v : absent).get<bool>();
 }
 
+std::string tooLong(const char* member)
+{
+    return std::string("Value of \"") + member + "\" longer than " + std::to_string(MCDS_JSON_MAX_PATTERN_STRING) +
+           " characters";
+}
+
 bool startsWithHexDigit(const std::string& s) { return !s.empty() && std::isxdigit(static_cast<unsigned char>(s[0])); }
 
 // The validator accepts a JSON number as integer only when the parser stored it as one,
@@ -146,10 +152,7 @@ void prepareForValidation(json& doc)
             for (auto it = v->begin(); it != v->end(); ++it) {
                 if (it->is_string() && it->get_ref<const std::string&>().size() > MCDS_JSON_MAX_PATTERN_STRING) {
                     for (const char* name : PATTERN_MEMBERS)
-                        if (it.key() == name)
-                            throw McdsError(ORVO_RET_ERROR_JSON_FILE, std::string("Value of \"") + name + "\" longer than " +
-                                                                          std::to_string(MCDS_JSON_MAX_PATTERN_STRING) +
-                                                                          " characters");
+                        if (it.key() == name) throw McdsError(ORVO_RET_ERROR_JSON_FILE, tooLong(name));
                 }
                 stack.push_back(&*it);
             }

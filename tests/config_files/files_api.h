@@ -15,43 +15,22 @@
 
 #include "dl_lib.h"
 #include "orvo_lib_configurator.h"
+#include "otgb_ctrl.h"
+#include "pelra_api.h"
+#include "settings_api.h"
 
 namespace filetest {
 
-#define FILETEST_FN(name) decltype(&pelra_##name) name = ORVO_SYM(orvo_test::pelra(), pelra_##name)
+// The frame and record functions (cfgtest), the trace settings (settest) and the file and
+// trigger-bus functions.
+struct Pelra : cfgtest::Pelra {
+    const settest::Pelra& settings = settest::api();
+    decltype(&pelra_save_mcdsc_file) save_mcdsc_file = ORVO_SYM(orvo_test::pelra(), pelra_save_mcdsc_file);
+    decltype(&pelra_load_mcdsc_file) load_mcdsc_file = ORVO_SYM(orvo_test::pelra(), pelra_load_mcdsc_file);
+    decltype(&pelra_load_json_file) load_json_file = ORVO_SYM(orvo_test::pelra(), pelra_load_json_file);
+    decltype(&pelra_set_otgb_ctrl) set_otgb_ctrl = ORVO_SYM(orvo_test::pelra(), pelra_set_otgb_ctrl);
+    decltype(&pelra_get_otgb_ctrl) get_otgb_ctrl = ORVO_SYM(orvo_test::pelra(), pelra_get_otgb_ctrl);
 
-struct Pelra {
-    FILETEST_FN(get_error);
-    FILETEST_FN(lib_version);
-    FILETEST_FN(init);
-    FILETEST_FN(setup_opoint);
-    FILETEST_FN(set_recbuf);
-    FILETEST_FN(get_recbuf);
-    FILETEST_FN(set_mcx_time);
-    FILETEST_FN(get_mcx_time);
-    FILETEST_FN(set_tg);
-    FILETEST_FN(get_tg);
-    FILETEST_FN(set_dcu);
-    FILETEST_FN(get_dcu);
-    FILETEST_FN(set_ptu_ctrl);
-    FILETEST_FN(get_ptu_ctrl);
-    FILETEST_FN(set_dtu_ctrl);
-    FILETEST_FN(get_dtu_ctrl);
-    FILETEST_FN(set_trg_delay);
-    FILETEST_FN(get_trg_delay);
-    FILETEST_FN(set_otgb_ctrl);
-    FILETEST_FN(get_otgb_ctrl);
-    FILETEST_FN(get_mcdsconfig);
-    FILETEST_FN(set_mcdsconfig);
-    FILETEST_FN(save_mcdsc_file);
-    FILETEST_FN(load_mcdsc_file);
-    FILETEST_FN(load_json_file);
-
-    std::string error() const
-    {
-        const char* e = get_error();
-        return e ? e : "<null>";
-    }
     // The configuration record of a start variant, copied (the library rewrites its own).
     orvo_mcdsc_st record(orvo_crsv_et crsv = ORVO_CRSV_HOT) const
     {
@@ -63,8 +42,6 @@ struct Pelra {
         return copy;
     }
 };
-
-#undef FILETEST_FN
 
 inline const Pelra& api()
 {
@@ -104,13 +81,9 @@ inline void writeFile(const std::string& path, const std::string& text)
     out << text;
 }
 
-// Device type codes of the tests.
-constexpr uint32_t TC39X_B = 0x20205083;
-constexpr uint32_t TC39X_A = 0x10205083;
-constexpr uint32_t TC29X = 0x001E9083;
+using cfgtest::TC29X;
+using cfgtest::TC39X_B;
+using orvo_test::otgbCtrl;
 constexpr uint32_t TC38X = 0x00206083;
-constexpr uint32_t TC35X = 0x0020A083;
-constexpr uint32_t TC4DX = 0x00225083;
-constexpr uint32_t RC1B3 = 0x00333083;
 
 }  // namespace filetest

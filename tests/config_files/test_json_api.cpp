@@ -24,10 +24,10 @@ TEST(JsonApi, ShippedExample)
     ASSERT_EQ(p.load_json_file(EXAMPLE.c_str()), ORVO_RET_SUCCESS) << p.error();
     EXPECT_EQ(p.get_error(), nullptr);
     pelra_ptu_ctrl_st ptu;
-    ASSERT_EQ(p.get_ptu_ctrl(MCTRL_OPOINT_CPU0, &ptu), ORVO_RET_SUCCESS);
+    ASSERT_EQ(p.settings.get_ptu_ctrl(MCTRL_OPOINT_CPU0, &ptu), ORVO_RET_SUCCESS);
     EXPECT_EQ(ptu.pobptm, MCTRL_POBPTM_FLOW);
     pelra_dtu_ctrl_st dtu;
-    ASSERT_EQ(p.get_dtu_ctrl(MCTRL_OPOINT_CPU0, &dtu), ORVO_RET_SUCCESS);
+    ASSERT_EQ(p.settings.get_dtu_ctrl(MCTRL_OPOINT_CPU0, &dtu), ORVO_RET_SUCCESS);
     EXPECT_EQ(dtu.trig.tgact, MCTRL_TGACT_TRACE_REC);
     EXPECT_EQ(dtu.trig.acctp, MCTRL_ACCTP_WRITE);
     EXPECT_EQ(dtu.trig.ar.start, 0x70001000u);
@@ -43,10 +43,10 @@ TEST(JsonApi, ShippedExample)
     ASSERT_EQ(p.get_mcx_time(&t), ORVO_RET_SUCCESS);
     EXPECT_EQ(t, MCTRL_TIME_TICKS);
     mctrl_tgact_et tg;
-    ASSERT_EQ(p.get_tg(PELRA_TGT_RESET, &tg), ORVO_RET_SUCCESS);
+    ASSERT_EQ(p.settings.get_tg(PELRA_TGT_RESET, &tg), ORVO_RET_SUCCESS);
     EXPECT_EQ(tg, MCTRL_TGACT_TRACE_REC);
     mctrl_dienc_et dcu;
-    ASSERT_EQ(p.get_dcu(MCTRL_OPOINT_CPU0, &dcu), ORVO_RET_SUCCESS);
+    ASSERT_EQ(p.settings.get_dcu(MCTRL_OPOINT_CPU0, &dcu), ORVO_RET_SUCCESS);
     EXPECT_EQ(dcu, MCTRL_DIENC_ENABLED);
     EXPECT_EQ(p.record(ORVO_CRSV_HOT).hdr.device_type, TC39X_B);
 }
@@ -100,7 +100,7 @@ TEST(JsonApi, FailureAfterInitKeepsWhatWasApplied)
     EXPECT_EQ(p.error(), "Setup function was already called for this opoint");
     EXPECT_EQ(p.record().hdr.device_type, TC39X_B);
     pelra_ptu_ctrl_st ptu;
-    ASSERT_EQ(p.get_ptu_ctrl(MCTRL_OPOINT_CPU0, &ptu), ORVO_RET_SUCCESS);
+    ASSERT_EQ(p.settings.get_ptu_ctrl(MCTRL_OPOINT_CPU0, &ptu), ORVO_RET_SUCCESS);
     EXPECT_EQ(ptu.pobptm, MCTRL_POBPTM_FLOW);
 
     // A device the configurator refuses: its text, and no model any more.

@@ -234,9 +234,11 @@ TEST(JsonLoader, StatusTrace)
 TEST(JsonLoader, ProgramTrace)
 {
     const Loaded l = load(doc(R"({"opoint": "CPUCS", "pt_config": {
-        "trigger": {"status": true, "state": "STATE_OO", "range": {"in_range": false, "start": "0x80000000", "end": 2147487743}},
+        "trigger": {"status": true, "state": "STATE_OO",
+                    "range": {"in_range": false, "start": "0x80000000", "end": 2147487743}},
         "trace": {"mode": "FUNC", "state": "STATE_IN",
-                  "ranges": [{"in_range": true, "start": "0xA0000000"}, {"in_range": true, "start": 16, "end": "0x20"}]}}})"));
+                  "ranges": [{"in_range": true, "start": "0xA0000000"},
+                             {"in_range": true, "start": 16, "end": "0x20"}]}}})"));
     ASSERT_EQ(l.ret, ORVO_RET_SUCCESS) << l.error;
     const Call* c = find("set_ptu_ctrl");
     ASSERT_NE(c, nullptr);
@@ -256,8 +258,9 @@ TEST(JsonLoader, ProgramTrace)
     EXPECT_EQ(c->ptu.ar_ip[1].end, 32u);
 
     // A trigger with only its range: action and state condition 0.
-    ASSERT_EQ(load(doc(R"({"opoint": "CPU0", "pt_config": {"trigger": {"range": {"in_range": true, "start": 4}}}})")).ret,
-              ORVO_RET_SUCCESS);
+    const std::string only_range =
+        R"({"opoint": "CPU0", "pt_config": {"trigger": {"range": {"in_range": true, "start": 4}}}})";
+    ASSERT_EQ(load(doc(only_range)).ret, ORVO_RET_SUCCESS);
     c = find("set_ptu_ctrl");
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->ptu.pobptm, MCTRL_POBPTM_DISABLED);
@@ -397,8 +400,9 @@ TEST(JsonLoader, RefusedDocuments)
          JSON, "<root>[opoints][0][pt_config][trace][ranges]", true, 0},
         {"tritra with STOP_FULL", doc(FLOW, R"({"rec_buf": "STOP_FULL", "tritra": 10})"), JSON, "<root>[general]",
          true, 0},
-        {"both bus-master members", doc(dt(R"({"trace": {"mode": "ADR", "bus_master": "CPU0", "exclude_bus_master": "CPU1"}})")),
-         JSON, "<root>[opoints][0][dt_config][trace]", true, 0},
+        {"both bus-master members",
+         doc(dt(R"({"trace": {"mode": "ADR", "bus_master": "CPU0", "exclude_bus_master": "CPU1"}})")), JSON,
+         "<root>[opoints][0][dt_config][trace]", true, 0},
         {"extra member in the data trace", doc(dt(R"({"trace": {"mode": "ADR", "range_type": "IN"}})")), JSON,
          "<root>[opoints][0][dt_config][trace]", true, 0},
         {"start as a decimal string", doc(FLOW, R"({"rec_buf": "CIRCULAR", "offset": "1000"})"), JSON,
@@ -408,8 +412,9 @@ TEST(JsonLoader, RefusedDocuments)
         {"fraction", doc(FLOW, R"({"rec_buf": "CIRCULAR", "size": 5.5})"), JSON, "<root>[general][size]", true, 0},
         {"integral number beyond 64 bits", doc(FLOW, R"({"rec_buf": "CIRCULAR", "size": 1e30})"), JSON,
          "<root>[general][size]", true, 0},
-        {"device type as number", R"({"device_type": 2, "opoints": [)" + FLOW + R"(], "general": {"rec_buf": "CIRCULAR"}})",
-         JSON, "<root>[device_type]", true, 0},
+        {"device type as number",
+         R"({"device_type": 2, "opoints": [)" + FLOW + R"(], "general": {"rec_buf": "CIRCULAR"}})", JSON,
+         "<root>[device_type]", true, 0},
         {"long device type", doc(FLOW, R"({"rec_buf": "CIRCULAR"})", "0x" + std::string(100000, '0')), JSON,
          "Value of \"device_type\" longer than 256 characters", false, 0},
         {"long start", doc(dt(R"({"trigger": {"range": {"in_range": true, "start": "0x)" + std::string(300, '1') +

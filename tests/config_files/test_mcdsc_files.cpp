@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "files_api.h"
+#include "tc39x_example.h"
 
 using namespace filetest;
 
@@ -17,50 +18,26 @@ const bool utc = [] {
     return true;
 }();
 
-mctrl_otgb_ctrl_st otgb(mctrl_otgb_src_et s0, mctrl_otgb_ts16_et t0, mctrl_otgb_src_et s1, mctrl_otgb_ts16_et t1)
-{
-    mctrl_otgb_ctrl_st c;
-    std::memset(&c, 0, sizeof(c));
-    c.otgb16[0].src = s0;
-    c.otgb16[0].ts16 = t0;
-    c.otgb16[1].src = s1;
-    c.otgb16[1].ts16 = t1;
-    return c;
-}
-
 #define CFG(call) ASSERT_EQ((call), ORVO_RET_SUCCESS) << #call << ": " << p.error()
 
-// Program flow of CPU0 into a circular buffer, a data trigger on CPU0's writes, time stamps,
-// the reset trigger and the trigger bus (whose registers are found by their chip names).
+// The example's trace (program flow of CPU0, a data trigger, a circular buffer) with time
+// stamps, the reset trigger and the trigger bus (whose registers are found by their names).
 void configureTc39x()
 {
     const Pelra& p = api();
     CFG(p.init(TC39X_B));
     CFG(p.setup_opoint(MCTRL_OPOINT_CPU0));
-    mctrl_recbuf_ctrl_st rc{};
-    rc.size_kb = 256;
-    rc.mem_type = MCTRL_RECBUF_TCM;
-    rc.mctrl_recbuf = MCTRL_RECBUF_CIRCULAR;
-    rc.mctrl_tritra = MCTRL_TRITRA_90;
+    const mctrl_recbuf_ctrl_st rc = orvo_test::tc39xExampleRecbuf();
     CFG(p.set_recbuf(&rc));
     CFG(p.set_mcx_time(MCTRL_TIME_TICKS));
-    CFG(p.set_tg(PELRA_TGT_RESET, MCTRL_TGACT_TRACE_REC));
-    pelra_ptu_ctrl_st ptu{};
-    ptu.pobptm = MCTRL_POBPTM_FLOW;
-    CFG(p.set_ptu_ctrl(MCTRL_OPOINT_CPU0, &ptu));
-    pelra_dtu_ctrl_st dtu;
-    pelra_dtu_ctrl_st_init(&dtu);
-    dtu.trig.tgact = MCTRL_TGACT_TRACE_REC;
-    dtu.trig.acctp = MCTRL_ACCTP_WRITE;
-    dtu.trig.ar = {MCTRL_RANGE_IN, 0x70001000, 0x70001003};
-    dtu.trig.dr.ctrl = MCTRL_RANGE_OO;
-    dtu.trig.dr.drep = MCTRL_DREP_DEC;
-    dtu.trig.dr.end = 99;
-    dtu.trig.dr.mask = 0xFFFFFFFF;
-    CFG(p.set_dtu_ctrl(MCTRL_OPOINT_CPU0, &dtu));
+    CFG(p.settings.set_tg(PELRA_TGT_RESET, MCTRL_TGACT_TRACE_REC));
+    const pelra_ptu_ctrl_st ptu = orvo_test::tc39xExampleFlow();
+    CFG(p.settings.set_ptu_ctrl(MCTRL_OPOINT_CPU0, &ptu));
+    const pelra_dtu_ctrl_st dtu = orvo_test::tc39xExampleTrigger();
+    CFG(p.settings.set_dtu_ctrl(MCTRL_OPOINT_CPU0, &dtu));
     CFG(p.setup_opoint(MCTRL_OPOINT_OTGB));
     const mctrl_otgb_ctrl_st c =
-        otgb(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU);
+        otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU);
     CFG(p.set_otgb_ctrl(&c));
 }
 
@@ -79,13 +56,13 @@ void configureTc29x()
     pelra_ptu_ctrl_st ptu{};
     ptu.pobptm = MCTRL_POBPTM_INSTR;
     ptu.ar_ip[0] = {MCTRL_RANGE_IN, 0x80000000, 0x8000FFFF};
-    CFG(p.set_ptu_ctrl(MCTRL_OPOINT_CPU1, &ptu));
+    CFG(p.settings.set_ptu_ctrl(MCTRL_OPOINT_CPU1, &ptu));
     pelra_dtu_ctrl_st dtu;
     pelra_dtu_ctrl_st_init(&dtu);
     dtu.tq.obdtm = MCTRL_OBDTM_A__W;
     dtu.tq.rqdop = MCTRL_RQDOP_IN;
     dtu.tq.ar_data[0] = {MCTRL_RANGE_IN, 0x70000000, 0x7000FFFF};
-    CFG(p.set_dtu_ctrl(MCTRL_OPOINT_CPU0, &dtu));
+    CFG(p.settings.set_dtu_ctrl(MCTRL_OPOINT_CPU0, &dtu));
 }
 
 // A miniMCDS (its one block) on the trigger bus, with time stamps and a stop-when-full buffer.
@@ -100,7 +77,7 @@ void configureTc38x()
     CFG(p.set_recbuf(&rc));
     CFG(p.setup_opoint(MCTRL_OPOINT_OTGB));
     const mctrl_otgb_ctrl_st c =
-        otgb(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU);
+        otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU);
     CFG(p.set_otgb_ctrl(&c));
 }
 

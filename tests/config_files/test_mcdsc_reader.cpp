@@ -253,9 +253,9 @@ TEST(McdscWriter, McdsHeadReadsBackToTheTraceSection)
     Header h;
     h.section = mfio_analyze_header(s.f, &h.rec, &h.mhz, &h.time);
     EXPECT_EQ(h.section, MFIO_START_OF_TDR);
-    const size_t block = text.find("START_OF_MCDS_CONFIG\n") + 21;
-    const uint32_t lines = static_cast<uint32_t>(
-        std::count(text.begin() + static_cast<long>(block), text.begin() + static_cast<long>(text.find("START_OF_TDR")), '\n'));
+    const std::string block = text.substr(text.find("START_OF_MCDS_CONFIG\n") + 21);
+    const std::string lines_text = block.substr(0, block.find("START_OF_TDR"));
+    const uint32_t lines = static_cast<uint32_t>(std::count(lines_text.begin(), lines_text.end(), '\n'));
     EXPECT_GT(lines, 0u);
     EXPECT_EQ(h.rec.hdr.num_reg, lines);
     EXPECT_EQ(h.rec.hdr.device_type, TC39X_B);
