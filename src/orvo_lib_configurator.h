@@ -11,6 +11,10 @@
 
 #include "orvo_lib.h"
 #include "mcds_control.h"
+/* Register maps of the trace units: selectors, offsets, names and reset values. */
+#include "mcds/mcds_regs_a1g2g_mcds.h"
+#include "mcds/mcds_regs_a1g2g_mm.h"
+#include "mcds/mcds_regs_a3g.h"
 
 ORVO_EXTERN_C_BEGIN
 
@@ -236,8 +240,12 @@ ORVO_API orvo_return_et pelra_get_reg(uint32_t addr, uint32_t* value);
 ORVO_API orvo_return_et pelra_get_mcdsconfig(orvo_crsv_et crsv, const orvo_mcdsc_st** mcdsc,
                                              const orvo_mcdsc_st** cleanup);
 ORVO_API orvo_return_et pelra_set_mcdsconfig(const orvo_mcdsc_st* mcdsc);
+/* Writes the register write sequence of a start variant as a ".mcdsc" text file
+ * (".mcdsc" is added to a name that does not end in it). */
 ORVO_API orvo_return_et pelra_save_mcdsc_file(orvo_crsv_et crsv, const mcd_char_t* mcdsc_file_name);
+/* Replaces the configuration by the one of a ".mcdsc" file; a refused file changes nothing. */
 ORVO_API orvo_return_et pelra_load_mcdsc_file(const mcd_char_t* mcdsc_file_name);
+/* Configures the library from a JSON document validated against the library's schema. */
 ORVO_API orvo_return_et pelra_load_json_file(const mcd_char_t* json_file_name);
 
 /* ---- trace settings ---- */

@@ -6,15 +6,17 @@
 
 #include "mcds_config_regs.h"
 #include "orvo_lib_configurator_internal.h"
+#include "orvo_version.h"
 #include "reg_name.h"
 
-const orvo_version_st PelraVersion = {{3, 5, 3}};
+const orvo_version_st PelraVersion = {{ORVO_PELRA_VERSION_MAJOR, ORVO_PELRA_VERSION_MINOR, ORVO_PELRA_VERSION_PATCH}};
 const char* PelraErrorStr = nullptr;
 
 using namespace pelra_frame;
 
 namespace {
-constexpr uint8_t PELRA_INTERFACE_VERSION = 3;
+// The interface version is the major version, also the number in the shared object name.
+constexpr uint8_t PELRA_INTERFACE_VERSION = ORVO_PELRA_VERSION_MAJOR;
 constexpr uint32_t DEVICE_TYPE_TC39X_A = 0x10205083;
 constexpr uint32_t DEVICE_TYPE_TC2D5ED = 0x101DA083;
 constexpr uint32_t DEVICE_TYPE_TC29X = 0x001E9083;
