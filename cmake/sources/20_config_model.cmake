@@ -20,7 +20,7 @@ list(APPEND ORVO_PELRA_SOURCES
   ${PROJECT_SOURCE_DIR}/src/orvo_lib_impl/orvo_lib_configurator.cpp
 )
 
-# Factories of the back-ends this build does not hold yet (third generation, RC1).
+# Factory of the back-end this build does not hold yet (RC1).
 list(APPEND ORVO_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_pending_backends.cpp
 )

@@ -81,6 +81,36 @@ void configureTc38x()
     CFG(p.set_otgb_ctrl(&c));
 }
 
+// Third generation: the example's trace into the trace buffers of both instances, data trace
+// of CPU1 for one virtual machine, the trigger bus.
+void configureTc4dx()
+{
+    const Pelra& p = api();
+    CFG(p.init(TC4DX));
+    CFG(p.setup_opoint(MCTRL_OPOINT_CPU0));
+    CFG(p.setup_opoint(MCTRL_OPOINT_CPU1));
+    mctrl_recbuf_ctrl_st rc = orvo_test::tc39xExampleRecbuf();
+    rc.size_kb = 0;
+    rc.mem_type = MCTRL_RECBUF_TBUF;
+    CFG(p.set_recbuf(&rc));
+    CFG(p.set_mcx_time(MCTRL_TIME_TICKS));
+    CFG(p.settings.set_tg(PELRA_TGT_RESET, MCTRL_TGACT_TRACE_REC));
+    const pelra_ptu_ctrl_st ptu = orvo_test::tc39xExampleFlow();
+    CFG(p.settings.set_ptu_ctrl(MCTRL_OPOINT_CPU0, &ptu));
+    const pelra_dtu_ctrl_st trig = orvo_test::tc39xExampleTrigger();
+    CFG(p.settings.set_dtu_ctrl(MCTRL_OPOINT_CPU0, &trig));
+    pelra_dtu_ctrl_st dtu;
+    pelra_dtu_ctrl_st_init(&dtu);
+    dtu.tq.obdtm = MCTRL_OBDTM_A__W;
+    dtu.tq.rqdop = MCTRL_RQDOP_IN;
+    dtu.tq.vm = 3;
+    dtu.tq.ar_data[0] = {MCTRL_RANGE_IN, 0x70000000, 0x7000FFFF};
+    CFG(p.settings.set_dtu_ctrl(MCTRL_OPOINT_CPU1, &dtu));
+    CFG(p.setup_opoint(MCTRL_OPOINT_OTGB));
+    const mctrl_otgb_ctrl_st c = otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF);
+    CFG(p.set_otgb_ctrl(&c));
+}
+
 // One row per configuration: how to set it up, and the device the library is switched to
 // before the file is loaded back.
 struct RoundTrip {
@@ -93,6 +123,7 @@ const RoundTrip ROUND_TRIPS[] = {
     {"TC39x B-step", configureTc39x, TC29X},
     {"TC29x", configureTc29x, TC39X_B},
     {"TC38x miniMCDS", configureTc38x, TC39X_B},
+    {"TC4Dx", configureTc4dx, TC29X},
 };
 
 // Configure, take the record, save the variant, switch device, load: the record of the same
