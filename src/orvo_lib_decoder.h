@@ -111,6 +111,10 @@ ORVO_API const mcd_char_t* quenta_get_error(void);
  * accepted one drops the decoded messages. */
 ORVO_API orvo_return_et quenta_set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz);
 
+/* The same from a ".mcdsc" configuration file (its frequency and recording time when it
+ * has them; a frequency the configuration cannot take is ignored). */
+ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_name);
+
 /* Device access (after the configuration: setting a configuration drops it).
  * A null record, or one with a null function, means no device. The record is
  * kept by pointer. An rcfd outside the set leaves everything as it was. */

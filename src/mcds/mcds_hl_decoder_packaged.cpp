@@ -94,24 +94,19 @@ orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig(const orvo_mcdsc_st* mcdsc
     if (!(mcds_frequency_hz == 0.0f || mcds_frequency_hz > MCDS_FREQUENCY_MIN_HZ) || std::isinf(mcds_frequency_hz))
         return refuse(error_text, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_FREQUENCY);
 
+    const char* why = nullptr;
+    const orvo_return_et checked = mcr_check_mcdsc(mcdsc, &why);
+    if (checked != ORVO_RET_SUCCESS) return refuse(error_text, checked, why);
+
     // The record's trigger-bus registers are recognised by their names: the record's device
     // names must be loaded before the record is applied (the device model holds them when
     // it is set up for that device already).
-    const uint32_t names_before = mDeviceModel->get_device_type() != 0 ? mDeviceModel->get_device_type()
-                                  : Mcr != nullptr                     ? Mcr->get_device_type()
-                                                                       : 0;
     if (mDeviceModel->get_device_type() != mcdsc->hdr.device_type) RegName.init(mcdsc->hdr.device_type);
-    const char* why = nullptr;
-    const orvo_return_et ret = mcr_init_with_mcdsc(mcdsc, &why);
-    if (ret != ORVO_RET_SUCCESS || Mcr == nullptr) {
-        if (Mcr == nullptr) {
-            // Only a failed allocation loses the model: start over from the default.
-            mSetDefaultConfiguration();
-        } else if (names_before != 0) {
-            RegName.init(names_before);
-        }
-        return refuse(error_text, ret != ORVO_RET_SUCCESS ? ret : ORVO_RET_FUNCTION_FAILED,
-                      why != nullptr ? why : TXT_NO_MEMORY);
+    if (mcr_init_with_mcdsc(mcdsc, &why) != ORVO_RET_SUCCESS || Mcr == nullptr) {
+        // The record passed its check: only a failed allocation of the model ends here, and
+        // the factory has freed the model before. Start over from the default.
+        mSetDefaultConfiguration();
+        return refuse(error_text, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     }
     Mcr->set_mcds_frequency(mcds_frequency_hz);
     Mcr->set_recording_time(recording_time);

@@ -4,9 +4,12 @@
 // packaged decoder or the device model, and turns the outcome into a result code and text.
 #include "orvo_lib_decoder.h"
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <new>
 
+#include "mcds_file_io_basic.h"
 #include "orvo_lib_decoder_internal.h"
 #include "orvo_version.h"
 
@@ -99,6 +102,35 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float 
     QUENTA_GUARD_BEGIN
     const char* text = nullptr;
     const orvo_return_et ret = Mhd.set_mcdsconfig(mcdsc, mcds_frequency_hz, 0, &text);
+    if (ret != ORVO_RET_SUCCESS) return fail(ret, text);
+    init_DisasmDecoder();
+    return succeed();
+    QUENTA_GUARD_END
+}
+
+ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_name)
+{
+    QUENTA_GUARD_BEGIN
+    if (mcdsc_file_name == nullptr) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
+    FILE* fd = std::fopen(mcdsc_file_name, "r");
+    if (fd == nullptr) return fail(ORVO_RET_ERROR_MCDSC_FILE, "Could not open .mcdsc file");
+    std::unique_ptr<orvo_mcdsc_st> mcdsc(new orvo_mcdsc_st);
+    float mhz = 0.0f;
+    int64_t time64 = 0;
+    mfio_analyze_header(fd, mcdsc.get(), &mhz, &time64);
+    const bool read_error = std::ferror(fd) != 0;
+    std::fclose(fd);
+    // The whole file is checked before anything of the library changes.
+    if (read_error) return fail(ORVO_RET_ERROR_MCDSC_FILE, "Could not read .mcdsc file");
+    if (mfio_header_device_type(mcdsc.get()) == 0)
+        return fail(ORVO_RET_ERROR_MCDSC_FILE, "McdsDeviceUsed is not defined in MCDS config file");
+    if (mcdsc->hdr.num_reg == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file");
+    // A frequency the configuration cannot take counts as not given.
+    const double hz = static_cast<double>(mhz) * 1000000.0;
+    const float in_hz = std::isfinite(hz) && std::fabs(hz) < 1e30 ? static_cast<float>(hz) : 0.0f;
+    const float frequency = in_hz > 10000000.0f ? in_hz : 0.0f;
+    const char* text = nullptr;
+    const orvo_return_et ret = Mhd.set_mcdsconfig(mcdsc.get(), frequency, time64, &text);
     if (ret != ORVO_RET_SUCCESS) return fail(ret, text);
     init_DisasmDecoder();
     return succeed();

@@ -13,6 +13,8 @@ struct Quenta {
     decltype(&quenta_lib_init) lib_init = ORVO_SYM(orvo_test::quenta(), quenta_lib_init);
     decltype(&quenta_get_error) get_error = ORVO_SYM(orvo_test::quenta(), quenta_get_error);
     decltype(&quenta_set_mcdsconfig) set_mcdsconfig = ORVO_SYM(orvo_test::quenta(), quenta_set_mcdsconfig);
+    decltype(&quenta_set_mcdsconfig_with_file) set_mcdsconfig_with_file =
+        ORVO_SYM(orvo_test::quenta(), quenta_set_mcdsconfig_with_file);
     decltype(&quenta_set_device_callback) set_device_callback =
         ORVO_SYM(orvo_test::quenta(), quenta_set_device_callback);
     decltype(&quenta_elf_file_load) elf_file_load = ORVO_SYM(orvo_test::quenta(), quenta_elf_file_load);

@@ -11,6 +11,7 @@ static struct {
     orvo_return_et (*lib_init)(uint8_t);
     const mcd_char_t* (*get_error)(void);
     orvo_return_et (*set_mcdsconfig)(const orvo_mcdsc_st*, float);
+    orvo_return_et (*set_mcdsconfig_with_file)(const char*);
     orvo_return_et (*decode)(const uint8_t*, uint32_t, mctrl_trace_data_format_et, quenta_decoding_mode_et);
     void (*clear)(void);
     int32_t (*get_num_msg)(void);
@@ -24,11 +25,12 @@ int qhost_open(const char* path)
     *(void**)&q.lib_init = dlsym(lib, "quenta_lib_init");
     *(void**)&q.get_error = dlsym(lib, "quenta_get_error");
     *(void**)&q.set_mcdsconfig = dlsym(lib, "quenta_set_mcdsconfig");
+    *(void**)&q.set_mcdsconfig_with_file = dlsym(lib, "quenta_set_mcdsconfig_with_file");
     *(void**)&q.decode = dlsym(lib, "quenta_decode");
     *(void**)&q.clear = dlsym(lib, "quenta_clear");
     *(void**)&q.get_num_msg = dlsym(lib, "quenta_get_num_msg");
     *(void**)&q.get_error_counter = dlsym(lib, "quenta_get_error_counter");
-    return q.lib_init && q.get_error && q.set_mcdsconfig && q.decode && q.clear && q.get_num_msg &&
+    return q.lib_init && q.get_error && q.set_mcdsconfig && q.set_mcdsconfig_with_file && q.decode && q.clear && q.get_num_msg &&
            q.get_error_counter;
 }
 
@@ -54,6 +56,8 @@ uint32_t qhost_decode(const orvo_mcdsc_st* mcdsc, float frequency_hz, const uint
     *num_msg = q.get_num_msg();
     return r;
 }
+
+uint32_t qhost_set_config_file(const char* path) { return q.set_mcdsconfig_with_file(path); }
 
 void qhost_clear(void) { q.clear(); }
 

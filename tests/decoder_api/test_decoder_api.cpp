@@ -70,6 +70,19 @@ TEST(DecoderHostC, EveryGenerationDecodesToTheEncoderRecordCount)
             << qhost_error();
         EXPECT_EQ(n, static_cast<int32_t>(t.records));
     }
+    // A ".mcdsc" file that libpelra saved.
+    {
+        SCOPED_TRACE(".mcdsc file");
+        (void)record(cfgtest::TC27X);
+        const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/host_tc27x.mcdsc";
+        ASSERT_EQ(ORVO_SYM(orvo_test::pelra(), pelra_save_mcdsc_file)(ORVO_CRSV_NO_FRILLS, path.c_str()),
+                  ORVO_RET_SUCCESS);
+        EXPECT_EQ(qhost_set_config_file(path.c_str()), ORVO_RET_SUCCESS) << qhost_error();
+        const Trace t = encoded(Gen::A1G, 19, 2000);
+        int32_t n = -1;
+        EXPECT_EQ(qhost_decode(nullptr, 0, t.bytes.data(), t.kb(), MCTRL_TDF_TDR, QUENTA_DM_RAW, &n), ORVO_RET_SUCCESS);
+        EXPECT_EQ(n, static_cast<int32_t>(t.records));
+    }
     // Third generation: two MCDS instances write their lines into the blocks in turn.
     struct BlockRow {
         const char* what;
@@ -274,6 +287,55 @@ TEST(DecoderApi, RefusedCallsChangeNothing)
     EXPECT_EQ(q.decode(idle, 17, MCTRL_TDF_TDR, QUENTA_DM_RAW), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
     EXPECT_EQ(q.error(), "More trace data than the circular record buffer holds");
     EXPECT_EQ(q.decode(idle, 16, MCTRL_TDF_TDR, QUENTA_DM_RAW), ORVO_RET_SUCCESS) << q.error();
+}
+
+TEST(DecoderApi, ConfigurationFiles)
+{
+    const Quenta& q = api();
+    const std::string dir = ORVO_TEST_TMP_DIR;
+    auto write = [&](const std::string& name, const std::string& text) {
+        const std::string path = dir + "/" + name;
+        FILE* f = std::fopen(path.c_str(), "w");
+        EXPECT_NE(f, nullptr);
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+        return path;
+    };
+    const std::string regs = "\nFA010004 12000000 MCDS_OCS\n";
+    const std::string with_5mhz = write("f5.mcdsc", "McdsDeviceUsed=0x20205083  (TC39x)\nMcdsFrequencyMHz=5.0\n" + regs);
+    const std::string no_device = write("nodev.mcdsc", "McdsToolUsed=\"x\"\n" + regs);
+    const std::string no_regs = write("noregs.mcdsc", "McdsDeviceUsed=0x20205083  (TC39x)\n\n");
+    const std::string a_step = write("astep.mcdsc", "McdsDeviceUsed=0x10205083  (TC39x)\n" + regs);
+
+    const orvo_mcdsc_st rec1g = record(cfgtest::TC27X);
+    const Trace t1g = encoded(Gen::A1G, 23, 800);
+    const int32_t before = rawCount(rec1g, t1g);
+    ASSERT_EQ(before, static_cast<int32_t>(t1g.records));
+    struct Row {
+        const char* what;
+        std::string path;
+        orvo_return_et code;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"missing file", dir + "/no_such.mcdsc", ORVO_RET_ERROR_MCDSC_FILE, "Could not open .mcdsc file"},
+        {"no device", no_device, ORVO_RET_ERROR_MCDSC_FILE, "McdsDeviceUsed is not defined in MCDS config file"},
+        {"no registers", no_regs, ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file"},
+        {"A-step", a_step, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "TC39x A-step not supported anymore by this library version"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(q.set_mcdsconfig_with_file(r.path.c_str()), r.code);
+        EXPECT_EQ(q.error(), r.text);
+        EXPECT_EQ(q.get_num_msg(), before);
+        ASSERT_EQ(q.decode(t1g.bytes.data(), t1g.kb(), MCTRL_TDF_TDR, QUENTA_DM_RAW), ORVO_RET_SUCCESS);
+        EXPECT_EQ(q.get_num_msg(), before);
+    }
+    EXPECT_EQ(q.set_mcdsconfig_with_file(nullptr), ORVO_RET_FUNCTION_USED_WRONGLY);
+    // A frequency the configuration cannot take is not given.
+    EXPECT_EQ(q.set_mcdsconfig_with_file(with_5mhz.c_str()), ORVO_RET_SUCCESS) << q.error();
+    EXPECT_EQ(q.get_num_msg(), 0);
+    EXPECT_EQ(q.get_error(), nullptr);
 }
 
 TEST(DecoderApi, AcceptedConfigurationDropsTheMessages)
