@@ -95,6 +95,140 @@ ORVO_STATIC_ASSERT(offsetof(quenta_trace_marker_st, mi_all_mcds_end) == 12,
                    "quenta_trace_marker_st.mi_all_mcds_end offset");
 ORVO_STATIC_ASSERT(offsetof(quenta_trace_marker_st, reserved) == 16, "quenta_trace_marker_st.reserved offset");
 
+/* Flow type of an instruction (the same numbers as the instruction decoder's). */
+ORVO_ENUM_BEGIN(_quenta_flow_instr_type_et, uint32_t){
+    QUENTA_FIT_UNKNOWN = 0, /* not determined */
+    QUENTA_FIT_NONE = 1,    /* no change of the program flow */
+    QUENTA_FIT_BRANCH = 2,  /* direct jump or branch, loops included */
+    QUENTA_FIT_JI = 3,      /* indirect jump */
+    QUENTA_FIT_CALL = 4,
+    QUENTA_FIT_CALLI = 5,   /* indirect call */
+    QUENTA_FIT_RET = 6,
+    QUENTA_FIT_RFE = 7,
+    QUENTA_FIT_RFM = 8,
+    QUENTA_FIT_RFH = 9
+};
+ORVO_ENUM_TYPEDEF(_quenta_flow_instr_type_et, quenta_flow_instr_type_et, uint32_t);
+ORVO_STATIC_ASSERT(sizeof(quenta_flow_instr_type_et) == 4, "quenta_flow_instr_type_et is 32 bits");
+
+/* Members of a message record, selected by its msg_type (and, for the program
+ * trace, by its subtype). */
+typedef struct _quenta_mt_iftg {
+    uint8_t tbuf_index; /* MCDS instance of the gap */
+} quenta_mt_iftg;
+
+typedef struct _quenta_mt_time {
+    uint64_t time;  /* the stamp's value */
+    uint8_t is_tsa; /* 1: absolute time stamp, 0: relative */
+} quenta_mt_time;
+
+typedef struct _quenta_mt_status {
+    uint32_t value;
+    uint32_t value_last;      /* previous status of the same observation point */
+    uint8_t value_last_valid; /* 0: no previous status */
+    uint8_t vm;               /* virtual machine, 255 unknown */
+} quenta_mt_status;
+
+typedef struct _quenta_mt_watch {
+    uint32_t watchpoints;  /* bit mask */
+    uint8_t trigger_trace; /* 1: the trigger of the recording */
+    uint8_t ifsd;          /* 1: the device suspension of a FIFO recording that halts when full */
+} quenta_mt_watch;
+
+typedef struct _quenta_mt_counter {
+    uint64_t value;
+    uint32_t index; /* counter number */
+} quenta_mt_counter;
+
+typedef struct _quenta_mt_data {
+    uint64_t data;
+    uint32_t addr;
+    uint32_t sideband;
+    uint8_t r_not_w; /* 1 read, 0 write, 255 unknown */
+    uint8_t num_bytes;
+    uint8_t addr_valid;
+    uint8_t sideband_valid; /* number of valid sideband bits */
+} quenta_mt_data;
+
+/* Trigger-bus value; overlays quenta_mt_data (the 64-bit value lands in otgb and otgb2). */
+typedef struct _quenta_mt_otgb {
+    uint16_t otgb[2];
+    uint32_t otgb2;
+    uint8_t otgb2_valid;
+    mctrl_otgb_src_et otgb_src[3];
+} quenta_mt_otgb;
+
+typedef struct _quenta_mstp_sequence {
+    uint32_t first; /* first instruction of a run executed in order */
+    uint32_t last;  /* last instruction of that run */
+} quenta_mstp_sequence;
+
+typedef struct _quenta_mstp_cft_call {
+    uint32_t source; /* the calling instruction */
+    uint32_t target;
+} quenta_mstp_cft_call;
+
+typedef struct _quenta_mstp_cft_ret {
+    uint32_t source; /* the return instruction */
+    uint32_t target;
+} quenta_mstp_cft_ret;
+
+typedef struct _quenta_mstp_cft_sample {
+    uint32_t sample; /* an instruction address */
+} quenta_mstp_cft_sample;
+
+typedef struct _quenta_mt_ptu {
+    mctrl_msg_subtype_ptu_et subtype;
+    uint8_t start_of_trace;
+    uint8_t end_of_trace;
+    uint8_t vm;
+    union {
+        quenta_mstp_sequence mstp_sequence;
+        quenta_mstp_cft_call mstp_cft_call;
+        quenta_mstp_cft_ret mstp_cft_ret;
+        quenta_mstp_cft_sample mstp_cft_sample;
+    };
+} quenta_mt_ptu;
+
+/* One shown message, built on request from the decoded message and its analysis. */
+typedef struct _quenta_msg_st {
+    int64_t time_r;           /* relative time in MCDS clock ticks, -1 when none */
+    uint32_t index;           /* shown-message index, 0xFFFFFFFF in a record of no message */
+    mctrl_opoint_et opoint;   /* observation point the message is attributed to */
+    uint8_t oblock;           /* MCDS instance times 64 */
+    mctrl_msg_type_et msg_type; /* selects the member of the union */
+    uint8_t res_dbg;          /* low byte of the message code */
+    union {
+        quenta_mt_iftg mt_iftg;
+        quenta_mt_time mt_time;
+        quenta_mt_status mt_status;
+        quenta_mt_watch mt_watch;
+        quenta_mt_counter mt_counter;
+        quenta_mt_data mt_data;
+        quenta_mt_otgb mt_otgb;
+        quenta_mt_ptu mt_ptu;
+    };
+} quenta_msg_st;
+ORVO_STATIC_ASSERT(sizeof(quenta_msg_st) == 48, "quenta_msg_st is 48 bytes");
+ORVO_STATIC_ASSERT(offsetof(quenta_msg_st, index) == 8, "quenta_msg_st.index offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_msg_st, opoint) == 12, "quenta_msg_st.opoint offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_msg_st, oblock) == 13, "quenta_msg_st.oblock offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_msg_st, msg_type) == 16, "quenta_msg_st.msg_type offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_msg_st, res_dbg) == 20, "quenta_msg_st.res_dbg offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_msg_st, mt_data) == 24, "quenta_msg_st union offset");
+ORVO_STATIC_ASSERT(sizeof(quenta_mt_data) == 24, "quenta_mt_data is 24 bytes");
+ORVO_STATIC_ASSERT(offsetof(quenta_mt_data, addr) == 8, "quenta_mt_data.addr offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_mt_data, sideband_valid) == 19, "quenta_mt_data.sideband_valid offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_mt_otgb, otgb2) == 4, "quenta_mt_otgb.otgb2 offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_mt_otgb, otgb_src) == 9, "quenta_mt_otgb.otgb_src offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_mt_status, value_last_valid) == 8, "quenta_mt_status.value_last_valid offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_mt_watch, trigger_trace) == 4, "quenta_mt_watch.trigger_trace offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_mt_counter, index) == 8, "quenta_mt_counter.index offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_mt_time, is_tsa) == 8, "quenta_mt_time.is_tsa offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_mt_ptu, vm) == 6, "quenta_mt_ptu.vm offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_mt_ptu, mstp_sequence) == 8, "quenta_mt_ptu union offset");
+ORVO_STATIC_ASSERT(sizeof(quenta_mt_ptu) == 16, "quenta_mt_ptu is 16 bytes");
+
 /* ------------------------------------------------------------------------ */
 /* Functions                                                                */
 /* ------------------------------------------------------------------------ */

@@ -3,7 +3,9 @@
 list(APPEND ORVO_QUENTA_SOURCES
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_pass_time.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_pass_flow.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_pass_lookup.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_pass_isr_csa.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_pass_stack.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_pass_smart.cpp
-  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_pass_marker.cpp)
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_pass_marker.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_msg_records.cpp)

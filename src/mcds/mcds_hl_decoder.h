@@ -102,6 +102,9 @@ bool mhd_qline_get_tlq(const mtsc_qline_st* qline, uint32_t line_index, uint8_t*
 bool mhd_qline_get_next_tracelines(const mtsc_qline_st* qline, uint32_t* line_index, uint32_t* num_lines,
                                    uint8_t* mcds_instance, bool* paragraph_start, bool* fifo_overrun);
 
+// Number (0 to 15) of the lowest set bit of a 16-bit watchpoint mask; 16 when none is set.
+uint32_t get_first_watchpoint_index(uint32_t watchpoints);
+
 class CMcdsHlDecoder {
 public:
     static constexpr uint32_t ADDR_INVALID = 0;
@@ -158,6 +161,9 @@ public:
     bool analyze(bool smart_msg_display, uint32_t* num_hl_msg, bool init);
     const quenta_error_counter_st* get_error_counter();
 
+    // Record of shown message mi for the host: mi, or -1 (record cleared, index -1) when
+    // there is no such message.
+    int32_t get_msg(uint32_t mi, quenta_msg_st* msg);
     // Low-level index of shown message mi, -1 when none.
     int get_ll_msg_index(uint32_t mi) const;
     int64_t get_time_r_of_msg(unsigned mi) const;
@@ -185,6 +191,8 @@ public:
     mctrl_time_et get_mcx_time() const { return mMcxTime; }
     bool get_smart_msg_display() const { return mSmartMsgDisplay; }
     CMcdsConfigRegs* get_config_regs() const { return mMcr; }
+    // Relative time of the last trigger message found in the recording (0 when none has a time).
+    int64_t get_trigger_trace_time_r() const { return mTriggerTraceTimeR; }
 
 protected:
     // Set-up steps every generation shares: binding and instruction decoder (before the
@@ -233,6 +241,74 @@ protected:
     void mAnalyzeTraceMarker(bool init);          // trace marker
     void mAnalyzeDataSymbolsInTrace();            // data symbols in trace
     // ---- end of analysis passes ----
+
+    // Values of mIdxLastIpMsg besides a message index: no instruction message of the CPU yet
+    // (or since a FIFO overrun), and a program-trace FIFO error since the last one. Message 0
+    // is a message like any other.
+    static constexpr int32_t IDX_NONE = -1;
+    static constexpr int32_t IDX_PTU_ERR = -2;
+    static constexpr uint32_t FIRST_IPA_UNSET = 0xFFFFFFFFu;
+
+    // Message m is one of the pipeline block of observation point opoint.
+    bool mIsCpuMsg(uint32_t m, uint8_t opoint) const {
+        return mMsg[m].smt.oblk == MCDS_OBLK_CPU && mMsg[m].smt.opoint == opoint;
+    }
+    // A CPU with a lower index has the same observation point (its passes cover the messages).
+    bool mCpuOpointTakenBelow(uint8_t i_cpu) const;
+    bool mIsMsgType(uint32_t m, uint8_t msg_type) const { return mMsg[m].smt.msg_type == msg_type; }
+
+    // Times (mcds_hl_pass_time.cpp).
+    void mAnalyzeHlMsgOnly_TimeRAndTicks(int32_t i_start, uint8_t mcds_instance);
+    void mAnalyzeHlMsgOnly_TimeRAndTicks_PostTriggerMode(uint8_t mcds_instance);
+
+    // Program flow (mcds_hl_pass_flow.cpp).
+    void mAnalyzeCpuIPxMsg(uint8_t i_cpu, uint32_t m);
+    void mAnalyzeCpuIPxMsg_SetFlowInstrTypeAndIpNext(uint8_t i_cpu, uint32_t m, uint64_t instr);
+    void mAnalyzeCpuIPxMsg_SetErrorCountAndStatistics(uint8_t i_cpu, uint32_t m);
+    // A code word read at an instruction address holds a DEBUG instruction.
+    static bool mContainsDebugInstruction(uint64_t instr, bool aligned_only);
+
+    // Instruction lookups of the program-trace messages (mcds_hl_pass_lookup.cpp). Each
+    // answers whether an instruction was found; then ip_made of message m is its address and
+    // content, instr and instr_aux describe the last code read.
+    bool mAnalyzeCpuIPxMsg_GetInstr(uint8_t i_cpu, uint32_t m, uint32_t addr, mdm_content_st* content,
+                                    uint64_t* instr, uint64_t* instr_aux);
+    bool mAnalyzeCpuIPxMsg_CftGetInstrBefore(uint8_t i_cpu, uint32_t m, uint32_t addr_msg, ib_type_et ib_type,
+                                             mdm_content_st* content, uint64_t* instr, uint64_t* instr_aux);
+    bool mAnalyzeCpuIPxMsg_GetInstrAtEndOfIncrement(uint8_t i_cpu, uint32_t m, uint32_t addr, uint32_t incr,
+                                                    mdm_content_st* content, uint64_t* instr, uint64_t* instr_aux);
+    bool mAnalyzeCpuIPxMsg_GetInstrIpi0(uint8_t i_cpu, uint32_t m, uint32_t addr, mdm_content_st* content,
+                                        uint64_t* instr, uint64_t* instr_aux);
+    bool mAnalyzeCpuIPxMsg_HandleIpeMsg(uint8_t i_cpu, uint32_t m, uint32_t addr, uint32_t incr,
+                                        mdm_content_st* content, uint64_t* instr, uint64_t* instr_aux);
+    void mAnalyzeCpuIPxMsg_HandleCftIpi0(uint8_t i_cpu, uint32_t m);
+    // HME_WCED for message m unless it is (or may be) the CPU's first IPA.
+    void mSetWcedUnlessFirstIpa(uint8_t i_cpu, uint32_t m);
+
+    // Instruction messages before interrupt entries, context-save areas (mcds_hl_pass_isr_csa.cpp).
+    void mAnalyzeIPxBeforeIsrStart(uint8_t i_cpu, uint32_t m);
+    bool mIsFirstCsaMsg(uint32_t m, uint8_t* emt, uint32_t* csa_base_addr, uint8_t* cmi, uint8_t* addr_slots_used);
+    bool mIsCsaMsg(uint32_t m, uint8_t emt, uint8_t smt_opoint, uint32_t csa_base_addr, uint8_t* cmi,
+                   uint8_t* addr_slots_used);
+
+    // Call-stack levels (mcds_hl_pass_stack.cpp).
+    void mAnalyzeCpuIPxMsg_SetCallRetCft(uint8_t i_cpu, uint32_t m);
+    void mCpuStackHandlingForCall(uint8_t i_cpu, uint32_t m);
+    void mCpuStackHandlingForRet(uint8_t i_cpu, uint32_t m);
+    void mCpuStackHandlingForRetCft(uint8_t i_cpu, uint32_t m);
+
+    // Smart display (mcds_hl_pass_smart.cpp).
+    void mAnalyzeHlMsgOnly_InitialTrsMsg();
+    void mAnalyzeHlMsgOnly_IFSD_FilterStatusMsgs(uint32_t m);
+    void mAnalyzeHlMsgOnly_Tc49aTc4d_VmState();
+    // Display order of two MCDS instances: time, then instance, then low-level index.
+    bool mMsgByTimeLess(uint32_t a, uint32_t b) const;
+
+    // Views of a message record (mcds_hl_msg_records.cpp).
+    void mGetMsgWatch(uint32_t m, uint32_t mi, quenta_msg_st* msg);
+    void mGetMsgData(uint32_t m, quenta_msg_st* msg);
+    void mGetMsgStatus(uint32_t m, quenta_msg_st* msg);
+    void mGetMsgPtu(uint32_t m, quenta_msg_st* msg);
 
     // State every pass shares.
     mcds_msg_st* mMsg = nullptr;

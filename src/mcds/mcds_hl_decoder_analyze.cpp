@@ -22,7 +22,15 @@ bool CMcdsHlDecoder::analyze(bool smart_msg_display, uint32_t* num_hl_msg, bool 
         return false;
     }
     std::memset(mHlMsgAll, 0, sizeof(mhd_hl_msg_st) * static_cast<size_t>(mNumMsg));
-    for (int32_t& idx : mIdxLastIpMsg) idx = -1;
+    for (int32_t& idx : mIdxLastIpMsg) idx = IDX_NONE;
+    // Every decoding refills the messages from index 0: indexes found in an earlier piece of
+    // a recording name other messages now. The instances' first messages are those of this
+    // piece; a CPU whose flow started in an earlier piece has all of this one after its start.
+    for (int32_t& idx : mIdxFirstMsg) idx = -1;
+    for (mhd_cpu_st& c : mCpu) {
+        if (init) c.first_ipa = FIRST_IPA_UNSET;
+        else if (c.first_ipa != FIRST_IPA_UNSET) c.first_ipa = 0;
+    }
     if (init) {
         mErrorCounter = {};
         std::memset(mCpuStack, 0, sizeof mCpuStack);
@@ -32,7 +40,6 @@ bool CMcdsHlDecoder::analyze(bool smart_msg_display, uint32_t* num_hl_msg, bool 
             mTimeA[i] = 0;
             mTimeR[i] = 0;
             mNumMsgMi[i] = 0;
-            mIdxFirstMsg[i] = -1;
             mIdxFirstTsrMsg[i] = -1;
         }
         mTriggerTraceTimeR = 0;

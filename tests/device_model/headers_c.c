@@ -34,6 +34,12 @@ size_t orvo_c_layout(int what) {
         case 17: return sizeof(quenta_error_counter_st);
         case 18: return sizeof(quenta_trace_marker_st);
         case 19: return sizeof(quenta_decoding_mode_et);
+        case 20: return sizeof(quenta_msg_st);
+        case 21: return offsetof(quenta_msg_st, msg_type);
+        case 22: return offsetof(quenta_msg_st, mt_ptu.mstp_sequence.last);
+        case 23: return offsetof(quenta_msg_st, mt_otgb.otgb_src);
+        case 24: return offsetof(quenta_trace_marker_st, mi_trigger_trace);
+        case 25: return sizeof(quenta_flow_instr_type_et);
         default: return 0;
     }
 }
@@ -46,6 +52,7 @@ unsigned long orvo_c_constant(int what) {
         case 2: return MKDT_DEVICE_TYPE_TC39X_A;
         case 3: return MCDS_VERSION_MACONF_MASK;
         case 4: return QUENTA_DM_RAW;
+        case 5: return QUENTA_FIT_RFH;
         default: return 0;
     }
 }

@@ -31,7 +31,13 @@ TEST(Headers, CAndCppAgreeOnRecords) {
                           offsetof(quenta_device_callback_st, read_block),
                           sizeof(quenta_error_counter_st),
                           sizeof(quenta_trace_marker_st),
-                          sizeof(quenta_decoding_mode_et)};
+                          sizeof(quenta_decoding_mode_et),
+                          sizeof(quenta_msg_st),
+                          offsetof(quenta_msg_st, msg_type),
+                          offsetof(quenta_msg_st, mt_ptu.mstp_sequence.last),
+                          offsetof(quenta_msg_st, mt_otgb.otgb_src),
+                          offsetof(quenta_trace_marker_st, mi_trigger_trace),
+                          sizeof(quenta_flow_instr_type_et)};
     for (int i = 0; i < static_cast<int>(sizeof cpp / sizeof cpp[0]); ++i) {
         EXPECT_EQ(orvo_c_layout(i), cpp[i]) << "item " << i;
     }
@@ -40,6 +46,7 @@ TEST(Headers, CAndCppAgreeOnRecords) {
     EXPECT_EQ(orvo_c_constant(2), 0x10205083ul);
     EXPECT_EQ(orvo_c_constant(3), 0xFFF0ul);
     EXPECT_EQ(orvo_c_constant(4), 240ul);
+    EXPECT_EQ(orvo_c_constant(5), 9ul);
 }
 
 TEST(Headers, VersionRecordReadsAsOneWord) {
