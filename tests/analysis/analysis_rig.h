@@ -71,7 +71,10 @@ protected:
 
 // The decoder with its passes and state open to the tests.
 struct Hl : CMcdsHlDecoderAxg {
+    using CMcdsHlDecoder::mAllMsgWithTimeTag;
     using CMcdsHlDecoder::mContainsDebugInstruction;
+    using CMcdsHlDecoder::mDecoderInitMcr;
+    using CMcdsHlDecoder::mIsIftg;
     using CMcdsHlDecoder::mCpu;
     using CMcdsHlDecoder::mCpuStack;
     using CMcdsHlDecoder::mErrorCounter;
@@ -151,6 +154,7 @@ struct RigOpts {
     mctrl_tritra_et tritra = MCTRL_TRITRA_END;
     mctrl_time_et time = MCTRL_TIME_TICKS;
     std::vector<uint8_t> pobs = {CPU0};
+    bool mini = false;  // a miniMCDS configuration
 };
 
 // A configuration, a device model with code, and the decoder bound to them.
@@ -160,7 +164,7 @@ struct Rig {
     Hl hl;
     uint32_t num_hl = 0;
 
-    explicit Rig(uint32_t device = TC39X, const RigOpts& o = {}) : cfg(device)
+    explicit Rig(uint32_t device = TC39X, const RigOpts& o = {}) : cfg(device, o.mini)
     {
         for (size_t i = 0; i < o.pobs.size() && i < MCDS_MAX_NUM_POB; ++i) {
             cfg.pob[i] = static_cast<mctrl_opoint_et>(o.pobs[i]);
@@ -183,8 +187,10 @@ struct Rig {
         const char* alert = nullptr;
         ASSERT_EQ(dm.elf_file_load(path.c_str(), false, &alert), 0) << (alert ? alert : "");
     }
+    // The messages in place of a decoding (which reads the recording mode first), analysed.
     uint32_t run(const std::vector<mcds_msg_st>& v, bool smart = true, bool init = true)
     {
+        hl.mDecoderInitMcr();
         EXPECT_TRUE(hl.set_msgs(v.data(), static_cast<uint32_t>(v.size())));
         EXPECT_TRUE(hl.analyze(smart, &num_hl, init));
         return num_hl;
