@@ -703,6 +703,50 @@ public:
         }
     }
 
+    // One uncompressed message of the unit and type the generation's table names (for
+    // example "PTU_TCX", "IPI"), with the given fields; the fields are cut to their widths.
+    // Rules with one 32-bit field, the IPE rule and the IPC/IPR rule; false for others.
+    bool named_message(Stream& s, const char* unit, const char* name, uint32_t d32, uint64_t d64 = 0) {
+        const Unit* u = nullptr;
+        for (const Unit& x : m.units)
+            if (x.name == unit) u = &x;
+        const MsgDef* d = nullptr;
+        for (size_t i = 0; u != nullptr && i < u->msgs.size(); i++)
+            if (u->msgs[i].name != nullptr && std::string(u->msgs[i].name) == name) d = &u->msgs[i];
+        if (d == nullptr) return false;
+        const int code = code_of(*u, *d);
+        const uint32_t x32 = d32 & (uint32_t)maskn(d->d32);
+        const uint64_t x64 = d64 & maskn(d->d64);
+        std::vector<int> data;
+        switch (d->rule) {
+        case R_1D_D32: push_bits(data, x32, std::max(1, bitlen(x32))); break;
+        case R_2D_NU_D32:
+            push_bits(data, 0, 4);
+            push_bits(data, x32, std::max(1, bitlen(x32)));
+            break;
+        case R_2D_D32_D64: {
+            const int c = field_code(bitlen(x32), 32);
+            push_bits(data, (uint64_t)c, 4);
+            push_bits(data, x32, field_len(c));
+            push_bits(data, x64, std::max(1, bitlen(x64)));
+            break;
+        }
+        default: return false;
+        }
+        Expect& rec = s.begin_record((uint16_t)code);
+        emit_body(s, code, d->sub, data, max_data_bits(*d), false);
+        s.end_record();
+        rec.has_data = true;
+        rec.data32 = x32;
+        rec.data64 = x64;
+        // Later compressed messages of the unit refer to this one.
+        RefModel::Ref& r = refs.refs[ref_code(*u, *d)];
+        r.state = 1;
+        if (d->dr == D_COMMON) r.d32 = (uint32_t)x64;
+        else if (d->d32) r.d32 = x32;
+        return true;
+    }
+
     // A random mix of elements; ends with the end-of-trace message when asked.
     void random_stream(Stream& s, int num_elements, bool end_of_trace) {
         for (int i = 0; i < num_elements; i++) {
