@@ -115,14 +115,21 @@ public:
         b.add_segment_section(".text", seg);
         for (const Function& f : functions_) b.add_function(f.name, f.start, f.size);
     }
-    std::string write_elf(const std::string& name) const
+    void write_elf_to(const std::string& path) const
     {
         elf_test::ElfBuilder b;
         add_to(b);
-        const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/" + name;
         elf_test::write_file(path, b.build());
+    }
+#ifdef ORVO_TEST_TMP_DIR
+    // Into the tests' folder of temporary files; answers the path.
+    std::string write_elf(const std::string& name) const
+    {
+        const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/" + name;
+        write_elf_to(path);
         return path;
     }
+#endif
 
 private:
     uint32_t base_;
@@ -132,6 +139,7 @@ private:
     Function open_;
 };
 
+#ifdef ORVO_TEST_TMP_DIR
 // One ELF file of several images (a segment each).
 inline std::string write_elf(const std::string& name, std::initializer_list<const Asm*> images)
 {
@@ -141,5 +149,6 @@ inline std::string write_elf(const std::string& name, std::initializer_list<cons
     elf_test::write_file(path, b.build());
     return path;
 }
+#endif
 
 }  // namespace tcprog

@@ -1,0 +1,144 @@
+// Decoding and analysis of 16 MiB of program trace (second-generation trace memory) of a
+// generated program, with its ELF file loaded: quenta_decode with smart display on and off.
+// Reported: instructions reconstructed per second and messages per second, MB/s, and the ratio
+// of CPU times to the bare message decoder over the same stream in the same process (the
+// machine is shared: the ratio is the stable figure).
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../tests/analysis/flow_program.h"
+#include "mcds_config_regs_a2g.h"
+#include "mcds_decoder_a2g.h"
+#include "orvo_lib_decoder.h"
+
+namespace {
+
+double threadSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+constexpr uint32_t TC39X_B = 0x20205083;
+constexpr size_t kTraceBytes = 16u << 20;
+
+struct Trace {
+    flowgen::Program program = flowgen::ProgramBuilder(2024).build();
+    std::vector<uint8_t> bytes;
+    uint64_t instructions = 0;
+};
+
+const Trace& trace()
+{
+    static const Trace t = [] {
+        Trace x;
+        flowgen::TraceWriter w(x.program, tdrenc::Gen::A2G, 77, 1000);
+        w.keep_expected = false;
+        while (x.bytes.size() < kTraceBytes) {
+            w.walk(20000);
+            w.drain(x.bytes);
+        }
+        x.bytes.resize(kTraceBytes);
+        x.instructions = w.num_instructions();
+        return x;
+    }();
+    return t;
+}
+
+// Seconds the bare message decoder takes for the stream, in paragraphs.
+double bareSeconds(const std::vector<uint8_t>& s, uint64_t* msgs)
+{
+    std::vector<mcds_msg_st> out(4096 / 2 + 2);
+    CMcdsDecoderA2g d;
+    d.init(0, TC39X_B, 0, 0, false, true, nullptr);
+    const double t0 = threadSeconds();
+    for (size_t pos = 0; pos < s.size();) {
+        uint32_t len = static_cast<uint32_t>(std::min<size_t>(4096, s.size() - pos));
+        uint32_t cap = static_cast<uint32_t>(out.size());
+        uint8_t rem = 0;
+        bool ntn = false, eot = false, syn = false;
+        uint32_t errs = 0;
+        d.decode(s.data() + pos, &len, out.data(), &cap, &rem, &ntn, &eot, &errs, &syn, false,
+                 static_cast<uint32_t>(pos));
+        *msgs += cap;
+        if (len == 0 || syn) break;
+        pos += len;
+    }
+    return threadSeconds() - t0;
+}
+
+// The configuration of the recording: CPU0 traced with relative stamps and ticks, a record
+// buffer that stops when full.
+void configure(const std::string& elf)
+{
+    CMcdsConfigRegsA2g m;
+    m.init(TC39X_B);
+    m.init_regs();
+    m.allocate_ob(MCTRL_OPOINT_CPU0);
+    mctrl_recbuf_ctrl_st rb{};
+    m.get_recbuf(&rb);
+    rb.mctrl_recbuf = MCTRL_RECBUF_STOP_FULL;
+    m.set_recbuf(&rb);
+    m.set_mcx_time(MCTRL_TIME_R_AND_TICKS);
+    const orvo_mcdsc_st* r = nullptr;
+    m.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &r, nullptr);
+    if (r == nullptr || quenta_set_mcdsconfig(r, 0) != ORVO_RET_SUCCESS) std::abort();
+    if (quenta_elf_file_load(elf.c_str(), 0) != ORVO_RET_SUCCESS) std::abort();
+}
+
+void run(benchmark::State& state, quenta_decoding_mode_et mode)
+{
+    const Trace& t = trace();
+    double ref = 1e9;
+    uint64_t ref_msgs = 0;
+    for (int rep = 0; rep < 3; ++rep) {
+        uint64_t n = 0;
+        ref = std::min(ref, bareSeconds(t.bytes, &n));
+        ref_msgs = n;
+    }
+    const std::string elf =
+        (std::filesystem::temp_directory_path() / ("orvo_bench_analysis_" + std::to_string(getpid()) + ".elf")).string();
+    t.program.code.write_elf_to(elf);
+    configure(elf);
+    const uint32_t kb = static_cast<uint32_t>(t.bytes.size() / 1024);
+    // The first call makes the arrays.
+    quenta_decode(t.bytes.data(), kb, MCTRL_TDF_TDR, mode);
+    double total = 0;
+    for (auto _ : state) {
+        const double t0 = threadSeconds();
+        const orvo_return_et r = quenta_decode(t.bytes.data(), kb, MCTRL_TDF_TDR, mode);
+        total += threadSeconds() - t0;
+        if (r != ORVO_RET_SUCCESS) state.SkipWithError(quenta_get_error());
+    }
+    const quenta_error_counter_st* e = quenta_get_error_counter();
+    if (e->sum_of_all != 0) state.SkipWithError("the analysis found errors");
+    const double per_run = total / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(t.bytes.size()));
+    state.counters["instr/s"] = static_cast<double>(t.instructions) / per_run;
+    state.counters["msgs/s"] = static_cast<double>(ref_msgs) / per_run;
+    state.counters["instructions"] = static_cast<double>(t.instructions);
+    state.counters["msgs"] = static_cast<double>(ref_msgs);
+    state.counters["shown"] = quenta_get_num_msg();
+    state.counters["ratio_to_msg_decoder"] = per_run / ref;
+    state.counters["ref_MB/s"] = static_cast<double>(t.bytes.size()) / ref / 1e6;
+    quenta_elf_file_unload_all();
+    quenta_clear();
+    std::filesystem::remove(elf);
+}
+
+void BM_AnalysisSmartDisplay(benchmark::State& state) { run(state, QUENTA_DM_SINGLE); }
+void BM_AnalysisRawDisplay(benchmark::State& state) { run(state, QUENTA_DM_RAW); }
+
+}  // namespace
+
+BENCHMARK(BM_AnalysisSmartDisplay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_AnalysisRawDisplay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_MAIN();
