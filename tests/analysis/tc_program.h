@@ -3,6 +3,8 @@
 // take their displacement from the address they sit at and their target.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -122,10 +124,11 @@ public:
         elf_test::write_file(path, b.build());
     }
 #ifdef ORVO_TEST_TMP_DIR
-    // Into the tests' folder of temporary files; answers the path.
+    // Into the tests' folder of temporary files, under a name of this process (tests run in
+    // processes side by side); answers the path.
     std::string write_elf(const std::string& name) const
     {
-        const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/" + name;
+        const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_" + name;
         write_elf_to(path);
         return path;
     }
@@ -145,7 +148,7 @@ inline std::string write_elf(const std::string& name, std::initializer_list<cons
 {
     elf_test::ElfBuilder b;
     for (const Asm* a : images) a->add_to(b);
-    const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/" + name;
+    const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_" + name;
     elf_test::write_file(path, b.build());
     return path;
 }

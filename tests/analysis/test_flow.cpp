@@ -303,7 +303,7 @@ TEST(AnalysisFlow, DeviceCodeAgainstElfCode)
     rig.load(a, "edem.elf");
     elf_test::ElfBuilder zeros;
     zeros.add_segment_section(".pspr", zeros.add_segment(SEG7, SEG7, std::vector<uint8_t>(16, 0)));
-    const std::string zpath = std::string(ORVO_TEST_TMP_DIR) + "/edem_zeros.elf";
+    const std::string zpath = std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_edem_zeros.elf";
     elf_test::write_file(zpath, zeros.build());
     const char* alert = nullptr;
     ASSERT_EQ(rig.dm.elf_file_load(zpath.c_str(), true, &alert), 0);

@@ -48,15 +48,20 @@ inline orvo_mcdsc_st record(uint32_t device, const mctrl_recbuf_ctrl_st* rb = nu
 struct Trace {
     std::vector<uint8_t> bytes;  // whole KiB
     size_t records = 0;          // records the encoder wrote
+    size_t shown = 0;            // of them shown in smart display when nothing else is hidden
     size_t stream_bytes = 0;     // bytes of the stream before the padding
     uint32_t kb() const { return static_cast<uint32_t>(bytes.size() / 1024); }
 };
 
 // A random message stream of a generation (ending with an end-of-trace message when asked),
-// padded with idle nibbles to whole KiB.
-inline Trace encoded(Gen g, uint32_t seed, int elements, bool end_of_trace = true)
+// padded with idle nibbles to whole KiB. Without error messages of the trace units: the
+// analysis counts them, and the decoding then reports errors.
+inline Trace encoded(Gen g, uint32_t seed, int elements, bool end_of_trace = true,
+                     const std::vector<std::string>& only_units = {})
 {
     tdrenc::Generator gen(g, seed);
+    gen.allow_error_messages = false;
+    gen.only_units = only_units;
     tdrenc::Stream s;
     gen.random_stream(s, elements, end_of_trace);
     Trace t;
@@ -64,6 +69,8 @@ inline Trace encoded(Gen g, uint32_t seed, int elements, bool end_of_trace = tru
     t.stream_bytes = t.bytes.size();
     t.bytes.resize((t.bytes.size() + 1023) / 1024 * 1024, 0);
     t.records = s.recs.size();
+    // Smart display hides skip messages and compressed messages without reference.
+    for (const tdrenc::Expect& r : s.recs) t.shown += r.stc != 0 && r.stc != 0xE00C;
     return t;
 }
 

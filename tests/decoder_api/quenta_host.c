@@ -62,3 +62,4 @@ uint32_t qhost_set_config_file(const char* path) { return q.set_mcdsconfig_with_
 void qhost_clear(void) { q.clear(); }
 
 uint32_t qhost_error_sum(void) { return q.get_error_counter()->sum_of_all; }
+uint32_t qhost_warning_sum(void) { return q.get_error_counter()->wced; }

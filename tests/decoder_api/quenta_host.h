@@ -18,6 +18,7 @@ uint32_t qhost_decode(const orvo_mcdsc_st* mcdsc, float frequency_hz, const uint
 uint32_t qhost_set_config_file(const char* path);
 void qhost_clear(void);
 uint32_t qhost_error_sum(void);
+uint32_t qhost_warning_sum(void);
 
 ORVO_EXTERN_C_END
 

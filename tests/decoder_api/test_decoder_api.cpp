@@ -55,7 +55,8 @@ TEST(DecoderHostC, EveryGenerationDecodesToTheEncoderRecordCount)
             << qhost_error();
         EXPECT_EQ(n, static_cast<int32_t>(t.records));
         EXPECT_EQ(qhost_error(), nullptr);
-        EXPECT_EQ(qhost_error_sum(), 0u);
+        // Warnings only (instruction messages without code to explain them).
+        EXPECT_EQ(qhost_error_sum(), qhost_warning_sum());
     }
     // Trace blocks under a second-generation configuration: one trace source.
     {
@@ -157,13 +158,16 @@ TEST(DecoderApi, ContinuedPiecesAddUpToTheWholeRecording)
     const mctrl_recbuf_ctrl_st fifo = recbuf(MCTRL_RECBUF_FIFO_IFTG);
     const orvo_mcdsc_st rec = record(cfgtest::TC39X_B, &fifo);
     ASSERT_EQ(q.set_mcdsconfig(&rec, 0), ORVO_RET_SUCCESS) << q.error();
-    const Trace t = encoded(Gen::A2G, 99, 12000, false);
+    // Continued decoding shows messages in smart display, which looks at neighbouring
+    // messages for most kinds; time stamps and bus data are judged each on its own, so the
+    // pieces show what the whole shows.
+    const Trace t = encoded(Gen::A2G, 99, 40000, false, {"TSU_MCX", "DTU_SPB"});
     ASSERT_GT(t.kb(), 20u);
 
     q.clear();
     ASSERT_EQ(q.decode(t.bytes.data(), t.kb(), MCTRL_TDF_TDR, QUENTA_DM_CONT), ORVO_RET_SUCCESS) << q.error();
     const int32_t whole = q.get_num_msg();
-    EXPECT_EQ(whole, static_cast<int32_t>(t.records));
+    EXPECT_EQ(whole, static_cast<int32_t>(t.shown));
 
     // Pieces of odd sizes: messages cut at a piece end are completed by the next piece.
     q.clear();

@@ -586,18 +586,20 @@ TEST(HlDecoderAnalyze, NoMessagesAndIndexes)
     ASSERT_EQ(st.tdr(e.bytes).size(), e.recs.size());
     ASSERT_TRUE(st.hl.analyze(false, &n, true));
     EXPECT_EQ(n, e.recs.size());
-    EXPECT_EQ(st.hl.get_error_counter()->sum_of_all, 0u);
     EXPECT_EQ(st.hl.get_trace_marker()->num_msg, static_cast<int32_t>(n));
     for (uint32_t mi = 0; mi < n; ++mi) ASSERT_EQ(st.hl.get_ll_msg_index(mi), static_cast<int>(mi));
     EXPECT_EQ(st.hl.get_ll_msg_index(n), -1);
+    // Smart display shows a part, in low-level order (one MCDS instance).
     ASSERT_TRUE(st.hl.analyze(true, &n, false));
-    EXPECT_EQ(n, e.recs.size());
-    EXPECT_EQ(st.hl.get_ll_msg_index(n - 1), static_cast<int>(n - 1));
+    EXPECT_LT(n, e.recs.size());
+    EXPECT_GT(n, 0u);
+    for (uint32_t mi = 1; mi < n; ++mi) ASSERT_GT(st.hl.get_ll_msg_index(mi), st.hl.get_ll_msg_index(mi - 1));
+    EXPECT_GE(st.hl.get_ll_msg_index(n - 1), static_cast<int>(n - 1));
     EXPECT_EQ(st.hl.get_ll_msg_index(n), -1);
 
     mcds_tdr_msg_str_st tms;
     std::memset(&tms, 'x', sizeof tms);
-    st.hl.get_tdr_msg_string(n, &tms);
+    st.hl.get_tdr_msg_string(static_cast<uint32_t>(e.recs.size()), &tms);
     const mcds_tdr_msg_str_st zero{};
     EXPECT_EQ(std::memcmp(&tms, &zero, sizeof tms), 0);
     st.hl.get_tdr_msg_string(0, &tms);

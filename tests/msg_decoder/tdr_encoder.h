@@ -358,6 +358,10 @@ public:
     std::mt19937 rng;
     RefModel refs;
     bool allow_long_multitick = true;
+    // Error messages of the trace units (an idle nibble in their place when off).
+    bool allow_error_messages = true;
+    // Units whose messages the random stream holds (empty: all).
+    std::vector<std::string> only_units;
 
     uint32_t rnd(uint32_t n) { return n ? (uint32_t)(rng() % n) : 0; }
     uint64_t rnd_bits(int n) {
@@ -758,7 +762,9 @@ public:
                 s.multitick(m, 1 + rnd(lf ? 30000 : 120), lf);
             } else if (k < 20) {
                 const Unit& u = m.units[rnd((uint32_t)m.units.size())];
-                s.error_msg(u.cid, rnd(128));
+                const uint32_t sb = rnd(128);
+                if (allow_error_messages) s.error_msg(u.cid, sb);
+                else s.idle(1);
             } else if (k < 23) {
                 // skip message (CID 0, no NTN bit)
                 s.begin_record(0);
@@ -772,6 +778,9 @@ public:
                 const Unit& u = m.units[rnd((uint32_t)m.units.size())];
                 const MsgDef& d = u.msgs[rnd((uint32_t)u.msgs.size())];
                 if (d.rule == R_MARKER) continue;
+                bool wanted = only_units.empty();
+                for (const std::string& n : only_units) wanted = wanted || n == u.name;
+                if (!wanted) continue;
                 bool compressed = rnd(3) == 0;
                 data_message(s, u, d, compressed, rnd(6) == 0);
             }
