@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes to the message decoder of every generation (cut into
 // chunks whose sizes the input chooses) and to the fast finder; renders every
 // record as text. Any crash, sanitizer report or broken bound is a finding.
+//
+// Every chunk is copied into a heap buffer of exactly its length, so that the
+// address sanitizer sees a read past the end of a chunk.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -22,17 +25,25 @@ struct Setup {
     std::unique_ptr<CMcdsDecoder> d;
     uint32_t device;
     bool mini;
+    bool two_instances;      // the class has an instance 1
+    uint32_t finder_device;  // the finder's device code, when it differs
 };
 
+// Every decoder class, both MCDS kinds where the generation has a miniMCDS,
+// and the device codes whose finder table or observation points differ.
 Setup make(unsigned sel) {
-    switch (sel % 7) {
-    case 0: return {std::make_unique<CMcdsDecoderA1g>(), 0x001DA083, false};
-    case 1: return {std::make_unique<CMcdsDecoderA1g>(), 0x001E9083, true};
-    case 2: return {std::make_unique<CMcdsDecoderA2g>(), 0x00205083, false};
-    case 3: return {std::make_unique<CMcdsDecoderA2g>(), 0x00206083, true};
-    case 4: return {std::make_unique<CMcdsDecoderA3g>(), 0x0022B083, false};
-    case 5: return {std::make_unique<CMcdsDecoderA3gTc49a>(), 0x1021E083, false};
-    default: return {std::make_unique<CMcdsDecoderRc1>(), 0x00333083, false};
+    switch (sel % 10) {
+    case 0: return {std::make_unique<CMcdsDecoderA1g>(), 0x001DA083, false, false, 0}; // TC27x
+    case 1: return {std::make_unique<CMcdsDecoderA1g>(), 0x001E9083, true, false, 0};  // TC29x miniMCDS
+    case 2: return {std::make_unique<CMcdsDecoderA2g>(), 0x00205083, false, false, 0}; // TC39x
+    case 3: return {std::make_unique<CMcdsDecoderA2g>(), 0x00206083, true, false, 0};  // TC38x miniMCDS
+    // the finder takes first-generation lengths on the TC39x A-step
+    case 4: return {std::make_unique<CMcdsDecoderA2g>(), 0x00205083, false, false, 0x10205083};
+    case 5: return {std::make_unique<CMcdsDecoderA3g>(), 0x0022B083, false, true, 0};  // TC49x
+    case 6: return {std::make_unique<CMcdsDecoderA3g>(), 0x00225083, false, true, 0};  // TC4Dx
+    case 7: return {std::make_unique<CMcdsDecoderA3gTc49a>(), 0x1021E083, false, true, 0};
+    case 8: return {std::make_unique<CMcdsDecoderRc1>(), 0x00333083, false, true, 0};
+    default: return {std::make_unique<CMcdsDecoderA3g>(), 0x00231083, false, true, 0}; // TC4Ex
     }
 }
 
@@ -43,26 +54,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const unsigned sel = data[0];
     const uint32_t mux = (uint32_t)data[1] * 0x01010101u;
     const bool allowed = data[2] & 1;
+    const bool second_instance = (data[2] & 2) != 0;
     const unsigned chunk_sel = data[3];
     data += 4;
     size -= 4;
 
     Setup s = make(sel);
-    if (!s.d->init(0, s.device, mux, s.mini ? 0 : (mux & 0xFFF), s.mini, (sel & 0x80) != 0, nullptr)) abort();
+    const uint8_t instance = s.two_instances && second_instance ? 1 : 0;
+    if (!s.d->init(instance, s.device, mux, s.mini ? 0 : (mux & 0xFFF), s.mini, (sel & 0x80) != 0, nullptr))
+        abort();
     const uint32_t para = s.d->paragraph_size();
     std::vector<mcds_msg_st> out(para / 2 + 2);
     size_t pos = 0;
     unsigned k = 0;
     while (pos < size) {
-        uint32_t want = 16 + ((chunk_sel * 7u + k++ * 13u) % 64u);
+        uint32_t want = 1 + ((chunk_sel * 7u + k++ * 13u) % 80u);
         if (chunk_sel & 1) want = para;
         uint32_t n = (uint32_t)std::min<size_t>(want, size - pos);
+        const std::vector<uint8_t> chunk(data + pos, data + pos + n);
         uint32_t cap = (uint32_t)out.size();
         uint8_t rem = 0;
         bool ntn = false, eot = false, syn = false;
         uint32_t errs = 0;
         const uint32_t len = n;
-        bool ok = s.d->decode(data + pos, &n, out.data(), &cap, &rem, &ntn, &eot, &errs, &syn, allowed,
+        bool ok = s.d->decode(chunk.data(), &n, out.data(), &cap, &rem, &ntn, &eot, &errs, &syn, allowed,
                               (uint32_t)pos);
         if (n > len || cap > out.size()) abort();
         for (uint32_t i = 0; i < cap; i++) {
@@ -81,9 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     CMcdsDecoderFast f;
-    f.init(s.device);
+    f.init(s.finder_device ? s.finder_device : s.device);
     uint32_t p = 0;
-    f.find_msg_endoftrace(data, (uint32_t)size, &p);
-    if (size >= 1024) f.find_msg_skip(data, (uint32_t)(size / 1024 * 1024), &p);
+    const std::vector<uint8_t> whole(data, data + size);
+    f.find_msg_endoftrace(whole.data(), (uint32_t)whole.size(), &p);
+    if (size >= 1024) {
+        const std::vector<uint8_t> kib(data, data + size / 1024 * 1024);
+        f.find_msg_skip(kib.data(), (uint32_t)kib.size(), &p);
+    }
     return 0;
 }
