@@ -2,6 +2,7 @@
 # decompression, message texts and the fast message finder.
 list(APPEND ORVO_QUENTA_SOURCES
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_decoder.cpp
+  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_decoder_loop.cpp
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_decoder_a1g.cpp
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_decoder_a2g.cpp
   ${CMAKE_SOURCE_DIR}/src/mcds/mcds_decoder_a3g.cpp
