@@ -448,6 +448,7 @@ protected:
         uint8_t extractRule;             /* MDER_INVALID: a ttcid without messages */
         uint8_t decomprRule;
         uint8_t d64Bits, d32Bits, dsbBits;
+        uint8_t d64Read, d32Read, dsbRead; /* bits read into data64 (at most 64), data32 and the sideband */
         uint8_t subtypeBits;             /* of the entry itself (read at the ttcid) */
         uint8_t handler;                 /* the code for its rules (0: not decodable) */
         mcds_dec_opoint_t fixedOpoint;

@@ -36,15 +36,10 @@ inline uint64_t load_le64(const uint8_t* p) {
     return v;
 }
 
-/* The n lowest bits (n 0..64). */
-inline uint64_t low_bits(uint64_t v, unsigned n) {
-    return v & ~((~(uint64_t)0 << (n >> 1)) << ((n + 1) >> 1));
-}
-
-/* n bits (0..64; kWide for more than 56) of q from bit `bit` on, least
- * significant first; bits at or beyond `end` read as zero. Reads 8 bytes
- * (kWide: 9) from the byte of bit min(bit, end) on. No branch: where a field
- * begins and how long it is depends on the data. */
+/* n bits (0..56; kWide: 0..64) of q from bit `bit` on, least significant
+ * first; bits at or beyond `end` read as zero. Reads 8 bytes (kWide: 9) from
+ * the byte of bit min(bit, end) on. No branch: where a field begins and how
+ * long it is depends on the data. */
 template <bool kWide = false>
 inline uint64_t field(const uint8_t* q, unsigned bit, unsigned n, unsigned end) {
     const unsigned at = std::min(bit, end);
@@ -52,8 +47,12 @@ inline uint64_t field(const uint8_t* q, unsigned bit, unsigned n, unsigned end) 
     const unsigned sh = at & 7;
     const uint8_t* b = q + (at >> 3);
     uint64_t v = load_le64(b) >> sh;
-    if constexpr (kWide) v |= (uint64_t)b[8] << 1 << (63 - sh);
-    return low_bits(v, n);
+    if constexpr (kWide) {
+        v |= (uint64_t)b[8] << 1 << (63 - sh);
+        return v & ~((~(uint64_t)0 << (n >> 1)) << ((n + 1) >> 1));
+    } else {
+        return v & (((uint64_t)1 << n) - 1);
+    }
 }
 
 /* Length of a first data field from its 4-bit code (lengths by code in
@@ -129,8 +128,18 @@ const unsigned kFirstFieldSpanBytes = (7 + kFirstFieldSpanBits + 7) / 8 + kField
     X(9, MDER_2D_D64_D32_DSB, MDDR_DEFAULT)         \
     X(10, MDER_2D_D64_DSB_D32_A1G, MDDR_A1GDW_BIUM)
 
-/* Handler numbers: 0 no message type, 1 the general code, 2 + 2 x pair + compressed. */
-enum : uint8_t { HANDLER_NONE = 0, HANDLER_GENERAL = 1, HANDLER_PAIRS = 2 };
+/* What the loop does with a message by the entry of its stc (or, without
+ * subtypes, of its ttcid): no message type, a ttcid without message types,
+ * a skip or NTN skip message (CID 0), the general code, or 2 x pair +
+ * compressed from HANDLER_PAIRS on. */
+enum : uint8_t {
+    HANDLER_NONE = 0,
+    HANDLER_SYNTAX,
+    HANDLER_SKIP,
+    HANDLER_NTN_SKIP,
+    HANDLER_GENERAL,
+    HANDLER_PAIRS
+};
 
 /* ------------------------------------------------------------------------ */
 /* The steps of one data message                                            */
@@ -151,6 +160,8 @@ struct CMcdsDecoder::msg_steps {
         const int o = d.mMaxMsgFieldOverheadForDataWidth;
         const unsigned end = k + n;
         const int d64 = e.d64Bits, d32 = e.d32Bits, dsb = e.dsbBits;
+        /* Widths read into data64, data32 and the sideband: no more than they hold. */
+        const unsigned r64 = e.d64Read, r32 = e.d32Read, rsb = e.dsbRead;
         /* A first field with its 4-bit length code at k, bits from `at` on:
          * its coded length, and the bits copied in *c. */
         auto first = [&](unsigned at, int cap, int slack, unsigned* c) {
@@ -161,50 +172,50 @@ struct CMcdsDecoder::msg_steps {
         unsigned c = 0;
         int f;
         if constexpr (R == MDER_1D_D32) {
-            m->data32 = (uint32_t)field(q, k, d32, end);
+            m->data32 = (uint32_t)field(q, k, r32, end);
             return N > o + d32;
         } else if constexpr (R == MDER_1D_DSB_D32_A1G) {
-            m->sideband = (uint32_t)field(q, k, dsb, end);
+            m->sideband = (uint32_t)field(q, k, rsb, end);
             m->sideband_valid = (uint8_t)dsb;
-            m->data32 = (uint32_t)field(q, k + dsb, d32, end);
+            m->data32 = (uint32_t)field(q, k + dsb, r32, end);
             return N > dsb + d32 + o;
         } else if constexpr (R == MDER_1D_D32_DSB) {
-            m->data32 = (uint32_t)field(q, k, d32, end);
-            m->sideband = (uint32_t)field(q, k + d32, dsb, end);
+            m->data32 = (uint32_t)field(q, k, r32, end);
+            m->sideband = (uint32_t)field(q, k + d32, rsb, end);
             m->sideband_valid = N > d32 ? (uint8_t)dsb : 0;
             return N > dsb + d32 + o;
         } else if constexpr (R == MDER_1D_D64) {
             if (N < 2) return true;
             m->num_bytes = (uint8_t)(1u << field(q, k, 2, end));
-            m->data64 = field<true>(q, k + 2, d64, end);
+            m->data64 = field<true>(q, k + 2, r64, end);
             return N > o + d64;
         } else if constexpr (R == MDER_1D_D64_A1G) {
-            m->data64 = field<true>(q, k, d64, end);
+            m->data64 = field<true>(q, k, r64, end);
             if constexpr (!C) m->num_bytes = kA1gWidth.bytes[n & 0xFF];
             return N > o + d64;
         } else if constexpr (R == MDER_2D_NU_D32) {
             if (N < 4) return true;
-            m->data32 = (uint32_t)field(q, k + 4, d32, end);
+            m->data32 = (uint32_t)field(q, k + 4, r32, end);
             return N > d32 + 4;
         } else if constexpr (R == MDER_2D_DSB_D32) {
             if (N < 4) return true;
             f = first(k + 4, 20, 7, &c);
             m->sideband = (uint32_t)field(q, k + 4, c, end);
             m->sideband_valid = (uint8_t)dsb;
-            m->data32 = (uint32_t)field(q, k + 4 + f, d32, end);
+            m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
             return N < f || dsb < f;
         } else if constexpr (R == MDER_2D_D32_D64) {
             if (N < 4) return true;
             f = first(k + 4, 36, 7, &c);
             m->data32 = (uint32_t)field(q, k + 4, c, end);
-            m->data64 = field<true>(q, k + 4 + f, d64, end);
+            m->data64 = field<true>(q, k + 4 + f, r64, end);
             return d64 < f;
         } else if constexpr (R == MDER_2D_D64_D32_A1G) {
             if (N < 4) return true;
             f = first(k + 4, 68, 7, &c);
             m->data64 = field<true>(q, k + 4, c, end);
             if constexpr (!C) m->num_bytes = kA1gWidth.bytes[f];
-            m->data32 = (uint32_t)field(q, k + 4 + f, d32, end);
+            m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
             return N < f || d64 < f;
         } else if constexpr (R == MDER_2D_D64_D32_DSB) {
             if (N < 4) return true;
@@ -215,7 +226,7 @@ struct CMcdsDecoder::msg_steps {
             m->num_bytes = f == 255 ? 0 : (uint8_t)(1u << field(q, k + 4, 2, end));
             const unsigned start = k + 6 + c;
             m->data32 = (uint32_t)field(q, start, 32, end);
-            m->sideband = (uint32_t)field(q, start + 32, dsb, end);
+            m->sideband = (uint32_t)field(q, start + 32, rsb, end);
             m->sideband_valid = start + 32 < end ? (uint8_t)dsb : 0;
             return d64 < f || N < f + 4;
         } else if constexpr (R == MDER_2D_D64_DSB_D32_A1G) {
@@ -224,9 +235,9 @@ struct CMcdsDecoder::msg_steps {
             m->data64 = field<true>(q, k + 4, c, end);
             m->sideband_valid = (uint8_t)dsb;
             /* data32 follows the sideband; when the sideband is cut, there is none. */
-            m->sideband = (uint32_t)field(q, k + 4 + f, dsb, end);
+            m->sideband = (uint32_t)field(q, k + 4 + f, rsb, end);
             if constexpr (!C) m->num_bytes = kA1gWidth.bytes[f];
-            m->data32 = (uint32_t)field(q, k + 4 + f + dsb, d32, end);
+            m->data32 = (uint32_t)field(q, k + 4 + f + dsb, r32, end);
             return d64 < f || N < f + 4;
         } else {
             return true;
@@ -394,6 +405,11 @@ struct CMcdsDecoder::msg_steps {
                                                            uint16_t stc, bool withData, const uint8_t* q,
                                                            unsigned k, unsigned n, mcds_msg_st* m, bool* syntax) {
         switch (e.handler) {
+        case HANDLER_NONE:
+            m->stc = MCDS_MERR_UNKNOWN_MSG;
+            m->smt.oblk = MCDS_OBLK_ERROR_FATAL;
+            *syntax = true;
+            break;
 #define MCDS_DEC_PAIR_CASES(i, R, D)                                              \
     case HANDLER_PAIRS + 2 * (i):                                                 \
         data<R, D, false>(d, e, stc, withData, q, k, n, m, syntax);              \
@@ -436,12 +452,24 @@ void CMcdsDecoder::mBuildFastTable() {
         f.d64Bits = e.d64Bits;
         f.d32Bits = e.d32Bits;
         f.dsbBits = e.dsbBits;
+        f.d64Read = std::min<uint8_t>(e.d64Bits, 64);
+        f.d32Read = std::min<uint8_t>(e.d32Bits, 32);
+        f.dsbRead = std::min<uint8_t>(e.dsbBits, 32);
         f.subtypeBits = e.subtypeBits;
         const bool keep = e.decomprRule == MDDR_A1GDW_KEEP;
         f.refSb = keep || e.dsbBits ? ~(uint32_t)0 : 0;
         f.refD32 = keep || e.d32Bits ? ~(uint32_t)0 : 0;
         f.refD64 = !keep && e.d64Bits ? ~(uint64_t)0 : 0;
-        if (e.extractRule == MDER_INVALID || e.extractRule == MDER_SUBTYPES_ONLY) {
+        if ((i & 0x1F) == MCDS_CID_SKIP) {
+            /* CID 0 is a skip message whatever its table entry; TT bit 5 marks an NTN skip. */
+            f.handler = (i & 0x20) ? HANDLER_NTN_SKIP : HANDLER_SKIP;
+            continue;
+        }
+        if (e.extractRule == MDER_INVALID) {
+            f.handler = i < 256 ? HANDLER_SYNTAX : HANDLER_NONE;
+            continue;
+        }
+        if (e.extractRule == MDER_SUBTYPES_ONLY) {
             f.handler = HANDLER_NONE;
             continue;
         }
@@ -469,6 +497,7 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
     const unsigned mtShift = mHas20BitMultickMsg ? 5 : 4;
     const uint32_t mtMask = mHas20BitMultickMsg ? 0x7F : 0xFF;
     const bool allowed = mSyntaxErrorsAllowed;
+    const bool toFile = mTf != nullptr;
     const uint8_t instance = mMcdsInstance;
     const uint32_t addrBase = r.addrBase;
     mcds_msg_st* const out = r.out;
@@ -476,6 +505,7 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
     const uint32_t firstRecord = r.nrec;
     uint32_t nrec = r.nrec;
     uint32_t c = r.c;
+    uint32_t cLast = r.cLast;
     uint32_t ticks = r.ticks;
     run_end_et end;
 
@@ -554,18 +584,12 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
         if (body < 10) b &= ((uint64_t)1 << body) - 1;
         const unsigned cid = b & 0x1F;
         const unsigned ttcid = b & 0xFF;
-        const bool isData = h != 1 && !eot && cid != 0;
-        if (isData && mFast[ttcid].extractRule == MDER_INVALID) {
-            /* Judged only when the ttcid lies in the data; else carried. */
-            if (kBounded && msgBytes > left && 4 * s + 4 * hn + TTCID_BITSIZE > 8 * left) {
-                end = RUN_CARRY;
-                break;
-            }
-            end = RUN_SYNTAX;
-            break;
-        }
         if (kBounded && msgBytes > left) {
-            end = RUN_CARRY;
+            /* Cut by the end of the data: carried, unless its ttcid lies in
+             * the data and has no message types. */
+            const bool codeInside = 4 * s + 4 * hn + TTCID_BITSIZE <= 8 * left;
+            const bool invalid = h != 1 && !eot && mFast[ttcid].handler == HANDLER_SYNTAX;
+            end = codeInside && invalid ? RUN_SYNTAX : RUN_CARRY;
             break;
         }
 
@@ -575,31 +599,16 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
         rec.num_bytes = 0;
         rec.sideband_valid = 0;
         rec.sideband = 0;
-        rec.smt = {instance, 0, 0, 0};
+        rec.smt = {instance, MCDS_OBLK_MCDS, MCDS_SMTT_MCDS_SKIP, MCTRL_OPOINT_MCDS};
         rec.tdr.data = (uint16_t)(eot ? (w & 0xFFF) : body < 10 ? (w & (((uint64_t)1 << (4 * nib - 4 * s)) - 1)) : w);
         rec.tdr.addr = (uint16_t)(((addrBase + pos) & 0x7FFF) | (s << 15));
         rec.ticks = ticks;
         rec.data32 = 0;
         rec.data64 = 0;
-        ticks = 0;
         bool syntax = false;
         bool stop = false;
-        if (isData) {
-            const unsigned sub = mFast[ttcid].subtypeBits;
-            const uint16_t stc = (uint16_t)(sub == 2 ? (b & 0x3FF) : ttcid);
-            const msg_type_fast_st& e = mFast[stc];
-            if (e.handler == HANDLER_NONE) {
-                rec.stc = MCDS_MERR_UNKNOWN_MSG;
-                rec.smt.oblk = MCDS_OBLK_ERROR_FATAL;
-                syntax = true;
-            } else {
-                /* The data bits follow the type code and the subtype. */
-                msg_steps::data_by_type(*this, e, stc, body > 10, data + pos, 4 * s + 4 * hn + TTCID_BITSIZE + sub,
-                                        body - TTCID_BITSIZE - sub, &rec, &syntax);
-            }
-            rec.smt.mcds_instance = instance;
-            syntax |= msg_steps::adapt_sideband(*this, &rec, allowed);
-        } else if (h == 1) {
+        if (h == 1) {
+            /* An error message of trace unit CID. */
             const msg_type_fast_st& e = mFast[cid];
             syntax = e.smt.oblk == 0;
             rec.stc = (uint16_t)(MCDS_STC_ERROR_MSG + cid);
@@ -608,26 +617,43 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
             rec.smt.opoint = *e.opoint;
             rec.sideband = (uint32_t)(w >> 9) & 0x7F;
             rec.sideband_valid = e.dsbBits;
+        } else if (eot) {
+            r.eot = true;
+            stop = true;
+            rec.stc = MCDS_CID_ENDOFTRACE;
+            rec.smt.msg_type = MCDS_SMTT_MCDS_ENDOFTRACE;
         } else {
-            /* The end of trace, or a skip message (CID 0; with TT bit 5 an NTN skip). */
-            r.eot = eot;
-            r.ntn = !eot && (b & 0x20) != 0;
-            stop = r.eot || r.ntn;
-            rec.stc = eot ? (uint16_t)MCDS_CID_ENDOFTRACE : 0;
-            rec.smt.oblk = MCDS_OBLK_MCDS;
-            rec.smt.opoint = MCTRL_OPOINT_MCDS;
-            rec.smt.msg_type = eot ? (uint8_t)MCDS_SMTT_MCDS_ENDOFTRACE : (uint8_t)MCDS_SMTT_MCDS_SKIP;
+            const unsigned sub = mFast[ttcid].subtypeBits;
+            const uint16_t stc = (uint16_t)(sub == 2 ? (b & 0x3FF) : ttcid);
+            const msg_type_fast_st& e = mFast[stc];
+            if (e.handler == HANDLER_SYNTAX) {
+                end = RUN_SYNTAX;
+                break;
+            }
+            if (e.handler == HANDLER_NTN_SKIP) {
+                r.ntn = true;
+                stop = true;
+            }
+            if (e.handler >= HANDLER_GENERAL || e.handler == HANDLER_NONE) {
+                rec.smt = {instance, 0, 0, 0};
+                /* The data bits follow the type code and the subtype. */
+                msg_steps::data_by_type(*this, e, stc, body > 10, data + pos, 4 * s + 4 * hn + TTCID_BITSIZE + sub,
+                                        body - TTCID_BITSIZE - sub, &rec, &syntax);
+                rec.smt.mcds_instance = instance;
+                syntax |= msg_steps::adapt_sideband(*this, &rec, allowed);
+            }
         }
-        mcds_msg_st* const m = out + nrec;
-        *m = rec;
+        ticks = 0;
+        out[nrec] = rec;
         c = 2 * pos + nib;
+        cLast = c;
         nrec++;
-        if (syntax | stop | (nrec == cap) | (mTf != nullptr)) {
-            if (mTf != nullptr) {
+        if (syntax | stop | toFile | (nrec == cap)) {
+            if (toFile) {
                 mcds_msg_str_st ms;
                 mcds_tdr_msg_str_st tms;
-                get_msg_string(m, &ms);
-                get_tdr_msg_string(m, &tms);
+                get_msg_string(&out[nrec - 1], &ms);
+                get_tdr_msg_string(&out[nrec - 1], &tms);
                 print_msg_to_tab_file(mTf, &ms, &tms);
             }
             if (syntax) {
@@ -644,10 +670,9 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
                 break;
             }
         }
-        r.cLast = c;
     }
-    if (end == RUN_STOP || end == RUN_FULL) r.cLast = c;
     r.c = c;
+    r.cLast = cLast;
     r.ticks = ticks;
     r.nrec = nrec;
     mMsgIndex += nrec - firstRecord;
