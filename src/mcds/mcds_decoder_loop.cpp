@@ -113,20 +113,25 @@ const unsigned kFirstFieldSpanBytes = (7 + kFirstFieldSpanBits + 7) / 8 + kField
 
 } // namespace
 
+/* Fields of a message type that use and take its reference: its widths
+ * decide for the default rules; REF_BY_ENTRY takes them from the entry. */
+const unsigned REF_SB = 1, REF_D32 = 2, REF_D64 = 4, REF_BY_ENTRY = 8;
+
 /* The pairs of extraction and decompression rule of the generation tables,
- * each compiled on its own. Another pair takes the general code. */
-#define MCDS_DEC_RULE_PAIRS(X)                      \
-    X(0, MDER_1D_D32, MDDR_DEFAULT)                 \
-    X(1, MDER_1D_DSB_D32_A1G, MDDR_A1GDW_KEEP)      \
-    X(2, MDER_1D_D32_DSB, MDDR_DEFAULT)             \
-    X(3, MDER_1D_D64, MDDR_DEFAULT)                 \
-    X(4, MDER_1D_D64_A1G, MDDR_A1GDW_BIUM)          \
-    X(5, MDER_2D_NU_D32, MDDR_DEFAULT)              \
-    X(6, MDER_2D_DSB_D32, MDDR_DEFAULT)             \
-    X(7, MDER_2D_D32_D64, MDDR_D64_D32_COMMON)      \
-    X(8, MDER_2D_D64_D32_A1G, MDDR_A1GDW_BIUM)      \
-    X(9, MDER_2D_D64_D32_DSB, MDDR_DEFAULT)         \
-    X(10, MDER_2D_D64_DSB_D32_A1G, MDDR_A1GDW_BIUM)
+ * with the fields of their reference, each compiled on its own. A type of
+ * another pair, or with other fields, takes the general code. */
+#define MCDS_DEC_RULE_PAIRS(X)                                                   \
+    X(0, MDER_1D_D32, MDDR_DEFAULT, REF_D32)                                     \
+    X(1, MDER_1D_DSB_D32_A1G, MDDR_A1GDW_KEEP, REF_SB | REF_D32)                 \
+    X(2, MDER_1D_D32_DSB, MDDR_DEFAULT, REF_SB | REF_D32)                        \
+    X(3, MDER_1D_D64, MDDR_DEFAULT, REF_D64)                                     \
+    X(4, MDER_1D_D64_A1G, MDDR_A1GDW_BIUM, REF_D64)                              \
+    X(5, MDER_2D_NU_D32, MDDR_DEFAULT, REF_D32)                                  \
+    X(6, MDER_2D_DSB_D32, MDDR_DEFAULT, REF_SB | REF_D32)                        \
+    X(7, MDER_2D_D32_D64, MDDR_D64_D32_COMMON, 0)                                \
+    X(8, MDER_2D_D64_D32_A1G, MDDR_A1GDW_BIUM, REF_D32 | REF_D64)                \
+    X(9, MDER_2D_D64_D32_DSB, MDDR_DEFAULT, REF_SB | REF_D32 | REF_D64)          \
+    X(10, MDER_2D_D64_DSB_D32_A1G, MDDR_A1GDW_BIUM, REF_SB | REF_D32 | REF_D64)
 
 /* What the loop does with a message by the entry of its stc (or, without
  * subtypes, of its ttcid): no message type, a ttcid without message types,
@@ -149,15 +154,31 @@ uint8_t CMcdsDecoder::mA1gCalcNumBytesDataField(uint8_t num_bits) { return kA1gW
 
 /* Shared by the loop and by the members that expose each step. */
 struct CMcdsDecoder::msg_steps {
+    /* What the steps use of the decoder, read once per run (a store into a
+     * record would oblige the compiler to read a member again). */
+    struct ctx_st {
+        CMcdsDecoder* d; /* reference values and the error count */
+        const uint8_t* firstLengths;
+        unsigned firstMaxBits;
+        int overhead;
+        bool dropSidebandOffBus, mask64ToWidth, masterWithoutSidebandIsSyntax, syntaxErrorsAllowed;
+        const uint8_t* sidebandValidOfMaster;
+        explicit ctx_st(CMcdsDecoder& dec)
+            : d(&dec), firstLengths(dec.mSymlengthTableLength1), firstMaxBits(dec.mSymlengthTableLength1_MaxValue),
+              overhead(dec.mMaxMsgFieldOverheadForDataWidth), dropSidebandOffBus(dec.mDropSidebandOffBus),
+              mask64ToWidth(dec.mMask64ToWidth), masterWithoutSidebandIsSyntax(dec.mMasterWithoutSidebandIsSyntax),
+              syntaxErrorsAllowed(dec.mSyntaxErrorsAllowed), sidebandValidOfMaster(dec.mSidebandValidOfMaster) {}
+    };
+
     /* Fields of a message of rule R (compressed C) and type e: n data bits
      * from bit k of q. Returns true for a field-length error; sets *syntax
      * for an over-long first field. */
     template <unsigned R, bool C>
-    [[gnu::always_inline]] static inline bool extract(const CMcdsDecoder& d, const msg_type_fast_st& e,
+    [[gnu::always_inline]] static inline bool extract(const ctx_st& x, const msg_type_fast_st& e,
                                                       const uint8_t* q, unsigned k, unsigned n, mcds_msg_st* m,
                                                       bool* syntax) {
         const int N = (int)n;
-        const int o = d.mMaxMsgFieldOverheadForDataWidth;
+        const int o = x.overhead;
         const unsigned end = k + n;
         const int d64 = e.d64Bits, d32 = e.d32Bits, dsb = e.dsbBits;
         /* Widths read into data64, data32 and the sideband: no more than they hold. */
@@ -165,7 +186,7 @@ struct CMcdsDecoder::msg_steps {
         /* A first field with its 4-bit length code at k, bits from `at` on:
          * its coded length, and the bits copied in *c. */
         auto first = [&](unsigned at, int cap, int slack, unsigned* c) {
-            return (int)first_length(d.mSymlengthTableLength1, d.mSymlengthTableLength1_MaxValue,
+            return (int)first_length(x.firstLengths, x.firstMaxBits,
                                      (unsigned)field(q, k, 4, end), std::min(N, cap) - (int)(at - k), slack, c,
                                      syntax);
         };
@@ -249,21 +270,21 @@ struct CMcdsDecoder::msg_steps {
      * compressed one is restored from its reference, which takes the
      * restored values. Then the first and second generation drop a sideband
      * outside the bus observation points. */
-    template <unsigned D, bool C>
-    [[gnu::always_inline]] static inline void uncompress(CMcdsDecoder& d, const msg_type_fast_st& e, uint16_t stc,
+    template <unsigned D, bool C, unsigned F = REF_BY_ENTRY>
+    [[gnu::always_inline]] static inline void uncompress(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc,
                                                          mcds_msg_st* m) {
-        ucv_valid_et& valid = d.mUcvValid[e.ucv];
+        ucv_valid_et& valid = x.d->mUcvValid[e.ucv];
         m->stc = stc;
         if (C && valid != UCV_VALID) {
-            without_reference(d, valid, m);
+            without_reference(x, valid, m);
             m->smt.oblk = MCDS_OBLK_ERROR_IGNORE;
         } else {
             valid = UCV_VALID;
-            restore<D, C>(d, e, m, d.mUcv[e.ucv]);
+            restore<D, C, F>(x, e, m, x.d->mUcv[e.ucv]);
             m->smt = e.smt;
             m->smt.opoint = *e.opoint;
         }
-        const uint32_t keep = (m->sideband_valid != 0 && d.mDropSidebandOffBus && !kBusOpoints.has(m->smt.opoint))
+        const uint32_t keep = (m->sideband_valid != 0 && x.dropSidebandOffBus && !kBusOpoints.has(m->smt.opoint))
                                   ? 0
                                   : ~(uint32_t)0;
         m->sideband &= keep;
@@ -272,16 +293,16 @@ struct CMcdsDecoder::msg_steps {
 
     /* A compressed message without a valid reference: counted unless it is
      * the first one after a reset and those are skipped. */
-    static inline void without_reference(CMcdsDecoder& d, ucv_valid_et& valid, mcds_msg_st* m) {
-        if (!(valid == UCV_INVALID && d.mSkip1stComprMsg)) d.mNumDecodingErrors++;
+    static inline void without_reference(const ctx_st& x, ucv_valid_et& valid, mcds_msg_st* m) {
+        if (!(valid == UCV_INVALID && x.d->mSkip1stComprMsg)) x.d->mNumDecodingErrors++;
         valid = UCV_INVALID_2ND;
         m->stc = MCDS_MERR_COMPRESSED;
     }
 
     /* A compressed message (C) XORed with its reference; the reference takes
-     * the message's values. */
-    template <unsigned D, bool C>
-    [[gnu::always_inline]] static inline void restore(const CMcdsDecoder& d, const msg_type_fast_st& e,
+     * the message's values. F: the fields of the reference (REF_*). */
+    template <unsigned D, bool C, unsigned F>
+    [[gnu::always_inline]] static inline void restore(const ctx_st& x, const msg_type_fast_st& e,
                                                       mcds_msg_st* m, ucv_st& r) {
         if constexpr (D == MDDR_D64_D32_COMMON) {
             if constexpr (C) {
@@ -290,91 +311,94 @@ struct CMcdsDecoder::msg_steps {
             }
             r.data32 = (uint32_t)m->data64;
         } else if constexpr (D == MDDR_DEFAULT || D == MDDR_A1GDW_BIUM || D == MDDR_A1GDW_KEEP) {
+            /* Masks of the fields, known here or taken from the entry. */
+            const uint32_t sb = (F & REF_BY_ENTRY) ? e.refSb : (F & REF_SB) ? ~(uint32_t)0 : 0;
+            const uint32_t d32 = (F & REF_BY_ENTRY) ? e.refD32 : (F & REF_D32) ? ~(uint32_t)0 : 0;
+            const uint64_t d64 = (F & REF_BY_ENTRY) ? e.refD64 : (F & REF_D64) ? ~(uint64_t)0 : 0;
             if constexpr (C) {
-                m->sideband ^= r.sideband & e.refSb;
-                m->sideband_valid = e.refSb ? e.dsbBits : m->sideband_valid;
+                m->sideband ^= r.sideband & sb;
+                m->sideband_valid = sb ? e.dsbBits : m->sideband_valid;
                 if constexpr (D == MDDR_A1GDW_BIUM) m->num_bytes = r.num_bytes;
-                m->data32 ^= r.data32 & e.refD32;
-                m->data64 ^= r.data64 & e.refD64;
-                if (d.mMask64ToWidth) {
+                m->data32 ^= r.data32 & d32;
+                m->data64 ^= r.data64 & d64;
+                if (d64 != 0 && x.mask64ToWidth) {
                     const uint8_t nb = m->num_bytes;
-                    const uint64_t width = nb == 1 ? 0xFF : nb == 2 ? 0xFFFF : nb == 4 ? 0xFFFFFFFFu : ~(uint64_t)0;
-                    m->data64 &= width | ~e.refD64;
+                    m->data64 &= nb == 1 ? 0xFF : nb == 2 ? 0xFFFF : nb == 4 ? 0xFFFFFFFFu : ~(uint64_t)0;
                 }
             } else if constexpr (D == MDDR_A1GDW_BIUM) {
                 r.num_bytes = m->num_bytes;
             }
-            r.sideband = (m->sideband & e.refSb) | (r.sideband & ~e.refSb);
-            r.data32 = (m->data32 & e.refD32) | (r.data32 & ~e.refD32);
-            r.data64 = (m->data64 & e.refD64) | (r.data64 & ~e.refD64);
+            r.sideband = (m->sideband & sb) | (r.sideband & ~sb);
+            r.data32 = (m->data32 & d32) | (r.data32 & ~d32);
+            r.data64 = (m->data64 & d64) | (r.data64 & ~d64);
         }
     }
 
     /* The sideband width of a 19-bit sideband's bus master; true when the
      * message is not accepted. */
-    [[gnu::always_inline]] static inline bool adapt_sideband(const CMcdsDecoder& d, mcds_msg_st* m,
+    [[gnu::always_inline]] static inline bool adapt_sideband(const ctx_st& x, mcds_msg_st* m,
                                                              bool allowed) {
-        if (d.mSidebandValidOfMaster == nullptr) return false;
+        if (x.sidebandValidOfMaster == nullptr) return false;
         const bool named = m->sideband_valid == 19;
-        const uint8_t width = d.mSidebandValidOfMaster[(m->sideband >> 1) & 0x1F];
+        const uint8_t width = x.sidebandValidOfMaster[(m->sideband >> 1) & 0x1F];
         m->sideband_valid = named ? width : m->sideband_valid;
-        return named && width == 0 && d.mMasterWithoutSidebandIsSyntax && !allowed && m->stc < STC_MAX;
+        return named && width == 0 && x.masterWithoutSidebandIsSyntax && !allowed && m->stc < STC_MAX;
     }
 
     /* A data message of the pair (R, D), compressed C: the record's fields
      * from its data bits (none when `withData` is false), or its error code. */
-    template <unsigned R, unsigned D, bool C>
-    [[gnu::always_inline]] static inline void data(CMcdsDecoder& d, const msg_type_fast_st& e, uint16_t stc,
+    template <unsigned R, unsigned D, unsigned F, bool C>
+    [[gnu::always_inline]] static inline void data(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc,
                                                    bool withData, const uint8_t* q, unsigned k, unsigned n,
                                                    mcds_msg_st* m, bool* syntax) {
-        if (withData && extract<R, C>(d, e, q, k, n, m, syntax)) {
+        if (withData && extract<R, C>(x, e, q, k, n, m, syntax)) {
             m->stc = MCDS_MERR_FIELD_LEN;
             m->smt.oblk = MCDS_OBLK_ERROR_FATAL;
             *syntax = true;
             return;
         }
-        uncompress<D, C>(d, e, stc, m);
+        uncompress<D, C, F>(x, e, stc, m);
     }
 
     /* The steps for the rules of e, whatever they are. */
     template <bool C>
-    static bool extract_by_rule(const CMcdsDecoder& d, const msg_type_fast_st& e, const uint8_t* q, unsigned k,
+    static bool extract_by_rule(const ctx_st& x, const msg_type_fast_st& e, const uint8_t* q, unsigned k,
                                 unsigned n, mcds_msg_st* m, bool* syntax) {
         switch (e.extractRule) {
-        case MDER_1D_D32: return extract<MDER_1D_D32, C>(d, e, q, k, n, m, syntax);
-        case MDER_1D_DSB_D32_A1G: return extract<MDER_1D_DSB_D32_A1G, C>(d, e, q, k, n, m, syntax);
-        case MDER_1D_D32_DSB: return extract<MDER_1D_D32_DSB, C>(d, e, q, k, n, m, syntax);
-        case MDER_1D_D64: return extract<MDER_1D_D64, C>(d, e, q, k, n, m, syntax);
-        case MDER_1D_D64_A1G: return extract<MDER_1D_D64_A1G, C>(d, e, q, k, n, m, syntax);
-        case MDER_2D_NU_D32: return extract<MDER_2D_NU_D32, C>(d, e, q, k, n, m, syntax);
-        case MDER_2D_DSB_D32: return extract<MDER_2D_DSB_D32, C>(d, e, q, k, n, m, syntax);
-        case MDER_2D_D32_D64: return extract<MDER_2D_D32_D64, C>(d, e, q, k, n, m, syntax);
-        case MDER_2D_D64_D32_A1G: return extract<MDER_2D_D64_D32_A1G, C>(d, e, q, k, n, m, syntax);
-        case MDER_2D_D64_D32_DSB: return extract<MDER_2D_D64_D32_DSB, C>(d, e, q, k, n, m, syntax);
-        case MDER_2D_D64_DSB_D32_A1G: return extract<MDER_2D_D64_DSB_D32_A1G, C>(d, e, q, k, n, m, syntax);
+        case MDER_1D_D32: return extract<MDER_1D_D32, C>(x, e, q, k, n, m, syntax);
+        case MDER_1D_DSB_D32_A1G: return extract<MDER_1D_DSB_D32_A1G, C>(x, e, q, k, n, m, syntax);
+        case MDER_1D_D32_DSB: return extract<MDER_1D_D32_DSB, C>(x, e, q, k, n, m, syntax);
+        case MDER_1D_D64: return extract<MDER_1D_D64, C>(x, e, q, k, n, m, syntax);
+        case MDER_1D_D64_A1G: return extract<MDER_1D_D64_A1G, C>(x, e, q, k, n, m, syntax);
+        case MDER_2D_NU_D32: return extract<MDER_2D_NU_D32, C>(x, e, q, k, n, m, syntax);
+        case MDER_2D_DSB_D32: return extract<MDER_2D_DSB_D32, C>(x, e, q, k, n, m, syntax);
+        case MDER_2D_D32_D64: return extract<MDER_2D_D32_D64, C>(x, e, q, k, n, m, syntax);
+        case MDER_2D_D64_D32_A1G: return extract<MDER_2D_D64_D32_A1G, C>(x, e, q, k, n, m, syntax);
+        case MDER_2D_D64_D32_DSB: return extract<MDER_2D_D64_D32_DSB, C>(x, e, q, k, n, m, syntax);
+        case MDER_2D_D64_DSB_D32_A1G: return extract<MDER_2D_D64_DSB_D32_A1G, C>(x, e, q, k, n, m, syntax);
         default: return true;
         }
     }
 
     template <bool C>
-    static void restore_by_rule(const CMcdsDecoder& d, const msg_type_fast_st& e, mcds_msg_st* m, ucv_st& r) {
+    static void restore_by_rule(const ctx_st& x, const msg_type_fast_st& e, mcds_msg_st* m, ucv_st& r) {
         switch (e.decomprRule) {
-        case MDDR_DEFAULT: restore<MDDR_DEFAULT, C>(d, e, m, r); break;
-        case MDDR_D64_D32_COMMON: restore<MDDR_D64_D32_COMMON, C>(d, e, m, r); break;
-        case MDDR_A1GDW_BIUM: restore<MDDR_A1GDW_BIUM, C>(d, e, m, r); break;
-        case MDDR_A1GDW_KEEP: restore<MDDR_A1GDW_KEEP, C>(d, e, m, r); break;
+        case MDDR_DEFAULT: restore<MDDR_DEFAULT, C, REF_BY_ENTRY>(x, e, m, r); break;
+        case MDDR_D64_D32_COMMON: restore<MDDR_D64_D32_COMMON, C, REF_BY_ENTRY>(x, e, m, r); break;
+        case MDDR_A1GDW_BIUM: restore<MDDR_A1GDW_BIUM, C, REF_BY_ENTRY>(x, e, m, r); break;
+        case MDDR_A1GDW_KEEP: restore<MDDR_A1GDW_KEEP, C, REF_BY_ENTRY>(x, e, m, r); break;
         default: break;
         }
     }
 
     template <bool C>
-    static void uncompress_by_rule(CMcdsDecoder& d, const msg_type_fast_st& e, uint16_t stc, mcds_msg_st* m) {
+    static void uncompress_by_rule(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc, mcds_msg_st* m) {
         switch (e.decomprRule) {
-        case MDDR_DEFAULT: uncompress<MDDR_DEFAULT, C>(d, e, stc, m); break;
-        case MDDR_D64_D32_COMMON: uncompress<MDDR_D64_D32_COMMON, C>(d, e, stc, m); break;
-        case MDDR_A1GDW_BIUM: uncompress<MDDR_A1GDW_BIUM, C>(d, e, stc, m); break;
-        case MDDR_A1GDW_KEEP: uncompress<MDDR_A1GDW_KEEP, C>(d, e, stc, m); break;
-        default: uncompress<0xFF, C>(d, e, stc, m); break;
+        case MDDR_DEFAULT: uncompress<MDDR_DEFAULT, C>(x, e, stc, m); break;
+        case MDDR_D64_D32_COMMON: uncompress<MDDR_D64_D32_COMMON, C>(x, e, stc, m); break;
+        case MDDR_A1GDW_BIUM: uncompress<MDDR_A1GDW_BIUM, C>(x, e, stc, m); break;
+        case MDDR_A1GDW_KEEP: uncompress<MDDR_A1GDW_KEEP, C>(x, e, stc, m); break;
+        default: uncompress<0xFF, C>(x, e, stc, m); break;
         }
     }
 
@@ -383,7 +407,7 @@ struct CMcdsDecoder::msg_steps {
     }
 
     template <bool C>
-    static void data_general(CMcdsDecoder& d, const msg_type_fast_st& e, uint16_t stc, bool withData,
+    static void data_general(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc, bool withData,
                              const uint8_t* q, unsigned k, unsigned n, mcds_msg_st* m, bool* syntax) {
         if (withData && !known_extract_rule(e.extractRule)) {
             m->stc = MCDS_MERR_UNKNOWN_MSG;
@@ -391,39 +415,60 @@ struct CMcdsDecoder::msg_steps {
             *syntax = true;
             return;
         }
-        if (withData && extract_by_rule<C>(d, e, q, k, n, m, syntax)) {
+        if (withData && extract_by_rule<C>(x, e, q, k, n, m, syntax)) {
             m->stc = MCDS_MERR_FIELD_LEN;
             m->smt.oblk = MCDS_OBLK_ERROR_FATAL;
             *syntax = true;
             return;
         }
-        uncompress_by_rule<C>(d, e, stc, m);
+        uncompress_by_rule<C>(x, e, stc, m);
     }
 
-    /* A data message of type e (stc), by its handler. */
-    [[gnu::always_inline]] static inline void data_by_type(CMcdsDecoder& d, const msg_type_fast_st& e,
-                                                           uint16_t stc, bool withData, const uint8_t* q,
-                                                           unsigned k, unsigned n, mcds_msg_st* m, bool* syntax) {
+    /* A message of type e (stc) other than an error message or the end of
+     * trace, by its handler: a record, a record that ends the chunk (an NTN
+     * skip) or none (a ttcid without message types). */
+    enum action_et { RECORD, RECORD_AND_STOP, NO_RECORD };
+    [[gnu::always_inline]] static inline action_et message(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc,
+                                                           bool withData, const uint8_t* q, unsigned k, unsigned n,
+                                                           mcds_msg_st* m, bool* syntax) {
         switch (e.handler) {
+        case HANDLER_SKIP:
+            skip_record(m);
+            return RECORD;
+        case HANDLER_NTN_SKIP:
+            skip_record(m);
+            return RECORD_AND_STOP;
+        case HANDLER_SYNTAX:
+            return NO_RECORD;
         case HANDLER_NONE:
             m->stc = MCDS_MERR_UNKNOWN_MSG;
             m->smt.oblk = MCDS_OBLK_ERROR_FATAL;
             *syntax = true;
             break;
-#define MCDS_DEC_PAIR_CASES(i, R, D)                                              \
+#define MCDS_DEC_PAIR_CASES(i, R, D, F)                                           \
     case HANDLER_PAIRS + 2 * (i):                                                 \
-        data<R, D, false>(d, e, stc, withData, q, k, n, m, syntax);              \
+        data<R, D, F, false>(x, e, stc, withData, q, k, n, m, syntax);           \
         break;                                                                    \
     case HANDLER_PAIRS + 2 * (i) + 1:                                             \
-        data<R, D, true>(d, e, stc, withData, q, k, n, m, syntax);               \
+        data<R, D, F, true>(x, e, stc, withData, q, k, n, m, syntax);            \
         break;
             MCDS_DEC_RULE_PAIRS(MCDS_DEC_PAIR_CASES)
 #undef MCDS_DEC_PAIR_CASES
         default:
-            if (stc & MCDS_TTB75_COMPR) data_general<true>(d, e, stc, withData, q, k, n, m, syntax);
-            else data_general<false>(d, e, stc, withData, q, k, n, m, syntax);
+            if (stc & MCDS_TTB75_COMPR) data_general<true>(x, e, stc, withData, q, k, n, m, syntax);
+            else data_general<false>(x, e, stc, withData, q, k, n, m, syntax);
             break;
         }
+        /* The sideband width of a data message's bus master. */
+        *syntax = *syntax | adapt_sideband(x, m, x.syntaxErrorsAllowed);
+        return RECORD;
+    }
+
+    /* A record of the MCDS itself: a skip message (stc 0). */
+    static inline void skip_record(mcds_msg_st* m) {
+        m->smt.oblk = MCDS_OBLK_MCDS;
+        m->smt.msg_type = MCDS_SMTT_MCDS_SKIP;
+        m->smt.opoint = MCTRL_OPOINT_MCDS;
     }
 };
 
@@ -432,8 +477,8 @@ struct CMcdsDecoder::msg_steps {
 /* ------------------------------------------------------------------------ */
 
 void CMcdsDecoder::mBuildFastTable() {
-    static const uint8_t kPairs[][2] = {
-#define MCDS_DEC_PAIR_ROW(i, R, D) {R, D},
+    static const uint8_t kPairs[][3] = {
+#define MCDS_DEC_PAIR_ROW(i, R, D, F) {R, D, F},
         MCDS_DEC_RULE_PAIRS(MCDS_DEC_PAIR_ROW)
 #undef MCDS_DEC_PAIR_ROW
     };
@@ -473,9 +518,12 @@ void CMcdsDecoder::mBuildFastTable() {
             f.handler = HANDLER_NONE;
             continue;
         }
+        /* The fields of the reference by the widths (the default rules). */
+        const unsigned fields = (e.dsbBits ? REF_SB : 0) | (e.d32Bits ? REF_D32 : 0) | (e.d64Bits ? REF_D64 : 0);
+        const bool byWidths = e.decomprRule == MDDR_DEFAULT || e.decomprRule == MDDR_A1GDW_BIUM;
         f.handler = HANDLER_GENERAL;
         for (unsigned p = 0; p < sizeof kPairs / sizeof kPairs[0]; p++)
-            if (kPairs[p][0] == e.extractRule && kPairs[p][1] == e.decomprRule)
+            if (kPairs[p][0] == e.extractRule && kPairs[p][1] == e.decomprRule && (!byWidths || kPairs[p][2] == fields))
                 f.handler = (uint8_t)(HANDLER_PAIRS + 2 * p + ((i & MCDS_TTB75_COMPR) ? 1 : 0));
     }
     mPtuCidMask = 0;
@@ -496,12 +544,14 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
     const uint32_t mtLong = mHas20BitMultickMsg ? 0x10 : 0;
     const unsigned mtShift = mHas20BitMultickMsg ? 5 : 4;
     const uint32_t mtMask = mHas20BitMultickMsg ? 0x7F : 0xFF;
-    const bool allowed = mSyntaxErrorsAllowed;
+    const msg_steps::ctx_st x(*this);
     const bool toFile = mTf != nullptr;
     const uint8_t instance = mMcdsInstance;
     const uint32_t addrBase = r.addrBase;
     mcds_msg_st* const out = r.out;
     const uint32_t cap = r.cap;
+    /* With the text file every record takes the slow end of the loop. */
+    const uint32_t slowAt = toFile ? 0 : cap;
     const uint32_t firstRecord = r.nrec;
     uint32_t nrec = r.nrec;
     uint32_t c = r.c;
@@ -599,7 +649,7 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
         rec.num_bytes = 0;
         rec.sideband_valid = 0;
         rec.sideband = 0;
-        rec.smt = {instance, MCDS_OBLK_MCDS, MCDS_SMTT_MCDS_SKIP, MCTRL_OPOINT_MCDS};
+        rec.smt = {0, 0, 0, 0};
         rec.tdr.data = (uint16_t)(eot ? (w & 0xFFF) : body < 10 ? (w & (((uint64_t)1 << (4 * nib - 4 * s)) - 1)) : w);
         rec.tdr.addr = (uint16_t)(((addrBase + pos) & 0x7FFF) | (s << 15));
         rec.ticks = ticks;
@@ -620,35 +670,32 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
         } else if (eot) {
             r.eot = true;
             stop = true;
+            msg_steps::skip_record(&rec);
             rec.stc = MCDS_CID_ENDOFTRACE;
             rec.smt.msg_type = MCDS_SMTT_MCDS_ENDOFTRACE;
         } else {
             const unsigned sub = mFast[ttcid].subtypeBits;
             const uint16_t stc = (uint16_t)(sub == 2 ? (b & 0x3FF) : ttcid);
-            const msg_type_fast_st& e = mFast[stc];
-            if (e.handler == HANDLER_SYNTAX) {
-                end = RUN_SYNTAX;
-                break;
-            }
-            if (e.handler == HANDLER_NTN_SKIP) {
+            /* The data bits follow the type code and the subtype. */
+            const msg_steps::action_et act =
+                msg_steps::message(x, mFast[stc], stc, body > 10, data + pos, 4 * s + 4 * hn + TTCID_BITSIZE + sub,
+                                   body - TTCID_BITSIZE - sub, &rec, &syntax);
+            if (act != msg_steps::RECORD) {
+                if (act == msg_steps::NO_RECORD) {
+                    end = RUN_SYNTAX;
+                    break;
+                }
                 r.ntn = true;
                 stop = true;
             }
-            if (e.handler >= HANDLER_GENERAL || e.handler == HANDLER_NONE) {
-                rec.smt = {instance, 0, 0, 0};
-                /* The data bits follow the type code and the subtype. */
-                msg_steps::data_by_type(*this, e, stc, body > 10, data + pos, 4 * s + 4 * hn + TTCID_BITSIZE + sub,
-                                        body - TTCID_BITSIZE - sub, &rec, &syntax);
-                rec.smt.mcds_instance = instance;
-                syntax |= msg_steps::adapt_sideband(*this, &rec, allowed);
-            }
         }
+        rec.smt.mcds_instance = instance;
         ticks = 0;
         out[nrec] = rec;
         c = 2 * pos + nib;
         cLast = c;
         nrec++;
-        if (syntax | stop | toFile | (nrec == cap)) {
+        if (syntax | stop | (nrec >= slowAt)) {
             if (toFile) {
                 mcds_msg_str_st ms;
                 mcds_tdr_msg_str_st tms;
@@ -907,8 +954,9 @@ void CMcdsDecoder::mExtractData(uint16_t stc, const uint8_t* tdr_data, uint8_t n
         return;
     }
     bool syntax = false;
-    const bool err = compressed ? msg_steps::extract_by_rule<true>(*this, e, buf, skip_bits, num_bits, m, &syntax)
-                                : msg_steps::extract_by_rule<false>(*this, e, buf, skip_bits, num_bits, m, &syntax);
+    const msg_steps::ctx_st x(*this);
+    const bool err = compressed ? msg_steps::extract_by_rule<true>(x, e, buf, skip_bits, num_bits, m, &syntax)
+                                : msg_steps::extract_by_rule<false>(x, e, buf, skip_bits, num_bits, m, &syntax);
     if (err) {
         m->stc = MCDS_MERR_FIELD_LEN;
         syntax = true;
@@ -948,28 +996,29 @@ unsigned CMcdsDecoder::mExtractFirstField(const uint8_t* data, unsigned k, unsig
 
 void CMcdsDecoder::mUncompressMsg(uint16_t stc_raw, mcds_msg_st* mcds_msg) {
     const msg_type_fast_st& e = mFast[stc_raw & (STC_MAX - 1)];
-    if (stc_raw & MCDS_TTB75_COMPR) msg_steps::uncompress_by_rule<true>(*this, e, stc_raw, mcds_msg);
-    else msg_steps::uncompress_by_rule<false>(*this, e, stc_raw, mcds_msg);
+    const msg_steps::ctx_st x(*this);
+    if (stc_raw & MCDS_TTB75_COMPR) msg_steps::uncompress_by_rule<true>(x, e, stc_raw, mcds_msg);
+    else msg_steps::uncompress_by_rule<false>(x, e, stc_raw, mcds_msg);
 }
 
 void CMcdsDecoder::mUncompressMsgAbsolute(uint16_t stc, mcds_msg_st* mcds_msg) {
     const msg_type_fast_st& e = mFast[stc & (STC_MAX - 1)];
     mcds_msg->stc = stc;
     mUcvValid[e.ucv] = UCV_VALID;
-    msg_steps::restore_by_rule<false>(*this, e, mcds_msg, mUcv[e.ucv]);
+    msg_steps::restore_by_rule<false>(msg_steps::ctx_st(*this), e, mcds_msg, mUcv[e.ucv]);
 }
 
 void CMcdsDecoder::mUncompressMsgCompressed(uint16_t* stc, mcds_msg_st* mcds_msg) {
     const msg_type_fast_st& e = mFast[*stc & (STC_MAX - 1)];
     mcds_msg->stc = *stc;
     if (mUcvValid[e.ucv] != UCV_VALID) {
-        msg_steps::without_reference(*this, mUcvValid[e.ucv], mcds_msg);
+        msg_steps::without_reference(msg_steps::ctx_st(*this), mUcvValid[e.ucv], mcds_msg);
         return;
     }
     *stc = (uint16_t)(*stc & ~MCDS_TTB75_COMPR);
-    msg_steps::restore_by_rule<true>(*this, e, mcds_msg, mUcv[e.ucv]);
+    msg_steps::restore_by_rule<true>(msg_steps::ctx_st(*this), e, mcds_msg, mUcv[e.ucv]);
 }
 
 void CMcdsDecoder::mAdaptSidebandValidToMaster(mcds_msg_st* msg) {
-    if (msg_steps::adapt_sideband(*this, msg, mSyntaxErrorsAllowed)) mSyntaxError = true;
+    if (msg_steps::adapt_sideband(msg_steps::ctx_st(*this), msg, mSyntaxErrorsAllowed)) mSyntaxError = true;
 }
