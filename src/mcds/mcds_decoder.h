@@ -15,6 +15,9 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
+
+#include <bit>
 
 #include "../mcds_control.h"
 
@@ -341,6 +344,18 @@ void mcds_copy_bits(void* dst, const void* src, uint8_t num_bits, int8_t skip_bi
  * ceil(n_bits / 4) digits of the low 32 bits, 33 bits and more 16 digits,
  * 0 bits an empty text. */
 void sprintf_hex_value(char* hex_str, uint64_t value, unsigned n_bits, size_t size = 17);
+
+/* The 8 bytes at p as a little-endian word (the window of the decode loop
+ * and the finder). */
+inline uint64_t mcds_load_le64(const uint8_t* p) {
+    uint64_t v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        memcpy(&v, p, 8);
+    } else {
+        for (int i = 7; i >= 0; i--) v = (v << 8) | p[i];
+    }
+    return v;
+}
 
 /* Device services the decoders use (device descriptors and observation-point
  * matrices of the device model). A device type outside the descriptor table

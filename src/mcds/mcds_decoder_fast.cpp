@@ -9,24 +9,9 @@
  */
 #include "mcds_decoder_fast.h"
 
-#include <string.h>
-
-#include <bit>
-
 #include "mcds_decoder.h"
 
 namespace {
-
-/* The 8 bytes at p as a little-endian word. */
-inline uint64_t load_le64(const uint8_t* p) {
-    uint64_t v = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        memcpy(&v, p, 8);
-    } else {
-        for (int i = 7; i >= 0; i--) v = (v << 8) | p[i];
-    }
-    return v;
-}
 
 /* Length in nibbles of the message whose header is the low 12 bits of w
  * (short forms by the symbol-length table sym, none without table), 0
@@ -123,24 +108,14 @@ bool CMcdsDecoderFast::mFindMsg(uint32_t bitmask, uint32_t pattern, uint32_t* po
     uint64_t c = 0;               /* nibble position: 2 x byte + 1 for a high nibble */
     uint64_t last = ~(uint64_t)0; /* nibble position of the last message */
     while ((c >> 1) + 8 <= len) {
-        const uint64_t w = load_le64(d + (c >> 1)) >> (4 * (c & 1));
+        const uint64_t w = mcds_load_le64(d + (c >> 1)) >> (4 * (c & 1));
         const unsigned t = steps[w & 0xFFF];
         if (t == 0 || t == (STEP_MESSAGE | 3)) {
             const uint32_t at = (uint32_t)(c >> 1);
-            const uint32_t w32 = (uint32_t)load_le64(d + at) >> (4 * (c & 1));
+            const uint32_t w32 = (uint32_t)mcds_load_le64(d + at) >> (4 * (c & 1));
             last = ~(uint64_t)0;
-            mMsgPosition = at;
-            mMsgShiftReg = w32;
-            if (t == 0) {
-                mDecodingErrorPosition = at;
-                return false;
-            }
-            if ((w32 & bitmask) == pattern) {
-                if (position) *position = at;
-                if (msg) *msg = w32;
-                if (num_nibble_msg) *num_nibble_msg = 3;
-                return true;
-            }
+            const int seen = mLookAtMsg(at, w32, t & STEP_NIBBLES, bitmask, pattern, position, msg, num_nibble_msg);
+            if (seen != 0) return seen > 0;
         } else {
             last = (t & STEP_MESSAGE) ? c : last;
         }
@@ -148,7 +123,7 @@ bool CMcdsDecoderFast::mFindMsg(uint32_t bitmask, uint32_t pattern, uint32_t* po
     }
     if (last != ~(uint64_t)0) {
         mMsgPosition = (uint32_t)(last >> 1);
-        mMsgShiftReg = (uint32_t)load_le64(d + (last >> 1)) >> (4 * (last & 1));
+        mMsgShiftReg = (uint32_t)mcds_load_le64(d + (last >> 1)) >> (4 * (last & 1));
     }
 
     /* From there element by element, with windows that end with the data. */
@@ -193,26 +168,29 @@ bool CMcdsDecoderFast::mFindMsg(uint32_t bitmask, uint32_t pattern, uint32_t* po
         }
         uint8_t nn = 0;
         mAnalyzeMsgHeader(w, &nn);
-        mMsgPosition = i;
-        mMsgShiftReg = w;
-        if (nn == 0) {
-            mDecodingErrorPosition = i;
-            return false;
-        }
-        if ((w & bitmask) == pattern) {
-            if (nn == 3) {
-                if (position) *position = i;
-                if (msg) *msg = w;
-                if (num_nibble_msg) *num_nibble_msg = nn;
-                return true;
-            }
-        }
+        const int seen = mLookAtMsg(i, w, nn, bitmask, pattern, position, msg, num_nibble_msg);
+        if (seen != 0) return seen > 0;
         c2 = s + nn;
         i += c2 / 2;
         if (i >= len) return false;
         s = c2 & 1;
     }
     return false;
+}
+
+int CMcdsDecoderFast::mLookAtMsg(uint32_t i, uint32_t w, uint8_t nn, uint32_t bitmask, uint32_t pattern,
+                                 uint32_t* position, uint32_t* msg, uint8_t* num_nibble_msg) {
+    mMsgPosition = i;
+    mMsgShiftReg = w;
+    if (nn == 0) {
+        mDecodingErrorPosition = i;
+        return -1;
+    }
+    if ((w & bitmask) != pattern || nn != 3) return 0;
+    if (position) *position = i;
+    if (msg) *msg = w;
+    if (num_nibble_msg) *num_nibble_msg = nn;
+    return 1;
 }
 
 bool CMcdsDecoderFast::find_msg_endoftrace(const uint8_t* tdr, uint32_t num_tdr_byte, uint32_t* position) {

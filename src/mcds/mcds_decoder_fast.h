@@ -22,6 +22,12 @@ public:
     bool mFindMsg(uint32_t bitmask, uint32_t pattern, uint32_t* position, uint32_t* msg,
                   uint8_t* num_nibble_msg);
     void mAnalyzeMsgHeader(uint32_t shift_reg, uint8_t* num_nibble_msg);
+    /* The walk meets the message at byte i with header window w of nn
+     * nibbles: it becomes the last message analysed. Returns 1 when it is the
+     * one sought (3 nibbles, window matching), -1 without a valid length
+     * (the decoding-error position), 0 to walk on. */
+    int mLookAtMsg(uint32_t i, uint32_t w, uint8_t nn, uint32_t bitmask, uint32_t pattern, uint32_t* position,
+                   uint32_t* msg, uint8_t* num_nibble_msg);
 
     uint32_t mDeviceType = 0;
     const uint8_t* mTdr = nullptr;

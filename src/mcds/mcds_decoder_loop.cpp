@@ -12,10 +12,7 @@
  * end of the data is decoded from a zero-padded copy of the last bytes, so
  * no byte beyond the data is read.
  */
-#include <string.h>
-
 #include <algorithm>
-#include <bit>
 
 #include "mcds_decoder.h"
 
@@ -24,17 +21,6 @@
 /* ------------------------------------------------------------------------ */
 
 namespace {
-
-/* The 8 bytes at p as a little-endian word. */
-inline uint64_t load_le64(const uint8_t* p) {
-    uint64_t v = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        memcpy(&v, p, 8);
-    } else {
-        for (int i = 7; i >= 0; i--) v = (v << 8) | p[i];
-    }
-    return v;
-}
 
 /* n bits (0..56; kWide: 0..64) of q from bit `bit` on, least significant
  * first; bits at or beyond `end` read as zero. Reads 8 bytes (kWide: 9) from
@@ -46,7 +32,7 @@ inline uint64_t field(const uint8_t* q, unsigned bit, unsigned n, unsigned end) 
     n = std::min(n, end - at);
     const unsigned sh = at & 7;
     const uint8_t* b = q + (at >> 3);
-    uint64_t v = load_le64(b) >> sh;
+    uint64_t v = mcds_load_le64(b) >> sh;
     if constexpr (kWide) {
         v |= (uint64_t)b[8] << 1 << (63 - sh);
         return v & ~((~(uint64_t)0 << (n >> 1)) << ((n + 1) >> 1));
@@ -571,7 +557,7 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
             end = RUN_NEED_BOUNDED;
             break;
         }
-        const uint64_t w = load_le64(data + pos) >> (4 * s);
+        const uint64_t w = mcds_load_le64(data + pos) >> (4 * s);
         const unsigned h = w & 0xF;
 
         if (h == 0) { /* an idle run: one tick per zero nibble */
@@ -803,7 +789,7 @@ bool CMcdsDecoder::decode(const uint8_t* trace_data_raw, uint32_t* num_tdr_byte,
         memcpy(mRemainder + n, trace_data_raw, k);
         memset(mRemainder + n + k, 0, MCDS_DEC_CARRY_BYTES - n - k);
         uint32_t avail = n + k;
-        uint32_t w = (uint32_t)(load_le64(mRemainder) >> (4 * cs));
+        uint32_t w = (uint32_t)(mcds_load_le64(mRemainder) >> (4 * cs));
         if ((w & 0xF) == 0xE) {
             /* A multi-tick element: completed from the chunk without a record. */
             unsigned nib;

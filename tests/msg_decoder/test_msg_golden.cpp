@@ -502,6 +502,17 @@ const Golden* find_golden(const Golden* table, size_t n, const std::string& name
     return nullptr;
 }
 
+// Compares a hash with the recorded one; a case without a recorded hash
+// fails with the line to record.
+void check_golden(const Golden* table, size_t n, const std::string& name, uint64_t got) {
+    const Golden* want = find_golden(table, n, name);
+    if (want == nullptr) {
+        ADD_FAILURE() << "no recorded hash: {\"" << name << "\", 0x" << std::hex << got << "ull},";
+        return;
+    }
+    EXPECT_EQ(got, want->hash) << name;
+}
+
 const char* kKindName[] = {"valid", "open", "corrupt", "random"};
 const char* kGenName[] = {"A1G", "A2G", "A3G", "TC49A", "RC1"};
 
@@ -546,13 +557,7 @@ TEST_P(MsgGoldenDecoder, Outputs) {
     for (Kind k : {VALID, VALID_OPEN, CORRUPT, RANDOM}) {
         for (uint32_t seed = 1; seed <= (k == VALID_OPEN ? 1u : 2u); seed++) {
             const std::string name = std::string(s.name) + " " + kKindName[k] + " " + std::to_string(seed);
-            const uint64_t got = decode_case(s, k, seed);
-            const Golden* want = find_golden(kDecodeGolden, std::size(kDecodeGolden), name);
-            if (want == nullptr) {
-                ADD_FAILURE() << "no recorded hash: {\"" << name << "\", 0x" << std::hex << got << "ull},";
-                continue;
-            }
-            EXPECT_EQ(got, want->hash) << name;
+            check_golden(kDecodeGolden, std::size(kDecodeGolden), name, decode_case(s, k, seed));
         }
     }
 }
@@ -579,13 +584,7 @@ TEST_P(MsgGoldenFinder, Outputs) {
     for (Gen g : {Gen::A1G, Gen::A2G, Gen::A3G, Gen::TC49A}) {
         for (Kind k : {VALID, VALID_OPEN, CORRUPT, RANDOM}) {
             const std::string name = std::string(dv.name) + " on " + kGenName[(int)g] + " " + kKindName[k];
-            const uint64_t got = finder_case(dv.device, make_stream(g, k, 1));
-            const Golden* want = find_golden(kFinderGolden, std::size(kFinderGolden), name);
-            if (want == nullptr) {
-                ADD_FAILURE() << "no recorded hash: {\"" << name << "\", 0x" << std::hex << got << "ull},";
-                continue;
-            }
-            EXPECT_EQ(got, want->hash) << name;
+            check_golden(kFinderGolden, std::size(kFinderGolden), name, finder_case(dv.device, make_stream(g, k, 1)));
         }
     }
 }
