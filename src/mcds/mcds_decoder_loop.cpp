@@ -12,6 +12,8 @@
  * end of the data is decoded from a zero-padded copy of the last bytes, so
  * no byte beyond the data is read.
  */
+#include <string.h>
+
 #include <algorithm>
 
 #include "mcds_decoder.h"
