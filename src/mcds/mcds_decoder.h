@@ -233,8 +233,8 @@ typedef enum {
 
 /* Longest element the stream syntax allows: a long-form message of 244 body
  * bits (64 nibbles), which may begin in a high nibble: 33 bytes. The carry
- * buffer holds such an element whole, with room for the 32-bit header window
- * that is read past its end. */
+ * buffer holds such an element whole, followed by the first bytes of the next
+ * chunk. */
 #define MCDS_DEC_MAX_ELEMENT_BYTES 33
 #define MCDS_DEC_CARRY_BYTES 40
 
@@ -465,7 +465,7 @@ protected:
         uint8_t d64Bits, d32Bits, dsbBits;
         uint8_t d64Read, d32Read, dsbRead; /* bits read into data64 (at most 64), data32 and the sideband */
         uint8_t subtypeBits;             /* of the entry itself (read at the ttcid) */
-        uint8_t handler;                 /* the code for its rules (0: not decodable) */
+        uint8_t handler;                 /* the code that decodes a message of this type */
         mcds_dec_opoint_t fixedOpoint;
         uint32_t refSb, refD32;          /* masks of the fields that use and take the reference */
         uint64_t refD64;
@@ -519,7 +519,6 @@ protected:
      * begins 2 bits later and may be 10 bits over the limit, not 7). */
     unsigned mExtractFirstField(const uint8_t* data, unsigned k, unsigned end, int limit, uint64_t* value,
                                 unsigned* copied, bool withWidth, uint8_t* width);
-
 
     void mUncompressMsg(uint16_t stc_raw, mcds_msg_st* mcds_msg);
     void mUncompressMsgAbsolute(uint16_t stc, mcds_msg_st* mcds_msg);
@@ -585,7 +584,8 @@ protected:
     ucv_st mUcv[STC_MAX];
     ucv_valid_et mUcvValid[STC_MAX];
 
-    /* Taken from the table and the MCDS version by mBuildFastTable. */
+    /* Taken from the table and the MCDS version by mBuildFastTable when init
+     * builds the table; the loop reads these, not mStc. */
     msg_type_fast_st mFast[STC_MAX];
     uint32_t mPtuCidMask;        /* bit c: trace unit c is a program trace unit */
     bool mDropSidebandOffBus;    /* first and second generation sideband rule */
