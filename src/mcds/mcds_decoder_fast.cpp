@@ -13,9 +13,11 @@
 
 namespace {
 
+/* Symbol lengths of a device without table: no short form has a length. */
+constexpr uint8_t kNoSymlengths[16] = {};
+
 /* Length in nibbles of the message whose header is the low 12 bits of w
- * (short forms by the symbol-length table sym, none without table), 0
- * without a valid length. */
+ * (short forms by the symbol-length table sym), 0 without a valid length. */
 constexpr unsigned message_nibbles(const uint8_t* sym, uint32_t w) {
     const unsigned h = w & 0xF;
     const unsigned n = (w >> 4) & 0xFF;
@@ -24,7 +26,7 @@ constexpr unsigned message_nibbles(const uint8_t* sym, uint32_t w) {
         if (n == 255) return 3;
         return n >= 1 && n <= 244 && (n & 3) == 0 ? n / 4 + 3 : 0;
     }
-    return sym != nullptr && sym[h] != 0 ? sym[h] / 4 + 1 : 0;
+    return sym[h] != 0 ? sym[h] / 4 + 1 : 0;
 }
 
 /* Step of the walk by the low 12 bits of an element's window: nibbles to
@@ -89,7 +91,7 @@ void CMcdsDecoderFast::init(uint32_t device_type) {
 }
 
 void CMcdsDecoderFast::mAnalyzeMsgHeader(uint32_t shift_reg, uint8_t* num_nibble_msg) {
-    *num_nibble_msg = (uint8_t)message_nibbles(mSymlengthTable, shift_reg);
+    *num_nibble_msg = (uint8_t)message_nibbles(mSymlengthTable ? mSymlengthTable : kNoSymlengths, shift_reg);
 }
 
 bool CMcdsDecoderFast::mFindMsg(uint32_t bitmask, uint32_t pattern, uint32_t* position, uint32_t* msg,
