@@ -29,21 +29,22 @@ struct Setup {
     uint32_t finder_device;  // the finder's device code, when it differs
 };
 
-// Every decoder class, both MCDS kinds where the generation has a miniMCDS,
-// and the device codes whose finder table or observation points differ.
-Setup make(unsigned sel) {
-    switch (sel % 10) {
+// Every decoder class and both MCDS kinds where the generation has a
+// miniMCDS, by sel % 7; the variant picks device codes whose finder table or
+// observation points differ.
+Setup make(unsigned sel, unsigned variant) {
+    switch (sel % 7) {
     case 0: return {std::make_unique<CMcdsDecoderA1g>(), 0x001DA083, false, false, 0}; // TC27x
     case 1: return {std::make_unique<CMcdsDecoderA1g>(), 0x001E9083, true, false, 0};  // TC29x miniMCDS
-    case 2: return {std::make_unique<CMcdsDecoderA2g>(), 0x00205083, false, false, 0}; // TC39x
-    case 3: return {std::make_unique<CMcdsDecoderA2g>(), 0x00206083, true, false, 0};  // TC38x miniMCDS
-    // the finder takes first-generation lengths on the TC39x A-step
-    case 4: return {std::make_unique<CMcdsDecoderA2g>(), 0x00205083, false, false, 0x10205083};
-    case 5: return {std::make_unique<CMcdsDecoderA3g>(), 0x0022B083, false, true, 0};  // TC49x
-    case 6: return {std::make_unique<CMcdsDecoderA3g>(), 0x00225083, false, true, 0};  // TC4Dx
-    case 7: return {std::make_unique<CMcdsDecoderA3gTc49a>(), 0x1021E083, false, true, 0};
-    case 8: return {std::make_unique<CMcdsDecoderRc1>(), 0x00333083, false, true, 0};
-    default: return {std::make_unique<CMcdsDecoderA3g>(), 0x00231083, false, true, 0}; // TC4Ex
+    case 2: // TC39x; the finder takes first-generation lengths on the A-step
+        return {std::make_unique<CMcdsDecoderA2g>(), 0x00205083, false, false, variant & 1 ? 0x10205083u : 0};
+    case 3: return {std::make_unique<CMcdsDecoderA2g>(), 0x00206083, true, false, 0}; // TC38x miniMCDS
+    case 4: { // TC49x, TC4Dx, TC4Ex
+        static const uint32_t kDevices[4] = {0x0022B083, 0x00225083, 0x00231083, 0x0022B083};
+        return {std::make_unique<CMcdsDecoderA3g>(), kDevices[variant & 3], false, true, 0};
+    }
+    case 5: return {std::make_unique<CMcdsDecoderA3gTc49a>(), 0x1021E083, false, true, 0};
+    default: return {std::make_unique<CMcdsDecoderRc1>(), 0x00333083, false, true, 0};
     }
 }
 
@@ -55,11 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t mux = (uint32_t)data[1] * 0x01010101u;
     const bool allowed = data[2] & 1;
     const bool second_instance = (data[2] & 2) != 0;
+    const unsigned variant = (data[2] >> 2) & 3;
     const unsigned chunk_sel = data[3];
     data += 4;
     size -= 4;
 
-    Setup s = make(sel);
+    Setup s = make(sel, variant);
     const uint8_t instance = s.two_instances && second_instance ? 1 : 0;
     if (!s.d->init(instance, s.device, mux, s.mini ? 0 : (mux & 0xFFF), s.mini, (sel & 0x80) != 0, nullptr))
         abort();
@@ -71,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         uint32_t want = 1 + ((chunk_sel * 7u + k++ * 13u) % 80u);
         if (chunk_sel & 1) want = para;
         uint32_t n = (uint32_t)std::min<size_t>(want, size - pos);
+        // A buffer of exactly the chunk, so that a read past it is seen.
         const std::vector<uint8_t> chunk(data + pos, data + pos + n);
         uint32_t cap = (uint32_t)out.size();
         uint8_t rem = 0;
