@@ -2,8 +2,14 @@
 // chunks whose sizes the input chooses) and to the fast finder; renders every
 // record as text. Any crash, sanitizer report or broken bound is a finding.
 //
-// Every chunk is copied into a heap buffer of exactly its length, so that the
-// address sanitizer sees a read past the end of a chunk.
+// Input: byte 0 the decoder (mod 7: first generation, its miniMCDS, second,
+// its miniMCDS, third, TC49aa A-step, RC1; bit 7 skips the first compressed
+// message), byte 1 the multiplexer byte, byte 2 bit 0 syntax errors allowed,
+// bit 1 instance 1 (third generation and RC1), bits 2-3 a device variant (the
+// TC39x A-step finder; TC4Dx, TC4Ex), byte 3 the chunk sizes (odd: whole
+// paragraphs, else 1 to 80 bytes); then the trace. Every chunk is copied into
+// a heap buffer of exactly its length, so that the address sanitizer sees a
+// read past the end of a chunk.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
