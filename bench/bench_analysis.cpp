@@ -5,7 +5,6 @@
 // machine is shared: the ratio is the stable figure).
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,19 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_decoding.h"
 #include "../tests/analysis/flow_program.h"
 #include "mcds_config_regs_a2g.h"
 #include "mcds_decoder_a2g.h"
 #include "orvo_lib_decoder.h"
 
 namespace {
-
-double threadSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 constexpr uint32_t TC39X_B = 0x20205083;
 constexpr size_t kTraceBytes = 16u << 20;
@@ -51,28 +44,6 @@ const Trace& trace()
         return x;
     }();
     return t;
-}
-
-// Seconds the bare message decoder takes for the stream, in paragraphs.
-double bareSeconds(const std::vector<uint8_t>& s, uint64_t* msgs)
-{
-    std::vector<mcds_msg_st> out(4096 / 2 + 2);
-    CMcdsDecoderA2g d;
-    d.init(0, TC39X_B, 0, 0, false, true, nullptr);
-    const double t0 = threadSeconds();
-    for (size_t pos = 0; pos < s.size();) {
-        uint32_t len = static_cast<uint32_t>(std::min<size_t>(4096, s.size() - pos));
-        uint32_t cap = static_cast<uint32_t>(out.size());
-        uint8_t rem = 0;
-        bool ntn = false, eot = false, syn = false;
-        uint32_t errs = 0;
-        d.decode(s.data() + pos, &len, out.data(), &cap, &rem, &ntn, &eot, &errs, &syn, false,
-                 static_cast<uint32_t>(pos));
-        *msgs += cap;
-        if (len == 0 || syn) break;
-        pos += len;
-    }
-    return threadSeconds() - t0;
 }
 
 // The configuration of the recording: CPU0 traced with relative stamps and ticks, a record
@@ -101,7 +72,7 @@ void run(benchmark::State& state, quenta_decoding_mode_et mode)
     uint64_t ref_msgs = 0;
     for (int rep = 0; rep < 3; ++rep) {
         uint64_t n = 0;
-        ref = std::min(ref, bareSeconds(t.bytes, &n));
+        ref = std::min(ref, benchdec::bareSeconds<CMcdsDecoderA2g>(t.bytes, TC39X_B, 0, &n));
         ref_msgs = n;
     }
     const std::string elf =
@@ -113,9 +84,9 @@ void run(benchmark::State& state, quenta_decoding_mode_et mode)
     quenta_decode(t.bytes.data(), kb, MCTRL_TDF_TDR, mode);
     double total = 0;
     for (auto _ : state) {
-        const double t0 = threadSeconds();
+        const double t0 = benchdec::threadSeconds();
         const orvo_return_et r = quenta_decode(t.bytes.data(), kb, MCTRL_TDF_TDR, mode);
-        total += threadSeconds() - t0;
+        total += benchdec::threadSeconds() - t0;
         if (r != ORVO_RET_SUCCESS) state.SkipWithError(quenta_get_error());
     }
     const quenta_error_counter_st* e = quenta_get_error_counter();

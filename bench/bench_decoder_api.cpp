@@ -5,7 +5,6 @@
 // process (new arrays) and the growth of the peak resident set.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_decoding.h"
 #include "../tests/msg_decoder/tdr_encoder.h"
 #include "../tests/support/trace_block_writer.h"
 #include "mcds_config_regs_a1g.h"
@@ -25,14 +25,6 @@
 #include "orvo_lib_decoder.h"
 
 namespace {
-
-// CPU time of this thread: what the machine's other work does not stretch.
-double threadSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 constexpr uint32_t TC27X = 0x001DA083;
 constexpr uint32_t TC39X_B = 0x20205083;
@@ -91,29 +83,6 @@ void configure(uint32_t device)
     if (r == nullptr || quenta_set_mcdsconfig(r, 0) != ORVO_RET_SUCCESS) std::abort();
 }
 
-// Seconds a bare message decoder takes for a stream (in paragraphs).
-template <class Decoder>
-double bareSeconds(const std::vector<uint8_t>& s, uint32_t device, uint8_t instance, uint64_t* msgs)
-{
-    std::vector<mcds_msg_st> out(4096 / 2 + 2);
-    Decoder d;
-    d.init(instance, device, 0, 0, false, true, nullptr);
-    const double t0 = threadSeconds();
-    for (size_t pos = 0; pos < s.size();) {
-        uint32_t len = static_cast<uint32_t>(std::min<size_t>(4096, s.size() - pos));
-        uint32_t cap = static_cast<uint32_t>(out.size());
-        uint8_t rem = 0;
-        bool ntn = false, eot = false, syn = false;
-        uint32_t errs = 0;
-        d.decode(s.data() + pos, &len, out.data(), &cap, &rem, &ntn, &eot, &errs, &syn, false,
-                 static_cast<uint32_t>(pos));
-        *msgs += cap;
-        if (len == 0 || syn) break;
-        pos += len;
-    }
-    return threadSeconds() - t0;
-}
-
 long procStatusKb(const char* key)
 {
     std::ifstream f("/proc/self/status");
@@ -147,10 +116,10 @@ void run(benchmark::State& state, bool third_generation)
         uint64_t n = 0;
         double t = 0;
         if (third_generation) {
-            t = bareSeconds<CMcdsDecoderA3g>(traceA3g().s0, TC49X, 0, &n) +
-                bareSeconds<CMcdsDecoderA3g>(traceA3g().s1, TC49X, 1, &n);
+            t = benchdec::bareSeconds<CMcdsDecoderA3g>(traceA3g().s0, TC49X, 0, &n) +
+                benchdec::bareSeconds<CMcdsDecoderA3g>(traceA3g().s1, TC49X, 1, &n);
         } else {
-            t = bareSeconds<CMcdsDecoderA2g>(streamA2g(), TC39X_B, 0, &n);
+            t = benchdec::bareSeconds<CMcdsDecoderA2g>(streamA2g(), TC39X_B, 0, &n);
         }
         if (t < ref) ref = t;
         ref_msgs = n;
@@ -169,9 +138,9 @@ void run(benchmark::State& state, bool third_generation)
     double total = 0;
     uint64_t msgs = 0;
     for (auto _ : state) {
-        const double t0 = threadSeconds();
+        const double t0 = benchdec::threadSeconds();
         const orvo_return_et r = quenta_decode(data.data(), size, tdf, QUENTA_DM_SINGLE);
-        total += threadSeconds() - t0;
+        total += benchdec::threadSeconds() - t0;
         if (r != ORVO_RET_SUCCESS) state.SkipWithError(quenta_get_error());
         msgs += static_cast<uint64_t>(quenta_get_num_msg());
     }
