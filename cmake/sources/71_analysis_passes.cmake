@@ -1,5 +1,5 @@
 # Analysis passes of the high-level decoder, one file per pass (called by analyze in the
-# order of mcds_hl_decoder_analyze.cpp).
+# order of mcds_hl_decoder_analyze.cpp), and the message records the trace marker reads.
 list(APPEND ORVO_QUENTA_SOURCES
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_pass_time.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_pass_flow.cpp
