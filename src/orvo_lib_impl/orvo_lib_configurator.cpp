@@ -237,15 +237,13 @@ ORVO_API orvo_return_et pelra_get_mcdsconfig(orvo_crsv_et crsv, const orvo_mcdsc
 ORVO_API orvo_return_et pelra_set_mcdsconfig(const orvo_mcdsc_st* mcdsc)
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    const char* text = nullptr;
+    orvo_return_et ret = mcr_check_mcdsc(mcdsc, &text);
+    if (ret != ORVO_RET_SUCCESS) return fail(ret, text);  // the old model stays, with its names
     // The record's trigger-bus registers, and every trigger-bus setting after it, are
     // found by the register names of the record's own device, not of the one before.
-    const uint32_t names_before = Mcr->get_device_type();
-    if (mcr_check_mcdsc_bounds(mcdsc) == nullptr) RegName.init(mcdsc->hdr.device_type);
-    const char* text = nullptr;
-    const orvo_return_et ret = mcr_init_with_mcdsc(mcdsc, &text);
-    if (ret != ORVO_RET_SUCCESS) {
-        RegName.init(names_before);  // the old model stays, with its names
-        return fail(ret, text);
-    }
+    RegName.init(mcdsc->hdr.device_type);
+    ret = mcr_init_with_mcdsc(mcdsc, &text);
+    if (ret != ORVO_RET_SUCCESS) return fail(ret, text);
     return succeed();
 }
