@@ -13,7 +13,6 @@
 // key among as many sorted 32-bit keys as the table has entries. The counter ratio_to_ref is the
 // time of the benchmark over the time of its reference.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "../tests/elf_loader/elf_builder.h"
+#include "../tests/support/child_peak_memory.h"
 #include "bench_timing.h"
 #include "elf_loader.h"
 
@@ -46,15 +46,8 @@ std::string tmp_file(const char* what) {
 
 // Builds a file in a child process, so that the builder's memory never becomes part of this
 // process (the memory figures stay clean).
-void build_in_child(const std::string& path, void (*build)(const std::string&)) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        build(path);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+void build_in_child(const std::string& path, bool (*build)(const std::string&)) {
+    if (!orvo_test::run_in_child<bool>([&] { return build(path); }).result) {
         fprintf(stderr, "building %s failed\n", path.c_str());
         std::abort();
     }
@@ -62,7 +55,7 @@ void build_in_child(const std::string& path, void (*build)(const std::string&)) 
 
 // Functions laid end to end (sizes 4 to 34 bytes) over code of NOPs and RETs, then data objects
 // of 8 bytes side by side.
-void write_program(const std::string& path, uint32_t n_functions, uint32_t n_objects) {
+bool write_program(const std::string& path, uint32_t n_functions, uint32_t n_objects) {
     using namespace elf_test;
     ElfBuilder b;
     uint32_t a = CODE_BASE;
@@ -87,15 +80,15 @@ void write_program(const std::string& path, uint32_t n_functions, uint32_t n_obj
         snprintf(name, sizeof name, "var_%07u", (i * 104729u) % n_objects);
         b.add_object(name, DATA_BASE + i * 8, 8);
     }
-    if (!write_file(path, b.build())) _exit(1);
+    return write_file(path, b.build());
 }
 
-void write_lookup_program(const std::string& path) { write_program(path, N_LOOKUP_SYMBOLS, N_LOOKUP_SYMBOLS); }
-void write_large_program(const std::string& path) { write_program(path, N_LARGE_FUNCTIONS, N_LARGE_OBJECTS); }
+bool write_lookup_program(const std::string& path) { return write_program(path, N_LOOKUP_SYMBOLS, N_LOOKUP_SYMBOLS); }
+bool write_large_program(const std::string& path) { return write_program(path, N_LARGE_FUNCTIONS, N_LARGE_OBJECTS); }
 
 // Clusters of OVERLAP_CLUSTER objects, object j of a cluster at 8 * j with 16 bytes (so each
 // overlaps the next), clusters OVERLAP_STRIDE apart.
-void write_overlapping_program(const std::string& path) {
+bool write_overlapping_program(const std::string& path) {
     using namespace elf_test;
     ElfBuilder b;
     for (uint32_t i = 0; i < N_OVERLAP_OBJECTS; ++i) {
@@ -104,12 +97,12 @@ void write_overlapping_program(const std::string& path) {
         const uint32_t cluster = i / OVERLAP_CLUSTER, j = i % OVERLAP_CLUSTER;
         b.add_object(name, DATA_BASE + cluster * OVERLAP_STRIDE + j * 8, 16);
     }
-    if (!write_file(path, b.build())) _exit(1);
+    return write_file(path, b.build());
 }
 
 struct File {
     std::string path;
-    File(const char* what, void (*build)(const std::string&)) : path(tmp_file(what)) { build_in_child(path, build); }
+    File(const char* what, bool (*build)(const std::string&)) : path(tmp_file(what)) { build_in_child(path, build); }
     ~File() { std::remove(path.c_str()); }
     size_t size() const {
         std::ifstream f(path, std::ios::binary | std::ios::ate);
@@ -146,46 +139,6 @@ std::unique_ptr<ElfLoader> load(const File& file) {
 ElfLoader& loaded() {
     static std::unique_ptr<ElfLoader> l = load(lookup_file());
     return *l;
-}
-
-// Kibibytes of a line of /proc/self/status ("VmRSS", "VmHWM"); -1 when unreadable.
-long status_kib(const char* key) {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(key);
-    while (std::getline(f, line)) {
-        if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':') return std::stol(line.substr(n + 1));
-    }
-    return -1;
-}
-
-// Growth of the resident memory at its peak while `work` runs, in a child process (so the
-// parent's heap does not lend it memory). -1 when the system cannot tell.
-double peak_growth_mib(void (*work)(const File&), const File& file) {
-    int fds[2];
-    if (pipe(fds) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        double growth = -1;
-        const long before = status_kib("VmRSS");
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5" << std::flush;  // the peak restarts from the current size
-        if (reset.good() && before >= 0) {
-            work(file);
-            const long peak = status_kib("VmHWM");
-            if (peak >= 0) growth = static_cast<double>(peak - before) / 1024.0;
-        }
-        if (write(fds[1], &growth, sizeof growth) != sizeof growth) _exit(1);
-        _exit(0);
-    }
-    close(fds[1]);
-    double growth = -1;
-    if (read(fds[0], &growth, sizeof growth) != sizeof growth) growth = -1;
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return growth;
 }
 
 // Reading the whole file plus sorting as many random keys as it has symbols.
@@ -226,12 +179,12 @@ void set_ratio(benchmark::State& state, double ns_per_item, double ref_ns) {
     state.counters["ratio_to_ref"] = ns_per_item / ref_ns;
 }
 
-// Peak memory of a load per MiB of the file (first, while this process is still small).
+// Peak memory of a load per MiB of the file, in a child process.
 void BM_LoadElf1MSymbolsPeakMemory(benchmark::State& state) {
     const File& file = large_file();
     double growth = -1;
     for (auto _ : state) {
-        growth = peak_growth_mib([](const File& f) { benchmark::DoNotOptimize(load(f).get()); }, file);
+        growth = orvo_test::run_in_child<bool>([&] { return load(file) != nullptr; }).peak_growth_mib;
     }
     const double file_mib = static_cast<double>(file.size()) / (1 << 20);
     state.counters["file_MiB"] = file_mib;

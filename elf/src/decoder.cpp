@@ -44,7 +44,8 @@ tricore_flow_instr_type flow_of(uint32_t cls, uint32_t immediate) {
 // Operand fields of the 32-bit formats.
 constexpr operand_layout::field<4> k_disp15 = {{bits(16, 30)}, sext_from(15), 1, 0};
 constexpr operand_layout::field<4> k_off10 = {{bits(16, 21), bits(28, 31, 6)}, sext_from(10), 0, 0};
-constexpr operand_layout::field<4> k_abs = {{bits(16, 21), bits(28, 31, 6), bits(22, 25, 10), bits(12, 15, 28)}, 0, 0, 0};
+constexpr operand_layout::field<4> k_abs = {
+    {bits(16, 21), bits(28, 31, 6), bits(22, 25, 10), bits(12, 15, 28)}, 0, 0, 0};
 
 // Multiplier of a 16-bit offset scaled by the access size, as a shift.
 uint8_t scale_shift(uint32_t ls, bool up_to_8) {

@@ -714,7 +714,9 @@ bool ElfLoader::overlap_index::build(const large_array<table_entry_st>& table) {
         uint64_t& leaf = m_tree[m_leaves + i / BLOCK];
         leaf = std::max(leaf, holds_below(table[i]));
     }
-    for (uint64_t node = m_leaves - 1; node >= 1; --node) m_tree[node] = std::max(m_tree[2 * node], m_tree[2 * node + 1]);
+    for (uint64_t node = m_leaves - 1; node >= 1; --node) {
+        m_tree[node] = std::max(m_tree[2 * node], m_tree[2 * node + 1]);
+    }
     return true;
 }
 

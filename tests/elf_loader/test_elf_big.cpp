@@ -9,16 +9,15 @@
 // Each load runs in a child process that measures the growth of its resident memory at
 // the peak (so the test's own memory does not count).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "child_peak_memory.h"
 #include "elf_builder.h"
 #include "elf_loader.h"
 
@@ -87,76 +86,48 @@ struct BigFile {
     ~BigFile() { std::remove(path.c_str()); }
 };
 
-long status_kib(const char* key) {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(key);
-    while (std::getline(f, line)) {
-        if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':') return std::stol(line.substr(n + 1));
-    }
-    return -1;
-}
-
 struct Outcome {
     bool ok = false;
     bool lookups_ok = false;
-    double growth_mib = -1;
     double seconds = 0;
     char error[ElfLoader::ERROR_TEXT_SIZE] = {};
 };
 
 // Loads the file in a child process and reports what happened.
-Outcome load_in_child(const BigFile& file, uint32_t count) {
-    Outcome out;
-    int fds[2];
-    if (pipe(fds) != 0) return out;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
+orvo_test::ChildRun<Outcome> load_in_child(const BigFile& file, uint32_t count) {
+    return orvo_test::run_in_child<Outcome>([&] {
         Outcome o;
-        const long before = status_kib("VmRSS");
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5" << std::flush;  // the peak restarts from the current size
-        const bool can_measure = reset.good() && before >= 0;
         const auto t0 = std::chrono::steady_clock::now();
-        {
-            ElfLoader l;
-            l.set_filename(file.path.c_str());
-            o.ok = l.load_elf_file(o.error);
-            o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            if (can_measure) o.growth_mib = double(status_kib("VmHWM") - before) / 1024.0;
-            if (o.ok) {
-                char* name = nullptr;
-                uint32_t base = 0, size = 0, addr = 0;
-                const uint32_t last = CODE + 4 * (count - 1);
-                o.lookups_ok = l.get_function_name(last + 2, &name, &base, &size) && std::strcmp(name, "f") == 0 &&
-                               base == last && size == 4 && l.get_function_address("f", &addr, &size) &&
-                               !l.get_function_name(last + 4, &name, &base, &size);
-            }
+        ElfLoader l;
+        l.set_filename(file.path.c_str());
+        o.ok = l.load_elf_file(o.error);
+        o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (o.ok) {
+            char* name = nullptr;
+            uint32_t base = 0, size = 0, addr = 0;
+            const uint32_t last = CODE + 4 * (count - 1);
+            o.lookups_ok = l.get_function_name(last + 2, &name, &base, &size) && std::strcmp(name, "f") == 0 &&
+                           base == last && size == 4 && l.get_function_address("f", &addr, &size) &&
+                           !l.get_function_name(last + 4, &name, &base, &size);
         }
-        if (write(fds[1], &o, sizeof o) != sizeof o) _exit(1);
-        _exit(0);
-    }
-    close(fds[1]);
-    if (read(fds[0], &out, sizeof out) != sizeof out) out = Outcome{};
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return out;
+        return o;
+    });
 }
 
 TEST(ElfLoaderBig, SixteenMillionFunctionsLoadWithinTheBoundOrAreRefused) {
     constexpr uint32_t count = 16000000;
     const BigFile file(count);
     ASSERT_GT(file.size, 0u) << "cannot write " << file.path;
-    const Outcome o = load_in_child(file, count);
+    const auto run = load_in_child(file, count);
+    ASSERT_TRUE(run.ran);
+    const Outcome& o = run.result;
     const double file_mib = double(file.size) / (1 << 20);
     std::printf("file %.1f MiB: %s in %.2f s, peak growth %.1f MiB (%.2f per MiB of file)\n", file_mib,
-                o.ok ? "loaded" : o.error, o.seconds, o.growth_mib, o.growth_mib / file_mib);
+                o.ok ? "loaded" : o.error, o.seconds, run.peak_growth_mib, run.peak_growth_mib / file_mib);
     if (o.ok) {
         EXPECT_TRUE(o.lookups_ok);
-        ASSERT_GE(o.growth_mib, 0) << "peak memory not measurable here";
-        EXPECT_LE(o.growth_mib, 3 * file_mib);
+        ASSERT_GE(run.peak_growth_mib, 0) << "peak memory not measurable here";
+        EXPECT_LE(run.peak_growth_mib, 3 * file_mib);
     } else {
         EXPECT_STREQ(o.error, "Failed to allocate memory");
     }
@@ -167,9 +138,10 @@ TEST(ElfLoaderBig, SymbolsBeyondTheCapAreRefused) {
     constexpr uint32_t count = ElfLoader::MAX_SECTION_BYTES / 16;
     const BigFile file(count);
     ASSERT_GT(file.size, 0u) << "cannot write " << file.path;
-    const Outcome o = load_in_child(file, count);
-    EXPECT_FALSE(o.ok);
-    EXPECT_STREQ(o.error, "Failed to allocate memory");
+    const auto run = load_in_child(file, count);
+    ASSERT_TRUE(run.ran);
+    EXPECT_FALSE(run.result.ok);
+    EXPECT_STREQ(run.result.error, "Failed to allocate memory");
 }
 
 }  // namespace

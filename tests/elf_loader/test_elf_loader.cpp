@@ -92,6 +92,39 @@ ElfBuilder make_program() {
     return b;
 }
 
+// A file of `count` global functions of 4 bytes (function i at 0x80000000 + 4 * i),
+// named by offsets into a string table of `letters` copies of one letter between two
+// zero bytes; name_offset(i) is the name of function i (1 to count).
+std::vector<uint8_t> functions_named_in_letters(uint32_t count, size_t letters, char letter,
+                                                const std::function<uint32_t(uint32_t)>& name_offset) {
+    ElfBuilder b;
+    b.with_symtab = false;
+    Section strings;
+    strings.name = ".strtab";
+    strings.type = SHT_STRTAB;
+    strings.data.assign(letters + 2, uint8_t(letter));
+    strings.data.front() = 0;
+    strings.data.back() = 0;
+    const int strtab = b.add_section(strings);
+    Section symbols;
+    symbols.name = ".symtab";
+    symbols.type = SHT_SYMTAB;
+    symbols.link = uint32_t(strtab);
+    symbols.entsize = 16;
+    symbols.data.assign(16 * (size_t(count) + 1), 0);
+    for (uint32_t i = 1; i <= count; ++i) {
+        uint8_t* e = symbols.data.data() + 16 * size_t(i);
+        const uint32_t name = name_offset(i);
+        std::memcpy(e, &name, 4);
+        const uint32_t value = 0x80000000u + 4 * i;
+        std::memcpy(e + 4, &value, 4);
+        e[8] = 4;
+        e[12] = uint8_t(STB_GLOBAL << 4 | STT_FUNC);
+    }
+    b.add_section(symbols);
+    return b.build();
+}
+
 std::string read_text(const std::string& path) {
     std::ifstream f(path);
     std::stringstream s;
@@ -342,32 +375,11 @@ TEST(ElfLoaderFile, CutNamesCountAgainstTheLoadBound) {
     // A few thousand of them load; a quarter of a million would need about 80 MiB
     // for a file of 4 MiB, and the file is refused rather than loaded in part.
     for (const uint32_t count : {4096u, 262144u}) {
-        ElfBuilder b;
-        b.with_symtab = false;
-        Section strings;
-        strings.name = ".strtab";
-        strings.type = SHT_STRTAB;
-        strings.data.assign(count + 512, 'a');
-        strings.data.front() = 0;
-        strings.data.back() = 0;
-        const int strtab = b.add_section(strings);
-        Section symbols;
-        symbols.name = ".symtab";
-        symbols.type = SHT_SYMTAB;
-        symbols.link = uint32_t(strtab);
-        symbols.entsize = 16;
-        symbols.data.assign(16 * (size_t(count) + 1), 0);
-        for (uint32_t i = 1; i <= count; ++i) {
-            uint8_t* e = symbols.data.data() + 16 * size_t(i);
-            std::memcpy(e, &i, 4);  // name at offset i: count + 511 - i letters
-            const uint32_t value = 0x80000000u + 4 * i;
-            std::memcpy(e + 4, &value, 4);
-            e[8] = 4;
-            e[12] = uint8_t(STB_GLOBAL << 4 | STT_FUNC);
-        }
-        b.add_section(symbols);
+        // the name at offset i has count + 510 - i letters
+        const std::vector<uint8_t> bytes =
+            functions_named_in_letters(count, count + 510, 'a', [](uint32_t i) { return i; });
         Probe l;
-        LoadResult r = load_bytes(l, b.build());
+        LoadResult r = load_bytes(l, bytes);
         SCOPED_TRACE(count);
         if (count == 4096) {
             ASSERT_TRUE(r.ok) << r.error;
@@ -429,33 +441,10 @@ TEST(ElfLoaderFile, LongNamesSharedByManySymbolsLoadQuickly) {
     // 65536 functions all named by one name of four MiB: checking each name's end
     // by a search through the string table from its offset reads 256 GiB.
     constexpr uint32_t count = 65536;
-    ElfBuilder b;
-    b.with_symtab = false;
-    Section strings;
-    strings.name = ".strtab";
-    strings.type = SHT_STRTAB;
-    strings.data.assign((4u << 20) + 2, 'f');
-    strings.data.front() = 0;
-    strings.data.back() = 0;
-    const int strtab = b.add_section(strings);
-    Section symbols;
-    symbols.name = ".symtab";
-    symbols.type = SHT_SYMTAB;
-    symbols.link = uint32_t(strtab);
-    symbols.entsize = 16;
-    symbols.data.assign(16 * (count + 1), 0);
-    for (uint32_t i = 1; i <= count; ++i) {
-        uint8_t* e = symbols.data.data() + 16 * i;
-        e[0] = 1;  // name at offset 1
-        const uint32_t value = 0x80000000u + 4 * i;
-        std::memcpy(e + 4, &value, 4);
-        e[8] = 4;
-        e[12] = uint8_t(STB_GLOBAL << 4 | STT_FUNC);
-    }
-    b.add_section(symbols);
+    const std::vector<uint8_t> bytes = functions_named_in_letters(count, 4u << 20, 'f', [](uint32_t) { return 1u; });
     Probe l;
     const auto start = std::chrono::steady_clock::now();
-    LoadResult r = load_bytes(l, b.build());
+    LoadResult r = load_bytes(l, bytes);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_LT(seconds, 6.0);  // well above a linear load on a slow machine, well below the quadratic one
@@ -1031,7 +1020,8 @@ TEST(ElfLoaderSymbols, LookupsOverOverlappingSymbolsAnswerAsTheWalk) {
                 const int64_t want = walk(table, code ? function_hit : data_hit, a);
                 char* name = nullptr;
                 uint32_t addr = 1, size = 1;
-                const bool ok = code ? l.get_function_name(a, &name, &addr, &size) : l.get_data_name(a, &name, &addr, &size);
+                const bool ok = code ? l.get_function_name(a, &name, &addr, &size)
+                                     : l.get_data_name(a, &name, &addr, &size);
                 ASSERT_EQ(ok, want >= 0) << std::hex << a << " code " << code;
                 ASSERT_EQ(code ? l.mCacheSearchTableLastHitFunction : l.mCacheSearchTableLastHitData,
                           code ? function_hit : data_hit)
