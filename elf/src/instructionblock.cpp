@@ -210,7 +210,8 @@ void InstructionBlock::build_fast_lookup() {
             s.cop_mask = 3;
             s.cop_shift = static_cast<uint8_t>(std::bit_width(s.op2_mask));
         }
-        const uint64_t size = (uint64_t(s.op2_mask) + 1) << (cop_primary ? s.cop_shift + 2 : 0);
+        const uint64_t largest_key = uint64_t(s.op2_mask) | (uint64_t(s.cop_mask) << s.cop_shift);
+        const uint64_t size = largest_key + 1;
         m_opcode_flat.resize(m_opcode_flat.size() + size, 0);
         auto it = m_sec_opc_map.find(op1);
         if (it != m_sec_opc_map.end()) {
