@@ -1,20 +1,59 @@
 #!/usr/bin/env bash
 # Installs what is missing on a Debian machine, builds both libraries (Release)
 # and runs the example host programs.
+#   scripts/setup.sh [--deps-only] [--apt-lock-timeout=SECONDS]
+# --deps-only stops after the dependencies. A package-manager lock that another process
+# holds (an unattended upgrade, a second setup) is waited for up to SECONDS (default 600,
+# also from APT_LOCK_TIMEOUT) instead of failing at once. JOBS, when set, limits the
+# build jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 
+DEPS_ONLY=0
+APT_LOCK_TIMEOUT=${APT_LOCK_TIMEOUT:-600}
+for arg in "$@"; do
+  case "$arg" in
+    --deps-only) DEPS_ONLY=1 ;;
+    --apt-lock-timeout=*) APT_LOCK_TIMEOUT=${arg#*=} ;;
+    *) echo "usage: scripts/setup.sh [--deps-only] [--apt-lock-timeout=SECONDS]" >&2; exit 2 ;;
+  esac
+done
+if ! [[ "$APT_LOCK_TIMEOUT" =~ ^[0-9]+$ ]]; then
+  echo "setup: the apt lock timeout must be a number of seconds" >&2
+  exit 2
+fi
+
 SUDO=""
 if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
 
+# apt-get as root, waiting for a held lock: DPkg::Lock::Timeout makes apt wait for the
+# dpkg locks itself; the package-list lock (apt-get update) is retried here until the
+# same deadline.
+apt_get() {
+  local deadline=$((SECONDS + APT_LOCK_TIMEOUT)) err
+  while :; do
+    if err=$($SUDO env DEBIAN_FRONTEND=noninteractive \
+               apt-get -o DPkg::Lock::Timeout="$APT_LOCK_TIMEOUT" "$@" 2>&1 >/dev/null); then
+      return 0
+    fi
+    if ! grep -q -E "Could not get lock|Unable to lock|Unable to acquire" <<<"$err" \
+       || [ "$SECONDS" -ge "$deadline" ]; then
+      printf '%s\n' "$err" >&2
+      return 1
+    fi
+    echo "setup: waiting for the package manager lock" >&2
+    sleep 5
+  done
+}
+
 need=()
-for p in g++ cmake ninja-build python3 libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev binutils; do
+for p in g++ cmake ninja-build python3 pkgconf libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev binutils; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >/dev/null
+  apt_get update -qq
+  apt_get install -y -qq "${need[@]}"
 fi
 
 # valijson is header-only; its package pulls large unrelated libraries, so only
@@ -23,7 +62,7 @@ TP="$ROOT/build/third_party"
 if [ ! -f "$TP/valijson/include/valijson/validator.hpp" ]; then
   mkdir -p "$TP/dl"
   ( cd "$TP/dl" && rm -f libvalijson-dev_*.deb && \
-    { apt-get download libvalijson-dev >/dev/null 2>&1 || { $SUDO apt-get update -qq && apt-get download libvalijson-dev >/dev/null; }; } )
+    { apt-get download libvalijson-dev >/dev/null 2>&1 || { apt_get update -qq && apt-get download libvalijson-dev >/dev/null; }; } )
   rm -rf "$TP/valijson.x" && mkdir -p "$TP/valijson.x"
   dpkg-deb -x "$TP"/dl/libvalijson-dev_*.deb "$TP/valijson.x"
   rm -rf "$TP/valijson" && mkdir -p "$TP/valijson"
@@ -31,12 +70,12 @@ if [ ! -f "$TP/valijson/include/valijson/validator.hpp" ]; then
   rm -rf "$TP/valijson.x" "$TP/dl"
 fi
 
-if [ "${1:-}" = "--deps-only" ]; then exit 0; fi
+if [ "$DEPS_ONLY" = 1 ]; then exit 0; fi
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DORVO_BUILD_TESTS=OFF -DORVO_BUILD_BENCH=OFF \
   -DORVO_THIRD_PARTY_DIR="$TP" >/dev/null
-cmake --build build/release
+cmake --build build/release ${JOBS:+-j "$JOBS"}
 
 for ex in build/release/examples/*; do
   if [ -f "$ex" ] && [ -x "$ex" ]; then

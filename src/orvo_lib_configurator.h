@@ -11,6 +11,10 @@
 
 #include "orvo_lib.h"
 #include "mcds_control.h"
+/* Register maps of the trace units: selectors, offsets, names and reset values. */
+#include "mcds/mcds_regs_a1g2g_mcds.h"
+#include "mcds/mcds_regs_a1g2g_mm.h"
+#include "mcds/mcds_regs_a3g.h"
 
 ORVO_EXTERN_C_BEGIN
 
@@ -232,13 +236,10 @@ ORVO_API orvo_return_et pelra_get_ptu_ctrl(mctrl_opoint_et opoint, pelra_ptu_ctr
 ORVO_API orvo_return_et pelra_set_reg(uint32_t addr, uint32_t value);
 ORVO_API orvo_return_et pelra_get_reg(uint32_t addr, uint32_t* value);
 
-/* Configuration records and files */
+/* Configuration records */
 ORVO_API orvo_return_et pelra_get_mcdsconfig(orvo_crsv_et crsv, const orvo_mcdsc_st** mcdsc,
                                              const orvo_mcdsc_st** cleanup);
 ORVO_API orvo_return_et pelra_set_mcdsconfig(const orvo_mcdsc_st* mcdsc);
-ORVO_API orvo_return_et pelra_save_mcdsc_file(orvo_crsv_et crsv, const mcd_char_t* mcdsc_file_name);
-ORVO_API orvo_return_et pelra_load_mcdsc_file(const mcd_char_t* mcdsc_file_name);
-ORVO_API orvo_return_et pelra_load_json_file(const mcd_char_t* json_file_name);
 
 /* ---- trace settings ---- */
 /* Name and description of every performance event, in ascending order: the vocabulary

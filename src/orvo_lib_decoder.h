@@ -11,5 +11,9 @@
 #include "orvo_lib.h"
 #include "mcds_control.h"
 #include "mcds_kvx_devices_tools.h"
+/* Register maps of the trace units: selectors, offsets, names and reset values. */
+#include "mcds/mcds_regs_a1g2g_mcds.h"
+#include "mcds/mcds_regs_a1g2g_mm.h"
+#include "mcds/mcds_regs_a3g.h"
 
 #endif /* ORVO_LIB_DECODER_H */

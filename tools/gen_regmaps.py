@@ -325,12 +325,14 @@ def write(path, text):
         f.write(text)
 
 
+# The maps lie in mcds/ below the library headers, in the source tree as in an installed
+# include folder; the relative include finds orvo_lib.h in both without a search path.
 def emit(stem, guard, title, sel_type, addr_type, rs_prefix, roa_prefix, regs, fn_prefix,
          extra_decl="", extra_def="", reg_num_doc=""):
     """regs: list of (enumerator suffix, text name, offset, reset)."""
     n = len(regs)
     h = [BANNER, "/*\n * %s\n%s */\n" % (title, reg_num_doc), "#ifndef %s\n#define %s\n\n" % (guard, guard),
-         "#include <stdbool.h>\n#include <stdint.h>\n\n#include \"orvo_lib.h\"\n\n", EXPORT_DATA, "\n"]
+         "#include <stdbool.h>\n#include <stdint.h>\n\n#include \"../orvo_lib.h\"\n\n", EXPORT_DATA, "\n"]
     h.append("/* Register selector: dense number of a register in ascending order of offset. */\n")
     h.append("typedef enum {\n")
     for i, (e, _, _, _) in enumerate(regs):

@@ -1,26 +1,26 @@
 # Configuration model of the first and second generation (both libraries: the decoder
 # rebuilds the configuration from records) and the configurator frame (libpelra only).
 list(APPEND ORVO_COMMON_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_seq.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_recbuf.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_ob.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_derived.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_otgb.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g2g.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_seq.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_recbuf.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_ob.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_derived.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_otgb.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_seq.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_recbuf.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_ob.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_derived.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_otgb.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g2g.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_seq.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_recbuf.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_ob.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_derived.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_otgb.cpp
 )
 list(APPEND ORVO_PELRA_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/orvo_lib_impl/orvo_lib_configurator.cpp
+  ${PROJECT_SOURCE_DIR}/src/orvo_lib_impl/orvo_lib_configurator.cpp
 )
 
-# Factories of the back-ends this build does not hold yet (third generation, RC1).
+# Factory of the back-end this build does not hold yet (RC1).
 list(APPEND ORVO_COMMON_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_pending_backends.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_pending_backends.cpp
 )

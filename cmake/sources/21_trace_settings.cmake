@@ -1,14 +1,14 @@
 # Trace settings of the first- and second-generation models (both libraries) and the
 # configurator functions that carry them (libpelra only).
 list(APPEND ORVO_COMMON_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_range.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_trace_common.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g2g_trace.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_trace.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_ptu.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_trace.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_ptu.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_range.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_trace_common.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g2g_trace.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_trace.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a1g_ptu.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_trace.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_a2g_ptu.cpp
 )
 list(APPEND ORVO_PELRA_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/orvo_lib_impl/orvo_lib_configurator_settings.cpp
+  ${PROJECT_SOURCE_DIR}/src/orvo_lib_impl/orvo_lib_configurator_settings.cpp
 )

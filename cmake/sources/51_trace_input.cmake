@@ -1,5 +1,5 @@
 # Trace input: raw trace file reader and trace-block utilities.
 list(APPEND ORVO_QUENTA_SOURCES
-  ${CMAKE_SOURCE_DIR}/src/mcds/mcds_raw_file_reader.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds_tools/mcds_mtsc.cpp
-  ${CMAKE_SOURCE_DIR}/src/mcds_tools/mcds_mtsc_circular.cpp)
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_raw_file_reader.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_mtsc.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_mtsc_circular.cpp)

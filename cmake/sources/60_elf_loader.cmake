@@ -1,5 +1,5 @@
 # Code image: ELF32 loader and target integer conversion (decoder only).
 list(APPEND ORVO_QUENTA_SOURCES
-  ${CMAKE_SOURCE_DIR}/elf/src/elf_loader.cpp
-  ${CMAKE_SOURCE_DIR}/elf/src/large_array.cpp
-  ${CMAKE_SOURCE_DIR}/elf/src/lib_endian.cpp)
+  ${PROJECT_SOURCE_DIR}/elf/src/elf_loader.cpp
+  ${PROJECT_SOURCE_DIR}/elf/src/large_array.cpp
+  ${PROJECT_SOURCE_DIR}/elf/src/lib_endian.cpp)

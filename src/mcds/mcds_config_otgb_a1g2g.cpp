@@ -15,9 +15,6 @@ const char* const CMcdsConfigOtgbA1g2g::mSocRegName[RS_SOC_REG_NUM] = {
 
 namespace {
 
-constexpr size_t REG_NAME_CMP_LEN = 64;
-constexpr size_t MOD_NAME_CMP_LEN = 16;
-constexpr uint32_t HALF_MASK = 0xFFFF;
 
 // Trigger-set codes of the DMA (TGS of DMA_OTSS); 0 stands for no code.
 uint32_t dmaTgs(mctrl_otgb_ts16_et ts)
@@ -72,122 +69,32 @@ bool tsEncodable(mctrl_otgb_src_et src, mctrl_otgb_ts16_et ts, uint32_t aurix_ge
     }
 }
 
-bool halfIsFree(const mctrl_otgb16_ctrl_st& h) { return h.src == MCTRL_OTGB_SRC_DISABLED; }
-
 }  // namespace
 
 CMcdsConfigOtgbA1g2g::CMcdsConfigOtgbA1g2g()
-    : mDeviceType(0),
-      mDeviceDes(mcds_get_device_des(0)),
-      mOtgbSrc{MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_SRC_DISABLED},
-      mSocReg{},
-      mSocRegValid{}
+    : CMcdsConfigOtgbCore(mSocRegName, RS_SOC_REG_NUM, RS_SOC_INT_OMISP, RS_SOC_INT_OMISN)
 {
-}
-
-void CMcdsConfigOtgbA1g2g::init(uint32_t device_type)
-{
-    mDeviceType = device_type;
-    mDeviceDes = mcds_get_device_des(device_type);
-    for (uint16_t sel = 0; sel < RS_SOC_REG_NUM; ++sel) {
-        mSocReg[sel] = mGetSocRegResetValue(sel);
-        mSocRegValid[sel] = false;
-    }
-}
-
-uint32_t CMcdsConfigOtgbA1g2g::mGeneration() const
-{
-    return mDeviceDes ? static_cast<uint32_t>(mDeviceDes->aurix_gen) : 0;
+    mDeviceDes = mcds_get_device_des(0);
 }
 
 uint32_t CMcdsConfigOtgbA1g2g::mGetSocRegResetValue(uint16_t /*sel*/) { return 0; }
 
-uint32_t CMcdsConfigOtgbA1g2g::mGetWriteProtectionMask(const char* reg_name)
+uint32_t CMcdsConfigOtgbA1g2g::mGetWriteProtectionMask(const char* reg_name) const
 {
     const size_t n = std::strlen(reg_name);
     return (n >= 4 && std::strcmp(reg_name + n - 4, "_OCS") == 0) ? 0x8u : 0u;
 }
 
-void CMcdsConfigOtgbA1g2g::mGetModName(const char* reg_name, char* mod_name, size_t len, uint32_t aurix_gen)
+void CMcdsConfigOtgbA1g2g::mGetModName(const char* reg_name, char* mod_name, size_t len) const
 {
-    size_t i = 0;
-    for (; reg_name[i] != '\0' && reg_name[i] != '_' && i + 1 < len; ++i) mod_name[i] = reg_name[i];
-    mod_name[i] = '\0';
+    CMcdsConfigOtgbCore::mGetModName(reg_name, mod_name, len);
     // The first generation calls the ADC module VADC.
-    if (aurix_gen == 1 && std::strncmp(mod_name, "EVAD", 4) == 0) std::snprintf(mod_name, len, "VADC");
-}
-
-uint16_t CMcdsConfigOtgbA1g2g::mGetSel(uint32_t addr)
-{
-    if (addr == ADDR_EVADC_OCS) return RS_SOC_EVADC_OCS;
-    const char* name = RegName.get_regname_from_addr(addr);
-    if (name == nullptr) return RS_SOC_ERROR;
-    for (uint16_t sel = 0; sel < RS_SOC_REG_NUM; ++sel)
-        if (std::strncmp(name, mSocRegName[sel], REG_NAME_CMP_LEN) == 0) return sel;
-    return RS_SOC_ERROR;
-}
-
-uint32_t CMcdsConfigOtgbA1g2g::mGetAddr(uint16_t sel)
-{
-    if (sel >= RS_SOC_REG_NUM) return 0;
-    if (sel == RS_SOC_EVADC_OCS) return ADDR_EVADC_OCS;
-    return RegName.get_addr_from_regname(mSocRegName[sel]);
-}
-
-void CMcdsConfigOtgbA1g2g::mSetValid(uint16_t sel, uint32_t value)
-{
-    mSocReg[sel] = value;
-    mSocRegValid[sel] = true;
-}
-
-// ---------------------------------------------------------------------------
-// Register access
-// ---------------------------------------------------------------------------
-
-bool CMcdsConfigOtgbA1g2g::set_reg(uint32_t addr, uint32_t value)
-{
-    const uint16_t sel = mGetSel(addr);
-    if (sel >= RS_SOC_REG_NUM) return false;
-    mSetValid(sel, value);
-    return true;
-}
-
-bool CMcdsConfigOtgbA1g2g::get_reg(uint32_t addr, uint32_t* value) const
-{
-    const uint16_t sel = mGetSel(addr);
-    if (sel >= RS_SOC_REG_NUM || !mSocRegValid[sel]) return false;
-    *value = mSocReg[sel];
-    return true;
-}
-
-const char* CMcdsConfigOtgbA1g2g::get_reg_name(uint32_t addr) const
-{
-    const uint16_t sel = mGetSel(addr);
-    return sel < RS_SOC_REG_NUM ? mSocRegName[sel] : nullptr;
-}
-
-void CMcdsConfigOtgbA1g2g::get_otgb_src(mctrl_otgb_src_et* otgb_src) const
-{
-    otgb_src[0] = mOtgbSrc[0];
-    otgb_src[1] = mOtgbSrc[1];
+    if (mGeneration() == 1 && std::strncmp(mod_name, "EVAD", 4) == 0) std::snprintf(mod_name, len, "VADC");
 }
 
 // ---------------------------------------------------------------------------
 // Encoding
 // ---------------------------------------------------------------------------
-
-void CMcdsConfigOtgbA1g2g::mSetOtgbOmispOmisn(uint32_t o01s, uint32_t omisp, uint32_t omisn)
-{
-    const uint32_t shift = o01s == 0 ? 0 : 16;
-    mSetValid(RS_SOC_INT_OMISP, mSocReg[RS_SOC_INT_OMISP] | (omisp & HALF_MASK) << shift);
-    mSetValid(RS_SOC_INT_OMISN, mSocReg[RS_SOC_INT_OMISN] | (omisn & HALF_MASK) << shift);
-}
-
-void CMcdsConfigOtgbA1g2g::mSetModuleReg(uint16_t sel, uint32_t h, unsigned half_bit, uint32_t tgs)
-{
-    mSetValid(sel, tgs | h << half_bit);
-    if (tgs != 0) mSetOtgbOmispOmisn(h, 0xFFFF, 0xFFFF);
-}
 
 void CMcdsConfigOtgbA1g2g::mSetOtgbCtrl_DMA(const mctrl_otgb_ctrl_st* oc)
 {
@@ -291,12 +198,7 @@ void CMcdsConfigOtgbA1g2g::mSetOtgbCtrl_VADC(const mctrl_otgb_ctrl_st* oc)
 
 void CMcdsConfigOtgbA1g2g::set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl)
 {
-    mOtgbSrc[0] = MCTRL_OTGB_SRC_DISABLED;
-    mOtgbSrc[1] = MCTRL_OTGB_SRC_DISABLED;
-    for (uint16_t sel = 0; sel < RS_SOC_REG_NUM; ++sel) {
-        mSocReg[sel] = mGetSocRegResetValue(sel);
-        mSocRegValid[sel] = false;
-    }
+    mClearForSet();
     if (otgb_ctrl == nullptr) return;
     mSetOtgbCtrl_DMA(otgb_ctrl);
     mSetOtgbCtrl_INT(otgb_ctrl);
@@ -308,19 +210,6 @@ void CMcdsConfigOtgbA1g2g::set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl)
 // ---------------------------------------------------------------------------
 // Decoding
 // ---------------------------------------------------------------------------
-
-mctrl_otgb16_ctrl_st* CMcdsConfigOtgbA1g2g::mGetModuleHalf(mctrl_otgb_ctrl_st* oc, uint16_t sel, uint32_t tgs_mask,
-                                                           unsigned half_bit, mctrl_otgb_src_et src, uint32_t* tgs) const
-{
-    if (!mSocRegValid[sel]) return nullptr;
-    const uint32_t v = mSocReg[sel];
-    *tgs = v & tgs_mask;
-    if (*tgs == 0) return nullptr;
-    mctrl_otgb16_ctrl_st& half = oc->otgb16[(v >> half_bit) & 1];
-    half.src = src;
-    half.instance = 0;
-    return &half;
-}
 
 void CMcdsConfigOtgbA1g2g::mGetOtgbCtrl_DMA(mctrl_otgb_ctrl_st* oc) const
 {
@@ -429,20 +318,6 @@ void CMcdsConfigOtgbA1g2g::mGetOtgbCtrl_VADC(mctrl_otgb_ctrl_st* oc) const
                                 : MCTRL_OTGB_TS16_COMPLEX;
 }
 
-void CMcdsConfigOtgbA1g2g::mOtgbCtrlFusion(const mctrl_otgb_ctrl_st* ocn, mctrl_otgb_ctrl_st* oc)
-{
-    for (uint32_t h = 0; h < 2; ++h) {
-        if (halfIsFree(ocn->otgb16[h])) continue;
-        if (halfIsFree(oc->otgb16[h])) {
-            oc->otgb16[h] = ocn->otgb16[h];
-        } else {
-            std::memset(&oc->otgb16[h], 0, sizeof(oc->otgb16[h]));
-            oc->otgb16[h].src = MCTRL_OTGB_SRC_COMPLEX;
-            oc->otgb16[h].ts16 = MCTRL_OTGB_TS16_COMPLEX;
-        }
-    }
-}
-
 void CMcdsConfigOtgbA1g2g::get_otgb_ctrl(mctrl_otgb_ctrl_st* otgb_ctrl)
 {
     std::memset(otgb_ctrl, 0, sizeof(*otgb_ctrl));
@@ -456,60 +331,7 @@ void CMcdsConfigOtgbA1g2g::get_otgb_ctrl(mctrl_otgb_ctrl_st* otgb_ctrl)
         (this->*module)(&scratch);
         mOtgbCtrlFusion(&scratch, otgb_ctrl);
     }
-    mOtgbSrc[0] = otgb_ctrl->otgb16[0].src;
-    mOtgbSrc[1] = otgb_ctrl->otgb16[1].src;
-}
-
-// ---------------------------------------------------------------------------
-// Sequences
-// ---------------------------------------------------------------------------
-
-void CMcdsConfigOtgbA1g2g::get_config_reg_sequence(uint32_t* addr, uint32_t* value, const char** name,
-                                                   uint16_t* num_reg, orvo_crsv_et crsv) const
-{
-    uint32_t r = *num_reg;
-    char prev_mod[MOD_NAME_CMP_LEN + 1] = "";
-    for (uint16_t sel = 0; sel < RS_SOC_REG_NUM; ++sel) {
-        if (!mSocRegValid[sel]) continue;
-        const uint32_t reg_addr = mGetAddr(sel);
-        // A register the loaded register-name table does not know cannot be written.
-        if (reg_addr == 0) continue;
-        char mod[MOD_NAME_CMP_LEN + 1];
-        mGetModName(mSocRegName[sel], mod, sizeof(mod), mGeneration());
-        if (std::strncmp(mod, prev_mod, MOD_NAME_CMP_LEN) != 0) {
-            std::snprintf(prev_mod, sizeof(prev_mod), "%s", mod);
-            if (crsv == ORVO_CRSV_HAR) {
-                char clc[MOD_NAME_CMP_LEN + 8];
-                std::snprintf(clc, sizeof(clc), "%.16s_CLC", mod);
-                const uint32_t clc_addr = RegName.get_addr_from_regname(clc);
-                if (clc_addr != 0) {
-                    addr[r] = clc_addr;
-                    value[r] = 0;
-                    name[r] = RegName.get_regname_from_addr(clc_addr);
-                    ++r;
-                }
-            }
-        }
-        addr[r] = reg_addr;
-        value[r] = mSocReg[sel] | mGetWriteProtectionMask(mSocRegName[sel]);
-        name[r] = mSocRegName[sel];
-        ++r;
-    }
-    *num_reg = static_cast<uint16_t>(r);
-}
-
-void CMcdsConfigOtgbA1g2g::get_cleanup_sequence(uint32_t* addr, uint32_t* value, uint32_t* num_reg) const
-{
-    uint32_t r = *num_reg;
-    for (uint16_t sel = 0; sel < RS_SOC_REG_NUM; ++sel) {
-        if (!mSocRegValid[sel]) continue;
-        const uint32_t reg_addr = mGetAddr(sel);
-        if (reg_addr == 0) continue;
-        addr[r] = reg_addr;
-        value[r] = mGetSocRegResetValue(sel) | mGetWriteProtectionMask(mSocRegName[sel]);
-        ++r;
-    }
-    *num_reg = r;
+    mCacheSources(otgb_ctrl);
 }
 
 // ---------------------------------------------------------------------------
@@ -532,7 +354,7 @@ const char* CMcdsConfigOtgbA1g2g::check_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb
     }
     scratch.set_otgb_ctrl(otgb_ctrl);
     for (uint16_t sel = 0; sel < RS_SOC_REG_NUM; ++sel) {
-        if (scratch.mSocRegValid[sel] && mGetAddr(sel) == 0) {
+        if (scratch.mSocRegValid[sel] && scratch.mGetAddr(sel) == 0) {
             std::snprintf(text, sizeof(text), "Trigger-bus register %s not known for this device", mSocRegName[sel]);
             return text;
         }

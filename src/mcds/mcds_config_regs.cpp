@@ -10,6 +10,7 @@
 #include "mcds_config_regs_a1g.h"
 #include "mcds_config_regs_a2g.h"
 #include "mcds_config_regs_internal.h"
+#include "mcds_config_regs_trace_common.h"
 
 CMcdsConfigRegs* Mcr = nullptr;
 
@@ -281,6 +282,70 @@ void CMcdsConfigRegs::mCopyPobConfig(uint32_t pob_index_src, uint32_t pob_index_
     set_pob_opoint(pob_index_src, MCTRL_OPOINT_DISABLED);
 }
 
+void CMcdsConfigRegs::mPtuIpTrigAction(const uint32_t* r, const mcr_trace::PtuRegs& p, uint32_t a, mctrl_tgact_et wp,
+                                       mctrl_tgact_et mcx, mctrl_opoint_et op, char* buf, pelra_ptu_ctrl_st* ptu)
+{
+    const uint32_t s = mcr_trace::slotGet(r, static_cast<uint16_t>(p.s + a), 0);
+    mctrl_tgact_et trig = MCTRL_TGACT_COMPLEX;
+    if (wp == MCTRL_TGACT_WATCHPOINT) trig = MCTRL_TGACT_WATCHPOINT;
+    else if (wp == MCTRL_TGACT_DISABLED) trig = s == 0 ? MCTRL_TGACT_COND_4DT : s == p.s_code ? MCTRL_TGACT_TIMESTAMP
+                                                                                              : MCTRL_TGACT_COMPLEX;
+    mctrl_tgact_et tgact = mGetTgactFromTrigWpMcx(trig, wp, mcx);
+    if (tgact == MCTRL_TGACT_WATCHPOINT) {
+        if (s == p.s_code) tgact = MCTRL_TGACT_WP_WITH_TS;
+        else if (s != 0) tgact = MCTRL_TGACT_COMPLEX;
+    }
+    ptu->tgact = tgact;
+    mcr_watchp_info_st* rec = mGetWatchpInfo(op, 6);
+    if (rec == nullptr) return;
+    if (mcr_trace::watchpShown(tgact)) mPrintCtrlTrigIp(buf, ptu->statecdtn_ip_tg, &ptu->ar_ip_tg);
+    mSetTrigWatchp(rec, tgact, op, "Trig CPU IP", buf);
+}
+
+void CMcdsConfigRegs::mPobDtuTrigWatchp(mctrl_opoint_et op, char* buf, const pelra_dtu_ctrl_trig_st* ct)
+{
+    mcr_watchp_info_st* w = mGetWatchpInfo(op, 7);
+    if (w == nullptr) return;
+    const bool otgb = op == MCTRL_OPOINT_OTGB;
+    if (mcr_trace::watchpShown(ct->tgact)) {
+        if (otgb) mctrl_data_comp_string_printf(buf, 32, &ct->dr, 127, 127);
+        else mPrintCtrlTrigData(buf, ct, 64);
+    }
+    mSetTrigWatchp(w, ct->tgact, op, otgb ? "Trig OTGB" : "Trig CPU Data", buf);
+}
+
+void CMcdsConfigRegs::mDelayWatchp(const mctrl_trg_delay_ctrl_st& d, char* buf)
+{
+    mcr_watchp_info_st* w = mGetWatchpInfo(MCTRL_OPOINT_MCDS, 3);
+    if (w == nullptr) return;
+    const uint32_t index = w->index;
+    std::memset(w, 0, sizeof(*w));
+    w->index = index;
+    if (d.mctrl_delay == MCTRL_DELAYED_TRG_DIS) return;
+    w->opoint = MCTRL_OPOINT_MCDS;
+    w->oper = "Trig Delayed";
+    w->info = MCR_WATCHP_INFO_TRIGGER_TRACE_DELAYED;
+    std::snprintf(buf, MCDS_STRLEN_COMMENT,
+                  d.mctrl_delay == MCTRL_DELAYED_TRG_CLK ? "Delayed (%u ticks) Trigger Trace Recording"
+                                                         : "Delayed (%u iterations) Trigger Trace Recording",
+                  static_cast<unsigned>(d.delay));
+    w->comment = buf;
+}
+
+void CMcdsConfigRegs::mSetTrigWatchp(mcr_watchp_info_st* w, mctrl_tgact_et tgact, mctrl_opoint_et op,
+                                          const char* oper, const char* comment)
+{
+    if (w == nullptr) return;
+    const uint32_t index = w->index;
+    std::memset(w, 0, sizeof(*w));
+    w->index = index;
+    if (tgact != MCTRL_TGACT_TRACE_REC && tgact != MCTRL_TGACT_WATCHPOINT && tgact != MCTRL_TGACT_WP_WITH_TS) return;
+    w->opoint = op;
+    w->oper = oper;
+    w->comment = comment;
+    if (tgact == MCTRL_TGACT_TRACE_REC) w->info = MCR_WATCHP_INFO_TRIGGER_TRACE;
+}
+
 // ---------------------------------------------------------------------------
 // Configuration records
 // ---------------------------------------------------------------------------
@@ -297,7 +362,7 @@ bool CMcdsConfigRegs::get_mcdsconfig(orvo_crsv_et crsv, const orvo_mcdsc_st** mc
     mLastError[0] = '\0';
     get_config_reg_sequence(seq_addr, seq_value, seq_name, &n, crsv);
     if (n == 0 || n > ORVO_MCDSC_MAX_NUM_REG) {
-        if (mLastError[0] == '\0') mSetLastError("Start variant not supported by this device");
+        if (mLastError[0] == '\0') mSetLastError(MCR_TXT_CRSV_NOT_SERVED);
         return false;
     }
     std::memset(&mMcdsc, 0, sizeof(mMcdsc));

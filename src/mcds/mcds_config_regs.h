@@ -9,6 +9,10 @@
 #include "orvo_lib.h"
 #include "orvo_lib_configurator.h"
 
+namespace mcr_trace {
+struct PtuRegs;
+}
+
 // Capacity a caller must give a register write sequence.
 constexpr uint16_t MCDS_MAX_NUM_REGS = 1450;
 // Processor observation blocks a model addresses (indexes 0 to 5).
@@ -19,6 +23,8 @@ constexpr uint32_t MCDS_MAX_NUM_BOB_SRI = 2;
 constexpr uint32_t MCR_WATCHP_PER_OB_MAX_NUM = 16;
 // Watchpoint indexes of one observation block.
 constexpr uint32_t MCR_WATCHP_PER_OB_MAX_NUM_HW = 8;
+// Text of get_mcdsconfig for a start variant the model does not serve.
+constexpr const char* MCR_TXT_CRSV_NOT_SERVED = "Start variant not supported by this device";
 // Length of the model's last-error text.
 constexpr uint32_t ERROR_STR_LEN = 256;
 
@@ -186,6 +192,18 @@ protected:
     void mCopyPobConfig(uint32_t pob_index_src, uint32_t pob_index_tgt);
     void mPrintCtrlTrigData(char* comment, const pelra_dtu_ctrl_trig_st* ct, uint8_t comp_width);
     void mPrintCtrlTrigIp(char* comment, mctrl_statecdtn_et statecdtn, const mctrl_addr_range_st* range);
+    // Action of a POB's IP trigger (registers p at adder of the image r) from its
+    // watchpoint and trace-recording parts and the time-stamp slot; stores it in
+    // ptu->tgact and fills the trigger's watchpoint record of point op (comment in buf).
+    void mPtuIpTrigAction(const uint32_t* r, const mcr_trace::PtuRegs& p, uint32_t adder, mctrl_tgact_et wp,
+                          mctrl_tgact_et mcx, mctrl_opoint_et op, char* buf, pelra_ptu_ctrl_st* ptu);
+    // Fills the record of a POB's data trigger (CPU data or trigger bus) of point op.
+    void mPobDtuTrigWatchp(mctrl_opoint_et op, char* buf, const pelra_dtu_ctrl_trig_st* ct);
+    // Fills the MCDS record of the delayed trigger (comment in buf).
+    void mDelayWatchp(const mctrl_trg_delay_ctrl_st& d, char* buf);
+    // Fills a trigger's watchpoint record (cleared first; nothing for a null record).
+    void mSetTrigWatchp(mcr_watchp_info_st* w, mctrl_tgact_et tgact, mctrl_opoint_et op, const char* oper,
+                        const char* comment);
     // Copies a text into mLastError (bounded, always terminated).
     void mSetLastError(const char* text);
     // First step of init: the device type, a writable unchanged model, no error text.

@@ -135,25 +135,9 @@ uint32_t CMcdsConfigRegsA1g2g::mGetRsAdderSriBndRng(uint32_t bob_index) const
 void CMcdsConfigRegsA1g2g::mPobPtuSetIpTrigAction(uint32_t pob_index, const PtuRegs& p, uint32_t a,
                                                   mctrl_tgact_et wp, mctrl_tgact_et mcx, pelra_ptu_ctrl_st* ptu)
 {
-    const uint32_t s = slotGet(mMcdsReg, static_cast<uint16_t>(p.s + a), 0);
-    mctrl_tgact_et trig = MCTRL_TGACT_COMPLEX;
-    if (wp == MCTRL_TGACT_WATCHPOINT) trig = MCTRL_TGACT_WATCHPOINT;
-    else if (wp == MCTRL_TGACT_DISABLED) trig = s == 0 ? MCTRL_TGACT_COND_4DT : s == p.s_code ? MCTRL_TGACT_TIMESTAMP
-                                                                                                : MCTRL_TGACT_COMPLEX;
-    mctrl_tgact_et tgact = mGetTgactFromTrigWpMcx(trig, wp, mcx);
-    if (tgact == MCTRL_TGACT_WATCHPOINT) {
-        if (s == p.s_code) tgact = MCTRL_TGACT_WP_WITH_TS;
-        else if (s != 0) tgact = MCTRL_TGACT_COMPLEX;
-    }
-    ptu->tgact = tgact;
-
     mctrl_opoint_et op = MCTRL_OPOINT_DISABLED;
     get_pob_opoint(pob_index, &op);
-    mcr_watchp_info_st* rec = mGetWatchpInfo(op, 6);
-    if (rec == nullptr) return;
-    char* buf = mWatchpCommentPobIp[pob_index];
-    if (watchpShown(tgact)) mPrintCtrlTrigIp(buf, ptu->statecdtn_ip_tg, &ptu->ar_ip_tg);
-    mSetTrigWatchp(rec, tgact, op, "Trig CPU IP", buf);
+    mPtuIpTrigAction(mMcdsReg, p, a, wp, mcx, op, mWatchpCommentPobIp[pob_index], ptu);
 }
 
 mcr_watchp_info_st* CMcdsConfigRegsA1g2g::mGetWatchpInfo(mctrl_opoint_et op, uint32_t watchp_index)
@@ -196,20 +180,6 @@ bool CMcdsConfigRegsA1g2g::mBobSriIndexAccepted(uint32_t bob_index)
     if (bob_index < mNumBobSri && bob_index < MCDS_MAX_NUM_BOB_SRI) return true;
     mSettingRefusal = "bob_index: no such SRI bus observation block on this device";
     return false;
-}
-
-void CMcdsConfigRegsA1g2g::mSetTrigWatchp(mcr_watchp_info_st* w, mctrl_tgact_et tgact, mctrl_opoint_et op,
-                                          const char* oper, const char* comment)
-{
-    if (w == nullptr) return;
-    const uint32_t index = w->index;
-    std::memset(w, 0, sizeof(*w));
-    w->index = index;
-    if (!watchpShown(tgact)) return;
-    w->opoint = op;
-    w->oper = oper;
-    w->comment = comment;
-    if (tgact == MCTRL_TGACT_TRACE_REC) w->info = MCR_WATCHP_INFO_TRIGGER_TRACE;
 }
 
 mctrl_tgact_et CMcdsConfigRegsA1g2g::mGetTgactWp(uint16_t rs_act, uint8_t evt_reg_index) const

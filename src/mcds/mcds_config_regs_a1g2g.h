@@ -131,9 +131,6 @@ protected:
     mcr_watchp_info_st* mGetWatchpInfo(mctrl_opoint_et opoint, uint32_t watchp_index) override;
     mctrl_tgact_et mGetTgactWp(uint16_t rs_act, uint8_t evt_reg_index) const;
     void mSetTgactWp(uint16_t rs_act, uint8_t evt_reg_index, mctrl_tgact_et tgact);
-    // Fills a trigger's watchpoint record (cleared first; nothing for a null record).
-    void mSetTrigWatchp(mcr_watchp_info_st* w, mctrl_tgact_et tgact, mctrl_opoint_et op, const char* oper,
-                        const char* comment);
     // Action of a POB's IP trigger (registers p at the POB's adder) from its watchpoint
     // and trace-recording parts and the time-stamp slot; stores it in ptu->tgact and
     // fills the trigger's watchpoint record.

@@ -250,15 +250,7 @@ void CMcdsConfigRegsA1g2g::mPobDtuSetTrigWatchp(uint32_t pob_index, const pelra_
 {
     mctrl_opoint_et op = MCTRL_OPOINT_DISABLED;
     get_pob_opoint(pob_index, &op);
-    mcr_watchp_info_st* w = mGetWatchpInfo(op, 7);
-    if (w == nullptr) return;
-    char* buf = mWatchpCommentPobDtu[pob_index];
-    const bool otgb = op == MCTRL_OPOINT_OTGB;
-    if (watchpShown(ct->tgact)) {
-        if (otgb) mctrl_data_comp_string_printf(buf, 32, &ct->dr, 127, 127);
-        else mPrintCtrlTrigData(buf, ct, 64);
-    }
-    mSetTrigWatchp(w, ct->tgact, op, otgb ? "Trig OTGB" : "Trig CPU Data", buf);
+    mPobDtuTrigWatchp(op, mWatchpCommentPobDtu[pob_index], ct);
 }
 
 void CMcdsConfigRegsA1g2g::mBobSriDtuSetTrig(uint32_t bob_index, const pelra_dtu_ctrl_trig_st* ct)

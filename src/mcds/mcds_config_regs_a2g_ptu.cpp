@@ -172,20 +172,7 @@ void CMcdsConfigRegsA2g::get_mcx_delay_trigger(mctrl_trg_delay_ctrl_st* ctrl)
     }
     mDelayCtrl = d;
     *ctrl = d;
-    mcr_watchp_info_st* w = mGetWatchpInfo(MCTRL_OPOINT_MCDS, 3);
-    if (w == nullptr) return;
-    const uint32_t index = w->index;
-    std::memset(w, 0, sizeof(*w));
-    w->index = index;
-    if (d.mctrl_delay == MCTRL_DELAYED_TRG_DIS) return;
-    w->opoint = MCTRL_OPOINT_MCDS;
-    w->oper = "Trig Delayed";
-    w->info = MCR_WATCHP_INFO_TRIGGER_TRACE_DELAYED;
-    std::snprintf(mWatchpCommentDelayedTrig, sizeof(mWatchpCommentDelayedTrig),
-                  d.mctrl_delay == MCTRL_DELAYED_TRG_CLK ? "Delayed (%u ticks) Trigger Trace Recording"
-                                                         : "Delayed (%u iterations) Trigger Trace Recording",
-                  static_cast<unsigned>(d.delay));
-    w->comment = mWatchpCommentDelayedTrig;
+    mDelayWatchp(d, mWatchpCommentDelayedTrig);
 }
 
 // ---------------------------------------------------------------------------

@@ -107,26 +107,9 @@ void CMcdsConfigRegsA2g::mPobDtuGetTrig(uint32_t pob_index, pelra_dtu_ctrl_trig_
     const uint32_t adder = mGetRsAdderPob(pob_index);
     const TrigRegs t = trigRegsPob(adder);
     dtuGetTrig(mMcdsReg, t, ct);
-    if (mMcdsReg[t.evt] != 0) {
-        switch (eiqGet(mMcdsReg, t.evt, 5)) {
-        case EIQ_DIRECT: ct->ip_trig_condition = MCTRL_RANGE_IN; break;
-        case EIQ_INVERTED: ct->ip_trig_condition = MCTRL_RANGE_OO; break;
-        case EIQ_IGNORED: ct->ip_trig_condition = MCTRL_RANGE_DISABLED; break;
-        default: ct->tgact = MCTRL_TGACT_COMPLEX; break;
-        }
-        const uint16_t msk = static_cast<uint16_t>(RS_MCDS_TCXACMSK1 + adder);
-        const uint32_t bnd = mMcdsReg[RS_MCDS_TCXACBND1 + adder];
-        const uint32_t rng = mMcdsReg[RS_MCDS_TCXACRNG1 + adder];
-        if (mMcdsReg[msk] == resetValue(msk)) {
-            ct->acctp = MCTRL_ACCTP_ALL;
-        } else {
-            const uint32_t m = mMcdsReg[msk] & 0x3FFF;
-            if (m == 0x2000 && bnd == 0x2000 && rng == 0) ct->acctp = MCTRL_ACCTP_READ;
-            else if (m == 0x1000 && bnd == 0x1000 && rng == 0) ct->acctp = MCTRL_ACCTP_WRITE;
-            else if (m == 0x3000 && bnd == 0x1000 && rng == 0x2000) ct->acctp = MCTRL_ACCTP_ALL;
-            else ct->acctp = MCTRL_ACCTP_COMPLEX;
-        }
-    }
+    const AcctpRegs ac = {static_cast<uint16_t>(RS_MCDS_TCXACBND1 + adder), static_cast<uint16_t>(RS_MCDS_TCXACRNG1 + adder),
+                          static_cast<uint16_t>(RS_MCDS_TCXACMSK1 + adder)};
+    if (mMcdsReg[t.evt] != 0) pobTrigAcctpGet(mMcdsReg, GEN, ac, t.evt, 5, ct);
     const mctrl_tgact_et wp = mGetTgactWp(static_cast<uint16_t>(RS_MCDS_TCXACT18 + adder), 4);
     const mctrl_tgact_et mcx = mPobGetTgactMcx(pob_index, true);
     ct->tgact = applyTimestamp(mGetTgactFromTrigWpMcx(ct->tgact, wp, mcx),
@@ -145,15 +128,7 @@ void CMcdsConfigRegsA2g::mPobDtuSetTrig(uint32_t pob_index, const pelra_dtu_ctrl
     const uint16_t bnd = static_cast<uint16_t>(RS_MCDS_TCXACBND1 + adder);
     const uint16_t rng = static_cast<uint16_t>(RS_MCDS_TCXACRNG1 + adder);
     if (mMcdsReg[t.evt] != 0) {
-        switch (ct->acctp) {
-        case MCTRL_ACCTP_READ: mMcdsReg[msk] = 0x2000; mMcdsReg[bnd] = 0x2000; mMcdsReg[rng] = 0; break;
-        case MCTRL_ACCTP_WRITE: mMcdsReg[msk] = 0x1000; mMcdsReg[bnd] = 0x1000; mMcdsReg[rng] = 0; break;
-        default: mMcdsReg[msk] = 0x3000; mMcdsReg[bnd] = 0x1000; mMcdsReg[rng] = 0x2000; break;
-        }
-        eiqSet(mMcdsReg, t.evt, 5,
-               ct->ip_trig_condition == MCTRL_RANGE_IN   ? EIQ_DIRECT
-               : ct->ip_trig_condition == MCTRL_RANGE_OO ? EIQ_INVERTED
-                                                         : EIQ_IGNORED);
+        pobTrigAcctpSet(mMcdsReg, GEN, {bnd, rng, msk}, t.evt, 5, ct);
     } else {
         mMcdsReg[bnd] = resetValue(bnd);
         mMcdsReg[rng] = resetValue(rng);
@@ -238,34 +213,10 @@ void CMcdsConfigRegsA2g::mPobDtuSetObdtm(uint32_t pob_index, mctrl_obdtm_et obdt
 }
 
 void CMcdsConfigRegsA2g::mPobDtuGetObdtm(uint32_t pob_index, mctrl_range_et ar_data0_ctrl, mctrl_obdtm_et* obdtm,
-                                         mctrl_rqdop_et* rqdop) const
+                                        mctrl_rqdop_et* rqdop) const
 {
-    const uint32_t a = mGetRsAdderPob(pob_index);
-    bool on[4] = {};
-    bool q = false;
-    for (uint32_t i = 0; i < 4; ++i) {
-        const uint32_t v = mMcdsReg[RS_MCDS_TCXACT2 + a + i];
-        if (v == 0 || v == 0xCF || v == 0xCF000000) continue;
-        if (v == RV_TCACT_DTU[0]) {
-            on[i] = true;
-        } else if (v == RV_TCACT_DTU[1] || v == RV_TCACT_DTU[2]) {
-            on[i] = true;
-            q = true;
-        } else {
-            *obdtm = MCTRL_OBDTM_COMPLEX;
-            *rqdop = MCTRL_RQDOP_COMPLEX;
-            return;
-        }
-    }
-    *obdtm = obdtmFromPattern(on[0], on[1], on[2], on[3], true);
-    if (*obdtm == MCTRL_OBDTM_COMPLEX) {
-        *rqdop = MCTRL_RQDOP_COMPLEX;
-        return;
-    }
-    if (*obdtm == MCTRL_OBDTM_DISABLED) *rqdop = MCTRL_RQDOP_DISABLED;
-    else if (ar_data0_ctrl == MCTRL_RANGE_IN) *rqdop = q ? MCTRL_RQDOP_PQ_OR_IN : MCTRL_RQDOP_IN;
-    else if (ar_data0_ctrl == MCTRL_RANGE_OO) *rqdop = q ? MCTRL_RQDOP_PQ_OR_OO : MCTRL_RQDOP_OO;
-    else *rqdop = q ? MCTRL_RQDOP_PQ_ONLY : MCTRL_RQDOP_DISABLED;
+    pobObdtmRead(mMcdsReg, static_cast<uint16_t>(RS_MCDS_TCXACT2 + mGetRsAdderPob(pob_index)), true, ar_data0_ctrl,
+                 obdtm, rqdop);
 }
 
 void CMcdsConfigRegsA2g::get_pob_dtu_ctrl(uint32_t pob_index, pelra_dtu_ctrl_st* dtu_ctrl)

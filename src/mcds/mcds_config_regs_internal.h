@@ -124,9 +124,9 @@ extern const char* const EMEM_FILL_NAMES[9];
 extern const char* const CPU_OCS_NAMES[6];
 
 // Trigger-bus part of a write sequence; a writer without room for all of it overflows.
-inline void seqAddOtgb(SeqWriter& w, const CMcdsConfigOtgbA1g2g& otgb, orvo_crsv_et crsv)
+inline void seqAddOtgb(SeqWriter& w, const CMcdsConfigOtgbCore& otgb, orvo_crsv_et crsv)
 {
-    if (w.room() < CMcdsConfigOtgbA1g2g::MAX_SEQUENCE_ENTRIES) {
+    if (w.room() < otgb.max_sequence_entries()) {
         w.overflow = true;
         return;
     }
@@ -136,9 +136,9 @@ inline void seqAddOtgb(SeqWriter& w, const CMcdsConfigOtgbA1g2g& otgb, orvo_crsv
 }
 
 // Trigger-bus part of a cleanup; a writer without room for all of it overflows.
-inline void seqAddOtgbCleanup(SeqWriter& w, const CMcdsConfigOtgbA1g2g& otgb)
+inline void seqAddOtgbCleanup(SeqWriter& w, const CMcdsConfigOtgbCore& otgb)
 {
-    if (w.room() < CMcdsConfigOtgbA1g2g::MAX_CLEANUP_ENTRIES) {
+    if (w.room() < otgb.max_cleanup_entries()) {
         w.overflow = true;
         return;
     }

@@ -2,6 +2,7 @@
 #include "mcds_config_regs_trace_common.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace mcr_trace {
 
@@ -10,6 +11,10 @@ static_assert(RS_MCDS_SPBEARNG0 == RS_MCDS_SPBEABND0 + 1 && RS_MCDS_SPBEABND1 ==
 static_assert(RS_MCDS_TCXIPRNG0 == RS_MCDS_TCXIPBND0 + 1 && RS_MCDS_TCXIPBND1 == RS_MCDS_TCXIPBND0 + 2 &&
                   RS_MCDS_TCXIPBND3 == RS_MCDS_TCXIPBND0 + 6 && RS_MCDS_TCXIPRNG3 == RS_MCDS_TCXIPBND0 + 7,
               "IP comparators are bound/range pairs");
+static_assert(RS_TM_M0_TCXIPRNG0 == RS_TM_M0_TCXIPBND0 + 1 && RS_TM_M0_TCXIPBND3 == RS_TM_M0_TCXIPBND0 + 6 &&
+                  RS_TM_M0_TCXIPRNG3 == RS_TM_M0_TCXIPBND0 + 7 && RS_TM_M0_TCXWDHBND0 == RS_TM_M0_TCXWDBND0 + 1 &&
+                  RS_TM_M0_TCXWDHRNG0 == RS_TM_M0_TCXWDRNG0 + 1 && RS_TM_M0_TCXWDHMSK0 == RS_TM_M0_TCXWDMSK0 + 1,
+              "third-generation comparators keep the layout of the shared encoders");
 static_assert(RS_MCDS_SRI1EARNG0 == RS_MCDS_SRI1EABND0 + 1 && RS_MCDS_SRI1EABND2 == RS_MCDS_SRI1EABND0 + 4 &&
                   RS_MCDS_TCXEABND2 == RS_MCDS_TCXEABND0 + 4 && RS_MCDS_TCXEARNG2 == RS_MCDS_TCXEABND0 + 5,
               "address comparators are bound/range pairs");
@@ -365,6 +370,186 @@ void masterQualiGet(const uint32_t* r, Gen gen, const MasterRegs& m, pelra_dtu_c
     tq->busma = busma;
 }
 
+// ---------------------------------------------------------------------------
+// Bus masters of the third generation and RC1
+// ---------------------------------------------------------------------------
+
+namespace {
+// How a master's sub-channel field is used: not compared, the CPU ports, a channel
+// number of the host record, or the instance of a two-instance master.
+enum class Sub : uint8_t { None, Cpu, Channel, Instance };
+struct MasterA3g {
+    mctrl_busma_et busma;
+    uint8_t number;
+    Sub sub;
+    uint8_t instance;  // Sub::Instance: the sub-channel value
+};
+const MasterA3g MASTERS_A3G[] = {
+    {MCTRL_BUSMA_CPU0, 0, Sub::Cpu, 0},       {MCTRL_BUSMA_CPU1, 1, Sub::Cpu, 0},
+    {MCTRL_BUSMA_CPU2, 2, Sub::Cpu, 0},       {MCTRL_BUSMA_CPU3, 3, Sub::Cpu, 0},
+    {MCTRL_BUSMA_CPU4, 4, Sub::Cpu, 0},       {MCTRL_BUSMA_CPU5, 5, Sub::Cpu, 0},
+    {MCTRL_BUSMA_CPUCS, 6, Sub::Cpu, 0},      {MCTRL_BUSMA_DMA0, 8, Sub::Channel, 0},
+    {MCTRL_BUSMA_DMA1, 9, Sub::Channel, 0},   {MCTRL_BUSMA_RDMA, 10, Sub::None, 0},
+    {MCTRL_BUSMA_HSSL0, 12, Sub::Instance, 0}, {MCTRL_BUSMA_HSSL1, 12, Sub::Instance, 1},
+    {MCTRL_BUSMA_GETH0, 13, Sub::Instance, 0}, {MCTRL_BUSMA_GETH1, 13, Sub::Instance, 1},
+    {MCTRL_BUSMA_DRET0, 14, Sub::Instance, 0}, {MCTRL_BUSMA_DRET1, 14, Sub::Instance, 1},
+    {MCTRL_BUSMA_CBS, 15, Sub::None, 0},      {MCTRL_BUSMA_LETH0, 17, Sub::Instance, 0},
+    {MCTRL_BUSMA_LETH1, 17, Sub::Instance, 1}, {MCTRL_BUSMA_PPU0, 20, Sub::None, 0},
+    {MCTRL_BUSMA_RIF0, 23, Sub::Instance, 0}, {MCTRL_BUSMA_RIF1, 23, Sub::Instance, 1},
+    {MCTRL_BUSMA_RMEM, 24, Sub::None, 0},     {MCTRL_BUSMA_SDMMC0, 25, Sub::None, 0},
+    {MCTRL_BUSMA_XSPI0, 26, Sub::None, 0},    {MCTRL_BUSMA_GTM0, 27, Sub::None, 0},
+    {MCTRL_BUSMA_CANXL0, 28, Sub::None, 0},   {MCTRL_BUSMA_PCIE0, 29, Sub::Instance, 0},
+    {MCTRL_BUSMA_PCIE1, 29, Sub::Instance, 1}, {MCTRL_BUSMA_TRIF, 30, Sub::None, 0},
+};
+// Masters whose sub-channel field reads back into busma_sub although they have none to set.
+bool subReadBack(mctrl_busma_et b)
+{
+    return b == MCTRL_BUSMA_RDMA || b == MCTRL_BUSMA_CBS || b == MCTRL_BUSMA_PPU0;
+}
+const MasterA3g* masterA3g(mctrl_busma_et b)
+{
+    for (const auto& m : MASTERS_A3G)
+        if (m.busma == b) return &m;
+    return nullptr;
+}
+constexpr uint32_t AC_MASTER = 0x3E;
+constexpr uint32_t AC_MASTER_SUB = 0x1FFE;
+constexpr uint32_t AC_KIND = 0x6000;
+constexpr uint32_t AC_VM = 0x70000;
+constexpr uint32_t AC_PRS = 0x700000;
+constexpr uint32_t CPU_C0_RANGE = 6;
+}  // namespace
+
+void masterQualiSetA3g(uint32_t* r, const MasterRegs& m, const pelra_dtu_ctrl_tq_st* tq)
+{
+    r[m.msk] &= 0x80000000u;
+    r[m.bnd] = 0;
+    r[m.rng] = 0;
+    if (tq->vm >= 0 && tq->vm <= 7) {
+        r[m.msk] |= AC_VM;
+        r[m.bnd] |= static_cast<uint32_t>(tq->vm) << 16;
+        eiqSet(r, m.evt, m.eiq, EIQ_DIRECT);
+    }
+    if (tq->prs >= 0 && tq->prs <= 7) {
+        r[m.msk] |= AC_PRS;
+        r[m.bnd] |= static_cast<uint32_t>(tq->prs) << 20;
+        eiqSet(r, m.evt, m.eiq, EIQ_DIRECT);
+    }
+    if (tq->dtubmq != MCTRL_DTUBMQ_DISABLED) {
+        // The exclusion inverts the whole comparator, virtual machine and access qualifier included.
+        eiqSet(r, m.evt, m.eiq, tq->dtubmq == MCTRL_DTUBMQ_ONLY ? EIQ_DIRECT : EIQ_INVERTED);
+        if (tq->busma == MCTRL_BUSMA_DISABLED) {
+            r[m.msk] &= ~0x1FFEu;
+            r[m.bnd] &= ~0x1FFEu;
+            r[m.rng] &= ~0x1FFEu;
+        } else if (tq->busma != MCTRL_BUSMA_COMPLEX) {
+            uint32_t number = 0;
+            uint32_t range = 0;
+            int32_t sub = -1;
+            const MasterA3g* e = tq->busma == MCTRL_BUSMA_CPU_C0 ? masterA3g(MCTRL_BUSMA_CPU0) : masterA3g(tq->busma);
+            if (tq->busma == MCTRL_BUSMA_CPU_C0) range = CPU_C0_RANGE;
+            if (e != nullptr) {  // the record check refuses masters without a number
+                number = e->number;
+                switch (e->sub) {
+                case Sub::Cpu:
+                    if (tq->busma_sub == MCTRL_BMSUB_CPU_DMI) sub = 0;
+                    else if (tq->busma_sub == MCTRL_BMSUB_CPU_DMISAFE) sub = 1;
+                    else if (tq->busma_sub == MCTRL_BMSUB_CPU_PMI) sub = 4;
+                    break;
+                case Sub::Channel:
+                    if (tq->busma_sub >= 0 && tq->busma_sub < 128) sub = tq->busma_sub;
+                    break;
+                case Sub::Instance: sub = e->instance; break;
+                case Sub::None: break;
+                }
+            }
+            r[m.rng] |= range * 2;
+            if (sub < 0) {
+                r[m.msk] |= AC_MASTER;
+                r[m.bnd] |= number * 2;
+            } else {
+                r[m.msk] |= AC_MASTER_SUB;
+                r[m.bnd] |= static_cast<uint32_t>(sub) << 6 | number * 2;
+            }
+        }
+    }
+    r[m.msk] &= ~AC_KIND;
+    r[m.bnd] &= ~AC_KIND;
+    r[m.rng] &= ~AC_KIND;
+    if (obdtmIsWrite(tq->obdtm)) {
+        r[m.msk] |= 0x2000;
+        r[m.bnd] |= 0x2000;
+    } else if (obdtmIsRead(tq->obdtm)) {
+        r[m.msk] |= 0x4000;
+        r[m.bnd] |= 0x4000;
+    }
+}
+
+void masterQualiGetA3g(const uint32_t* r, const MasterRegs& m, pelra_dtu_ctrl_tq_st* tq)
+{
+    tq->dtubmq = MCTRL_DTUBMQ_DISABLED;
+    tq->busma = MCTRL_BUSMA_DISABLED;
+    tq->busma_sub = -1;
+    tq->vm = -1;
+    tq->prs = -1;
+    const evt_eiq_et q = eiqGet(r, m.evt, m.eiq);
+    if (q == EIQ_DIRECT) tq->dtubmq = MCTRL_DTUBMQ_ONLY;
+    else if (q == EIQ_INVERTED) tq->dtubmq = MCTRL_DTUBMQ_EXCLUDE;
+    else return;
+    const uint32_t msk = r[m.msk];
+    const uint32_t bnd = r[m.bnd];
+    const uint32_t rng = r[m.rng];
+    if ((msk & AC_VM) == AC_VM) tq->vm = static_cast<int8_t>((bnd >> 16) & 7);
+    if ((msk & AC_PRS) == AC_PRS) tq->prs = static_cast<int8_t>((bnd >> 20) & 7);
+    if ((msk & AC_MASTER) == 0) {
+        tq->dtubmq = MCTRL_DTUBMQ_DISABLED;
+        return;
+    }
+    tq->busma = MCTRL_BUSMA_COMPLEX;
+    if ((msk & AC_MASTER) != AC_MASTER) return;
+    const uint32_t sub = (bnd >> 6) & 0x7F;
+    const uint32_t number = (bnd >> 1) & 0x1F;
+    const bool sub_compared = (msk & AC_MASTER_SUB) == AC_MASTER_SUB;
+    if ((msk & 0x1FC0) != 0 && !sub_compared) return;
+    if (sub != 0 && !sub_compared) return;
+    const uint32_t range = (rng >> 1) & 0xFFF;
+    if (range != 0) {
+        if (number != 0 || range != CPU_C0_RANGE) return;
+    }
+    const MasterA3g* found = nullptr;
+    for (const auto& e : MASTERS_A3G) {
+        if (e.number != number) continue;
+        if (e.sub == Sub::Instance && (!sub_compared || e.instance != sub)) continue;
+        found = &e;
+        break;
+    }
+    if (found == nullptr) return;
+    mctrl_busma_et busma = range != 0 ? MCTRL_BUSMA_CPU_C0 : found->busma;
+    int16_t busma_sub = -1;
+    switch (found->sub) {
+    case Sub::Cpu:
+        if (sub_compared) {
+            if (sub == 0) busma_sub = MCTRL_BMSUB_CPU_DMI;
+            else if (sub == 1) busma_sub = MCTRL_BMSUB_CPU_DMISAFE;
+            else if (sub == 4) busma_sub = MCTRL_BMSUB_CPU_PMI;
+            else return;
+        }
+        break;
+    case Sub::Channel:
+        if (sub_compared) busma_sub = static_cast<int16_t>(sub);
+        break;
+    case Sub::Instance: break;
+    case Sub::None:
+        if (sub_compared) {
+            if (!subReadBack(found->busma) && sub != 0) return;
+            if (subReadBack(found->busma)) busma_sub = static_cast<int16_t>(sub);
+        }
+        break;
+    }
+    tq->busma = busma;
+    tq->busma_sub = busma_sub;
+}
+
 void obdtmWrite(uint32_t* r, const ObdtmRegs& a, mctrl_obdtm_et obdtm, uint32_t on_value)
 {
     bool wdat = false, wadr = false, rdat = false, radr = false;
@@ -398,6 +583,33 @@ mctrl_obdtm_et obdtmFromPattern(bool wdat, bool wadr, bool rdat, bool radr, bool
     case 0xD: return has_rdat ? MCTRL_OBDTM_COMPLEX : MCTRL_OBDTM_ADRW;
     default: return MCTRL_OBDTM_COMPLEX;
     }
+}
+
+void pobObdtmRead(const uint32_t* r, uint16_t act2, bool legacy_off, mctrl_range_et ar_data0_ctrl, mctrl_obdtm_et* obdtm,
+                  mctrl_rqdop_et* rqdop)
+{
+    bool on[4] = {};
+    bool q = false;
+    for (uint16_t i = 0; i < 4; ++i) {
+        const uint32_t v = r[act2 + i];
+        if (v == 0 || (legacy_off && (v == 0xCF || v == 0xCF000000))) continue;
+        if (v == 0xC6) {
+            on[i] = true;
+        } else if (v == 0xC80000 || v == 0xC800C6) {
+            on[i] = true;
+            q = true;
+        } else {
+            *obdtm = MCTRL_OBDTM_COMPLEX;
+            *rqdop = MCTRL_RQDOP_COMPLEX;
+            return;
+        }
+    }
+    *obdtm = obdtmFromPattern(on[0], on[1], on[2], on[3], true);
+    if (*obdtm == MCTRL_OBDTM_COMPLEX) *rqdop = MCTRL_RQDOP_COMPLEX;
+    else if (*obdtm == MCTRL_OBDTM_DISABLED) *rqdop = MCTRL_RQDOP_DISABLED;
+    else if (ar_data0_ctrl == MCTRL_RANGE_IN) *rqdop = q ? MCTRL_RQDOP_PQ_OR_IN : MCTRL_RQDOP_IN;
+    else if (ar_data0_ctrl == MCTRL_RANGE_OO) *rqdop = q ? MCTRL_RQDOP_PQ_OR_OO : MCTRL_RQDOP_OO;
+    else *rqdop = q ? MCTRL_RQDOP_PQ_ONLY : MCTRL_RQDOP_DISABLED;
 }
 
 mctrl_obdtm_et obdtmRead(const uint32_t* r, const ObdtmRegs& a, uint32_t on_value)
@@ -502,15 +714,19 @@ void dtuSetTrig(uint32_t* r, const TrigRegs& t, const pelra_dtu_ctrl_trig_st* ct
 
 void busAcctpGet(const uint32_t* r, Gen gen, const AcctpRegs& a, pelra_dtu_ctrl_trig_st* ct)
 {
-    const uint32_t on_bnd = gen == Gen::A1g ? 0x3FF : 0x1000;
-    const uint32_t on_rng = gen == Gen::A1g ? 0xFFF : 0x2000;
+    // The access-kind pulses: bits 11..10 on the first generation, 13..12 on the second,
+    // 14..13 on the third generation and RC1.
+    const unsigned shift = gen == Gen::A3g ? 13 : 12;
+    const uint32_t on_bnd = gen == Gen::A1g ? 0x3FF : 1u << shift;
+    const uint32_t on_rng = gen == Gen::A1g ? 0xFFF : 2u << shift;
     if (ct->tgact == MCTRL_TGACT_DISABLED) {
-        bool reset = r[a.bnd] == resetValue(a.bnd) && r[a.rng] == resetValue(a.rng);
-        if (gen == Gen::A1g) reset = reset && r[a.msk] == resetValue(a.msk);
+        bool reset = r[a.bnd] == resetValue(gen, a.bnd) && r[a.rng] == resetValue(gen, a.rng);
+        if (gen == Gen::A1g) reset = reset && r[a.msk] == resetValue(gen, a.msk);
         if (!reset) ct->tgact = MCTRL_TGACT_COMPLEX;
         return;
     }
-    if (r[a.bnd] != on_bnd || r[a.rng] != on_rng) {
+    // The third generation does not compare the bound and range of an active trigger.
+    if (gen != Gen::A3g && (r[a.bnd] != on_bnd || r[a.rng] != on_rng)) {
         ct->tgact = MCTRL_TGACT_COMPLEX;
         return;
     }
@@ -519,7 +735,7 @@ void busAcctpGet(const uint32_t* r, Gen gen, const AcctpRegs& a, pelra_dtu_ctrl_
         ct->acctp = msk == 0xC00 ? MCTRL_ACCTP_ALL : msk == 0x800 ? MCTRL_ACCTP_READ
                                                  : msk == 0x400 ? MCTRL_ACCTP_WRITE : MCTRL_ACCTP_COMPLEX;
     } else {
-        const uint32_t k = (msk >> 12) & 3u;
+        const uint32_t k = (msk >> shift) & 3u;
         ct->acctp = k == 3 ? MCTRL_ACCTP_ALL : k == 2 ? MCTRL_ACCTP_READ : k == 1 ? MCTRL_ACCTP_WRITE : MCTRL_ACCTP_COMPLEX;
     }
 }
@@ -527,19 +743,57 @@ void busAcctpGet(const uint32_t* r, Gen gen, const AcctpRegs& a, pelra_dtu_ctrl_
 void busAcctpSet(uint32_t* r, Gen gen, const AcctpRegs& a, const pelra_dtu_ctrl_trig_st* ct)
 {
     if (ct->tgact == MCTRL_TGACT_DISABLED) {
-        r[a.bnd] = resetValue(a.bnd);
-        r[a.rng] = resetValue(a.rng);
-        r[a.msk] = resetValue(a.msk);
+        r[a.bnd] = resetValue(gen, a.bnd);
+        r[a.rng] = resetValue(gen, a.rng);
+        r[a.msk] = resetValue(gen, a.msk);
         return;
     }
-    r[a.bnd] = gen == Gen::A1g ? 0x3FF : 0x1000;
-    r[a.rng] = gen == Gen::A1g ? 0xFFF : 0x2000;
+    const unsigned shift = gen == Gen::A3g ? 13 : 12;
+    r[a.bnd] = gen == Gen::A1g ? 0x3FF : 1u << shift;
+    r[a.rng] = gen == Gen::A1g ? 0xFFF : 2u << shift;
     switch (ct->acctp) {
-    case MCTRL_ACCTP_ALL: r[a.msk] = gen == Gen::A1g ? 0xC00 : 0x3000; break;
-    case MCTRL_ACCTP_READ: r[a.msk] = gen == Gen::A1g ? 0x800 : 0x2000; break;
-    case MCTRL_ACCTP_WRITE: r[a.msk] = gen == Gen::A1g ? 0x400 : 0x1000; break;
+    case MCTRL_ACCTP_ALL: r[a.msk] = gen == Gen::A1g ? 0xC00 : 3u << shift; break;
+    case MCTRL_ACCTP_READ: r[a.msk] = gen == Gen::A1g ? 0x800 : 2u << shift; break;
+    case MCTRL_ACCTP_WRITE: r[a.msk] = gen == Gen::A1g ? 0x400 : 1u << shift; break;
     default: break;  // COMPLEX: unchanged
     }
+}
+
+void pobTrigAcctpSet(uint32_t* r, Gen gen, const AcctpRegs& a, uint16_t evt, uint8_t eiq_ip,
+                     const pelra_dtu_ctrl_trig_st* ct)
+{
+    const unsigned shift = gen == Gen::A3g ? 13 : 12;
+    switch (ct->acctp) {
+    case MCTRL_ACCTP_READ: r[a.msk] = 2u << shift; r[a.bnd] = 2u << shift; r[a.rng] = 0; break;
+    case MCTRL_ACCTP_WRITE: r[a.msk] = 1u << shift; r[a.bnd] = 1u << shift; r[a.rng] = 0; break;
+    default: r[a.msk] = 3u << shift; r[a.bnd] = 1u << shift; r[a.rng] = 2u << shift; break;
+    }
+    eiqSet(r, evt, eiq_ip,
+           ct->ip_trig_condition == MCTRL_RANGE_IN   ? EIQ_DIRECT
+           : ct->ip_trig_condition == MCTRL_RANGE_OO ? EIQ_INVERTED
+                                                     : EIQ_IGNORED);
+}
+
+void pobTrigAcctpGet(const uint32_t* r, Gen gen, const AcctpRegs& a, uint16_t evt, uint8_t eiq_ip,
+                     pelra_dtu_ctrl_trig_st* ct)
+{
+    switch (eiqGet(r, evt, eiq_ip)) {
+    case EIQ_DIRECT: ct->ip_trig_condition = MCTRL_RANGE_IN; break;
+    case EIQ_INVERTED: ct->ip_trig_condition = MCTRL_RANGE_OO; break;
+    case EIQ_IGNORED: ct->ip_trig_condition = MCTRL_RANGE_DISABLED; break;
+    default: ct->tgact = MCTRL_TGACT_COMPLEX; break;
+    }
+    const unsigned shift = gen == Gen::A3g ? 13 : 12;
+    // The third generation compares the mask without its MSK bit 31.
+    const uint32_t low = gen == Gen::A3g ? 0x7FFFFFFFu : 0x3FFFu;
+    const uint32_t m = r[a.msk] & low;
+    const uint32_t bnd = r[a.bnd], rng = r[a.rng];
+    const bool at_reset = gen == Gen::A3g ? m == (resetValue(gen, a.msk) & low) : r[a.msk] == resetValue(gen, a.msk);
+    if (at_reset) ct->acctp = MCTRL_ACCTP_ALL;
+    else if (m == 2u << shift && bnd == 2u << shift && rng == 0) ct->acctp = MCTRL_ACCTP_READ;
+    else if (m == 1u << shift && bnd == 1u << shift && rng == 0) ct->acctp = MCTRL_ACCTP_WRITE;
+    else if (m == 3u << shift && bnd == 1u << shift && rng == 2u << shift) ct->acctp = MCTRL_ACCTP_ALL;
+    else ct->acctp = MCTRL_ACCTP_COMPLEX;
 }
 
 // ---------------------------------------------------------------------------
@@ -565,6 +819,24 @@ const char* checkTq(Gen gen, Block block, const pelra_dtu_ctrl_tq_st* tq)
     if (const char* why = checkUserRanges(tq->ar_data, "tq.ar_data ctrl value not supported",
                                           "tq.ar_data must not mix MCTRL_RANGE_IN and MCTRL_RANGE_OO"))
         return why;
+    if (gen == Gen::A3g) {
+        if (tq->dtubmq != MCTRL_DTUBMQ_DISABLED && tq->busma != MCTRL_BUSMA_DISABLED &&
+            tq->busma != MCTRL_BUSMA_COMPLEX && tq->busma != MCTRL_BUSMA_CPU_C0 && masterA3g(tq->busma) == nullptr)
+            return "tq.busma has no master number on this device";
+        if (tq->dtubmq != MCTRL_DTUBMQ_DISABLED && (tq->busma == MCTRL_BUSMA_DMA0 || tq->busma == MCTRL_BUSMA_DMA1) &&
+            (tq->busma_sub < -1 || tq->busma_sub >= 128))
+            return "tq.busma_sub: DMA channel must be -1 or 0 to 127";
+        if (tq->vm < -1 || tq->vm > 7) return "tq.vm must be -1 or 0 to 7";
+        if (tq->prs < -1 || tq->prs > 7) return "tq.prs must be -1 or 0 to 7";
+        for (const auto& a : {tq->ar_data[0], tq->ar_data[1]})
+            if (rangeOn(a) && a.end < a.start) return "tq.ar_data end below start";
+        if (tq->obdtm == MCTRL_OBDTM_DISABLED && (rangeOn(tq->ar_data[0]) || rangeOn(tq->ar_data[1])))
+            return "tq.ar_data: no range qualification with trace mode MCTRL_OBDTM_DISABLED";
+        if (block == Block::Spb && tq->rqdop != MCTRL_RQDOP_DISABLED && tq->rqdop != MCTRL_RQDOP_IN &&
+            tq->rqdop != MCTRL_RQDOP_OO && tq->rqdop != MCTRL_RQDOP_COMPLEX)
+            return "tq.rqdop above MCTRL_RQDOP_OO for the SPB block";
+        return nullptr;
+    }
     const bool pob_a1g = block == Block::Pob && gen == Gen::A1g;
     if (pob_a1g && tq->obdtm == MCTRL_OBDTM_ADR) return "tq.obdtm MCTRL_OBDTM_ADR not available on this device";
     if (pob_a1g && tq->dtubmq != MCTRL_DTUBMQ_DISABLED)
@@ -660,6 +932,10 @@ const char* checkStdsw(const mcr_dtu_ctrl_stdsw_st* ctrl)
 const PtuRegs PTU_A1G = {RS_MCDS_TCXEVT6, 0xFF7FFFFF, 11, 6, 12, 0xFC7D5FFF,
                          RS_MCDS_TCXACT5, RS_MCDS_TCXACT6, RS_MCDS_TCXACT7, 0xC6000000, 0x0000CCCA,
                          RS_MCDS_TCXEVT8, 0xFCF3FFFF, 9, 12, RS_MCDS_TCXACT16, 8, RS_MCDS_TCXACT22, 0x48};
+const PtuRegs PTU_A3G = {RS_TM_M0_TCXEVT8, 0xFFFFFFFF, 13, 2, 14, 0xCFFFFD5F,
+                         RS_TM_M0_TCXACT6, RS_TM_M0_TCXACT7, RS_TM_M0_TCXACT8, 0xC8000000, 0x0000C600,
+                         RS_TM_M0_TCXEVT5, 0xCFFFFCFF, 4, 14, RS_TM_M0_TCXACT17, 5, RS_TM_M0_TCXACT23, 0x45,
+                         RS_TM_M0_TCXIPBND0};
 const PtuRegs PTU_A2G = {RS_MCDS_TCXEVT8, 0xF7FFFFFF, 13, 2, 14, 0xC7FFFD5F,
                          RS_MCDS_TCXACT6, RS_MCDS_TCXACT7, RS_MCDS_TCXACT8, 0xC8000000, 0x0000C600,
                          RS_MCDS_TCXEVT5, 0xCFFFF3FF, 5, 14, RS_MCDS_TCXACT17, 5, RS_MCDS_TCXACT23, 0x45};
@@ -704,8 +980,8 @@ void ptuSetIpQuali(uint32_t* r, const PtuRegs& p, uint32_t adder, const pelra_pt
     mcr_addr_range_convert_to_out_of(ptu->ar_ip, oo);
     for (uint8_t i = 0; i < 3; ++i) {
         if (oo[i].ctrl != MCTRL_RANGE_OO) continue;
-        r[RS_MCDS_TCXIPBND0 + adder + 2 * i] = oo[i].start;
-        r[RS_MCDS_TCXIPRNG0 + adder + 2 * i] = oo[i].end - oo[i].start;
+        r[p.ip_bnd0 + adder + 2 * i] = oo[i].start;
+        r[p.ip_bnd0 + 1 + adder + 2 * i] = oo[i].end - oo[i].start;
         eiqSet(r, q, static_cast<uint8_t>(p.q_range0 + i), EIQ_INVERTED);
     }
     if (ptu->statecdtn_ip != MCTRL_STATECDTN_COMPLEX)
@@ -719,8 +995,8 @@ void ptuGetIpQuali(const uint32_t* r, const PtuRegs& p, uint32_t adder, pelra_pt
     std::memset(oo, 0, sizeof(oo));
     if (r[q] != 0) {
         for (uint8_t i = 0; i < 3; ++i) {
-            oo[i].start = r[RS_MCDS_TCXIPBND0 + adder + 2 * i];
-            oo[i].end = oo[i].start + r[RS_MCDS_TCXIPRNG0 + adder + 2 * i];
+            oo[i].start = r[p.ip_bnd0 + adder + 2 * i];
+            oo[i].end = oo[i].start + r[p.ip_bnd0 + 1 + adder + 2 * i];
             oo[i].ctrl = eiqGet(r, q, static_cast<uint8_t>(p.q_range0 + i)) == EIQ_INVERTED ? MCTRL_RANGE_OO
                                                                                              : MCTRL_RANGE_DISABLED;
         }
@@ -751,7 +1027,7 @@ bool cftConfigGet(const uint32_t* r, const CftRegs& c, uint32_t adder, bool* cft
     } else {
         return false;
     }
-    const uint32_t cft = r[RS_MCDS_TCXCFT + adder];
+    const uint32_t cft = r[c.cft + adder];
     *cft_static = is_static;
     *shrt_fct = static_cast<uint16_t>((cft >> 16) & 0x3FF);
     *vshrt_fct = static_cast<uint16_t>(cft & 0x3FF);
@@ -772,8 +1048,8 @@ bool ptuGetIpTrigRange(const uint32_t* r, const PtuRegs& p, uint32_t adder, pelr
     case EIQ_DIRECT: ptu->ar_ip_tg.ctrl = MCTRL_RANGE_IN; break;
     default: ptu->ar_ip_tg.ctrl = MCTRL_RANGE_DISABLED; break;
     }
-    ptu->ar_ip_tg.start = r[RS_MCDS_TCXIPBND3 + adder];
-    ptu->ar_ip_tg.end = ptu->ar_ip_tg.start + r[RS_MCDS_TCXIPRNG3 + adder];
+    ptu->ar_ip_tg.start = r[p.ip_bnd0 + 6 + adder];
+    ptu->ar_ip_tg.end = ptu->ar_ip_tg.start + r[p.ip_bnd0 + 7 + adder];
     switch (eiqGet(r, t, p.t_state)) {
     case EIQ_INVERTED: ptu->statecdtn_ip_tg = MCTRL_STATECDTN_OO; break;
     case EIQ_DIRECT: ptu->statecdtn_ip_tg = MCTRL_STATECDTN_IN; break;
@@ -785,8 +1061,8 @@ bool ptuGetIpTrigRange(const uint32_t* r, const PtuRegs& p, uint32_t adder, pelr
 void ptuSetIpTrig(uint32_t* r, const PtuRegs& p, uint32_t adder, const pelra_ptu_ctrl_st* ptu)
 {
     const uint16_t t = static_cast<uint16_t>(p.t + adder);
-    const uint16_t bnd = static_cast<uint16_t>(RS_MCDS_TCXIPBND3 + adder);
-    const uint16_t rng = static_cast<uint16_t>(RS_MCDS_TCXIPRNG3 + adder);
+    const uint16_t bnd = static_cast<uint16_t>(p.ip_bnd0 + 6 + adder);
+    const uint16_t rng = static_cast<uint16_t>(p.ip_bnd0 + 7 + adder);
     const mctrl_tgact_et tgact = ptu->tgact;
     r[t] = 0;
     r[bnd] = 0;

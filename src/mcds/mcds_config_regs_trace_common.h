@@ -1,20 +1,27 @@
-// Trace-setting encodings shared by the first- and second-generation back-ends: both
-// keep their image in the same register map, so the field-level operations work on
-// the image array directly, with the generation as a parameter where the encodings
-// differ. Not part of the model's interface.
+// Trace-setting encodings shared by the back-ends of every generation: the field-level
+// operations work on the image array directly, with the generation as a parameter
+// where the encodings differ and the selectors of the block in the register structs
+// (the first and second generation share one register map, the third generation and
+// RC1 have their own). Not part of the model's interface.
 #pragma once
 
 #include <cstdint>
 
 #include "mcds_config_regs.h"
 #include "mcds_regs_a1g2g_mcds.h"
+#include "mcds_regs_a3g.h"
 
 namespace mcr_trace {
 
-enum class Gen { A1g, A2g };
+enum class Gen { A1g, A2g, A3g };
 
 // ---- register fields ----
 inline uint32_t resetValue(uint16_t sel) { return mcds_reg_mod_reset_value[sel]; }
+// Reset value in the register map of a generation (the third generation and RC1 have their own).
+inline uint32_t resetValue(Gen gen, uint16_t sel)
+{
+    return gen == Gen::A3g ? mcdsxp_reg_mod_reset_value[sel] : mcds_reg_mod_reset_value[sel];
+}
 inline evt_eiq_et eiqGet(const uint32_t* r, uint16_t sel, uint8_t n)
 {
     return static_cast<evt_eiq_et>((r[sel] >> (2u * n)) & 3u);
@@ -127,6 +134,10 @@ struct MasterRegs {
 void masterQualiSet(uint32_t* r, Gen gen, const MasterRegs& m, const pelra_dtu_ctrl_tq_st* tq);
 void masterQualiGet(const uint32_t* r, Gen gen, const MasterRegs& m, pelra_dtu_ctrl_tq_st* tq);
 bool busmaAvailable(Gen gen, mctrl_busma_et busma);
+// Third generation and RC1: bus master with sub-channel, virtual machine and access
+// qualifier in one comparator (the master qualifier must read EIQ_IGNORED before the set).
+void masterQualiSetA3g(uint32_t* r, const MasterRegs& m, const pelra_dtu_ctrl_tq_st* tq);
+void masterQualiGetA3g(const uint32_t* r, const MasterRegs& m, pelra_dtu_ctrl_tq_st* tq);
 
 // Trace-mode action registers: write data, write address, read data, read address
 // (0xFFFF: the block has none).
@@ -139,6 +150,12 @@ struct ObdtmRegs {
 void obdtmWrite(uint32_t* r, const ObdtmRegs& a, mctrl_obdtm_et obdtm, uint32_t on_value);
 // The mode whose pattern the registers show (each 0 or on_value), else COMPLEX.
 mctrl_obdtm_et obdtmRead(const uint32_t* r, const ObdtmRegs& a, uint32_t on_value);
+// Trace mode and qualification of a POB from its four action registers (from act2 on):
+// each holds off, the range value 0xC6 or a program-trace-qualified value (0xC80000,
+// 0xC800C6); the range control of the first data range tells IN from OUT-OF. With
+// legacy_off the second generation's 0xCF and 0xCF000000 read as off too.
+void pobObdtmRead(const uint32_t* r, uint16_t act2, bool legacy_off, mctrl_range_et ar_data0_ctrl, mctrl_obdtm_et* obdtm,
+                  mctrl_rqdop_et* rqdop);
 // Mode from the enabled flags of the four registers; COMPLEX when no mode matches.
 mctrl_obdtm_et obdtmFromPattern(bool wdat, bool wadr, bool rdat, bool radr, bool has_rdat);
 
@@ -165,6 +182,13 @@ struct AcctpRegs {
     uint16_t msk;
 };
 void busAcctpGet(const uint32_t* r, Gen gen, const AcctpRegs& a, pelra_dtu_ctrl_trig_st* ct);
+// Access type and IP condition (qualifier eiq_ip of evt) of an active POB data trigger
+// (second generation and later: the access pulses in bits 13..12, on the third
+// generation and RC1 in bits 14..13).
+void pobTrigAcctpSet(uint32_t* r, Gen gen, const AcctpRegs& a, uint16_t evt, uint8_t eiq_ip,
+                     const pelra_dtu_ctrl_trig_st* ct);
+void pobTrigAcctpGet(const uint32_t* r, Gen gen, const AcctpRegs& a, uint16_t evt, uint8_t eiq_ip,
+                     pelra_dtu_ctrl_trig_st* ct);
 void busAcctpSet(uint32_t* r, Gen gen, const AcctpRegs& a, const pelra_dtu_ctrl_trig_st* ct);
 
 // ---- record checks (null: accepted; else a text naming the refused field) ----
@@ -195,9 +219,11 @@ struct PtuRegs {
     uint8_t w_evt;
     uint16_t s;
     uint32_t s_code;
+    uint16_t ip_bnd0 = RS_MCDS_TCXIPBND0;  // first IP comparator (bound, range pairs follow)
 };
 extern const PtuRegs PTU_A1G;
 extern const PtuRegs PTU_A2G;
+extern const PtuRegs PTU_A3G;
 void ptuSetPtm(uint32_t* r, const PtuRegs& p, uint32_t adder, mctrl_pobptm_et pobptm, bool ifsd);
 mctrl_pobptm_et ptuGetPtm(const uint32_t* r, const PtuRegs& p, uint32_t adder);
 void ptuSetIpQuali(uint32_t* r, const PtuRegs& p, uint32_t adder, const pelra_ptu_ctrl_st* ptu);
@@ -216,6 +242,7 @@ struct CftRegs {
     uint16_t instr;
     uint16_t evt_static;
     uint32_t func_static;
+    uint16_t cft = RS_MCDS_TCXCFT;
 };
 // Whether the POB at adder traces functions only; then the static flag and the two
 // factors of MCDS_TCxCFT (the outputs are left alone otherwise).

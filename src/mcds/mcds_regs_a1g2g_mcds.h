@@ -9,7 +9,7 @@
 #include <stdbool.h>
 #include <stdint.h>
 
-#include "orvo_lib.h"
+#include "../orvo_lib.h"
 
 /* Declares a constant table that the libraries export under its plain name. */
 #ifndef MCDS_REGS_API_DATA

@@ -6,15 +6,17 @@
 
 #include "mcds_config_regs.h"
 #include "orvo_lib_configurator_internal.h"
+#include "orvo_version.h"
 #include "reg_name.h"
 
-const orvo_version_st PelraVersion = {{3, 5, 3}};
+const orvo_version_st PelraVersion = {{ORVO_PELRA_VERSION_MAJOR, ORVO_PELRA_VERSION_MINOR, ORVO_PELRA_VERSION_PATCH}};
 const char* PelraErrorStr = nullptr;
 
 using namespace pelra_frame;
 
 namespace {
-constexpr uint8_t PELRA_INTERFACE_VERSION = 3;
+// The interface version is the major version, also the number in the shared object name.
+constexpr uint8_t PELRA_INTERFACE_VERSION = ORVO_PELRA_VERSION_MAJOR;
 constexpr uint32_t DEVICE_TYPE_TC39X_A = 0x10205083;
 constexpr uint32_t DEVICE_TYPE_TC2D5ED = 0x101DA083;
 constexpr uint32_t DEVICE_TYPE_TC29X = 0x001E9083;
@@ -162,7 +164,9 @@ ORVO_API orvo_return_et pelra_set_recbuf(const mctrl_recbuf_ctrl_st* recbuf_ctrl
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (recbuf_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    Mcr->clear_setting_refusal();
     Mcr->set_recbuf(recbuf_ctrl);
+    if (const char* why = Mcr->get_setting_refusal()) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, why);
     return succeed();
 }
 
@@ -220,8 +224,13 @@ ORVO_API orvo_return_et pelra_get_mcdsconfig(orvo_crsv_et crsv, const orvo_mcdsc
     if (mcdsc == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
     *mcdsc = nullptr;
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
-    if (!Mcr->get_mcdsconfig(crsv, mcdsc, cleanup))
-        return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "crsv value not supported");
+    if (!Mcr->get_mcdsconfig(crsv, mcdsc, cleanup)) {
+        // The model names why its image cannot become a sequence; a start variant it does
+        // not serve keeps the plain answer.
+        const char* why = Mcr->get_last_error();
+        if (why[0] == '\0' || std::strcmp(why, MCR_TXT_CRSV_NOT_SERVED) == 0) why = "crsv value not supported";
+        return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, why);
+    }
     return succeed();
 }
 

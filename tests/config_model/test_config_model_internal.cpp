@@ -428,8 +428,7 @@ TEST(ModelRecords, RefusedRecordLeavesMcrAsItWas)
     uint32_t v = 0;
     EXPECT_TRUE(Mcr->get_reg(0x14, &v));
     EXPECT_EQ(v, 5u);
-    // Factories of back-ends this build lacks refuse and leave Mcr alone.
-    EXPECT_EQ(mcr_set_to_a3g(), nullptr);
+    // The factory of a back-end this build lacks refuses and leaves Mcr alone.
     EXPECT_EQ(mcr_set_to_rc1(), nullptr);
     EXPECT_EQ(Mcr, before);
 

@@ -1,0 +1,92 @@
+# Install rules: the two libraries with their version links, the public headers in
+# include/orvo, a pkg-config file per library and the CMake package orvo with the
+# targets orvo::pelra and orvo::quenta. Examples, tests, benchmarks and tools stay out.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(ORVO_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/orvo)
+set(ORVO_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/orvo)
+
+install(TARGETS pelra quenta EXPORT orvoTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  INCLUDES DESTINATION ${ORVO_INSTALL_INCLUDEDIR})
+
+# The public headers: the library headers and every header they include, found by
+# following their quoted includes from the including header's folder, so that a header
+# that a library header starts to include is installed with it. Each keeps its place
+# below src (the register maps stay in mcds/).
+function(orvo_public_headers out)
+  set(todo ${ARGN})
+  set(found "")
+  while(todo)
+    list(POP_FRONT todo h)
+    if(h IN_LIST found)
+      continue()
+    endif()
+    list(APPEND found ${h})
+    get_filename_component(dir ${h} DIRECTORY)
+    file(STRINGS ${h} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" inc "${line}")
+      get_filename_component(p "${dir}/${inc}" ABSOLUTE)
+      if(NOT EXISTS ${p})
+        message(FATAL_ERROR "${h} includes \"${inc}\", which is not beside it: a public header "
+                            "may include only headers that are found from its own folder")
+      endif()
+      list(APPEND todo ${p})
+    endforeach()
+  endwhile()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${found})
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+orvo_public_headers(ORVO_PUBLIC_HEADERS
+  ${PROJECT_SOURCE_DIR}/src/orvo_lib.h
+  ${PROJECT_SOURCE_DIR}/src/orvo_lib_configurator.h
+  ${PROJECT_SOURCE_DIR}/src/orvo_lib_decoder.h)
+foreach(h IN LISTS ORVO_PUBLIC_HEADERS)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${h})
+  if(rel MATCHES "^\\.\\./")
+    message(FATAL_ERROR "public header ${h} lies outside src")
+  endif()
+  get_filename_component(reldir ${rel} DIRECTORY)
+  install(FILES ${h} DESTINATION ${ORVO_INSTALL_INCLUDEDIR}/${reldir})
+endforeach()
+
+# pkg-config: the prefix is written when installing, so that
+# `cmake --install <build> --prefix <dir>` gives files that point into <dir>.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(ORVO_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+else()
+  set(ORVO_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(ORVO_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+else()
+  set(ORVO_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+endif()
+set(ORVO_PC_PREFIX "@ORVO_PC_PREFIX@")
+foreach(lib pelra quenta)
+  set(ORVO_PC_NAME ${lib})
+  if(lib STREQUAL "pelra")
+    set(ORVO_PC_VERSION ${ORVO_PELRA_VERSION})
+    set(ORVO_PC_DESCRIPTION "MCDS trace configurator for TriCore microcontrollers")
+  else()
+    set(ORVO_PC_VERSION ${ORVO_QUENTA_VERSION})
+    set(ORVO_PC_DESCRIPTION "MCDS trace decoder for TriCore microcontrollers")
+  endif()
+  set(pc ${PROJECT_BINARY_DIR}/pkgconfig/${lib}.pc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/orvo.pc.in ${pc}.in @ONLY)
+  install(CODE "set(ORVO_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+    configure_file(\"${pc}.in\" \"${pc}\" @ONLY)")
+  install(FILES ${pc} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()
+
+# CMake package: find_package(orvo CONFIG) gives orvo::pelra and orvo::quenta.
+install(EXPORT orvoTargets NAMESPACE orvo:: DESTINATION ${ORVO_INSTALL_CMAKEDIR})
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/orvoConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/orvoConfig.cmake INSTALL_DESTINATION ${ORVO_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/orvoConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/orvoConfig.cmake ${PROJECT_BINARY_DIR}/orvoConfigVersion.cmake
+  DESTINATION ${ORVO_INSTALL_CMAKEDIR})

@@ -1,0 +1,396 @@
+#!/usr/bin/env python3
+"""Packaging checks: a Release build of the checkout installed into a temporary prefix,
+then used the ways a host project uses it.
+
+  install       configure and build the checkout in Release, install it into WORK/prefix
+  layout        the installed files: libraries with their links and SONAMEs, headers,
+                pkg-config files, CMake package, nothing else, no path into the checkout
+  exports       every name a library exports is declared in its installed header, and
+                every name the header declares is exported (nm -D against the declarations)
+  headers       every installed header compiles alone, as C11 and as C++11, without warnings
+  pkgconfig     a C host built with `pkg-config --cflags --libs pelra quenta`, run
+  find_package  a CMake host using find_package(orvo CONFIG REQUIRED), run
+  subproject    a CMake project that pulls the checkout in with add_subdirectory, run
+
+Each step after `install` uses only WORK/prefix (the install step makes it).
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Each library and the installed header that declares what it exports.
+LIBRARIES = (("pelra", "orvo_lib_configurator.h"), ("quenta", "orvo_lib_decoder.h"))
+
+
+class Failure(Exception):
+    pass
+
+
+def run(cmd, cwd=None, env=None, capture=False):
+    print("+ " + " ".join(cmd), flush=True)
+    try:
+        r = subprocess.run(cmd, cwd=cwd, env=env, text=True,
+                           stdout=subprocess.PIPE if capture else None,
+                           stderr=subprocess.STDOUT if capture else None)
+    except FileNotFoundError:
+        raise Failure("%s not found (scripts/setup.sh installs what the tests need)" % cmd[0])
+    if r.returncode != 0:
+        if capture:
+            print(r.stdout)
+        raise Failure("command failed (%d): %s" % (r.returncode, " ".join(cmd)))
+    return r.stdout if capture else ""
+
+
+def jobs():
+    return os.environ.get("JOBS") or str(os.cpu_count() or 1)
+
+
+class Work:
+    def __init__(self, a):
+        self.a = a
+        self.root = os.path.abspath(a.work)
+        self.prefix = os.path.join(self.root, "prefix")
+        self.include = os.path.join(self.prefix, "include", "orvo")
+        self.libdir = os.path.join(self.prefix, "lib")
+
+    def fresh_dir(self, name):
+        d = os.path.join(self.root, name)
+        shutil.rmtree(d, ignore_errors=True)
+        os.makedirs(d)
+        return d
+
+    def cmake_configure(self, src, build, *defs):
+        # A new configuration each time (no cache from an earlier run); objects that are
+        # still current are kept, so a second run rebuilds only what changed.
+        os.makedirs(build, exist_ok=True)
+        cache = os.path.join(build, "CMakeCache.txt")
+        if os.path.exists(cache):
+            os.remove(cache)
+        run([self.a.cmake, "-S", src, "-B", build, "-G", self.a.generator,
+             "-DCMAKE_BUILD_TYPE=Release",
+             "-DCMAKE_C_COMPILER=" + self.a.cc, "-DCMAKE_CXX_COMPILER=" + self.a.cxx,
+             "-DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF",
+             "-DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF"] + list(defs))
+
+    def cmake_build(self, build):
+        run([self.a.cmake, "--build", build, "-j", jobs()])
+
+    def require_prefix(self):
+        if not os.path.isdir(self.prefix):
+            raise Failure("no installed tree in %s (the install step makes it)" % self.prefix)
+
+
+# ---------------------------------------------------------------------------
+# Steps
+# ---------------------------------------------------------------------------
+
+def step_install(w):
+    build = os.path.join(w.root, "release")
+    # Configured for the default prefix and installed elsewhere with --prefix, as a user
+    # does after a plain build: what the install writes must follow --prefix.
+    w.cmake_configure(w.a.source, build,
+                      "-DORVO_THIRD_PARTY_DIR=" + w.a.third_party,
+                      "-DORVO_WERROR=" + w.a.werror,
+                      "-DORVO_BUILD_TESTS=OFF", "-DORVO_BUILD_BENCH=OFF", "-DORVO_BUILD_EXAMPLES=OFF")
+    w.cmake_build(build)
+    shutil.rmtree(w.prefix, ignore_errors=True)
+    run([w.a.cmake, "--install", build, "--prefix", w.prefix])
+
+
+def installed_files(w):
+    out = []
+    for d, _, files in os.walk(w.prefix):
+        for f in files:
+            out.append(os.path.relpath(os.path.join(d, f), w.prefix))
+    return sorted(out)
+
+
+def step_layout(w):
+    w.require_prefix()
+    problems = []
+    files = installed_files(w)
+
+    # Each library: the real file, the SONAME link and the bare link that hosts dlopen.
+    for lib, version in (("pelra", w.a.pelra_version), ("quenta", w.a.quenta_version)):
+        major = version.split(".")[0]
+        real = "lib%s.so.%s" % (lib, version)
+        soname = "lib%s.so.%s" % (lib, major)
+        chain = (("lib%s.so" % lib, soname), (soname, real))
+        for link, target in chain:
+            p = os.path.join(w.libdir, link)
+            if not os.path.islink(p) or os.readlink(p) != target:
+                problems.append("lib/%s should link to %s" % (link, target))
+        p = os.path.join(w.libdir, real)
+        if not os.path.isfile(p) or os.path.islink(p):
+            problems.append("lib/%s missing" % real)
+            continue
+        dyn = run(["readelf", "-d", p], capture=True)
+        m = re.search(r"\(SONAME\)\s+Library soname: \[([^\]]+)\]", dyn)
+        if not m or m.group(1) != soname:
+            problems.append("lib/%s has SONAME %s, not %s" % (real, m.group(1) if m else "none", soname))
+
+    # Nothing beyond the libraries, headers, pkg-config files and the CMake package.
+    allowed = re.compile(r"^(lib/lib(pelra|quenta)\.so(\.[0-9]+)*"
+                         r"|include/orvo/.+\.h"
+                         r"|lib/pkgconfig/(pelra|quenta)\.pc"
+                         r"|lib/cmake/orvo/orvo(Config|ConfigVersion|Targets|Targets-release)\.cmake)$")
+    for f in files:
+        if not allowed.match(f):
+            problems.append("unexpected installed file %s" % f)
+    for f in ("include/orvo/orvo_lib.h", "include/orvo/orvo_lib_configurator.h",
+              "include/orvo/orvo_lib_decoder.h", "lib/pkgconfig/pelra.pc", "lib/pkgconfig/quenta.pc",
+              "lib/cmake/orvo/orvoConfig.cmake", "lib/cmake/orvo/orvoConfigVersion.cmake"):
+        if f not in files:
+            problems.append("%s not installed" % f)
+
+    # The installed text files point into the prefix, never back into the checkout or
+    # its build folders (the prefix itself may lie inside the checkout's build folder).
+    source = os.path.realpath(w.a.source)
+    for f in files:
+        if f.endswith((".pc", ".cmake", ".h")):
+            with open(os.path.join(w.prefix, f), encoding="utf-8") as fh:
+                text = fh.read()
+            for p in (w.prefix, os.path.realpath(w.prefix)):
+                text = text.replace(p, "<prefix>")
+            if source in text or w.a.source in text:
+                problems.append("%s names the checkout %s" % (f, source))
+    for lib, version in (("pelra", w.a.pelra_version), ("quenta", w.a.quenta_version)):
+        got = pkg_config(w, "--modversion", lib).strip()
+        if got != version:
+            problems.append("pkg-config --modversion %s answers %s, not %s" % (lib, got, version))
+        got = pkg_config(w, "--variable=prefix", lib).strip()
+        if os.path.realpath(got) != os.path.realpath(w.prefix):
+            problems.append("%s.pc has the prefix %s, not %s" % (lib, got, w.prefix))
+    if problems:
+        raise Failure("\n".join(problems))
+
+
+def exported_names(lib_path):
+    names = set()
+    for line in run(["nm", "-D", "--defined-only", lib_path], capture=True).splitlines():
+        parts = line.split()
+        if len(parts) >= 3:
+            names.add(parts[2].split("@")[0])
+    return names
+
+
+def strip_attributes(text):
+    """Removes __attribute__((...)) with its balanced parentheses."""
+    out = []
+    i = 0
+    while True:
+        j = text.find("__attribute__", i)
+        if j < 0:
+            out.append(text[i:])
+            return "".join(out)
+        out.append(text[i:j])
+        k = text.find("(", j)
+        depth = 0
+        while k < len(text):
+            if text[k] == "(":
+                depth += 1
+            elif text[k] == ")":
+                depth -= 1
+                if depth == 0:
+                    break
+            k += 1
+        i = k + 1
+
+
+def top_level_statements(text):
+    """Splits C text into file-scope statements: ends at ';' outside braces and
+    parentheses, or at the closing brace of a function body."""
+    text = re.sub(r'"(\\.|[^"\\])*"', '""', text)
+    text = re.sub(r"'(\\.|[^'\\])*'", "''", text)
+    stmts, cur = [], []
+    depth = paren = 0
+    body = False
+    for ch in text:
+        cur.append(ch)
+        if ch == "(":
+            paren += 1
+        elif ch == ")":
+            paren -= 1
+        elif ch == "{":
+            if depth == 0:
+                body = "".join(cur[:-1]).rstrip().endswith(")")
+            depth += 1
+        elif ch == "}":
+            depth -= 1
+            if depth == 0 and body:
+                stmts.append("".join(cur).strip())
+                cur, body = [], False
+        elif ch == ";" and depth == 0 and paren == 0:
+            stmts.append("".join(cur).strip())
+            cur = []
+    return stmts
+
+
+def declared_names(w, header):
+    """Names that the installed header (and what it includes from the prefix) declares
+    for the library: (external, static). Functions come from the compiler's prototype
+    list, data from the preprocessed declarations marked extern."""
+    tmp = os.path.join(w.root, "exports")
+    os.makedirs(tmp, exist_ok=True)
+    src = os.path.join(tmp, header + ".c")
+    with open(src, "w") as f:
+        f.write("#include <%s>\n" % header)
+    inc = os.path.realpath(w.include) + os.sep
+    external, static = set(), set()
+
+    aux = os.path.join(tmp, header + ".aux")
+    run([w.a.cc, "-std=c11", "-fsyntax-only", "-I" + w.include, "-aux-info", aux, src])
+    with open(aux) as f:
+        for line in f:
+            m = re.match(r"/\* (.+?):\d+:\w+ \*/ (.*)$", line)
+            if not m or not os.path.realpath(m.group(1)).startswith(inc):
+                continue
+            decl = m.group(2).split("/*")[0]
+            name = re.search(r"(\w+) \(", decl)
+            if name:
+                (static if decl.startswith("static") else external).add(name.group(1))
+
+    pre = run([w.a.cc, "-std=c11", "-E", "-I" + w.include, src], capture=True)
+    ours, keep = [], False
+    for line in pre.splitlines():
+        m = re.match(r'# \d+ "(.*)"', line)
+        if m:
+            keep = os.path.realpath(m.group(1)).startswith(inc)
+        elif keep:
+            ours.append(line)
+    for stmt in top_level_statements(strip_attributes("\n".join(ours))):
+        if re.match(r"extern\b", stmt) and "(" not in stmt:
+            m = re.search(r"(\w+)\s*(\[[^\]]*\]\s*)*(=.*)?;$", stmt, re.S)
+            if m:
+                external.add(m.group(1))
+    return external, static
+
+
+def step_exports(w):
+    w.require_prefix()
+    problems = []
+    for lib, header in LIBRARIES:
+        exported = exported_names(os.path.join(w.libdir, "lib%s.so" % lib))
+        external, static = declared_names(w, header)
+        for n in sorted(exported - external - static):
+            problems.append("lib%s exports %s, which %s does not declare" % (lib, n, header))
+        for n in sorted(external - exported):
+            problems.append("%s declares %s, which lib%s does not export" % (header, n, lib))
+        print("lib%s: %d exported names, %d declared in %s" % (lib, len(exported), len(external | static), header))
+    if problems:
+        raise Failure("\n".join(problems))
+
+
+def step_headers(w):
+    w.require_prefix()
+    tmp = w.fresh_dir("headers")
+    headers = sorted(os.path.relpath(os.path.join(d, f), w.include)
+                     for d, _, fs in os.walk(w.include) for f in fs if f.endswith(".h"))
+    problems = []
+    for h in headers:
+        # As the package's include folder gives it, and as <orvo/...> from the prefix.
+        for inc, name in (("-I" + w.include, h), ("-I" + os.path.join(w.prefix, "include"), "orvo/" + h)):
+            for lang, compiler, std, ext in (("C", w.a.cc, "-std=c11", "c"),
+                                             ("C++", w.a.cxx, "-std=c++11", "cpp")):
+                src = os.path.join(tmp, "alone." + ext)
+                with open(src, "w") as f:
+                    f.write("#include <%s>\n" % name)
+                cmd = [compiler, std, "-pedantic", "-Wall", "-Wextra", "-Werror", inc, "-c", src,
+                       "-o", os.path.join(tmp, "alone.o")]
+                r = subprocess.run(cmd, text=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                if r.returncode != 0:
+                    problems.append("<%s> alone as %s (%s):\n%s" % (name, lang, inc, r.stdout))
+    print("%d headers compiled alone as C and C++" % len(headers))
+    if problems:
+        raise Failure("\n".join(problems))
+
+
+def pkg_config(w, *args):
+    env = dict(os.environ)
+    # Only the prefix's .pc files: none of the machine's own.
+    env["PKG_CONFIG_LIBDIR"] = os.path.join(w.libdir, "pkgconfig")
+    env.pop("PKG_CONFIG_PATH", None)
+    return run(["pkg-config"] + list(args), env=env, capture=True)
+
+
+def run_host(exe, lib_dir, env=None):
+    """Runs a host program and checks that the orvo libraries it loaded come from lib_dir."""
+    out = run([exe], env=env, capture=True)
+    print(out)
+    loaded = re.findall(r"^loaded (.+)$", out, re.M)
+    if not any(os.path.basename(p).startswith("libpelra.so") for p in loaded):
+        raise Failure("%s did not load libpelra" % exe)
+    for p in loaded:
+        if os.path.dirname(os.path.realpath(p)) != os.path.realpath(lib_dir):
+            raise Failure("%s loaded %s, not from %s" % (exe, p, lib_dir))
+
+
+def step_pkgconfig(w):
+    w.require_prefix()
+    tmp = w.fresh_dir("pkgconfig_host")
+    flags = pkg_config(w, "--cflags", "--libs", "pelra", "quenta").split()
+    version = pkg_config(w, "--modversion", "pelra").strip()
+    exe = os.path.join(tmp, "host")
+    run([w.a.cc, "-std=c11", "-Wall", "-Wextra", "-Werror",
+         '-DORVO_EXPECT_PELRA_VERSION="%s"' % version,
+         os.path.join(HERE, "host.c"), "-o", exe] + flags)
+    env = dict(os.environ, LD_LIBRARY_PATH=w.libdir)
+    run_host(exe, w.libdir, env)
+
+
+def step_find_package(w):
+    w.require_prefix()
+    build = w.fresh_dir("find_package_host")
+    w.cmake_configure(os.path.join(HERE, "find_package"), build, "-DCMAKE_PREFIX_PATH=" + w.prefix)
+    with open(os.path.join(build, "CMakeCache.txt")) as f:
+        m = re.search(r"^orvo_DIR:PATH=(.*)$", f.read(), re.M)
+    if not m or not os.path.realpath(m.group(1)).startswith(os.path.realpath(w.prefix) + os.sep):
+        raise Failure("find_package found orvo at %s, not in %s" % (m.group(1) if m else "?", w.prefix))
+    w.cmake_build(build)
+    run_host(os.path.join(build, "host"), w.libdir)
+
+
+def step_subproject(w):
+    build = os.path.join(w.root, "subproject")
+    w.cmake_configure(os.path.join(HERE, "subproject"), build,
+                      "-DORVO_CHECKOUT=" + w.a.source,
+                      "-DORVO_THIRD_PARTY_DIR=" + w.a.third_party)
+    w.cmake_build(build)
+    run_host(os.path.join(build, "host"), os.path.join(build, "orvo"))
+
+
+STEPS = {"install": step_install, "layout": step_layout, "exports": step_exports,
+         "headers": step_headers, "pkgconfig": step_pkgconfig,
+         "find_package": step_find_package, "subproject": step_subproject}
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("step", choices=sorted(STEPS))
+    p.add_argument("--source", required=True, help="the checkout")
+    p.add_argument("--work", required=True, help="folder for builds and the prefix")
+    p.add_argument("--cc", default="cc")
+    p.add_argument("--cxx", default="c++")
+    p.add_argument("--cmake", default="cmake")
+    p.add_argument("--generator", default="Ninja")
+    p.add_argument("--third-party", default="")
+    p.add_argument("--werror", default="OFF")
+    p.add_argument("--pelra-version", required=True)
+    p.add_argument("--quenta-version", required=True)
+    a = p.parse_args()
+    try:
+        STEPS[a.step](Work(a))
+    except Failure as e:
+        print("FAILED: %s" % e, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,57 @@
+/* A host program built against the libraries as another project gets them (installed
+ * package or sub-project): it configures a TC39x through the linked configurator and
+ * names the library files it loaded, so that the caller can check where they came from.
+ * ORVO_EXPECT_PELRA_VERSION is the version that the package states. */
+#define _GNU_SOURCE
+#include <link.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <orvo_lib_configurator.h>
+#include <orvo_lib_decoder.h>
+
+#ifndef ORVO_EXPECT_PELRA_VERSION
+#error "ORVO_EXPECT_PELRA_VERSION: the configurator version that the package states"
+#endif
+
+static int printOrvoLibrary(struct dl_phdr_info* info, size_t size, void* data)
+{
+    (void)size;
+    (void)data;
+    if (strstr(info->dlpi_name, "libpelra.so") != NULL || strstr(info->dlpi_name, "libquenta.so") != NULL)
+        printf("loaded %s\n", info->dlpi_name);
+    return 0;
+}
+
+static int fail(const char* what, const char* text)
+{
+    fprintf(stderr, "%s: %s\n", what, text != NULL ? text : "(no text)");
+    return 1;
+}
+
+int main(void)
+{
+    const orvo_version_st* v = pelra_lib_version();
+    char text[32];
+    snprintf(text, sizeof text, "%u.%u.%u", v->v.major, v->v.minor, v->v.patch);
+    printf("pelra %s\n", text);
+    if (strcmp(text, ORVO_EXPECT_PELRA_VERSION) != 0)
+        return fail("pelra_lib_version differs from the package version " ORVO_EXPECT_PELRA_VERSION, text);
+    /* The interface version is the major version. */
+    if (pelra_lib_init(v->v.major) != ORVO_RET_SUCCESS) return fail("pelra_lib_init", pelra_get_error());
+
+    if (pelra_init(MKDT_DEVICE_TYPE_TC39X) != ORVO_RET_SUCCESS) return fail("pelra_init(TC39x)", pelra_get_error());
+    const orvo_mcdsc_st* record = NULL;
+    if (pelra_get_mcdsconfig(ORVO_CRSV_HOT, &record, NULL) != ORVO_RET_SUCCESS)
+        return fail("pelra_get_mcdsconfig", pelra_get_error());
+    if (record == NULL || record->hdr.num_reg == 0 || record->hdr.device_type != MKDT_DEVICE_TYPE_TC39X)
+        return fail("pelra_get_mcdsconfig", "no TC39x register sequence");
+    printf("TC39x write sequence: %u registers\n", (unsigned)record->hdr.num_reg);
+
+    /* A constant table that the libraries export as data. */
+    if (strcmp(mcds_reg_mod_name[RS_MCDS_CLC], "MCDS_CLC") != 0)
+        return fail("mcds_reg_mod_name[RS_MCDS_CLC]", mcds_reg_mod_name[RS_MCDS_CLC]);
+
+    dl_iterate_phdr(printOrvoLibrary, NULL);
+    return 0;
+}
