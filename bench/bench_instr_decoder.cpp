@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "../tests/instr_decoder/instr_forms.h"
 #include "bench_timing.h"
 #include "decoder.h"
 #include "decoder_disasm.h"
@@ -36,21 +37,7 @@ public:
 const std::vector<uint8_t>& code_block() {
     static const std::vector<uint8_t> code = [] {
         InstructionBlock tables(TC_18);
-        // One word pattern per reachable form: primary, operation field and coprocessor number.
-        std::vector<uint32_t> forms;
-        for (const auto& [op1, row] : tables.get_prim_opc_map()) {
-            if (row->secondary_opcode != InstructionBlock::SecondaryOpcode) {
-                forms.push_back(op1);
-                continue;
-            }
-            const auto it = tables.get_sec_opc_map().find(op1);
-            if (it == tables.get_sec_opc_map().end()) continue;
-            for (const auto& [key, vop] : it->second) {
-                uint32_t w = op1 | (key & 0xFFFu) << row->op2_shift;
-                if (op1 == 0x4B || op1 == 0x6B) w |= (key >> 12) << 16;
-                if (tables.get_virtual_opc(w) == vop) forms.push_back(w);
-            }
-        }
+        const std::vector<uint32_t> forms = iw::table_forms(tables);
         std::mt19937 rng(1);
         std::vector<uint8_t> out;
         out.reserve((1u << 20) + 4);

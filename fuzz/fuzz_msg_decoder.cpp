@@ -62,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool ntn = false, eot = false, syn = false;
         uint32_t errs = 0;
         const uint32_t len = n;
-        bool ok = s.d->decode(data + pos, &n, out.data(), &cap, &rem, &ntn, &eot, &errs, &syn, allowed,
+        // A buffer of exactly the chunk, so that a read past it is seen.
+        const std::vector<uint8_t> chunk(data + pos, data + pos + n);
+        bool ok = s.d->decode(chunk.data(), &n, out.data(), &cap, &rem, &ntn, &eot, &errs, &syn, allowed,
                               (uint32_t)pos);
         if (n > len || cap > out.size()) abort();
         for (uint32_t i = 0; i < cap; i++) {

@@ -154,8 +154,10 @@ void CMcdsConfigRegsA3gRc1::set_tg_ocds_sus(mctrl_tgact_et tgact)
 void CMcdsConfigRegsA3gRc1::get_tg_ocds_sus(mctrl_tgact_et* tgact)
 {
     uint32_t evt15 = 0, act29 = 0;
-    const bool agree = mGetRegAllMcdsInstances(RS_TM_M0_MCXEVT15, &evt15) & mGetRegAllMcdsInstances(RS_TM_M0_MCXACT29, &act29);
-    if (!agree) {
+    // Both registers are read, so each keeps its value for the checks below.
+    const bool evt_agree = mGetRegAllMcdsInstances(RS_TM_M0_MCXEVT15, &evt15);
+    const bool act_agree = mGetRegAllMcdsInstances(RS_TM_M0_MCXACT29, &act29);
+    if (!evt_agree || !act_agree) {
         *tgact = MCTRL_TGACT_COMPLEX;
         return;
     }

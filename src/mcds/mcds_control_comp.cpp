@@ -238,7 +238,15 @@ ORVO_API void mctrl_data_comp_string_scanf(const char* cs, uint8_t comp_width, m
     if (m.found) mask = m.value;
     const uint64_t step = mask & (~mask + 1);
 
-    // 6. Range.
+    // 6. Range. A bound of a signed type written in hexadecimal within the type's width
+    // is a bit pattern of that width, as the printer writes a negative bound: read back,
+    // it is the same negative value, not a large positive one limited to the maximum.
+    auto read_bound = [&](const char* text, const char* oper, bool post_oper) {
+        Number n = read_number(text, oper, post_oper, &malformed);
+        if (n.found && is_signed && n.drep == MCTRL_DREP_HEX && n.value <= umax)
+            n.value = static_cast<uint64_t>(sign_extend(n.value, width));
+        return n;
+    };
     mctrl_range_et range_ctrl = MCTRL_RANGE_IN;
     Number lower;
     Number upper;
@@ -248,10 +256,10 @@ ORVO_API void mctrl_data_comp_string_scanf(const char* cs, uint8_t comp_width, m
         }
         if (type_first) {
             if (gt_pos >= 0 && (lt_pos < 0 || gt_pos < lt_pos)) {
-                lower = read_number(cs, ">", true, &malformed);
+                lower = read_bound(cs, ">", true);
                 if (lower.found && std::strstr(cs, ">=") == nullptr) lower.value += step;
             } else {
-                upper = read_number(cs, "<", true, &malformed);
+                upper = read_bound(cs, "<", true);
                 if (upper.found && std::strstr(cs, "<=") == nullptr) upper.value -= step;
             }
         } else {
@@ -263,14 +271,14 @@ ORVO_API void mctrl_data_comp_string_scanf(const char* cs, uint8_t comp_width, m
             before[before_len] = '\0';
             const char* rest = cs + type_pos;
             if (lt_pos >= 0 && (gt_pos < 0 || lt_pos < gt_pos)) {
-                lower = read_number(before, "<", false, &malformed);
+                lower = read_bound(before, "<", false);
                 if (lower.found && std::strstr(before, "<=") == nullptr) lower.value += step;
-                upper = read_number(rest, "<", true, &malformed);
+                upper = read_bound(rest, "<", true);
                 if (upper.found && std::strstr(rest, "<=") == nullptr) upper.value -= step;
             } else {
-                upper = read_number(before, ">", false, &malformed);
+                upper = read_bound(before, ">", false);
                 if (upper.found && std::strstr(before, ">=") == nullptr) upper.value -= step;
-                lower = read_number(rest, ">", true, &malformed);
+                lower = read_bound(rest, ">", true);
                 if (lower.found && std::strstr(rest, ">=") == nullptr) lower.value += step;
             }
         }
@@ -314,9 +322,13 @@ ORVO_API void mctrl_data_comp_string_scanf(const char* cs, uint8_t comp_width, m
         r.start = lower.value;
         r.end = upper.value;
     }
-    // 10. Values masked.
+    // 10. Values masked. A range the record shows as unsigned (sign bit 0: an unsigned
+    // type, or a signed one of a single bit) whose masked bounds lie the wrong way round is
+    // refused like an unsigned one whose limited bounds do: its printed text would not
+    // read back.
     r.start &= r.mask;
     r.end &= r.mask;
+    if (!eq.found && r.sign_bit == 0 && r.start > r.end) return;
     *dr = r;
 }
 

@@ -84,6 +84,13 @@ const Pair kPairs[] = {
     {"u64 == 18446744073709551615", "u64 == 18446744073709551615"},
     {"u64 == 0xFFFFFFFFFFFFFFFF", "u64 == 0xFFFFFFFFFFFFFFFF"},
     {"i64 == -9223372036854775808", "i64 == -9223372036854775808"},
+    // A signed type prints a negative bound in hexadecimal as its bit pattern of the
+    // printed width; read back, that pattern is the same negative bound, not a large
+    // positive one cut down to the type's maximum.
+    {"-0x100 <= i16 <= -0x10", "0xFF00 <= i16 <= 0xFFF0"},
+    {"0x7F < i8 < 0x90", "0x80 <= i8 <= 0x8F"},
+    {"0x0100 <= (i16 & 0xFF00) <= 0xFF00", "0x0100 <= (i16 & 0xFF00) <= 0xFF00"},
+    {"-0x100 <= i64 <= 0x10", "0xFFFFFFFFFFFFFF00 <= i64 <= 0x0000000000000010"},
 };
 
 }  // namespace
@@ -121,6 +128,9 @@ TEST_P(Comparator, MalformedTextsAreDisabled) {
         "",          "no type here", "i0 == 5",     "u == 5",       "i65 == 3",  "i-3 == 3",
         "i8 == ",    "i8 == x",      "u8 <",        "i8",           "300 <= u8 <= 2",
         "i8 == 0x",  "u8 == -0xZ",   "i99999999999999999999 == 1",
+        // Bounds in order, but not once masked (0x11 and 0x03); a one-bit signed type,
+        // whose record reads as unsigned, with masked bounds 1 and 0.
+        "0x10 < (u16 & 0xFF) < 0x8004", "0x100 < i1 < 7",
     };
     for (const char* t : texts) {
         mctrl_data_range_st dr = parse(t);

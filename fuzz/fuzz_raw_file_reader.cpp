@@ -1,0 +1,56 @@
+// Raw trace file reader: the input after three control bytes is the dump file. The
+// first byte chooses the entry (the reader that recognises the layout itself, or one
+// of the per-layout readers on the same file), the second the size of the trace
+// buffer, the third where in the file the dump begins. Laws: nothing is stored
+// beyond the buffer, and the count of stored bytes never exceeds it.
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "fuzz_input.h"
+#include "mcds_raw_file_reader.h"
+
+namespace {
+
+// Buffer sizes around the line sizes of the layouts (2, 16 and 32 bytes a line).
+constexpr uint32_t kBufferSizes[] = {0, 1, 2, 15, 16, 17, 31, 32, 33, 1000, 1024, 4096, 8192, 65536};
+
+uint32_t read_with(uint8_t entry, FILE* f, uint8_t* buf, uint32_t n_bytes, uint32_t* start)
+{
+    uint32_t n_ok = 0;
+    switch (entry % 8) {
+    case 0: mcds_raw_file_reader(f, buf, n_bytes, &n_ok, start); break;
+    case 1: mrfr_read_ASCII_STD(f, buf, n_bytes, &n_ok, start); break;
+    case 2: mrfr_read_ASCII_KVX_SIM0(f, buf, n_bytes, &n_ok, start); break;
+    case 3: mrfr_read_ASCII_KVX_SIM1(f, buf, n_bytes, &n_ok, start); break;
+    case 4: mrfr_read_ASCII_PLS(f, buf, n_bytes, &n_ok, start); break;
+    case 5: mrfr_read_ASCII_LAU(f, MRFR_TFT_ASCII_LAU_4W, buf, n_bytes, &n_ok, start); break;
+    case 6: mrfr_read_ASCII_LAU(f, MRFR_TFT_ASCII_LAU_8W, buf, n_bytes, &n_ok, start); break;
+    default: (void)mrfr_get_file_type(f); mcds_raw_file_reader(f, buf, n_bytes, &n_ok, start); break;
+    }
+    return n_ok;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    orvo_fuzz::Input in(data, size);
+    const uint8_t entry = in.u8();
+    const uint32_t n_bytes = kBufferSizes[in.u8() % (sizeof kBufferSizes / sizeof kBufferSizes[0])];
+    const uint8_t skip = in.u8();
+
+    // The stream reads a copy of exactly the file's bytes.
+    std::vector<char> file(in.rest(), in.rest() + in.rest_size());
+    char empty = 0;
+    FILE* f = fmemopen(file.empty() ? &empty : file.data(), file.size(), "r");
+    if (f == nullptr) return 0;
+    if (skip < file.size()) (void)fseek(f, skip, SEEK_SET);
+
+    std::vector<uint8_t> buf(n_bytes);
+    uint32_t start = 0;
+    const uint32_t n_ok = read_with(entry, f, n_bytes == 0 ? nullptr : buf.data(), n_bytes, &start);
+    if (n_ok > n_bytes) orvo_fuzz::fail("more bytes stored than the buffer holds");
+    fclose(f);
+    return 0;
+}
