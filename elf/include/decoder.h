@@ -70,27 +70,26 @@ struct decode_table2 {
 // from the form's columns (class, immediate code, extension, access size, written register), so
 // that taking a word apart is the same few shifts and masks for every form.
 struct operand_layout {
-    // ((word >> from) & mask) << to; a mask of 0 contributes nothing.
-    struct piece {
+    // The bits of `mask` of the word rotated left by `rotate`: one bit field of the word
+    // moved to where it stands in the operand. A mask of 0 contributes nothing.
+    struct bits_in_place {
         uint32_t mask = 0;
-        uint8_t from = 0;
-        uint8_t to = 0;
-        bool operator==(const piece&) const = default;
+        uint8_t rotate = 0;
+        bool operator==(const bits_in_place&) const = default;
     };
-    // The OR of the pieces, sign-extended from bit (31 - sext_shift) (0: none), shifted left
-    // by `shift`, then OR `set_bits`.
+    // An operand made of bit fields: the OR of its parts, sign-extended from bit
+    // (31 - sext_shift) (0: none), then OR `set_bits`.
     template <int N>
     struct field {
-        piece pieces[N] = {};
+        bits_in_place parts[N] = {};
         uint8_t sext_shift = 0;
-        uint8_t shift = 0;
         uint32_t set_bits = 0;
         bool operator==(const field&) const = default;
     };
     field<4> displ;
-    field<2> immedop1;  // set_bits unused
-    piece immedop2;     // plain bits
-    piece immedop3;
+    field<2> immedop1;
+    bits_in_place immedop2;  // plain bits
+    bits_in_place immedop3;
     uint32_t ra_mask = 0;  // ra = ((word >> 8) & ra_mask) | ra_set
     uint32_t ra_set = 0;
     uint32_t rcd_mask = 0;  // rc = (word >> 28) & rcd_mask, rd = (word >> 24) & rcd_mask

@@ -1,21 +1,59 @@
 #include "decoder.h"
 
+#include <bit>
 #include <cassert>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-using layout_piece = operand_layout::piece;
+// How an operand is put together, as the instruction formats describe it: bit fields of
+// the word placed into the operand, sign extension, a scaling shift, bits set. Compiled into
+// the operand_layout form (rotated masks) by compile().
+struct piece {
+    uint32_t mask = 0;  // of the field, after shifting it down
+    uint8_t from = 0;   // its lowest bit in the word
+    uint8_t to = 0;     // its lowest bit in the operand
+};
+template <int N>
+struct field_spec {
+    piece pieces[N] = {};
+    uint8_t sext_shift = 0;  // sign-extend from bit 31 - sext_shift (0: none)
+    uint8_t shift = 0;       // then shift left
+    uint32_t set_bits = 0;   // then OR
+};
 
 // The bits lo..hi of the word, placed from bit `to` on.
-constexpr layout_piece bits(unsigned lo, unsigned hi, unsigned to = 0) {
-    return {(hi - lo == 31) ? 0xFFFFFFFFu : (1u << (hi - lo + 1)) - 1u, static_cast<uint8_t>(lo),
-            static_cast<uint8_t>(to)};
+constexpr piece bits(unsigned lo, unsigned hi, unsigned to = 0) {
+    return {(1u << (hi - lo + 1)) - 1u, static_cast<uint8_t>(lo), static_cast<uint8_t>(to)};
 }
 
 // Shift that sign-extends a value of `width` bits (shift left, then arithmetic shift right).
 constexpr uint8_t sext_from(unsigned width) { return static_cast<uint8_t>(32 - width); }
+
+// The scaling shift goes into the rotations (a field moved further up), the sign extension
+// then starts that much higher; bits that a shift would push out of the word are left out.
+template <int N>
+operand_layout::field<N> compile(const field_spec<N>& spec) {
+    operand_layout::field<N> f;
+    int used = 0;
+    for (const piece& p : spec.pieces) {
+        if (p.mask == 0) continue;
+        const unsigned to = p.to + spec.shift;
+        if (to >= 32) continue;
+        const uint32_t mask = to + std::bit_width(p.mask) > 32 ? p.mask & ((1u << (32 - to)) - 1u) : p.mask;
+        const uint8_t rotate = static_cast<uint8_t>((to - p.from) & 31u);
+        int i = 0;
+        while (i < used && f.parts[i].rotate != rotate) ++i;
+        if (i == used) f.parts[used++].rotate = rotate;
+        f.parts[i].mask |= mask << p.from;
+    }
+    f.sext_shift = spec.sext_shift > spec.shift ? static_cast<uint8_t>(spec.sext_shift - spec.shift) : 0;
+    f.set_bits = spec.set_bits;
+    return f;
+}
+
+operand_layout::bits_in_place compile(const piece& p) { return compile(field_spec<1>{{p}}).parts[0]; }
 
 inline bool is_flow_class(uint32_t cls) { return (cls >= 10 && cls <= 17) || cls == 39; }
 
@@ -42,10 +80,9 @@ tricore_flow_instr_type flow_of(uint32_t cls, uint32_t immediate) {
 }
 
 // Operand fields of the 32-bit formats.
-constexpr operand_layout::field<4> k_disp15 = {{bits(16, 30)}, sext_from(15), 1, 0};
-constexpr operand_layout::field<4> k_off10 = {{bits(16, 21), bits(28, 31, 6)}, sext_from(10), 0, 0};
-constexpr operand_layout::field<4> k_abs = {
-    {bits(16, 21), bits(28, 31, 6), bits(22, 25, 10), bits(12, 15, 28)}, 0, 0, 0};
+constexpr field_spec<4> k_disp15 = {{bits(16, 30)}, sext_from(15), 1, 0};
+constexpr field_spec<4> k_off10 = {{bits(16, 21), bits(28, 31, 6)}, sext_from(10), 0, 0};
+constexpr field_spec<4> k_abs = {{bits(16, 21), bits(28, 31, 6), bits(22, 25, 10), bits(12, 15, 28)}, 0, 0, 0};
 
 // Multiplier of a 16-bit offset scaled by the access size, as a shift.
 uint8_t scale_shift(uint32_t ls, bool up_to_8) {
@@ -58,7 +95,13 @@ uint8_t scale_shift(uint32_t ls, bool up_to_8) {
 // Where the operands of an instruction form lie; `op` is its virtual opcode (the 16-bit JEQ and
 // JNE forms 253, 254, 277 and 279 reach 16 half-words further).
 operand_layout layout_of(const decode_table& e, uint32_t op, bool wide) {
-    operand_layout L;
+    struct {
+        field_spec<4> displ;
+        field_spec<2> immedop1;
+        piece immedop2, immedop3;
+        uint32_t ra_mask = 0, ra_set = 0, rcd_mask = 0;
+    } L;
+    operand_layout out;
     const uint32_t cls = e.instr_class;
     const uint32_t imm = e.immediate;
     const uint32_t dc = e.data_change;
@@ -108,8 +151,8 @@ operand_layout layout_of(const decode_table& e, uint32_t op, bool wide) {
             }
             break;
         case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 17: case 39:
-            L.is_jump = true;
-            L.flow = flow_of(cls, imm);
+            out.is_jump = true;
+            out.flow = flow_of(cls, imm);
             switch (imm) {
             case 1:
                 L.displ = k_disp15;
@@ -119,7 +162,7 @@ operand_layout layout_of(const decode_table& e, uint32_t op, bool wide) {
                 break;
             case 3:  // disp24 as an address: its top four bits are address bits 28-31
                 L.displ = {{bits(16, 31, 1), bits(8, 11, 17), bits(12, 15, 28)}, 0, 0, 0};
-                L.is_absolute = true;
+                out.is_absolute = true;
                 break;
             case 4:
                 L.immedop1.pieces[0] = bits(12, 15);
@@ -176,8 +219,8 @@ operand_layout layout_of(const decode_table& e, uint32_t op, bool wide) {
         }
     } else {
         if (is_flow_class(cls)) {
-            L.is_jump = true;
-            L.flow = flow_of(cls, imm);
+            out.is_jump = true;
+            out.flow = flow_of(cls, imm);
         }
         const uint32_t ls = e.LS_size_offset;
         switch (imm) {
@@ -231,32 +274,40 @@ operand_layout layout_of(const decode_table& e, uint32_t op, bool wide) {
         }
     }
 
+    out.displ = compile(L.displ);
+    out.immedop1 = compile(L.immedop1);
+    out.immedop2 = compile(L.immedop2);
+    out.immedop3 = compile(L.immedop3);
+    out.ra_mask = L.ra_mask;
+    out.ra_set = L.ra_set;
+    out.rcd_mask = L.rcd_mask;
+
     switch (e.wb_reg) {
-    case 1: case 2: L.rwb_source = 1; break;
-    case 3: case 4: L.rwb_source = 2; break;
-    case 5: case 6: L.rwb_source = 3; break;
-    case 7: case 8: L.rwb_value = 15; break;
-    case 10: case 12: L.rwb_value = 11; break;
-    case 14: L.rwb_value = 10; break;
+    case 1: case 2: out.rwb_source = 1; break;
+    case 3: case 4: out.rwb_source = 2; break;
+    case 5: case 6: out.rwb_source = 3; break;
+    case 7: case 8: out.rwb_value = 15; break;
+    case 10: case 12: out.rwb_value = 11; break;
+    case 14: out.rwb_value = 10; break;
     default: break;
     }
     if (e.wb != 0) {
         const bool data = (e.wb_reg & 1u) != 0;
-        L.writes = true;
-        L.a_d_reg = data ? WB_DATA : WB_ADDR;
-        L.rwb_prefix = !data ? 'A' : e.wb == 4 ? 'Q' : e.wb == 3 ? 'E' : 'D';
+        out.writes = true;
+        out.a_d_reg = data ? WB_DATA : WB_ADDR;
+        out.rwb_prefix = !data ? 'A' : e.wb == 4 ? 'Q' : e.wb == 3 ? 'E' : 'D';
     }
-    return L;
+    return out;
 }
 
-inline uint32_t take(const layout_piece& p, uint32_t w) { return ((w >> p.from) & p.mask) << p.to; }
+inline uint32_t take(const operand_layout::bits_in_place& p, uint32_t w) { return std::rotl(w & p.mask, p.rotate); }
 
 template <int N>
 inline uint32_t take(const operand_layout::field<N>& f, uint32_t w) {
     uint32_t x = 0;
-    for (int i = 0; i < N; ++i) x |= ((w >> f.pieces[i].from) & f.pieces[i].mask) << f.pieces[i].to;
+    for (int i = 0; i < N; ++i) x |= take(f.parts[i], w);
     x = static_cast<uint32_t>(static_cast<int32_t>(x << f.sext_shift) >> f.sext_shift);
-    return (x << f.shift) | f.set_bits;
+    return x | f.set_bits;
 }
 
 // Digits of the register numbers 0 to 15 as the register texts print them.

@@ -130,9 +130,21 @@ public:
         put(p, static_cast<size_t>(digits + sizeof digits - p));
     }
     void put_hex(uint32_t v) {
-        // All eight digits, then the ones from the first that is not a leading zero.
-        char digits[16];
-        for (int i = 0; i < 8; ++i) digits[i] = k_hex[(v >> (28 - 4 * i)) & 15u];
+        // All eight digits at once: each nibble into a byte of its own, most significant
+        // first in memory, then each byte to its digit character.
+        uint64_t x = v;
+        x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+        x = (x | (x << 8)) & 0x00FF00FF00FF00FFull;
+        x = (x | (x << 4)) & 0x0F0F0F0F0F0F0F0Full;
+        if constexpr (std::endian::native == std::endian::little) {
+            x = ((x & 0x00FF00FF00FF00FFull) << 8) | ((x >> 8) & 0x00FF00FF00FF00FFull);
+            x = ((x & 0x0000FFFF0000FFFFull) << 16) | ((x >> 16) & 0x0000FFFF0000FFFFull);
+            x = (x << 32) | (x >> 32);
+        }
+        const uint64_t letters = ((x + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull;
+        x += 0x3030303030303030ull + letters * uint64_t('a' - '0' - 10);
+        char digits[8];
+        std::memcpy(digits, &x, sizeof digits);
         const size_t n = v == 0 ? 1 : static_cast<size_t>((std::bit_width(v) + 3) / 4);
         if (room() >= FAST_ROOM) {
             std::memcpy(m_pos, digits + 8 - n, 8);
@@ -144,7 +156,6 @@ public:
     void finish() { *m_pos = '\0'; }
 
 private:
-    static constexpr char k_hex[] = "0123456789abcdef";
     static constexpr char k_digit_pairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -158,6 +169,9 @@ private:
 
 }  // namespace
 
+DisasmDecoder::DisasmDecoder(TC_IMPLEMENTATION_TYPE implementation)
+    : Decoder(implementation), m_mnemonics(InstructionBlock::MAX_VIRTUAL_OPCODES) {}
+
 void DisasmDecoder::render(const disasm_format& format) {
     const decode_table2& s = *m_dec_pc;
     const uint32_t values[] = {0,           0,          s.ra,       s.rb,       s.rc,  s.rd,
@@ -166,9 +180,22 @@ void DisasmDecoder::render(const disasm_format& format) {
     for (uint8_t i = 0; i < format.n; ++i) {
         const disasm_step& step = format.steps[i];
         out.put16(step.text, step.text_len);
-        if (step.conv == 's') {
-            const char* text = step.arg == disasm_arg::mnem ? current_mnemonic() : s.rwb_str;
-            out.put(text, std::strlen(text));
+        if (step.conv == 's' && step.arg == disasm_arg::mnem) {
+            const char* mnemonic = current_mnemonic();
+            mnemonic_text* known = s.op < m_mnemonics.size() ? &m_mnemonics[s.op] : nullptr;
+            if (known != nullptr && known->mnemonic == mnemonic) {
+                out.put16(known->text, known->length);
+            } else {
+                const size_t length = std::strlen(mnemonic);
+                out.put(mnemonic, length);
+                if (known != nullptr && length < sizeof known->text) {
+                    known->mnemonic = mnemonic;
+                    std::memcpy(known->text, mnemonic, length);
+                    known->length = static_cast<uint8_t>(length);
+                }
+            }
+        } else if (step.conv == 's') {
+            out.put(s.rwb_str, std::strlen(s.rwb_str));
         } else if (step.conv == 'u') {
             out.put_dec(values[static_cast<size_t>(step.arg)]);
         } else if (step.conv == 'x') {

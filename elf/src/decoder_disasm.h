@@ -4,13 +4,15 @@
 // Instruction decoder whose format operations render one line of TriCore assembler text
 // per decoded instruction (read with get_disassembled_instruction()).
 
+#include <vector>
+
 #include "decoder.h"
 
 struct disasm_format;
 
 class DisasmDecoder : public Decoder {
 public:
-    explicit DisasmDecoder(TC_IMPLEMENTATION_TYPE implementation) : Decoder(implementation) {}
+    explicit DisasmDecoder(TC_IMPLEMENTATION_TYPE implementation);
     ~DisasmDecoder() override = default;
     DisasmDecoder() = delete;
     DisasmDecoder(const DisasmDecoder&) = delete;
@@ -28,6 +30,15 @@ private:
     // Writes the text of a print format with the current decode state: one bounded write into
     // the text buffer, cut at its end as a bounded formatted print would cut it.
     void render(const disasm_format& format);
+
+    // The mnemonic of a virtual opcode copied into 16 bytes (so it is copied whole, without
+    // measuring it), filled in when first rendered; it stands for the text at `mnemonic`.
+    struct mnemonic_text {
+        const char* mnemonic = nullptr;
+        char text[16] = {};
+        uint8_t length = 0;
+    };
+    std::vector<mnemonic_text> m_mnemonics;
 };
 
 #endif
