@@ -3,6 +3,9 @@
  * TC39x (B-step) for program trace of CPU0 into a circular record buffer, with a data
  * trigger on CPU0's writes to a variable that stops the recording, and prints the
  * register write sequence for a running device (HOT) and the cleanup sequence.
+ * It then saves the HOT configuration as a ".mcdsc" file in the build tree, loads it
+ * back, loads the JSON configuration examples/tc39x_trace.json (the same trace set up
+ * as a document) and prints that HOT sequence.
  */
 #include <dlfcn.h>
 #include <stdio.h>
@@ -12,6 +15,12 @@
 
 #ifndef ORVO_PELRA_PATH
 #define ORVO_PELRA_PATH "libpelra.so"
+#endif
+#ifndef ORVO_EXAMPLE_DIR
+#define ORVO_EXAMPLE_DIR "."
+#endif
+#ifndef ORVO_EXAMPLE_OUT_DIR
+#define ORVO_EXAMPLE_OUT_DIR "."
 #endif
 
 #define TC39X_B_STEP 0x20205083u
@@ -25,6 +34,8 @@ typedef orvo_return_et (*set_recbuf_fn)(const mctrl_recbuf_ctrl_st*);
 typedef orvo_return_et (*set_ptu_ctrl_fn)(mctrl_opoint_et, const pelra_ptu_ctrl_st*);
 typedef orvo_return_et (*set_dtu_ctrl_fn)(mctrl_opoint_et, const pelra_dtu_ctrl_st*);
 typedef orvo_return_et (*get_mcdsconfig_fn)(orvo_crsv_et, const orvo_mcdsc_st**, const orvo_mcdsc_st**);
+typedef orvo_return_et (*save_mcdsc_file_fn)(orvo_crsv_et, const mcd_char_t*);
+typedef orvo_return_et (*load_file_fn)(const mcd_char_t*);
 typedef const mcds_device_des_t* (*get_device_des_fn)(uint32_t);
 typedef uint16_t (*reg_get_sel_fn)(uint32_t);
 
@@ -89,6 +100,9 @@ int main(void)
     set_ptu_ctrl_fn set_ptu_ctrl;
     set_dtu_ctrl_fn set_dtu_ctrl;
     get_mcdsconfig_fn get_mcdsconfig;
+    save_mcdsc_file_fn save_mcdsc_file;
+    load_file_fn load_mcdsc_file;
+    load_file_fn load_json_file;
     get_device_des_fn get_device_des;
     reg_get_sel_fn get_sel;
     const char* const* names;
@@ -114,11 +128,14 @@ int main(void)
     set_ptu_ctrl = (set_ptu_ctrl_fn)sym("pelra_set_ptu_ctrl");
     set_dtu_ctrl = (set_dtu_ctrl_fn)sym("pelra_set_dtu_ctrl");
     get_mcdsconfig = (get_mcdsconfig_fn)sym("pelra_get_mcdsconfig");
+    save_mcdsc_file = (save_mcdsc_file_fn)sym("pelra_save_mcdsc_file");
+    load_mcdsc_file = (load_file_fn)sym("pelra_load_mcdsc_file");
+    load_json_file = (load_file_fn)sym("pelra_load_json_file");
     get_device_des = (get_device_des_fn)sym("mcds_get_device_des");
     get_sel = (reg_get_sel_fn)sym("mcds_reg_mod_get_sel");
     names = (const char* const*)sym("mcds_reg_mod_name");
     if (!lib_version || !lib_init || !init || !get_error || !setup_opoint || !set_recbuf || !set_ptu_ctrl ||
-        !set_dtu_ctrl || !get_mcdsconfig ||
+        !set_dtu_ctrl || !get_mcdsconfig || !save_mcdsc_file || !load_mcdsc_file || !load_json_file ||
         !get_device_des || !get_sel || !names) {
         dlclose(lib);
         return 1;
@@ -169,6 +186,28 @@ int main(void)
         const uint32_t base = get_device_des(TC39X_B_STEP)->addr_mcds;
         print_record("HOT register write sequence", mcdsc, base, get_sel, names, 1);
         print_record("Cleanup sequence", cleanup, base, get_sel, names, 1);
+    }
+
+    /* The same configuration as a file: saved (".mcdsc" is added to the name), loaded back
+     * into a fresh model, and the JSON form of it. */
+    {
+        const char* saved = ORVO_EXAMPLE_OUT_DIR "/configure_tc39x_hot";
+        const char* json = ORVO_EXAMPLE_DIR "/tc39x_trace.json";
+        if ((ret = save_mcdsc_file(ORVO_CRSV_HOT, saved)) != ORVO_RET_SUCCESS ||
+            (ret = load_mcdsc_file(ORVO_EXAMPLE_OUT_DIR "/configure_tc39x_hot.mcdsc")) != ORVO_RET_SUCCESS) {
+            fprintf(stderr, "error 0x%X: %s\n", (unsigned)ret, get_error() ? get_error() : "");
+            dlclose(lib);
+            return 1;
+        }
+        printf("Saved and loaded again: %s.mcdsc\n", saved);
+        if ((ret = load_json_file(json)) != ORVO_RET_SUCCESS ||
+            (ret = get_mcdsconfig(ORVO_CRSV_HOT, &mcdsc, NULL)) != ORVO_RET_SUCCESS) {
+            fprintf(stderr, "%s: error 0x%X: %s\n", json, (unsigned)ret, get_error() ? get_error() : "");
+            dlclose(lib);
+            return 1;
+        }
+        print_record("HOT register write sequence of tc39x_trace.json", mcdsc,
+                     get_device_des(TC39X_B_STEP)->addr_mcds, get_sel, names, 1);
     }
     dlclose(lib);
     return 0;

@@ -113,4 +113,15 @@ ORVO_API mkdt_aurix_gen_t mkdt_check_aurix_generation(uint32_t device_type);
 ORVO_API uint32_t mkdt_get_global_addr_from_segment_c_d(mkdt_aurix_gen_t aurix_gen, uint8_t i_cpu,
                                                        uint32_t scd_addr);
 
+/* The TC49aa part (any silicon step). */
+static inline bool mkdt_is_tc49a(uint32_t device_type)
+{
+    return (device_type & MKDT_DEVICE_TYPE_FAMILY_MASK) == MKDT_DEVICE_TYPE_TC49AA;
+}
+/* The TC4Dx part (any silicon step). */
+static inline bool mkdt_is_tc4d(uint32_t device_type)
+{
+    return (device_type & MKDT_DEVICE_TYPE_FAMILY_MASK) == MKDT_DEVICE_TYPE_TC4DX;
+}
+
 #endif /* ORVO_MCDS_KVX_DEVICES_TOOLS_H */

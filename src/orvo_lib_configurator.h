@@ -236,10 +236,17 @@ ORVO_API orvo_return_et pelra_get_ptu_ctrl(mctrl_opoint_et opoint, pelra_ptu_ctr
 ORVO_API orvo_return_et pelra_set_reg(uint32_t addr, uint32_t value);
 ORVO_API orvo_return_et pelra_get_reg(uint32_t addr, uint32_t* value);
 
-/* Configuration records */
+/* Configuration records and files */
 ORVO_API orvo_return_et pelra_get_mcdsconfig(orvo_crsv_et crsv, const orvo_mcdsc_st** mcdsc,
                                              const orvo_mcdsc_st** cleanup);
 ORVO_API orvo_return_et pelra_set_mcdsconfig(const orvo_mcdsc_st* mcdsc);
+/* Writes the register write sequence of a start variant as a ".mcdsc" text file
+ * (".mcdsc" is added to a name that does not end in it). */
+ORVO_API orvo_return_et pelra_save_mcdsc_file(orvo_crsv_et crsv, const mcd_char_t* mcdsc_file_name);
+/* Replaces the configuration by the one of a ".mcdsc" file; a refused file changes nothing. */
+ORVO_API orvo_return_et pelra_load_mcdsc_file(const mcd_char_t* mcdsc_file_name);
+/* Configures the library from a JSON document validated against the library's schema. */
+ORVO_API orvo_return_et pelra_load_json_file(const mcd_char_t* json_file_name);
 
 /* ---- trace settings ---- */
 /* Name and description of every performance event, in ascending order: the vocabulary

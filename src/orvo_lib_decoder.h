@@ -3,7 +3,16 @@
  *
  * The decoder library exports the shared vocabulary and device functions
  * (mcds_control.h, mcds_kvx_devices_tools.h) and the register-map functions,
- * like the configurator library.
+ * like the configurator library, and its own interface: the recorded
+ * configuration, the device access, ELF files, the decoding call and what a
+ * decoding leaves to read.
+ *
+ * Lifetimes: the library keeps the device callback record and the trace
+ * buffer handed to quenta_decode by pointer; it copies neither. The host keeps
+ * both alive until the next set-up call (configuration, device callback),
+ * decode, clear or record-file save. Pointers the library hands out (error
+ * text, error counter, trace marker) point into library memory; the host
+ * frees nothing.
  */
 #ifndef ORVO_LIB_DECODER_H
 #define ORVO_LIB_DECODER_H
@@ -15,5 +24,122 @@
 #include "mcds/mcds_regs_a1g2g_mcds.h"
 #include "mcds/mcds_regs_a1g2g_mm.h"
 #include "mcds/mcds_regs_a3g.h"
+
+ORVO_EXTERN_C_BEGIN
+
+/* Character type of file names and texts, and the interface's truth value
+ * (any non-zero value is true). */
+typedef char mcd_char_t;
+typedef uint32_t mcd_bool_t;
+
+/* ------------------------------------------------------------------------ */
+/* Records of the interface                                                 */
+/* ------------------------------------------------------------------------ */
+
+/* What quenta_decode does with the data it is given. */
+ORVO_ENUM_BEGIN(_quenta_decoding_mode_et, uint32_t){
+    QUENTA_DM_SINGLE = 5, /* one complete recording; smart message display on */
+    QUENTA_DM_CONT = 12,  /* a piece of a FIFO recording that continues the previous one */
+    QUENTA_DM_RAW = 240   /* as SINGLE, but every low-level message is shown */
+};
+ORVO_ENUM_TYPEDEF(_quenta_decoding_mode_et, quenta_decoding_mode_et, uint32_t);
+ORVO_STATIC_ASSERT(sizeof(quenta_decoding_mode_et) == 4, "quenta_decoding_mode_et is 32 bits");
+
+/* Access to the target device, filled by the host (quenta_set_device_callback).
+ * A record with a null function counts as no record. */
+typedef struct _quenta_device_callback_st {
+    const mcd_char_t* name; /* not read by the library */
+    /* Device type code of the connected device, 0 when none is connected. */
+    uint32_t (*get_device_type)(void);
+    /* Non-zero while the device is suspended (its CPUs halted). */
+    mcd_bool_t (*check_device_suspended)(void);
+    /* Non-zero when the device went through a power-on reset since it was last asked. */
+    mcd_bool_t (*check_porst_occurred)(void);
+    /* Reads num_bytes (32 to 256, never across a 256-byte boundary) of device memory
+     * from addr into buf; stores in *num_bytes_ok how many bytes from the start were
+     * delivered; answers non-zero when bytes were delivered. */
+    mcd_bool_t (*read_block)(uint32_t addr, void* buf, uint32_t num_bytes, uint32_t* num_bytes_ok);
+} quenta_device_callback_st;
+ORVO_STATIC_ASSERT(sizeof(void*) != 8 || sizeof(quenta_device_callback_st) == 40, "quenta_device_callback_st size");
+ORVO_STATIC_ASSERT(offsetof(quenta_device_callback_st, get_device_type) == sizeof(void*),
+                   "quenta_device_callback_st.get_device_type offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_device_callback_st, read_block) == 4 * sizeof(void*),
+                   "quenta_device_callback_st.read_block offset");
+
+/* Problems the last decoding found; sum_of_all is recomputed when the record is handed out. */
+typedef struct _quenta_error_counter_st {
+    uint32_t sum_of_all; /* sum of the eight counters below */
+    uint32_t wced;       /* warnings: instruction messages without explanation */
+    uint32_t eiaa;       /* instruction address alignment errors */
+    uint32_t eitm;       /* instruction type mismatches */
+    uint32_t edem;       /* device code and ELF code differ */
+    uint32_t etfo;       /* trace-unit FIFO error messages */
+    uint32_t etfop;      /* program-trace-unit FIFO error messages */
+    uint32_t ecthg;      /* trace gaps */
+    uint32_t wctds;      /* device suspensions of a FIFO recording that halts when full */
+} quenta_error_counter_st;
+ORVO_STATIC_ASSERT(sizeof(quenta_error_counter_st) == 36, "quenta_error_counter_st is 36 bytes");
+ORVO_STATIC_ASSERT(offsetof(quenta_error_counter_st, wced) == 4, "quenta_error_counter_st.wced offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_error_counter_st, wctds) == 32, "quenta_error_counter_st.wctds offset");
+
+/* Landmarks in the list of shown messages (shown-message indexes, -1 for none). */
+typedef struct _quenta_trace_marker_st {
+    int32_t num_msg;           /* number of shown messages */
+    int32_t mi_trigger_trace;  /* the message that triggered the trace */
+    int32_t mi_all_mcds_start; /* first message of the stretch every MCDS instance recorded */
+    int32_t mi_all_mcds_end;   /* last message of that stretch */
+    int32_t reserved[12];      /* all -1 */
+} quenta_trace_marker_st;
+ORVO_STATIC_ASSERT(sizeof(quenta_trace_marker_st) == 64, "quenta_trace_marker_st is 64 bytes");
+ORVO_STATIC_ASSERT(offsetof(quenta_trace_marker_st, mi_all_mcds_end) == 12,
+                   "quenta_trace_marker_st.mi_all_mcds_end offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_trace_marker_st, reserved) == 16, "quenta_trace_marker_st.reserved offset");
+
+/* ------------------------------------------------------------------------ */
+/* Functions                                                                */
+/* ------------------------------------------------------------------------ */
+
+/* Version of the library (constant record). */
+ORVO_API const orvo_version_st* quenta_lib_version(void);
+/* Checks the interface version the host was written for (4). */
+ORVO_API orvo_return_et quenta_lib_init(uint8_t version_major);
+/* Text of the last failed call, null after a successful one. */
+ORVO_API const mcd_char_t* quenta_get_error(void);
+
+/* The configuration that was active while recording, and the MCDS clock in Hz
+ * (0: not given, else above 10 MHz). A refused record changes nothing; an
+ * accepted one drops the decoded messages. */
+ORVO_API orvo_return_et quenta_set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz);
+
+/* The same from a ".mcdsc" configuration file (its frequency and recording time when it
+ * has them; a frequency the configuration cannot take is ignored). */
+ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_name);
+
+/* Device access (after the configuration: setting a configuration drops it).
+ * A null record, or one with a null function, means no device. The record is
+ * kept by pointer. An rcfd outside the set leaves everything as it was. */
+ORVO_API void quenta_set_device_callback(mctrl_rcfd_et rcfd, const quenta_device_callback_st* device_callback);
+
+/* Loads an ELF file as code and symbol source; without add_file the loaded files
+ * are unloaded first. */
+ORVO_API orvo_return_et quenta_elf_file_load(const mcd_char_t* elf_file_name, mcd_bool_t add_file);
+/* Unloads every code and symbol source. */
+ORVO_API void quenta_elf_file_unload_all(void);
+
+/* Decodes trace: MCTRL_TDF_TDR (trace-memory image, size in KiB) or MCTRL_TDF_MTSC
+ * (1 KiB blocks, size in blocks), at most 20480. A call with null data, size 0 and
+ * MCTRL_TDF_KEEP only switches the smart message display (SINGLE on, RAW off). */
+ORVO_API orvo_return_et quenta_decode(const uint8_t* trace_data, uint32_t trace_size_kb,
+                                      mctrl_trace_data_format_et tdf, quenta_decoding_mode_et decoding_mode);
+/* Forgets the decoded messages; the next QUENTA_DM_CONT call starts anew. */
+ORVO_API void quenta_clear(void);
+
+/* Number of shown messages of the last decoding. */
+ORVO_API int32_t quenta_get_num_msg(void);
+/* Error counter of the last decoding (valid until the decoder is replaced by a
+ * configuration of another generation). */
+ORVO_API const quenta_error_counter_st* quenta_get_error_counter(void);
+
+ORVO_EXTERN_C_END
 
 #endif /* ORVO_LIB_DECODER_H */

@@ -77,5 +77,6 @@ int main(int argc, char** argv)
     seeds::msg_decoder_seeds(root);
     seeds::config_record_seeds(root);
     seeds::comparator_texts_seeds(root);
+    seeds::quenta_decode_seeds(root);
     return 0;
 }

@@ -67,8 +67,12 @@ const rn_table_st* CRegName::table_of_device(uint32_t device_type) {
 
 void CRegName::init(uint32_t device_type) {
     if (device_type == mDeviceType) return;  // init(0): keep the names loaded before
+    const rn_table_st* table = table_of_device(device_type);
+    // Every configuration and every file load asks for its device's names; the name-ordered
+    // copy of a table that is loaded already stays as it is.
+    if (table != nullptr && table == mAddrName && mNameAddr != nullptr) return;
     clear();
-    load(table_of_device(device_type));
+    load(table);
 }
 
 void CRegName::init_with_table(const rn_table_st* table) {

@@ -37,8 +37,9 @@ public:
     CRegName(const CRegName&) = delete;
     CRegName& operator=(const CRegName&) = delete;
 
-    // Loads the table of a device type (step ignored). init(0) keeps what is loaded; a type
-    // without a table leaves the object empty.
+    // Loads the table of a device type (step ignored). init(0) keeps what is loaded, and so
+    // does a device whose table is loaded already; a type without a table leaves the object
+    // empty.
     void init(uint32_t device_type);
 
     // Loads a table given by the caller in place of a device's table (tests); the table must

@@ -418,7 +418,20 @@ ORVO_API uint32_t orvo_mcdsc_compactize(orvo_mcdsc_st* mcdsc)
     return orvo_mcdsc_size(mcdsc);
 }
 
-orvo_return_et mcr_init_with_mcdsc(const orvo_mcdsc_st* mcdsc, const char** error_text)
+namespace {
+// MCDS version of the back-end a record asks for: the miniMCDS descriptor for the miniMCDS
+// device codes, else the full one.
+uint32_t mcdscBackendVersion(const orvo_mcdsc_st* mcdsc)
+{
+    const uint32_t mcds_device = mcdsc->hdr.mcds_device;
+    const bool mini = mcds_device == MCDS_DEVICE_TYPE_A1G_MM || mcds_device == MCDS_DEVICE_TYPE_A2G_MM;
+    const uint32_t device_type = mcdsc->hdr.device_type;
+    const mcds_device_des_t* des = mini ? mcds_get_device_des_minimcds(device_type) : mcds_get_device_des(device_type);
+    return des ? static_cast<uint32_t>(des->mcds_version) : 0;
+}
+}  // namespace
+
+orvo_return_et mcr_check_mcdsc(const orvo_mcdsc_st* mcdsc, const char** error_text)
 {
     auto refuse = [error_text](const char* text) {
         if (error_text) *error_text = text;
@@ -428,14 +441,18 @@ orvo_return_et mcr_init_with_mcdsc(const orvo_mcdsc_st* mcdsc, const char** erro
     const uint32_t device_type = mcdsc->hdr.device_type;
     if (device_type == DEVICE_TYPE_TC39X_A) return refuse("TC39x A-step not supported anymore by this library version");
     if (device_type == DEVICE_TYPE_TC2D5ED) return refuse("Device not supported");
-    const uint32_t mcds_device = mcdsc->hdr.mcds_device;
-    const bool mini = mcds_device == MCDS_DEVICE_TYPE_A1G_MM || mcds_device == MCDS_DEVICE_TYPE_A2G_MM;
-    const mcds_device_des_t* des = mini ? mcds_get_device_des_minimcds(device_type) : mcds_get_device_des(device_type);
-    const uint32_t version = des ? static_cast<uint32_t>(des->mcds_version) : 0;
-    if (!mcr_backend_available(version)) return refuse("Device not supported");
+    if (!mcr_backend_available(mcdscBackendVersion(mcdsc))) return refuse("Device not supported");
+    if (error_text) *error_text = nullptr;
+    return ORVO_RET_SUCCESS;
+}
+
+orvo_return_et mcr_init_with_mcdsc(const orvo_mcdsc_st* mcdsc, const char** error_text)
+{
+    const orvo_return_et checked = mcr_check_mcdsc(mcdsc, error_text);
+    if (checked != ORVO_RET_SUCCESS) return checked;
 
     CMcdsConfigRegs** mcr = nullptr;
-    switch (version) {
+    switch (mcdscBackendVersion(mcdsc)) {
     case 0x310: mcr = mcr_set_to_a1g(); break;
     case 0x410: mcr = mcr_set_to_a2g(); break;
     case 0x320:
@@ -444,13 +461,15 @@ orvo_return_et mcr_init_with_mcdsc(const orvo_mcdsc_st* mcdsc, const char** erro
     case 0x600: mcr = mcr_set_to_rc1(); break;
     default: break;
     }
-    if (mcr == nullptr || *mcr == nullptr) return refuse("Device not supported");
+    if (mcr == nullptr || *mcr == nullptr) {
+        if (error_text) *error_text = "Device not supported";
+        return ORVO_RET_PARAM_VALUE_NOT_SUPPORTED;
+    }
     CMcdsConfigRegs* m = *mcr;
-    m->init(device_type);
+    m->init(mcdsc->hdr.device_type);
     m->init_regs();
     m->set_regs(mcdsc->d, mcdsc->d + mcdsc->hdr.vsi, static_cast<uint16_t>(mcdsc->hdr.num_reg), nullptr);
     m->update_derived_data();
-    if (error_text) *error_text = nullptr;
     return ORVO_RET_SUCCESS;
 }
 

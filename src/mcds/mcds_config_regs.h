@@ -257,6 +257,11 @@ bool mcr_backend_available(uint32_t mcds_version);
 // and values inside the 3000 words. Null when good, else the reason.
 const char* mcr_check_mcdsc_bounds(const orvo_mcdsc_st* mcdsc);
 
+// Checks a configuration record from outside as a whole (bounds, a device with a back-end
+// of this build, no TC39x A-step or TC2D5ED code): ORVO_RET_SUCCESS, or
+// ORVO_RET_PARAM_VALUE_NOT_SUPPORTED with the reason in *error_text (when given).
+orvo_return_et mcr_check_mcdsc(const orvo_mcdsc_st* mcdsc, const char** error_text = nullptr);
+
 // Rebuilds Mcr from a configuration record. The whole record is checked before the
 // factory runs; a refused record leaves Mcr exactly as it was and answers
 // ORVO_RET_PARAM_VALUE_NOT_SUPPORTED with the reason in *error_text (when given).

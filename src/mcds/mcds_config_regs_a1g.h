@@ -63,6 +63,9 @@ protected:
     // ---- observation blocks ----
     // Writes selection 14 into the SRI BOB's byte of MCDS_MUX (BOB 1 also sets mMuxTmux1Set).
     void mBobSriSetOpointDisabled_Aurix(uint32_t bob_index);
+    // Reads the point of every SRI BOB (which makes an untouched selection of BOB 1
+    // explicit and refreshes mBobSriOpoint).
+    void mRefreshBobSriOpoints();
 
     // ---- sequences ----
     bool mGetEmemConfigRegSequence(uint32_t* addr, uint32_t* value, const char** name, uint16_t* index,

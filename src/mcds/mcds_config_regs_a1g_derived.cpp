@@ -21,10 +21,7 @@ void CMcdsConfigRegsA1g::update_derived_data()
         mCpu2PobMapping[src1 - 1] = 1;
         mPob2CpuMapping[1] = static_cast<uint8_t>(src1 - 1);
     }
-    for (uint32_t b = 0; b < mNumBobSri && b < MCDS_MAX_NUM_BOB_SRI; ++b) {
-        mctrl_opoint_et op = MCTRL_OPOINT_DISABLED;
-        get_bob_sri_opoint(b, &op);  // also refreshes mBobSriOpoint
-    }
+    mRefreshBobSriOpoints();
     std::memset(mWatchpInfo, 0, sizeof(mWatchpInfo));
 
     pelra_dtu_ctrl_st dtu;

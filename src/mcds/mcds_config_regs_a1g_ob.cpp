@@ -51,6 +51,14 @@ void CMcdsConfigRegsA1g::mBobSriSetOpointDisabled_Aurix(uint32_t bob_index)
     if (bob_index == 1) mMuxTmux1Set = true;
 }
 
+void CMcdsConfigRegsA1g::mRefreshBobSriOpoints()
+{
+    for (uint32_t b = 0; b < mNumBobSri && b < MCDS_MAX_NUM_BOB_SRI; ++b) {
+        mctrl_opoint_et op = MCTRL_OPOINT_DISABLED;
+        get_bob_sri_opoint(b, &op);
+    }
+}
+
 void CMcdsConfigRegsA1g::get_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et* op)
 {
     if (bob_index >= mNumBobSri || bob_index >= MCDS_MAX_NUM_BOB_SRI) return;

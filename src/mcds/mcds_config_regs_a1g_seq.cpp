@@ -51,6 +51,10 @@ void CMcdsConfigRegsA1g::get_config_reg_sequence(uint32_t* addr, uint32_t* value
         return;
     }
     mReencodeRecbuf();
+    // MCDS_MUX carries the SRI BOB selections: an untouched BOB 1 is made explicit before it
+    // is written, as reading the model (and loading the record again) would make it, so
+    // that the first record is the same as every later one.
+    mRefreshBobSriOpoints();
     SeqWriter w{addr, value, name, capacity, 0, false};
     const bool ifsd = mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD;
 

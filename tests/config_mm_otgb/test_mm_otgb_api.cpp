@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "dl_lib.h"
+#include "otgb_ctrl.h"
 #include "mcds/mcds_regs_a1g2g_mm.h"
 #include "orvo_lib_configurator.h"
 
 namespace {
+
+using orvo_test::otgbCtrl;
 
 struct Api {
     decltype(&pelra_init) init = ORVO_SYM(orvo_test::pelra(), pelra_init);
@@ -94,17 +97,6 @@ std::vector<Entry> cleanup()
     const orvo_mcdsc_st* cl = nullptr;
     EXPECT_EQ(api().get_mcdsconfig(ORVO_CRSV_HOT, &rec, &cl), ORVO_RET_SUCCESS) << api().error();
     return cl ? entries(cl) : std::vector<Entry>{};
-}
-
-mctrl_otgb_ctrl_st otgb(mctrl_otgb_src_et s0, mctrl_otgb_ts16_et t0, mctrl_otgb_src_et s1, mctrl_otgb_ts16_et t1)
-{
-    mctrl_otgb_ctrl_st c;
-    std::memset(&c, 0, sizeof(c));
-    c.otgb16[0].src = s0;
-    c.otgb16[0].ts16 = t0;
-    c.otgb16[1].src = s1;
-    c.otgb16[1].ts16 = t1;
-    return c;
 }
 
 constexpr uint32_t A1G_MM_GENERIC = 0x0A00DD83;  // miniMCDS of the TC29x
@@ -319,7 +311,7 @@ TEST(MiniMcdsApi, TriggerBus)
 
     ASSERT_EQ(p.init(TC38X), ORVO_RET_SUCCESS);
     const mctrl_otgb_ctrl_st c =
-        otgb(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU);
+        otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU);
     EXPECT_EQ(p.set_otgb(&c), ORVO_RET_FUNCTION_USED_WRONGLY);
     EXPECT_EQ(p.error(), "Call pelra_setup_opoint() first");
     ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_OTGB), ORVO_RET_SUCCESS) << p.error();
@@ -341,14 +333,14 @@ TEST(MiniMcdsApi, TriggerBus)
 
     // A trigger set its source has no code for is refused and changes nothing.
     const mctrl_otgb_ctrl_st bad =
-        otgb(MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_DMA_ERR, MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED);
+        otgbCtrl(MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_DMA_ERR, MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED);
     EXPECT_EQ(p.set_otgb(&bad), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
     EXPECT_NE(p.error(), "<null>");
     EXPECT_EQ(config(ORVO_CRSV_HOT), hot);
 
     // Switching the bus off takes its registers out of the sequences.
     const mctrl_otgb_ctrl_st off =
-        otgb(MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED, MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED);
+        otgbCtrl(MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED, MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED);
     ASSERT_EQ(p.set_otgb(&off), ORVO_RET_SUCCESS);
     EXPECT_EQ(countAddr(config(ORVO_CRSV_HOT), 0xF00370A4), 0u);
     EXPECT_EQ(p.get_reg(0xF0036FE8, &v), ORVO_RET_FUNCTION_FAILED);
@@ -366,7 +358,7 @@ TEST(TriggerBusApi, ClockWritesWithHaltAfterReset)
     };
     const Row rows[] = {
         {"TC39x, DMA and SMU", TC39X_B,
-         otgb(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_C31, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU),
+         otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_C31, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU),
          {{0xF00370A4, 0xFFFFFFFF},
           {0xF00370A8, 0xFFFFFFFF},
           {0xF0010000, 0},
@@ -374,10 +366,10 @@ TEST(TriggerBusApi, ClockWritesWithHaltAfterReset)
           {0xF0036800, 0},
           {0xF0036FE8, 0xD}}},
         {"TC39x, PMS ADCMON", TC39X_B,
-         otgb(MCTRL_OTGB_SRC_PMS, MCTRL_OTGB_TS16_PMS_ADCMON, MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED),
+         otgbCtrl(MCTRL_OTGB_SRC_PMS, MCTRL_OTGB_TS16_PMS_ADCMON, MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED),
          {{0xF00370A4, 0xFFFF}, {0xF00370A8, 0xFFFF}, {0xF02481E0, 0x1}, {0xF02481E4, 0}, {0xF02481E8, 0}}},
         {"TC27x, DMA and ADC", TC27X,
-         otgb(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_ERR, MCTRL_OTGB_SRC_ADC, MCTRL_OTGB_TS16_VADC_SSIGF),
+         otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_ERR, MCTRL_OTGB_SRC_ADC, MCTRL_OTGB_TS16_VADC_SSIGF),
          {{0xF00370A4, 0xFFFFFFFF},
           {0xF00370A8, 0xFFFFFFFF},
           {0xF0010000, 0},
@@ -410,7 +402,7 @@ TEST(TriggerBusApi, RegisterWithoutAddressIsRefused)
     ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_OTGB), ORVO_RET_SUCCESS) << p.error();
     const auto before = config(ORVO_CRSV_HOT);
     const mctrl_otgb_ctrl_st c =
-        otgb(MCTRL_OTGB_SRC_ADC, MCTRL_OTGB_TS16_VADC_SSIGC, MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED);
+        otgbCtrl(MCTRL_OTGB_SRC_ADC, MCTRL_OTGB_TS16_VADC_SSIGC, MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED);
     EXPECT_EQ(p.set_otgb(&c), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
     EXPECT_NE(p.error().find("INT_OMISP"), std::string::npos) << p.error();
     EXPECT_EQ(config(ORVO_CRSV_HOT), before);

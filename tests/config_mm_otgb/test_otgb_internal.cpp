@@ -6,26 +6,17 @@
 #include <vector>
 
 #include "mcds_config_otgb_a1g2g.h"
+#include "otgb_ctrl.h"
 #include "reg_name.h"
 
 namespace {
+
+using orvo_test::otgbCtrl;
 
 using O = CMcdsConfigOtgbA1g2g;
 
 constexpr uint32_t TC39X_B = 0x20205083;
 constexpr uint32_t TC27X = 0x001DA083;
-
-mctrl_otgb_ctrl_st ctrl(mctrl_otgb_src_et s0, mctrl_otgb_ts16_et t0, mctrl_otgb_src_et s1 = MCTRL_OTGB_SRC_DISABLED,
-                        mctrl_otgb_ts16_et t1 = MCTRL_OTGB_TS16_DISABLED)
-{
-    mctrl_otgb_ctrl_st c;
-    std::memset(&c, 0, sizeof(c));
-    c.otgb16[0].src = s0;
-    c.otgb16[0].ts16 = t0;
-    c.otgb16[1].src = s1;
-    c.otgb16[1].ts16 = t1;
-    return c;
-}
 
 // The registers an image holds, as (selector, value) pairs.
 std::vector<std::pair<uint16_t, uint32_t>> image(const O& o)
@@ -58,29 +49,29 @@ TEST_F(Otgb, Encodings)
         mctrl_otgb_ctrl_st c;
         P want;
     };
-    mctrl_otgb_ctrl_st sp = ctrl(MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED, MCTRL_OTGB_SRC_INT,
+    mctrl_otgb_ctrl_st sp = otgbCtrl(MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED, MCTRL_OTGB_SRC_INT,
                                  MCTRL_OTGB_TS16_INT_SP);
     sp.otgb16[1].param.a1g2g.int_sp.tos = 5;
-    mctrl_otgb_ctrl_st is_reset = ctrl(MCTRL_OTGB_SRC_INT, MCTRL_OTGB_TS16_INT_IS);
+    mctrl_otgb_ctrl_st is_reset = otgbCtrl(MCTRL_OTGB_SRC_INT, MCTRL_OTGB_TS16_INT_IS);
     is_reset.otgb16[0].param.reset = 1;
     is_reset.otgb16[0].param.a1g2g.int_is.irq0 = 0x123;
-    mctrl_otgb_ctrl_st is = ctrl(MCTRL_OTGB_SRC_INT, MCTRL_OTGB_TS16_INT_IS);
+    mctrl_otgb_ctrl_st is = otgbCtrl(MCTRL_OTGB_SRC_INT, MCTRL_OTGB_TS16_INT_IS);
     is.otgb16[0].param.a1g2g.int_is = {0x1001, 0x2002, 0x3003, 0x4004, 0xF555};
-    mctrl_otgb_ctrl_st adcmon = ctrl(MCTRL_OTGB_SRC_PMS, MCTRL_OTGB_TS16_PMS_ADCMON, MCTRL_OTGB_SRC_PMS,
+    mctrl_otgb_ctrl_st adcmon = otgbCtrl(MCTRL_OTGB_SRC_PMS, MCTRL_OTGB_TS16_PMS_ADCMON, MCTRL_OTGB_SRC_PMS,
                                      MCTRL_OTGB_TS16_PMS_EVRCON);
     adcmon.otgb16[0].param.a1g2g.pms_adcmon = {0x15, 0x3};
     adcmon.otgb16[1].param.a1g2g.pms_evrcon = {0x7, 0x1AB, 0x2CD};
     const Row rows[] = {
         {"DMA on both halves: half 0 wins", TC39X_B,
-         ctrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_C15),
+         otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_C15),
          {{O::RS_SOC_INT_OMISP, 0xFFFF}, {O::RS_SOC_INT_OMISN, 0xFFFF}, {O::RS_SOC_DMA_OTSS, 0x1}}},
         {"DMA half 0 disabled: half 1 programmed", TC39X_B,
-         ctrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DISABLED, MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_C15),
+         otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DISABLED, MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_C15),
          {{O::RS_SOC_INT_OMISP, 0xFFFF0000}, {O::RS_SOC_INT_OMISN, 0xFFFF0000}, {O::RS_SOC_DMA_OTSS, 0x88}}},
         {"DMA without trigger set: only the half bit, no half enabled", TC39X_B,
-         ctrl(MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED, MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DISABLED),
+         otgbCtrl(MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED, MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DISABLED),
          {{O::RS_SOC_DMA_OTSS, 0x80}}},
-        {"SMU on half 1", TC39X_B, ctrl(MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED, MCTRL_OTGB_SRC_SMU,
+        {"SMU on half 1", TC39X_B, otgbCtrl(MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED, MCTRL_OTGB_SRC_SMU,
                                         MCTRL_OTGB_TS16_SMU_SMU),
          {{O::RS_SOC_INT_OMISP, 0xFFFF0000}, {O::RS_SOC_INT_OMISN, 0xFFFF0000}, {O::RS_SOC_SMU_OCS, 0x5}}},
         {"INT SP tos 5, second generation", TC39X_B, sp,
@@ -94,21 +85,21 @@ TEST_F(Otgb, Encodings)
          {{O::RS_SOC_INT_OMISP, 0xFFFF}, {O::RS_SOC_INT_OMISN, 0xFFFF}, {O::RS_SOC_INT_OIXTS, 0x1},
           {O::RS_SOC_INT_OIXMS, 0x555}, {O::RS_SOC_INT_OIXS0, 0x0002'0001}, {O::RS_SOC_INT_OIXS1, 0x0004'0003}}},
         {"INT SSI on half 0 and SPA on half 1 share no register", TC39X_B,
-         ctrl(MCTRL_OTGB_SRC_INT, MCTRL_OTGB_TS16_INT_SSI, MCTRL_OTGB_SRC_INT, MCTRL_OTGB_TS16_INT_SPA),
+         otgbCtrl(MCTRL_OTGB_SRC_INT, MCTRL_OTGB_TS16_INT_SSI, MCTRL_OTGB_SRC_INT, MCTRL_OTGB_TS16_INT_SPA),
          {{O::RS_SOC_INT_OMISP, 0xFFFFFFFF}, {O::RS_SOC_INT_OMISN, 0xFFFFFFFF}, {O::RS_SOC_INT_OSSIC, 0x1},
           {O::RS_SOC_INT_OIXTS, 0x202}}},
         {"INT SPA on both halves: INT_OIXTS holds half 1", TC39X_B,
-         ctrl(MCTRL_OTGB_SRC_INT, MCTRL_OTGB_TS16_INT_SPA, MCTRL_OTGB_SRC_INT, MCTRL_OTGB_TS16_INT_SPA),
+         otgbCtrl(MCTRL_OTGB_SRC_INT, MCTRL_OTGB_TS16_INT_SPA, MCTRL_OTGB_SRC_INT, MCTRL_OTGB_TS16_INT_SPA),
          {{O::RS_SOC_INT_OMISP, 0xFFFFFFFF}, {O::RS_SOC_INT_OMISN, 0xFFFFFFFF}, {O::RS_SOC_INT_OIXTS, 0x202}}},
         {"PMS ADCMON and EVRCON", TC39X_B, adcmon,
          {{O::RS_SOC_INT_OMISP, 0xFFFFFFFF}, {O::RS_SOC_INT_OMISN, 0xFFFFFFFF}, {O::RS_SOC_PMS_OTSS, 0x0201},
           {O::RS_SOC_PMS_OTSC0, 0x0305}, {O::RS_SOC_PMS_OTSC1, 0xCDAB0700}}},
         {"PMS on the first generation: nothing", TC27X, adcmon, {}},
         {"ADC SSIGF on half 1", TC39X_B,
-         ctrl(MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED, MCTRL_OTGB_SRC_ADC, MCTRL_OTGB_TS16_VADC_SSIGF),
+         otgbCtrl(MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED, MCTRL_OTGB_SRC_ADC, MCTRL_OTGB_TS16_VADC_SSIGF),
          {{O::RS_SOC_INT_OMISP, 0xFFFF0000}, {O::RS_SOC_INT_OMISN, 0xFFFF0000}, {O::RS_SOC_EVADC_OCS, 0x6}}},
         {"GTM and CAN are not programmed", TC39X_B,
-         ctrl(MCTRL_OTGB_SRC_GTM, MCTRL_OTGB_TS16_GTM_IOS, MCTRL_OTGB_SRC_CAN, MCTRL_OTGB_TS16_CAN), {}},
+         otgbCtrl(MCTRL_OTGB_SRC_GTM, MCTRL_OTGB_TS16_GTM_IOS, MCTRL_OTGB_SRC_CAN, MCTRL_OTGB_TS16_CAN), {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -174,9 +165,10 @@ TEST_F(Otgb, DecodingAndFusion)
 // Whatever the setter writes reads back as the control, parameters included.
 TEST_F(Otgb, RoundTrips)
 {
-    mctrl_otgb_ctrl_st is = ctrl(MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU, MCTRL_OTGB_SRC_INT, MCTRL_OTGB_TS16_INT_IS);
+    mctrl_otgb_ctrl_st is =
+        otgbCtrl(MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU, MCTRL_OTGB_SRC_INT, MCTRL_OTGB_TS16_INT_IS);
     is.otgb16[1].param.a1g2g.int_is = {0x11, 0x22, 0x33, 0x44, 0x55};
-    mctrl_otgb_ctrl_st pms = ctrl(MCTRL_OTGB_SRC_PMS, MCTRL_OTGB_TS16_PMS_EVRCON, MCTRL_OTGB_SRC_PMS,
+    mctrl_otgb_ctrl_st pms = otgbCtrl(MCTRL_OTGB_SRC_PMS, MCTRL_OTGB_TS16_PMS_EVRCON, MCTRL_OTGB_SRC_PMS,
                                   MCTRL_OTGB_TS16_PMS_EVRCON);
     pms.otgb16[0].param.a1g2g.pms_evrcon = {0x3, 0x12, 0x34};
     pms.otgb16[1].param.a1g2g.pms_evrcon = {0x9, 0x56, 0x78};
@@ -245,7 +237,7 @@ TEST_F(Otgb, Sequences)
 {
     O o = make();
     const mctrl_otgb_ctrl_st c =
-        ctrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU);
+        otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU);
     o.set_otgb_ctrl(&c);
     const std::vector<SeqEntry> har = {{0xF00370A4, 0xFFFFFFFF, "INT_OMISP"}, {0xF00370A8, 0xFFFFFFFF, "INT_OMISN"},
                                        {0xF0010000, 0, "DMA_CLC"},             {0xF0011200, 0x1, "DMA_OTSS"},
@@ -267,7 +259,7 @@ TEST_F(Otgb, Sequences)
     // The first generation calls the ADC module VADC; its EVADC_OCS keeps its fixed address.
     RegName.init(TC27X);
     O a1 = make(TC27X);
-    const mctrl_otgb_ctrl_st adc = ctrl(MCTRL_OTGB_SRC_ADC, MCTRL_OTGB_TS16_VADC_SSIGC);
+    const mctrl_otgb_ctrl_st adc = otgbCtrl(MCTRL_OTGB_SRC_ADC, MCTRL_OTGB_TS16_VADC_SSIGC);
     a1.set_otgb_ctrl(&adc);
     const std::vector<SeqEntry> a1_har = {{0xF00370A4, 0xFFFF, "INT_OMISP"}, {0xF00370A8, 0xFFFF, "INT_OMISN"},
                                           {0xF0020000, 0, "VADC_CLC"},        {0xF0020028, 0x9, "EVADC_OCS"}};
@@ -284,16 +276,16 @@ TEST_F(Otgb, Sequences)
 // The check that the configurator runs before a control is set.
 TEST_F(Otgb, CheckBeforeSetting)
 {
-    const mctrl_otgb_ctrl_st dma = ctrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_ERR);
+    const mctrl_otgb_ctrl_st dma = otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_ERR);
     EXPECT_EQ(O::check_otgb_ctrl(&dma, TC39X_B), nullptr);
-    const mctrl_otgb_ctrl_st foreign = ctrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_SMU_SMU);
+    const mctrl_otgb_ctrl_st foreign = otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_SMU_SMU);
     EXPECT_NE(O::check_otgb_ctrl(&foreign, TC39X_B), nullptr);
-    const mctrl_otgb_ctrl_st complex = ctrl(MCTRL_OTGB_SRC_INT, MCTRL_OTGB_TS16_COMPLEX);
+    const mctrl_otgb_ctrl_st complex = otgbCtrl(MCTRL_OTGB_SRC_INT, MCTRL_OTGB_TS16_COMPLEX);
     EXPECT_NE(O::check_otgb_ctrl(&complex, TC39X_B), nullptr);
     // PMS is ignored on the first generation, whatever its set.
-    const mctrl_otgb_ctrl_st pms = ctrl(MCTRL_OTGB_SRC_PMS, MCTRL_OTGB_TS16_COMPLEX);
+    const mctrl_otgb_ctrl_st pms = otgbCtrl(MCTRL_OTGB_SRC_PMS, MCTRL_OTGB_TS16_COMPLEX);
     EXPECT_EQ(O::check_otgb_ctrl(&pms, TC27X), nullptr);
-    const mctrl_otgb_ctrl_st gtm = ctrl(MCTRL_OTGB_SRC_GTM, MCTRL_OTGB_TS16_GTM_IOS);
+    const mctrl_otgb_ctrl_st gtm = otgbCtrl(MCTRL_OTGB_SRC_GTM, MCTRL_OTGB_TS16_GTM_IOS);
     EXPECT_EQ(O::check_otgb_ctrl(&gtm, TC39X_B), nullptr);
 
     RegName.init_with_table(nullptr);

@@ -29,6 +29,11 @@ size_t orvo_c_layout(int what) {
         case 12: return sizeof(mctrl_opoint_matrix_st);
         case 13: return sizeof(orvo_return_et);
         case 14: return sizeof(mctrl_otgb_ts16_et);
+        case 15: return sizeof(quenta_device_callback_st);
+        case 16: return offsetof(quenta_device_callback_st, read_block);
+        case 17: return sizeof(quenta_error_counter_st);
+        case 18: return sizeof(quenta_trace_marker_st);
+        case 19: return sizeof(quenta_decoding_mode_et);
         default: return 0;
     }
 }
@@ -40,6 +45,7 @@ unsigned long orvo_c_constant(int what) {
         case 1: return MCTRL_OTGB_TS16_COMPLEX;
         case 2: return MKDT_DEVICE_TYPE_TC39X_A;
         case 3: return MCDS_VERSION_MACONF_MASK;
+        case 4: return QUENTA_DM_RAW;
         default: return 0;
     }
 }

@@ -6,6 +6,7 @@
 #include "mcds_control.h"
 #include "mcds_kvx_devices_tools.h"
 #include "orvo_lib.h"
+#include "orvo_lib_decoder.h"
 
 extern "C" size_t orvo_c_layout(int what);
 extern "C" unsigned long orvo_c_constant(int what);
@@ -25,7 +26,12 @@ TEST(Headers, CAndCppAgreeOnRecords) {
                           sizeof(mctrl_stdsw_task_st),
                           sizeof(mctrl_opoint_matrix_st),
                           sizeof(orvo_return_et),
-                          sizeof(mctrl_otgb_ts16_et)};
+                          sizeof(mctrl_otgb_ts16_et),
+                          sizeof(quenta_device_callback_st),
+                          offsetof(quenta_device_callback_st, read_block),
+                          sizeof(quenta_error_counter_st),
+                          sizeof(quenta_trace_marker_st),
+                          sizeof(quenta_decoding_mode_et)};
     for (int i = 0; i < static_cast<int>(sizeof cpp / sizeof cpp[0]); ++i) {
         EXPECT_EQ(orvo_c_layout(i), cpp[i]) << "item " << i;
     }
@@ -33,6 +39,7 @@ TEST(Headers, CAndCppAgreeOnRecords) {
     EXPECT_EQ(orvo_c_constant(1), 0xC000ul);
     EXPECT_EQ(orvo_c_constant(2), 0x10205083ul);
     EXPECT_EQ(orvo_c_constant(3), 0xFFF0ul);
+    EXPECT_EQ(orvo_c_constant(4), 240ul);
 }
 
 TEST(Headers, VersionRecordReadsAsOneWord) {

@@ -21,6 +21,13 @@ void* operator new(std::size_t n) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
+// The library allocates with the non-throwing form too (objects made while the library
+// is loaded): it takes its memory from malloc as well, so that delete releases it.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    if (g_counting) g_allocs++;
+    return std::malloc(n ? n : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace msgtest;
 

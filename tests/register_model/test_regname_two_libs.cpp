@@ -113,7 +113,9 @@ int check_separate(int mode) {
 
     p.init_with_table(p.obj, &kTableA);
     CHILD_CHECK(std::strcmp(p.get_regname_from_addr(p.obj, 0xF0000000), "TABLE_A_REG") == 0);
-    CHILD_CHECK(q.get_regname_from_addr(q.obj, 0xF0000000) == nullptr);
+    // The decoder holds the names of its start-up device (TC39x), not the other library's table.
+    const char* q_name = q.get_regname_from_addr(q.obj, 0xF0000000);
+    CHILD_CHECK(q_name == nullptr || std::strcmp(q_name, "TABLE_A_REG") != 0);
     CHILD_CHECK(q.get_addr_from_regname(q.obj, "TABLE_A_REG") == 0);
 
     q.init_with_table(q.obj, &kTableB);

@@ -1,0 +1,85 @@
+// Device memory cache of the decoder: every piece of device memory read through the host's
+// callbacks, and the code recorded in a ".mcds" file, in 32-byte atoms inside 64 KiB blocks.
+// Device memory is read once and then answered from here; every atom a request used is marked,
+// so that a saved ".mcds" file carries exactly the code that decoding needed.
+//
+// The cache works on device-access addresses: segment 8 (cached view) is read as segment A
+// (the same memory uncached), segments C and D (the executing CPU's scratchpads) as the global
+// address of that CPU's scratchpad.
+#pragma once
+
+#include <cstdint>
+
+#include "orvo_lib_decoder.h"
+
+class CMcdsDeviceCache {
+public:
+    static constexpr uint32_t BLOCKSIZE = 65536;
+    static constexpr uint32_t NUM_BLOCKS = 65536;
+    static constexpr uint32_t ATOMSIZE = 32;
+    static constexpr uint32_t ATOMBITMASK = ATOMSIZE - 1;
+    static constexpr uint32_t ATOMS_PER_BLOCK = BLOCKSIZE / ATOMSIZE;
+    // The device is asked for at most this many bytes at once, and never across its
+    // physical block granularity.
+    static constexpr uint32_t MAX_READ_BYTES = 512;
+    static constexpr uint32_t DEVICE_BLOCK_BYTES = 256;
+    // Attribute bits of an atom.
+    static constexpr uint8_t ATRB_VALID = 1;      // the atom holds device contents
+    static constexpr uint8_t ATRB_IN_TRACE = 128; // a request used the atom (code in trace)
+    // CPU indexes the address mapping knows (CPU0 to CPU5, CPUcs).
+    static constexpr uint8_t MAX_CPU_INDEX = 6;
+
+    CMcdsDeviceCache();
+    ~CMcdsDeviceCache();
+    CMcdsDeviceCache(const CMcdsDeviceCache&) = delete;
+    CMcdsDeviceCache& operator=(const CMcdsDeviceCache&) = delete;
+
+    // The host's callback record (kept by pointer; null for none).
+    void set_device_callback(const quenta_device_callback_st* device_callback) { mDeviceCb = device_callback; }
+    // Device type the callback answers, 0 without a callback.
+    uint32_t get_device_type() const;
+    bool device_connected() const { return get_device_type() != 0; }
+    // Only called with a connected device.
+    bool device_suspended() const;
+    // Type (and generation) used for the address mapping.
+    void set_device_type(uint32_t device_type);
+
+    // The n_bytes (0 to 8) bytes at addr as CPU i_cpu sees it, in memory order (the byte at
+    // addr lowest, the rest 0); true when every byte was delivered.
+    bool get_code_value(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value);
+
+    // Stores one atom of recorded code (eight words, word 0 the atom's first four bytes in
+    // host order); the low five bits of addr are ignored.
+    void set_code_in_trace(uint32_t addr, const uint32_t* value_32bytes);
+    // Walk over the atoms marked as code in trace, ascending: 32 with the atom's address and
+    // bytes, 0 at the end. set_first_atom restarts the walk.
+    uint32_t get_next_code_in_trace(uint32_t* addr, uint32_t* value_32bytes, bool set_first_atom);
+
+    // Drops every block: all contents and in-trace marks.
+    void clear();
+
+    // Whether a block is present (tests).
+    bool block_present(uint32_t block) const { return block < NUM_BLOCKS && mBlock != nullptr && mBlock[block] != nullptr; }
+
+private:
+    struct block_st {
+        uint8_t data[BLOCKSIZE];
+        uint8_t atrb[ATOMS_PER_BLOCK];
+    };
+
+    // Device-access address of addr as CPU i_cpu sees it; false when it has none.
+    bool mGetDevAccAddr(uint8_t i_cpu, uint32_t addr, uint32_t* dev_addr) const;
+    // n bytes that lie in one atom.
+    bool mGetValue(uint32_t addr, uint32_t n, uint8_t* data);
+    bool mReadFromDevice(uint32_t addr, uint32_t n, uint8_t* data);
+    // The block of a block number, allocated zeroed when needed; null when out of memory.
+    block_st* mBlockAlloc(uint32_t b);
+
+    const quenta_device_callback_st* mDeviceCb = nullptr;
+    uint32_t mDeviceType = 0;
+    mkdt_aurix_gen_t mAurixGen = MKDT_AG_UNKNOWN;
+    block_st** mBlock = nullptr;
+    uint32_t mFirstBlock = NUM_BLOCKS;
+    uint32_t mNcitBi = 0;
+    uint32_t mNcitAi = 0;
+};

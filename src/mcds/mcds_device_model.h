@@ -1,0 +1,129 @@
+// Device model of the decoder: what lies at a target address and where a named thing lies.
+// It combines the device (type, generation, memory map, chip register names), device memory
+// read through the host's callbacks and code recorded in a ".mcds" file (the device memory
+// cache), up to 16 code and symbol sources (ELF files, or the symbols of a ".mcds" file), the
+// option that says when code is read from the device, and lists of the symbols decoding
+// touched (symbols in trace).
+//
+// Device memory wins over the program image where both hold code: `value` is the device's
+// bytes when the device delivered, `value_aux` the image's when both delivered; the analysis
+// compares the two to find an image that does not match the device.
+#pragma once
+
+#include <cstdint>
+
+#include "mcds_device_addr_range_des.h"
+#include "mcds_device_cache.h"
+#include "mcds_device_content.h"
+#include "mcds_elf_file_loader.h"
+#include "orvo_lib_decoder.h"
+
+class CMcdsDeviceModel {
+public:
+    static constexpr uint32_t MAX_NUM_ELF_FILES = 16;
+    static constexpr uint32_t ENTRY_STR_LEN = 400;
+    static constexpr uint32_t ALERT_STR_LEN = 256;
+    static constexpr int MAX_NUM_SITA = 2097152;
+    static constexpr int SITA_NUM_COMP = 5;  // recorded addresses are compared with the last five
+    // Host names are copied bounded.
+    static constexpr size_t RANGE_NAME_MAX = 1023;
+    static constexpr size_t ENTRY_TOKEN_MAX = 127;
+    static constexpr size_t ENTRY_TEXT_MAX = 255;
+
+    CMcdsDeviceModel();
+    ~CMcdsDeviceModel();
+    CMcdsDeviceModel(const CMcdsDeviceModel&) = delete;
+    CMcdsDeviceModel& operator=(const CMcdsDeviceModel&) = delete;
+
+    // Device type (0: take the connected device's) and device access (null: none; a record
+    // with a null function counts as none). Empties the cache and the ".mcds" symbols; loaded
+    // ELF files stay.
+    void init(uint32_t device_type, const quenta_device_callback_st* device_callback);
+    void set_options(mctrl_rcfd_et rcfd, bool record_symbols_in_trace);
+    uint32_t get_device_type() const { return mDeviceType; }
+    bool device_connected() const { return mDeviceConnected; }
+    mctrl_rcfd_et get_option_rcfd_effective() const { return mOptRcfdEffective; }
+
+    // Code and symbol sources. elf_file_load: 0 success, non-zero failure with the reason in
+    // *alert_str (owned by the model).
+    int elf_file_load(const char* file_name, bool add_file, const char** alert_str);
+    void elf_file_unload_all();
+    const char* elf_file_name(uint32_t index);
+    uint32_t get_num_elf_files() const { return mNumElfFiles; }
+    // Grows whenever symbol names a source handed out become invalid (a source unloaded or
+    // the ".mcds" symbols emptied): texts that point into them must be dropped.
+    uint32_t sources_change_count() const { return mSourcesChangeCount; }
+
+    // Code at an even address: the code symbol around it and, with value and value_aux
+    // (both null or both given), n_bytes (0, 2 or 4) code bytes.
+    void get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
+                          uint64_t* value, uint64_t* value_aux);
+    // Code bytes only (n_bytes at most 8): MDM_CONT_VALID_VALUE or MDM_CONT_ERROR.
+    mdm_content_type_et get_code_value(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value,
+                                       uint64_t* value_aux);
+    // Data symbol, else memory range, else chip register at addr.
+    void get_content_data(uint8_t i_cpu, uint32_t addr, mdm_content_st* content, uint32_t addr_end);
+    // Start and last address of a named code or data symbol, memory range (a name with a '.')
+    // or register; segment 0..15 restricts range names to that segment, 255 any.
+    bool get_symbol_info(bool is_code, const char* symbol, uint32_t* base_addr, uint32_t* end_addr, uint8_t segment);
+    bool get_opoint(uint32_t addr, bool* opoint_spb, mctrl_opoint_et* opoint_sri);
+
+    // Address entries: an address range as a text a user can read and type, and back.
+    bool get_addr_range_from_entry_str(bool is_code, const char* entry_str, uint32_t* addr0, uint32_t* addr1);
+    const char* get_entry_str_for_addr_range(bool is_code, uint32_t start, uint32_t end);
+
+    // Code recorded in a ".mcds" file (device memory cache).
+    void set_code_in_trace(uint32_t addr, const uint32_t* value_32bytes) { mDeviceCache.set_code_in_trace(addr, value_32bytes); }
+    uint32_t get_next_code_in_trace(uint32_t* addr, uint32_t* value_32bytes, bool set_first_atom) {
+        return mDeviceCache.get_next_code_in_trace(addr, value_32bytes, set_first_atom);
+    }
+    // Symbols of a ".mcds" file: with no source loaded, the ".mcds" symbol source becomes the
+    // only source and takes the symbol.
+    void set_code_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol);
+    void set_data_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol);
+
+    // Symbols in trace: walks of the code symbols and data objects that decoding touched.
+    bool get_next_code_symbol_in_trace(mdm_content_st* content, bool set_first);
+    bool get_next_data_symbol_in_trace(mdm_content_st* content, bool set_first);
+    void data_addr_in_trace(uint32_t addr);
+    bool get_record_symbols_in_trace() const { return mSitaCs != nullptr; }
+
+    bool get_code_in_trace_flag() const { return mCodeInTrace; }
+
+private:
+    bool mMcdsSymbolsInUse() const { return mNumElfFiles > 0 && mElf[0] == &mElfFromMcdsFile; }
+    void mGetContentCodeFromElfFile(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
+                                    uint64_t* value);
+    bool mGetCodeValueFromElfFile(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value);
+    bool mAskDevice(bool value_from_elf) const;
+    bool mGetEntryStrAddr(bool is_code, const char* entry_str, uint32_t* addr, uint32_t* addr_aux);
+    uint32_t mGlobalAddr(uint8_t i_cpu, uint32_t addr);
+    void mSitaFree();
+    static void mSitaAppend(uint32_t* list, int* last, uint32_t addr);
+    static int mSitaSort(uint32_t* list, int num);
+
+    CMcdsDeviceAddrRangeDes mDeviceAddrRangeDes;
+    CMcdsDeviceCache mDeviceCache;
+    CMcdsElfFileLoader* mElf[MAX_NUM_ELF_FILES] = {};
+    uint32_t mNumElfFiles = 0;
+    CMcdsElfFromMcdsFile mElfFromMcdsFile;
+    uint32_t mDeviceType = 0;
+    mkdt_aurix_gen_t mAurixGen = MKDT_AG_UNKNOWN;
+    bool mDeviceConnected = false;
+    bool mCodeInTrace = false;
+    char mEntryStr[ENTRY_STR_LEN] = {};
+    char mAlertStr[ALERT_STR_LEN] = {};
+    mctrl_rcfd_et mOptRcfd = MCTRL_RCFD_ALWAYS;
+    mctrl_rcfd_et mOptRcfdEffective = MCTRL_RCFD_ALWAYS;
+    uint32_t* mSitaCs = nullptr;
+    uint32_t* mSitaCsTmp = nullptr;
+    uint32_t* mSitaDs = nullptr;
+    uint32_t* mSitaDsTmp = nullptr;
+    int mSitaCsTmpLast = 0;
+    int mSitaDsTmpLast = 0;
+    int mSitaCsNum = 0;
+    int mSitaCsNow = 0;
+    int mSitaDsNum = 0;
+    int mSitaDsNow = 0;
+    uint32_t mSourcesChangeCount = 0;
+};

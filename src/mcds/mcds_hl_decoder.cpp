@@ -1,0 +1,345 @@
+// High-level decoder: structure, message arrays and the per-generation set-up.
+#include "mcds_hl_decoder.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "mcds_decoder_a1g.h"
+#include "mcds_decoder_a2g.h"
+#include "mcds_decoder_a3g.h"
+#include "mcds_decoder_a3g_tc49a.h"
+#include "mcds_decoder_rc1.h"
+
+namespace {
+
+// Registers of the trace-source multiplexers, as offsets from the trace unit's base: MUX and
+// MUX_TC_RC of the first and second generation, MCDS4P_MUX/MUXTCRC (instance 0) and
+// MCDS2P_MUX/MUXTCRC (instance 1) of the third generation and RC1.
+constexpr uint32_t OFF_MUX_0 = 0x14;
+constexpr uint32_t OFF_MUXTCRC_0 = 0x20;
+constexpr uint32_t OFF_MUX_1 = 0x40014;
+constexpr uint32_t OFF_MUXTCRC_1 = 0x40020;
+// No register read: MUXTCRC of the first generation.
+constexpr uint32_t OFF_NONE = 0xFFFFFFFFu;
+
+// The message arrays of a long recording span hundreds of MiB; large pages spare most of
+// the page faults of their first use.
+void* allocLarge(size_t bytes)
+{
+    void* p = std::malloc(bytes);
+    constexpr size_t LARGE = size_t(4) << 20;
+    if (p != nullptr && bytes >= LARGE) {
+        const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        const uintptr_t start = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+        const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(page - 1);
+        if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+    return p;
+}
+
+}  // namespace
+
+CMcdsHlDecoder::CMcdsHlDecoder()
+{
+    mMsm_Addr = new char[MSM_ADDR_SIZE]();
+    mMsm_Symbol = new char[MSM_SYMBOL_SIZE]();
+    mMsm_SymbolOffset = new char[MSM_SYMBOLOFFSET_SIZE]();
+    mMsm_Comment = new char[MSM_COMMENT_SIZE]();
+    mMsmMl = {mMsm_Addr, mMsm_Symbol, mMsm_SymbolOffset, mMsm_Comment};
+    mDisDec = new DisasmDecoder(TC_18);
+    mResetTraceMarker();
+}
+
+CMcdsHlDecoder::~CMcdsHlDecoder()
+{
+    delete[] mMsm_Addr;
+    delete[] mMsm_Symbol;
+    delete[] mMsm_SymbolOffset;
+    delete[] mMsm_Comment;
+    delete mDisDec;
+    std::free(mMsg);
+    std::free(mHlMsgAll);
+    std::free(mHlMsgSel);
+    mDeleteMcdsDecoders();
+    delete mOtgbDecoder;
+}
+
+void CMcdsHlDecoder::clear()
+{
+    mNumMsg = 0;
+    mNumHlMsg = 0;
+    mResetTraceMarker();
+}
+
+void CMcdsHlDecoder::mResetTraceMarker()
+{
+    std::memset(&mTraceMarker, 0xFF, sizeof mTraceMarker);
+    mTraceMarker.num_msg = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+// ---------------------------------------------------------------------------
+
+void CMcdsHlDecoder::mInitBinding(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model)
+{
+    mDeviceModel = device_model;
+    mMcr = config_regs;
+    mDeviceType = config_regs->get_device_type();
+    mDeviceTypeVmo = mDeviceType & MKDT_DEVICE_TYPE_FAMILY_MASK;
+    mDeviceDes = config_regs->get_device_des();
+    if (mDeviceDes == nullptr) mDeviceDes = mcds_get_device_des(mDeviceType);
+    mAurixGen = mDeviceDes->aurix_gen;
+    mMcdsVersion = mDeviceDes->mcds_version;
+    mDisDec->new_instr_architecture(TC_18);
+    mDeleteMcdsDecoders();
+}
+
+void CMcdsHlDecoder::mDeleteMcdsDecoders()
+{
+    for (CMcdsDecoder*& d : mMcdsDecoder) {
+        delete d;
+        d = nullptr;
+    }
+}
+
+CMcdsDecoder* CMcdsHlDecoder::mNewMcdsDecoder(CMcdsDecoder* decoder, uint8_t instance, uint32_t off_mux,
+                                              uint32_t off_muxtcrc, bool is_minimcds)
+{
+    uint32_t mux = 0, muxtcrc = 0;
+    mMcr->get_reg(off_mux, &mux);
+    if (off_muxtcrc != OFF_NONE) mMcr->get_reg(off_muxtcrc, &muxtcrc);
+    if (!decoder->init(instance, mDeviceType, mux, muxtcrc, is_minimcds, true, nullptr)) {
+        // The decoder does not know the device: that instance yields no messages.
+        delete decoder;
+        return nullptr;
+    }
+    return decoder;
+}
+
+void CMcdsHlDecoder::mSetOtgbDecoder(CMcdsOtgbDecoder* otgb_decoder)
+{
+    delete mOtgbDecoder;
+    mOtgbDecoder = otgb_decoder;
+}
+
+void CMcdsHlDecoder::mInitAfterDecoders()
+{
+    if (mOtgbDecoder != nullptr) mOtgbDecoder->init(mMcr);
+    std::memset(mCpu, 0, sizeof mCpu);
+    for (mhd_cpu_st& c : mCpu) {
+        c.first_ipa = 0xFFFFFFFFu;
+        c.vm = 255;
+    }
+    mMcxTime = mMcr->get_mcx_time();
+
+    const mctrl_opoint_et* opoints = nullptr;
+    const uint32_t num = mMcr->get_active_opoints(&opoints);
+    std::memset(mSidebandValidPerOpoint, 0, sizeof mSidebandValidPerOpoint);
+    for (uint32_t i = 0; opoints != nullptr && i < num; ++i)
+        mSidebandValidPerOpoint[opoints[i]] = mMcr->get_sideband_valid(opoints[i]);
+
+    if (num == 0) {
+        // Nothing configured: every CPU the trace may hold is looked at.
+        for (uint8_t i = 0; i < 6; ++i) mCpu[i].smt_opoint = static_cast<uint8_t>(MCTRL_OPOINT_CPU0 + i);
+        return;
+    }
+    for (uint32_t pob = 0; pob < MCDS_MAX_NUM_POB; ++pob) {
+        mctrl_opoint_et opoint = MCTRL_OPOINT_DISABLED;
+        mMcr->get_pob_opoint(pob, &opoint);
+        if (!mctrl_opoint_is_cpu_pipeline(opoint)) continue;
+        const uint8_t i = mctrl_get_cpu_index(mAurixGen, opoint);
+        if (i > MAX_CPU_INDEX) continue;  // a pipeline point without CPU on this generation
+        mhd_cpu_st& c = mCpu[i];
+        c.smt_opoint = opoint;
+        c.cft_enabled = mMcr->get_pob_cft_config(pob, &c.cft_static, &c.cft_shrt_fct, &c.cft_vshrt_fct);
+    }
+}
+
+void CMcdsHlDecoderAxg::init(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model)
+{
+    if (config_regs == nullptr || device_model == nullptr) return;
+    mInitBinding(config_regs, device_model);
+    const bool mini = mMcr->is_minimcds();
+    switch (mMcdsVersion & MCDS_VERSION_MAJOR_MASK) {
+    case MCDS_VERSION_A1G:
+        mMcdsDecoder[0] = mNewMcdsDecoder(new CMcdsDecoderA1g(), 0, OFF_MUX_0, OFF_NONE, mini);
+        mSetOtgbDecoder(new CMcdsOtgbDecoderA1g2g());
+        break;
+    case MCDS_VERSION_A2G:
+        mMcdsDecoder[0] = mNewMcdsDecoder(new CMcdsDecoderA2g(), 0, OFF_MUX_0, OFF_MUXTCRC_0, mini);
+        mSetOtgbDecoder(new CMcdsOtgbDecoderA1g2g());
+        break;
+    case MCDS_VERSION_A3G:
+        // The TC49aa A-step has a stream syntax of its own (compared with its step).
+        if (mDeviceType == MKDT_DEVICE_TYPE_TC49AAA) {
+            mMcdsDecoder[0] = mNewMcdsDecoder(new CMcdsDecoderA3gTc49a(), 0, OFF_MUX_0, OFF_MUXTCRC_0, false);
+            mMcdsDecoder[1] = mNewMcdsDecoder(new CMcdsDecoderA3gTc49a(), 1, OFF_MUX_1, OFF_MUXTCRC_1, false);
+        } else {
+            mMcdsDecoder[0] = mNewMcdsDecoder(new CMcdsDecoderA3g(), 0, OFF_MUX_0, OFF_MUXTCRC_0, false);
+            mMcdsDecoder[1] = mNewMcdsDecoder(new CMcdsDecoderA3g(), 1, OFF_MUX_1, OFF_MUXTCRC_1, false);
+        }
+        mSetOtgbDecoder(new CMcdsOtgbDecoderA3g());
+        break;
+    default:
+        // No trace unit this class serves: no message decoder, no comments.
+        mSetOtgbDecoder(nullptr);
+        break;
+    }
+    mInitAfterDecoders();
+}
+
+void CMcdsHlDecoderRcx::init(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model)
+{
+    if (config_regs == nullptr || device_model == nullptr) return;
+    mInitBinding(config_regs, device_model);
+    if ((mMcdsVersion & MCDS_VERSION_MAJOR_MASK) == MCDS_VERSION_RC1) {
+        mMcdsDecoder[0] = mNewMcdsDecoder(new CMcdsDecoderRc1(), 0, OFF_MUX_0, OFF_MUXTCRC_0, false);
+        mSetOtgbDecoder(new CMcdsOtgbDecoderRc1());
+    } else {
+        mSetOtgbDecoder(nullptr);
+    }
+    mInitAfterDecoders();
+}
+
+// ---------------------------------------------------------------------------
+// Message arrays
+// ---------------------------------------------------------------------------
+
+bool CMcdsHlDecoder::mAllocateMsgBuf(uint32_t max_num_msg)
+{
+    if (mNumMsgAllocated >= max_num_msg && mMsg != nullptr) return true;
+    std::free(mMsg);
+    mNumMsgAllocated = 0;
+    const uint32_t n = max_num_msg > MSG_BUF_MIN ? max_num_msg : MSG_BUF_MIN;
+    // Not cleared: pages of the array cost memory only where messages are written.
+    mMsg = static_cast<mcds_msg_st*>(allocLarge(sizeof(mcds_msg_st) * static_cast<size_t>(n)));
+    if (mMsg == nullptr) return false;
+    mNumMsgAllocated = n;
+    return true;
+}
+
+bool CMcdsHlDecoder::mReserveMsg(uint32_t extra)
+{
+    const uint64_t need = static_cast<uint64_t>(mNumMsg) + extra;
+    if (need <= mNumMsgAllocated && mMsg != nullptr) return true;
+    if (need > 0xFFFFFFFFu) return false;
+    uint64_t n = static_cast<uint64_t>(mNumMsgAllocated) * 2;
+    if (n < need) n = need;
+    if (n < MSG_BUF_MIN) n = MSG_BUF_MIN;
+    if (n > 0xFFFFFFFFu) n = 0xFFFFFFFFu;
+    void* p = std::realloc(mMsg, sizeof(mcds_msg_st) * static_cast<size_t>(n));
+    if (p == nullptr) return false;
+    mMsg = static_cast<mcds_msg_st*>(p);
+    mNumMsgAllocated = static_cast<uint32_t>(n);
+    return true;
+}
+
+bool CMcdsHlDecoder::mAllocateHlMsgBuf()
+{
+    if (mNumHlMsgAllocated >= mNumMsg && mHlMsgAll != nullptr && mHlMsgSel != nullptr) return true;
+    std::free(mHlMsgAll);
+    std::free(mHlMsgSel);
+    mNumHlMsgAllocated = 0;
+    const uint32_t n = mNumMsg > MSG_BUF_MIN ? mNumMsg : MSG_BUF_MIN;
+    mHlMsgAll = static_cast<mhd_hl_msg_st*>(allocLarge(sizeof(mhd_hl_msg_st) * static_cast<size_t>(n)));
+    mHlMsgSel = static_cast<uint32_t*>(allocLarge(sizeof(uint32_t) * static_cast<size_t>(n)));
+    if (mHlMsgAll == nullptr || mHlMsgSel == nullptr) {
+        std::free(mHlMsgAll);
+        std::free(mHlMsgSel);
+        mHlMsgAll = nullptr;
+        mHlMsgSel = nullptr;
+        return false;
+    }
+    mNumHlMsgAllocated = n;
+    return true;
+}
+
+bool CMcdsHlDecoder::set_msgs(const mcds_msg_st* msgs, uint32_t num)
+{
+    mNumMsg = 0;
+    mNumHlMsg = 0;
+    if (num == 0) return true;
+    if (msgs == nullptr || !mAllocateMsgBuf(num)) return false;
+    std::memcpy(mMsg, msgs, sizeof(mcds_msg_st) * static_cast<size_t>(num));
+    mNumMsg = num;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+// ---------------------------------------------------------------------------
+
+int CMcdsHlDecoder::get_ll_msg_index(uint32_t mi) const
+{
+    if (!mSmartMsgDisplay) return mi < mNumMsg ? static_cast<int>(mi) : -1;
+    if (mi >= mNumHlMsg || mHlMsgSel == nullptr) return -1;
+    // A negative entry is a shown message without low-level message.
+    const int m = static_cast<int32_t>(mHlMsgSel[mi]);
+    return m < static_cast<int64_t>(mNumMsg) ? m : -1;
+}
+
+int64_t CMcdsHlDecoder::get_time_r_of_msg(unsigned mi) const
+{
+    const int m = get_ll_msg_index(mi);
+    if (m < 0 || mHlMsgAll == nullptr || static_cast<uint32_t>(m) >= mNumHlMsgAllocated) return -1;
+    return mHlMsgAll[m].time_r;
+}
+
+void CMcdsHlDecoder::get_tdr_msg_string(uint32_t m, mcds_tdr_msg_str_st* tms)
+{
+    if (tms == nullptr) return;
+    // The instance-0 decoder renders the messages of both instances.
+    if (m >= mNumMsg || mMcdsDecoder[0] == nullptr) {
+        std::memset(tms, 0, sizeof *tms);
+        return;
+    }
+    mMcdsDecoder[0]->get_tdr_msg_string(&mMsg[m], tms);
+}
+
+int CMcdsHlDecoder::print_tdr_msg_to_tab_str(char* str, const mcds_tdr_msg_str_st* tms)
+{
+    if (str == nullptr || tms == nullptr || mMcdsDecoder[0] == nullptr) return 0;
+    const int n = mMcdsDecoder[0]->print_msg_to_tab_str(str, nullptr, tms);
+    return n > 0 ? n : 0;
+}
+
+const quenta_error_counter_st* CMcdsHlDecoder::get_error_counter()
+{
+    quenta_error_counter_st& e = mErrorCounter;
+    e.sum_of_all = e.wced + e.eiaa + e.eitm + e.edem + e.etfo + e.etfop + e.ecthg + e.wctds;
+    return &mErrorCounter;
+}
+
+void CMcdsHlDecoder::drop_symbol_texts()
+{
+    if (mHlMsgAll == nullptr) return;
+    const uint32_t n = mNumMsg < mNumHlMsgAllocated ? mNumMsg : mNumHlMsgAllocated;
+    for (uint32_t m = 0; m < n; ++m) {
+        mHlMsgAll[m].symbol = nullptr;
+        mHlMsgAll[m].cft_jlf_tmf = nullptr;
+    }
+}
+
+uint8_t CMcdsHlDecoder::mGetCpuIndex(const mcds_std_msg_type_st* smt) const
+{
+    const mctrl_opoint_et opoint = static_cast<mctrl_opoint_et>(smt->opoint);
+    return mctrl_opoint_is_cpu_pipeline(opoint) ? mctrl_get_cpu_index(mAurixGen, opoint) : 0;
+}
+
+void CMcdsHlDecoder::mSetNoHlMsg(uint32_t m)
+{
+    // Trace can bring a message that an earlier pass hid already: hiding it again is no error.
+    if (m < mNumMsg && m < mNumHlMsgAllocated) mHlMsgAll[m].mode |= HMM_NO_HL_MSG;
+}
+
+void CMcdsHlDecoder::mSetNoHlMsgAndClearHlError(uint32_t m)
+{
+    if (m >= mNumMsg || m >= mNumHlMsgAllocated) return;
+    mHlMsgAll[m].mode |= HMM_NO_HL_MSG;
+    mHlMsgAll[m].hl_error = HME_NONE;
+}

@@ -1,0 +1,302 @@
+// High-level decoder: one object holds everything a decoding produces and everything the
+// analysis passes share. It owns the low-level messages (mcds_msg_st), an analysis record per
+// message (mhd_hl_msg_st), the selection of messages shown to the host, one message decoder
+// per MCDS instance, the trigger-bus commentator, its own instruction decoder, per-CPU state
+// and call stacks, per-instance times and counts, the error counter, the trace marker and the
+// buffers of the multi-line instruction listing.
+//
+// Two index spaces: a low-level index names a message of mMsg and its analysis record; a
+// shown-message index names an entry of the selection mHlMsgSel. Every index the host sees is
+// a shown-message index.
+//
+// Files of this class:
+//   mcds_hl_decoder.cpp          structure and per-generation set-up (CMcdsHlDecoderAxg, ...Rcx)
+//   mcds_hl_decoder_decode.cpp   decoding of trace-memory images and trace blocks
+//   mcds_hl_decoder_analyze.cpp  the order of the analysis passes and the shown-message selection
+//   mcds_hl_pass_*.cpp           one file per analysis pass (listed in cmake/sources/71_*)
+#pragma once
+
+#include <cstdint>
+
+#include "decoder_disasm.h"
+#include "mcds_config_regs.h"
+#include "mcds_decoder.h"
+#include "mcds_device_model.h"
+#include "mcds_hl_msg_str.h"
+#include "mcds_mtsc.h"
+#include "mcds_otgb_decoder.h"
+#include "orvo_lib_decoder.h"
+
+// Bits of mhd_hl_msg_st::mode.
+enum hl_msg_mode_et : uint16_t {
+    HMM_NONE = 0,
+    HMM_NO_HL_MSG = 1,      // not shown in smart display
+    HMM_IFSD_WP = 4,        // watchpoint message of a FIFO recording that halts when full
+    HMM_CFT = 16,           // instruction message of a CPU in call-flow trace
+    HMM_CFT_CALL_SF = 32,   // short-function call
+    HMM_STACK_ERR = 64,     // the call stack failed at this message
+    HMM_ISR = 256,          // a CPU status message reports interrupt service
+    HMM_DTD_LINKED = 0x8000 // a DTA message linked with its data message
+};
+
+// Values of mhd_hl_msg_st::hl_error.
+enum hl_error_et : uint8_t {
+    HME_NONE = 0,
+    HME_WCED = 1,   // warning: no explanation for an instruction message's address
+    HME_EDEM = 16,  // device code and ELF code differ
+    HME_EIAA = 32,  // instruction address alignment
+    HME_EITM = 64   // instruction type mismatch
+};
+
+// Kind of the instruction before a message address.
+enum ib_type_et : uint8_t { IB_UNKNOWN = 0, IB_CALL_IPA = 1, IB_CALL_IPC = 2, IB_RET_IPR = 3 };
+
+// Analysis record of one low-level message (same index as in mMsg).
+struct mhd_hl_msg_st {
+    int64_t time_a;           // absolute time, -1 when none
+    int64_t time_r;           // relative time, -1 when none
+    uint32_t symbol_offset;   // offset of the message's address inside symbol
+    uint8_t fit;              // flow type of the instruction that ends the message's range
+    uint8_t gui_instr_type;   // flow type shown for the message
+    uint8_t vm;               // virtual machine, 255 for none
+    uint8_t hl_error;         // hl_error_et
+    uint16_t mode;            // hl_msg_mode_et bits
+    int16_t stack_level;      // call-stack level
+    int16_t isr_stack_level;  // interrupt nesting level
+    uint32_t ip_inc_start;    // start address of the increment of an IPI or IPE message
+    uint32_t ip_made;         // address of the instruction the message stands for, 0 when none
+    union {
+        uint32_t ip_next;     // instruction messages: address after the last instruction
+        uint32_t csa_addr;    // data messages: context-save-area information
+    };
+    int32_t idx_last_smi_msg; // previous message of the same MCDS instance, -1 for none
+    union {
+        int32_t idx_last_ip_msg;   // previous instruction message of the same CPU
+        int32_t idx_last_dst_msg;  // previous status message of the same observation point
+        int32_t idx_dtd_msg;       // data message linked to a DTA message
+    };
+    const char* symbol;       // symbol name, owned by a code or symbol source
+    const char* comment;      // comment text, owned elsewhere
+    const char* cft_jlf_tmf;  // call-flow-trace function text
+};
+
+// State of one CPU (indexed by mctrl_get_cpu_index: 0 to 5 CPU0 to CPU5, 6 CPUcs).
+struct mhd_cpu_st {
+    uint32_t first_ipa;    // low-level index of the CPU's first IPA, 0xFFFFFFFF until found
+    uint8_t smt_opoint;    // pipeline observation point when traced, 0 when not
+    uint8_t vm;            // current virtual machine, 255 after set-up
+    bool cft_enabled;      // the observation block runs call-flow trace
+    bool cft_static;
+    uint16_t cft_shrt_fct;
+    uint16_t cft_vshrt_fct;
+};
+
+// Qualifier line of a trace block: the nibble of line line_index (0 to 30). False for a line
+// without trace (instance 0xFF); otherwise the trace source, whether a paragraph starts there
+// and whether the trace FIFO overflowed before it.
+bool mhd_qline_get_tlq(const mtsc_qline_st* qline, uint32_t line_index, uint8_t* mcds_instance,
+                       bool* paragraph_start, bool* fifo_overrun);
+// The next group of lines one message-decoder call gets, searched from *line_index (below 31):
+// lines of one instance, the first of which may start a paragraph. False (line index 31) when
+// no line with trace is left.
+bool mhd_qline_get_next_tracelines(const mtsc_qline_st* qline, uint32_t* line_index, uint32_t* num_lines,
+                                   uint8_t* mcds_instance, bool* paragraph_start, bool* fifo_overrun);
+
+class CMcdsHlDecoder {
+public:
+    static constexpr uint32_t ADDR_INVALID = 0;
+    static constexpr uint32_t MAX_NUM_MCDS = 2;
+    static constexpr uint32_t NUM_MCDS = 2;
+    static constexpr int STACK_LEVEL_ERROR = 0;
+    static constexpr int STACK_LEVEL_OFFSET = 128;
+    static constexpr int MAX_STACK_LEVEL = 512;
+    static constexpr uint32_t MSM_NUM_LINES = 2048;
+    static constexpr uint32_t MSM_ADDR_SIZE = 20480;
+    static constexpr uint32_t MSM_SYMBOL_SIZE = 163840;
+    static constexpr uint32_t MSM_SYMBOLOFFSET_SIZE = 10240;
+    static constexpr uint32_t MSM_COMMENT_SIZE = 61440;
+    // Entries of the per-CPU tables; CPU indexes the device knows are 0 to 6.
+    static constexpr uint32_t NUM_CPU_ENTRIES = 16;
+    static constexpr uint8_t MAX_CPU_INDEX = 6;
+    // Message arrays never hold fewer entries.
+    static constexpr uint32_t MSG_BUF_MIN = 8192;
+    // Messages one trace block yields at most (one per two of its 992 trace bytes).
+    static constexpr uint32_t MAX_MSG_PER_MTSC = 496;
+
+    // Call stack of one CPU.
+    struct mhd_cpu_stack_st {
+        int32_t stack_start;
+        int32_t stack_level;
+        int32_t isr_stack_level;
+        int32_t stack_level_lowest;
+        uint32_t ret_addr[MAX_STACK_LEVEL];
+        uint32_t ip_called[MAX_STACK_LEVEL];
+        uint32_t i_msg_call[MAX_STACK_LEVEL];
+    };
+
+    CMcdsHlDecoder();
+    virtual ~CMcdsHlDecoder();
+    CMcdsHlDecoder(const CMcdsHlDecoder&) = delete;
+    CMcdsHlDecoder& operator=(const CMcdsHlDecoder&) = delete;
+
+    // Binds the decoder to a configuration and the device model: new message decoders and
+    // trigger-bus commentator, CPU table. Decoded messages stay. Both device types agree.
+    virtual void init(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model) = 0;
+    // No messages shown, trace marker reset; binding, decoders and error counter stay.
+    void clear();
+
+    const mcds_device_des_t* get_device_des() const { return mDeviceDes; }
+    uint32_t get_device_type() const { return mDeviceType; }
+    quenta_trace_marker_st* get_trace_marker() { return &mTraceMarker; }
+
+    // Decoding (each refills the low-level messages from index 0). False when the message
+    // array could not be had (out of memory); the messages before stay.
+    bool decode_tdr(const uint8_t* tdr_data, unsigned num_bytes, uint32_t* num_msg, bool* syntax_error);
+    bool decode_mtsc(const uint8_t* mtsc_data, unsigned num_mtsc, uint32_t* num_msg, bool* syntax_error, bool init);
+    // Analysis of the low-level messages; init starts counters, times, stacks and marker
+    // afresh. False when the analysis records could not be had (the messages are dropped).
+    bool analyze(bool smart_msg_display, uint32_t* num_hl_msg, bool init);
+    const quenta_error_counter_st* get_error_counter();
+
+    // Low-level index of shown message mi, -1 when none.
+    int get_ll_msg_index(uint32_t mi) const;
+    int64_t get_time_r_of_msg(unsigned mi) const;
+    // Raw view of low-level message m (a zero record for an index out of range).
+    void get_tdr_msg_string(uint32_t m, mcds_tdr_msg_str_st* tms);
+    int print_tdr_msg_to_tab_str(char* str, const mcds_tdr_msg_str_st* tms);
+    int get_msg_str_multiline_max_num_lines() const { return MSM_NUM_LINES; }
+    // Drops every text the analysis records point to in code and symbol sources (the sources
+    // changed and no analysis ran again).
+    void drop_symbol_texts();
+    // Puts messages in place of a decoding (analysis tests, record files). False when out of memory.
+    bool set_msgs(const mcds_msg_st* msgs, uint32_t num);
+
+    // Read access for the layers above and the tests.
+    uint32_t get_num_ll_msg() const { return mNumMsg; }
+    uint32_t get_num_hl_msg() const { return mNumHlMsg; }
+    const mcds_msg_st* get_ll_msg(uint32_t m) const { return m < mNumMsg ? &mMsg[m] : nullptr; }
+    const mhd_hl_msg_st* get_hl_msg(uint32_t m) const {
+        return m < mNumMsg && m < mNumHlMsgAllocated ? &mHlMsgAll[m] : nullptr;
+    }
+    CMcdsDecoder* get_mcds_decoder(uint32_t instance) const { return instance < MAX_NUM_MCDS ? mMcdsDecoder[instance] : nullptr; }
+    CMcdsOtgbDecoder* get_otgb_decoder() const { return mOtgbDecoder; }
+    const mhd_cpu_st& get_cpu(uint32_t i_cpu) const { return mCpu[i_cpu < NUM_CPU_ENTRIES ? i_cpu : 0]; }
+    uint8_t get_sideband_valid_per_opoint(mctrl_opoint_et opoint) const { return mSidebandValidPerOpoint[opoint]; }
+    mctrl_time_et get_mcx_time() const { return mMcxTime; }
+    bool get_smart_msg_display() const { return mSmartMsgDisplay; }
+    CMcdsConfigRegs* get_config_regs() const { return mMcr; }
+
+protected:
+    // Set-up steps every generation shares: binding and instruction decoder (before the
+    // message decoders), trigger-bus commentator, CPU table and sideband widths (after them).
+    void mInitBinding(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model);
+    void mInitAfterDecoders();
+    void mDeleteMcdsDecoders();
+    // A message decoder of an instance, initialised with the MUX/MUXTCRC registers at the
+    // given offsets; null when the decoder refuses the device.
+    CMcdsDecoder* mNewMcdsDecoder(CMcdsDecoder* decoder, uint8_t instance, uint32_t off_mux, uint32_t off_muxtcrc,
+                                  bool is_minimcds);
+    void mSetOtgbDecoder(CMcdsOtgbDecoder* otgb_decoder);
+
+    // Message arrays.
+    bool mAllocateMsgBuf(uint32_t max_num_msg);
+    // Room for extra more messages behind mNumMsg, keeping the ones there.
+    bool mReserveMsg(uint32_t extra);
+    bool mAllocateHlMsgBuf();
+    void mResetTraceMarker();
+
+    // CPU index of a message's observation point for the per-CPU tables: the pipeline
+    // point's index (0xFF for a point without one), 0 for any other point.
+    uint8_t mGetCpuIndex(const mcds_std_msg_type_st* smt) const;
+    static bool mIsBromAddr(uint32_t addr) { return (addr & 0xDFFE0000u) == 0x8FFE0000u; }
+    void mSetNoHlMsg(uint32_t m);
+    void mSetNoHlMsgAndClearHlError(uint32_t m);
+
+    // Decoding.
+    void mDecoderInitMcr();
+    void mAppendTrifFifoOverrun(uint8_t mcds_instance);
+    // The shown-message selection: every message without HMM_NO_HL_MSG, in low-level order.
+    void mSelectShownMessages();
+
+    // ---- analysis passes, one file each; called by analyze in this order ----
+    void mAnalyzeErrorMessagesAndHasTicks();      // errors and ticks
+    void mAnalyzeTimeATimeR();                    // absolute and relative times
+    void mAnalyzeDstMessages();                   // status messages
+    void mAnalyzeCpuMessages(uint8_t i_cpu);      // program flow of one CPU
+    void mAnalyzeIPxBeforeIsrStart(uint8_t i_cpu);// instruction messages before interrupt entries
+    void mAnalyzeCpuStackLevel(uint8_t i_cpu);    // call-stack levels of one CPU
+    void mAnalyzeDeviceSpecificMessageFilter();   // device-specific filter (both display modes)
+    void mAnalyzeHlMsgOnlyPass1(bool init);       // smart display: hiding and linking
+    void mAnalyzeCsa();                           // context-save-area accesses
+    void mSortByTime();                           // time order of two MCDS instances
+    void mAnalyzeHlMsgOnlyPass2();                // suspension time of FIFO recordings
+    void mAnalyzeTraceMarker(bool init);          // trace marker
+    void mAnalyzeDataSymbolsInTrace();            // data symbols in trace
+    // ---- end of analysis passes ----
+
+    // State every pass shares.
+    mcds_msg_st* mMsg = nullptr;
+    mhd_hl_msg_st* mHlMsgAll = nullptr;
+    uint32_t* mHlMsgSel = nullptr;
+    uint32_t mNumMsg = 0;
+    uint32_t mNumHlMsg = 0;
+    uint32_t mNumMsgAllocated = 0;
+    uint32_t mNumHlMsgAllocated = 0;
+    uint8_t mSidebandValidPerOpoint[256] = {};
+    bool mSmartMsgDisplay = false;
+    bool mIsIftg = false;
+    uint32_t mDeviceType = 0;
+    uint32_t mDeviceTypeVmo = 0;
+    const mcds_device_des_t* mDeviceDes = nullptr;
+    mkdt_aurix_gen_t mAurixGen = MKDT_AG_UNKNOWN;
+    mcds_version_et mMcdsVersion = MCDS_VERSION_ERROR;
+    CMcdsDecoder* mMcdsDecoder[MAX_NUM_MCDS] = {};
+    CMcdsDeviceModel* mDeviceModel = nullptr;
+    CMcdsConfigRegs* mMcr = nullptr;
+    CMcdsOtgbDecoder* mOtgbDecoder = nullptr;
+    mctrl_recbuf_ctrl_st mRecbufCtrl = {};
+    mhd_cpu_st mCpu[NUM_CPU_ENTRIES] = {};
+    int32_t mIdxLastIpMsg[NUM_CPU_ENTRIES] = {};
+    mhd_cpu_stack_st mCpuStack[NUM_CPU_ENTRIES] = {};
+    uint32_t mNumMsgMi[NUM_MCDS] = {};
+    int32_t mIdxFirstMsg[NUM_MCDS] = {};
+    int32_t mIdxFirstTsrMsg[NUM_MCDS] = {};
+    bool mHasTimeA = false;
+    bool mHasTimeR = false;
+    bool mHasTicks = false;
+    bool mAllMsgWithTimeTag = false;
+    int64_t mTimeA[NUM_MCDS] = {};
+    int64_t mTimeR[NUM_MCDS] = {};
+    bool mLastTraceDataHadEndoftrace = false;
+    mctrl_time_et mMcxTime = MCTRL_TIME_DISABLED;
+    quenta_error_counter_st mErrorCounter = {};
+    quenta_trace_marker_st mTraceMarker = {};
+    int64_t mTriggerTraceTimeR = 0;
+    DisasmDecoder* mDisDec = nullptr;
+    // Multi-line instruction listing.
+    mcds_hl_msg_str_st mMsmMs = {};
+    mcds_hl_msg_str_multiline_st mMsmMl = {};
+    uint32_t mMsmNumLines = 0;
+    uint32_t mMsmNumLinesMax = 0;
+    int mMsmMsgIndex = -1;
+    char* mMsm_Addr = nullptr;
+    char* mMsm_Symbol = nullptr;
+    char* mMsm_SymbolOffset = nullptr;
+    char* mMsm_Comment = nullptr;
+    char* mMsmLine_Addr[MSM_NUM_LINES] = {};
+    char* mMsmLine_Symbol[MSM_NUM_LINES] = {};
+    char* mMsmLine_SymbolOffset[MSM_NUM_LINES] = {};
+    char* mMsmLine_Comment[MSM_NUM_LINES] = {};
+};
+
+// First, second and third generation (MCDS version major 0x300 to 0x500).
+class CMcdsHlDecoderAxg : public CMcdsHlDecoder {
+public:
+    void init(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model) override;
+};
+
+// RC1 (MCDS version major 0x600): one MCDS instance.
+class CMcdsHlDecoderRcx : public CMcdsHlDecoder {
+public:
+    void init(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model) override;
+};

@@ -1,0 +1,336 @@
+#include "mcds_hl_decoder_packaged.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "mcds_mtsc.h"
+#include "reg_name.h"
+
+const char* const CMcdsHlDecoderPackaged::TXT_CORRUPT_TRACE =
+    "FATAL ERROR in MCDS message decoding.\n"
+    "MCDS trace data is corrupted. Decoding stopped at this point.\n"
+    "Possible root causes:\n"
+    "Device software wrote to the trace memory\n"
+    "Clocking is not properly configured (e.g. after reset)";
+const char* const CMcdsHlDecoderPackaged::TXT_DEVICE_TYPES_DIFFER =
+    "Device type of device callback and configuration differ";
+const char* const CMcdsHlDecoderPackaged::TXT_NO_MEMORY = "Not enough memory for the decoded trace";
+
+namespace {
+
+const char* const TXT_NULL_POINTER = "Null pointer argument not allowed";
+const char* const TXT_A_STEP = "TC39x A-step not supported anymore by this library version";
+const char* const TXT_FREQUENCY = "MCDS frequency must be 0 or above 10 MHz";
+const char* const TXT_NO_DATA = "No trace data given";
+const char* const TXT_MODE = "Decoding mode not supported";
+const char* const TXT_TDR_TWO_INSTANCES =
+    "Trace data in the trace-memory layout (MCTRL_TDF_TDR) not supported for a device with trace blocks";
+const char* const TXT_CIRCULAR_OVERSIZE = "More trace data than the circular record buffer holds";
+const char* const TXT_WRAPPED_NOT_CIRCULAR =
+    "Trace blocks of a wrapped recording, but the record buffer is not a circular buffer in RAM";
+const char* const TXT_CONT_NOT_FIFO = "Continued decoding needs a FIFO record buffer (FIFO_IFTG or FIFO_IFSD)";
+
+constexpr uint32_t DEVICE_TYPE_TC39X_A = 0x10205083;
+constexpr float MCDS_FREQUENCY_MIN_HZ = 10000000.0f;
+
+bool modeKnown(quenta_decoding_mode_et mode)
+{
+    return mode == QUENTA_DM_SINGLE || mode == QUENTA_DM_CONT || mode == QUENTA_DM_RAW;
+}
+
+bool isFifo(const mctrl_recbuf_ctrl_st& rb)
+{
+    return rb.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFTG || rb.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD;
+}
+
+orvo_return_et refuse(const char** text_out, orvo_return_et code, const char* text)
+{
+    if (text_out != nullptr) *text_out = text;
+    return code;
+}
+
+}  // namespace
+
+CMcdsHlDecoderPackaged::CMcdsHlDecoderPackaged(CMcdsDeviceModel* device_model) : mDeviceModel(device_model)
+{
+    // A configuration always exists: a decode before any configuration call decodes as a
+    // TC39x with every trace-unit register at its reset value.
+    mSetDefaultConfiguration();
+    mAlertString[0] = '\0';
+}
+
+CMcdsHlDecoderPackaged::~CMcdsHlDecoderPackaged()
+{
+    delete mHlDecoder;
+    std::free(mTraceDataFromFile);
+}
+
+void CMcdsHlDecoderPackaged::mSetDefaultConfiguration()
+{
+    CMcdsConfigRegs** mcr = mcr_set_to_a2g();
+    if (mcr == nullptr || *mcr == nullptr) return;
+    Mcr->init(DEFAULT_DEVICE_TYPE);
+    Mcr->init_regs();
+    mDeviceModel->init(DEFAULT_DEVICE_TYPE, nullptr);
+    rebind_configuration();
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+// ---------------------------------------------------------------------------
+
+orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz,
+                                                      int64_t recording_time, const char** error_text)
+{
+    if (error_text != nullptr) *error_text = nullptr;
+    if (mcdsc == nullptr) return refuse(error_text, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
+    if (const char* bounds = mcr_check_mcdsc_bounds(mcdsc))
+        return refuse(error_text, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, bounds);
+    if (mcdsc->hdr.device_type == DEVICE_TYPE_TC39X_A)
+        return refuse(error_text, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_A_STEP);
+    if (!(mcds_frequency_hz == 0.0f || mcds_frequency_hz > MCDS_FREQUENCY_MIN_HZ) || std::isinf(mcds_frequency_hz))
+        return refuse(error_text, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_FREQUENCY);
+
+    const char* why = nullptr;
+    const orvo_return_et checked = mcr_check_mcdsc(mcdsc, &why);
+    if (checked != ORVO_RET_SUCCESS) return refuse(error_text, checked, why);
+
+    // The record's trigger-bus registers are recognised by their names: the record's device
+    // names must be loaded before the record is applied (the device model holds them when
+    // it is set up for that device already).
+    if (mDeviceModel->get_device_type() != mcdsc->hdr.device_type) RegName.init(mcdsc->hdr.device_type);
+    if (mcr_init_with_mcdsc(mcdsc, &why) != ORVO_RET_SUCCESS || Mcr == nullptr) {
+        // The record passed its check: only a failed allocation of the model ends here, and
+        // the factory has freed the model before. Start over from the default.
+        mSetDefaultConfiguration();
+        return refuse(error_text, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
+    }
+    Mcr->set_mcds_frequency(mcds_frequency_hz);
+    Mcr->set_recording_time(recording_time);
+    mDeviceModel->init(Mcr->get_device_type(), nullptr);
+    rebind_configuration();
+    return ORVO_RET_SUCCESS;
+}
+
+void CMcdsHlDecoderPackaged::rebind_configuration()
+{
+    // Nothing may read through the model the factory freed: bind anew, drop what was decoded.
+    mSetHlDecoder();
+    clear();
+}
+
+void CMcdsHlDecoderPackaged::set_device_callback(mctrl_rcfd_et rcfd, const quenta_device_callback_st* device_callback)
+{
+    if (static_cast<uint32_t>(rcfd) > MCTRL_RCFD_NEVER) return;
+    const uint32_t changes = mDeviceModel->sources_change_count();
+    mDeviceModel->set_options(rcfd, false);
+    mDeviceModel->init(0, device_callback);
+    mAfterSourcesChange(changes);
+}
+
+bool CMcdsHlDecoderPackaged::device_types_agree() const
+{
+    return Mcr != nullptr && mHlDecoder != nullptr && mDeviceModel->get_device_type() == Mcr->get_device_type();
+}
+
+void CMcdsHlDecoderPackaged::mSetHlDecoder()
+{
+    if (Mcr == nullptr) return;
+    const mcds_device_des_t* des = Mcr->get_device_des();
+    const mkdt_aurix_gen_t gen = des != nullptr ? des->aurix_gen : MKDT_AG_UNKNOWN;
+    const mcds_device_des_t* cur = mHlDecoder != nullptr ? mHlDecoder->get_device_des() : nullptr;
+    if (mHlDecoder == nullptr || cur == nullptr || cur->aurix_gen != gen) {
+        CMcdsHlDecoder* next = nullptr;
+        if (gen == MKDT_RC1) next = new (std::nothrow) CMcdsHlDecoderRcx();
+        else next = new (std::nothrow) CMcdsHlDecoderAxg();
+        if (next != nullptr) {
+            delete mHlDecoder;
+            mHlDecoder = next;
+            mNumMsg = 0;
+            mNumHlMsg = 0;
+        }
+    }
+    if (mHlDecoder != nullptr) mHlDecoder->init(Mcr, mDeviceModel);
+}
+
+bool CMcdsHlDecoderPackaged::mInitMcdsDecoder(quenta_decoding_mode_et decoding_mode)
+{
+    bool setup = true;
+    if (decoding_mode == QUENTA_DM_CONT) {
+        mSmartMsgDisplay = true;
+        setup = !mDecoderWasInitialized;
+    } else {
+        mSmartMsgDisplay = decoding_mode == QUENTA_DM_SINGLE;
+    }
+    mDecoderWasInitialized = true;
+    if (setup) mSetHlDecoder();
+    return setup;
+}
+
+// ---------------------------------------------------------------------------
+// Decoding
+// ---------------------------------------------------------------------------
+
+orvo_return_et CMcdsHlDecoderPackaged::mCheckCall(const uint8_t* data, unsigned count,
+                                                  quenta_decoding_mode_et decoding_mode, mctrl_recbuf_ctrl_st* rb,
+                                                  const char** alert_str) const
+{
+    if (alert_str != nullptr) *alert_str = nullptr;
+    if (data == nullptr) return refuse(alert_str, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
+    if (count == 0) return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_DATA);
+    if (!modeKnown(decoding_mode)) return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_MODE);
+    if (!device_types_agree()) return refuse(alert_str, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_DEVICE_TYPES_DIFFER);
+    Mcr->get_recbuf(rb);
+    if (decoding_mode == QUENTA_DM_CONT && !isFifo(*rb))
+        return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_CONT_NOT_FIFO);
+    return ORVO_RET_SUCCESS;
+}
+
+orvo_return_et CMcdsHlDecoderPackaged::update_tdr(const uint8_t* tdr_data, unsigned num_bytes, const char** alert_str,
+                                                  quenta_decoding_mode_et decoding_mode)
+{
+    mctrl_recbuf_ctrl_st rb = {};
+    const orvo_return_et usage = mCheckCall(tdr_data, num_bytes, decoding_mode, &rb, alert_str);
+    if (usage != ORVO_RET_SUCCESS) return usage;
+    const mcds_device_des_t* des = Mcr->get_device_des();
+    // Two MCDS instances write one trace memory only in blocks.
+    if (des != nullptr && des->aurix_gen == MKDT_A3G)
+        return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_TDR_TWO_INSTANCES);
+    const uint64_t buffer_bytes = static_cast<uint64_t>(rb.size_kb) * 1024;
+    const bool circular = rb.mctrl_recbuf == MCTRL_RECBUF_CIRCULAR;
+    if (circular && num_bytes > buffer_bytes)
+        return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_CIRCULAR_OVERSIZE);
+
+    // A full circular buffer may have wrapped: its paragraphs are put into oldest-first order
+    // in a copy (the host's buffer is never written).
+    std::unique_ptr<uint8_t[]> copy;
+    const uint8_t* data = tdr_data;
+    uint32_t count = num_bytes;
+    if (circular && num_bytes == buffer_bytes) {
+        copy.reset(new (std::nothrow) uint8_t[static_cast<size_t>(num_bytes) + 16]);
+        if (!copy) return refuse(alert_str, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
+        std::memcpy(copy.get(), tdr_data, num_bytes);
+        std::memset(copy.get() + num_bytes, 0, 16);
+        mtscutils_convert_tdr_circular_to_tdr_fifo(des, copy.get(), &count);
+        data = copy.get();
+    }
+    mTraceData = tdr_data;
+    mTraceDataNumBytesEffective = num_bytes;
+    return mDecodeAndAnalyze(data, count, false, decoding_mode, alert_str);
+}
+
+orvo_return_et CMcdsHlDecoderPackaged::update_mtsc(const uint8_t* mtsc_data, unsigned num_mtsc, const char** alert_str,
+                                                   quenta_decoding_mode_et decoding_mode)
+{
+    mctrl_recbuf_ctrl_st rb = {};
+    const orvo_return_et usage = mCheckCall(mtsc_data, num_mtsc, decoding_mode, &rb, alert_str);
+    if (usage != ORVO_RET_SUCCESS) return usage;
+    uint32_t valid = 0;
+    const bool wrapped = mtscutils_check_if_circular(mtsc_data, num_mtsc, &valid);
+    if (wrapped && !(rb.mem_type == MCTRL_RECBUF_RAM && rb.mctrl_recbuf == MCTRL_RECBUF_CIRCULAR))
+        return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_WRAPPED_NOT_CIRCULAR);
+
+    std::unique_ptr<uint8_t[]> copy;
+    const uint8_t* data = mtsc_data;
+    if (wrapped) {
+        copy.reset(new (std::nothrow) uint8_t[static_cast<size_t>(valid) * MTSC_BLOCK_BYTES]);
+        if (!copy) return refuse(alert_str, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
+        mtscutils_rearrange_from_circular_to_fifo(mtsc_data, copy.get(), valid);
+        data = copy.get();
+    }
+    mTraceData = mtsc_data;
+    mTraceDataNumBytesEffective = valid * MTSC_BLOCK_BYTES;
+    return mDecodeAndAnalyze(data, valid, true, decoding_mode, alert_str);
+}
+
+orvo_return_et CMcdsHlDecoderPackaged::mDecodeAndAnalyze(const uint8_t* data, unsigned count, bool mtsc,
+                                                         quenta_decoding_mode_et mode, const char** alert_str)
+{
+    mNumMsg = 0;
+    mNumHlMsg = 0;
+    const bool setup = mInitMcdsDecoder(mode);
+    const bool decoded = mtsc ? mHlDecoder->decode_mtsc(data, count, &mNumMsg, &mMcdsSyntaxError, setup)
+                              : mHlDecoder->decode_tdr(data, count, &mNumMsg, &mMcdsSyntaxError);
+    Mcr->reset_flag_has_changed();
+    const bool analysed = mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, setup);
+    mNumMsg = mHlDecoder->get_num_ll_msg();
+    if (!decoded || !analysed) return refuse(alert_str, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
+    if (mMcdsSyntaxError && alert_str != nullptr) *alert_str = TXT_CORRUPT_TRACE;
+    return ORVO_RET_SUCCESS;
+}
+
+orvo_return_et CMcdsHlDecoderPackaged::update(const char** alert_str)
+{
+    if (alert_str != nullptr) *alert_str = nullptr;
+    if (!device_types_agree()) return refuse(alert_str, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_DEVICE_TYPES_DIFFER);
+    mSetHlDecoder();
+    const bool analysed = mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, true);
+    mNumMsg = mHlDecoder->get_num_ll_msg();
+    if (!analysed) return refuse(alert_str, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
+    if (mMcdsSyntaxError && alert_str != nullptr) *alert_str = TXT_CORRUPT_TRACE;
+    return ORVO_RET_SUCCESS;
+}
+
+orvo_return_et CMcdsHlDecoderPackaged::set_smart_msg_display(bool smart_msg_display, const char** alert_str)
+{
+    if (alert_str != nullptr) *alert_str = nullptr;
+    if (smart_msg_display == mSmartMsgDisplay) return ORVO_RET_SUCCESS;
+    if (mNumMsg != 0 && !device_types_agree())
+        return refuse(alert_str, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_DEVICE_TYPES_DIFFER);
+    mSmartMsgDisplay = smart_msg_display;
+    return mNumMsg != 0 ? update(alert_str) : ORVO_RET_SUCCESS;
+}
+
+void CMcdsHlDecoderPackaged::clear()
+{
+    if (mHlDecoder != nullptr) mHlDecoder->clear();
+    mNumMsg = 0;
+    mNumHlMsg = 0;
+    mMcdsSyntaxError = false;
+    mDecoderWasInitialized = false;
+}
+
+// ---------------------------------------------------------------------------
+// Sources and results
+// ---------------------------------------------------------------------------
+
+int CMcdsHlDecoderPackaged::elf_file_load(const char* file_name, bool add_file, const char** alert_str)
+{
+    const uint32_t changes = mDeviceModel->sources_change_count();
+    const int r = mDeviceModel->elf_file_load(file_name, add_file, alert_str);
+    if (r == 0 && mNumHlMsg != 0 && device_types_agree()) {
+        // The new code explains the decoded messages anew; a corrupt-trace alert of this
+        // re-analysis is not reported here.
+        update(nullptr);
+        return r;
+    }
+    mAfterSourcesChange(changes);
+    return r;
+}
+
+void CMcdsHlDecoderPackaged::elf_file_unload_all()
+{
+    const uint32_t changes = mDeviceModel->sources_change_count();
+    mDeviceModel->elf_file_unload_all();
+    mAfterSourcesChange(changes);
+}
+
+void CMcdsHlDecoderPackaged::mAfterSourcesChange(uint32_t change_count_before)
+{
+    if (mDeviceModel->sources_change_count() != change_count_before && mHlDecoder != nullptr)
+        mHlDecoder->drop_symbol_texts();
+}
+
+void CMcdsHlDecoderPackaged::get_tdr_msg_str(unsigned mi, mcds_tdr_msg_str_st* tms)
+{
+    if (tms == nullptr) return;
+    const int m = mHlDecoder->get_ll_msg_index(mi);
+    if (m >= 0 && static_cast<uint32_t>(m) < mNumMsg) {
+        mHlDecoder->get_tdr_msg_string(static_cast<uint32_t>(m), tms);
+        return;
+    }
+    std::memset(tms, 0, sizeof *tms);
+}

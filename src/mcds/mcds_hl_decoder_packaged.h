@@ -1,0 +1,109 @@
+// Packaged decoder: the object behind the decoder interface (the library holds one, Mhd, over
+// the device model Mdm). It owns the high-level decoder of the configured generation, sets
+// the recorded configuration up, checks and prepares the trace data the host hands in
+// (circular record buffers into linear order), decides per decoding mode whether the decoder
+// is set up anew, runs decoding and analysis, keeps the counts and the reference to the trace
+// for saving, and raises the corrupt-trace alert.
+//
+// Every check of what a caller hands in sits here, before anything changes, so the decoder
+// interface and the trace record file reader get the same answers: a refusal returns its
+// result code with a text and leaves configuration, device model and messages as they were.
+#pragma once
+
+#include <cstdint>
+
+#include "mcds_hl_decoder.h"
+#include "orvo_lib_decoder.h"
+
+class CMcdsHlDecoderPackaged {
+public:
+    static constexpr uint32_t ALERT_STR_LEN = 512;
+    // Device type the library is set up for before any configuration call (TC39x).
+    static constexpr uint32_t DEFAULT_DEVICE_TYPE = 0x00205083;
+
+    static const char* const TXT_CORRUPT_TRACE;
+    static const char* const TXT_DEVICE_TYPES_DIFFER;
+    static const char* const TXT_NO_MEMORY;
+
+    explicit CMcdsHlDecoderPackaged(CMcdsDeviceModel* device_model);
+    ~CMcdsHlDecoderPackaged();
+    CMcdsHlDecoderPackaged(const CMcdsHlDecoderPackaged&) = delete;
+    CMcdsHlDecoderPackaged& operator=(const CMcdsHlDecoderPackaged&) = delete;
+
+    // ---- set-up ----
+    // The configuration that was active while recording, its MCDS clock (0 or above 10 MHz)
+    // and recording time. Validated before anything changes; on success the register names,
+    // the configuration model and the device model are set for the record's device, the
+    // high-level decoder is bound anew and decoded messages are dropped.
+    orvo_return_et set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz, int64_t recording_time,
+                                  const char** error_text);
+    // Binds the high-level decoder to the library's configuration model Mcr anew and drops
+    // the decoded messages (after every change of Mcr).
+    void rebind_configuration();
+    // Device access: read option and callback record (kept by pointer). An rcfd outside the
+    // set changes nothing.
+    void set_device_callback(mctrl_rcfd_et rcfd, const quenta_device_callback_st* device_callback);
+    // Configuration and device model name the same device (decoding needs it).
+    bool device_types_agree() const;
+
+    // ---- decoding (alert_str: a constant text for a refusal or the corrupt-trace alert) ----
+    orvo_return_et update_tdr(const uint8_t* tdr_data, unsigned num_bytes, const char** alert_str,
+                              quenta_decoding_mode_et decoding_mode);
+    orvo_return_et update_mtsc(const uint8_t* mtsc_data, unsigned num_mtsc, const char** alert_str,
+                               quenta_decoding_mode_et decoding_mode);
+    // Analyses the decoded messages again from scratch.
+    orvo_return_et update(const char** alert_str);
+    orvo_return_et set_smart_msg_display(bool smart_msg_display, const char** alert_str);
+    void clear();
+
+    // ---- sources ----
+    // Loads an ELF file through the device model (0 success); decoded messages are analysed
+    // again with the new code.
+    int elf_file_load(const char* file_name, bool add_file, const char** alert_str);
+    void elf_file_unload_all();
+
+    // ---- results ----
+    const mcds_device_des_t* get_device_des() const { return mHlDecoder->get_device_des(); }
+    uint32_t get_device_type() const { return mHlDecoder->get_device_type(); }
+    uint32_t get_num_msg() const { return mNumHlMsg; }
+    uint32_t get_num_ll_msg() const { return mNumMsg; }
+    int64_t get_time_r_of_msg(unsigned mi) const { return mHlDecoder->get_time_r_of_msg(mi); }
+    const quenta_error_counter_st* get_error_counter() { return mHlDecoder->get_error_counter(); }
+    quenta_trace_marker_st* get_trace_marker() { return mHlDecoder->get_trace_marker(); }
+    uint32_t get_trace_data_num_bytes_effective() const { return mTraceDataNumBytesEffective; }
+    const uint8_t* get_trace_data() const { return mTraceData; }
+    bool get_smart_msg_display() const { return mSmartMsgDisplay; }
+    bool get_mcds_syntax_error() const { return mMcdsSyntaxError; }
+    // Raw view of shown message mi (a zero record when it has no low-level message or is out of range).
+    void get_tdr_msg_str(unsigned mi, mcds_tdr_msg_str_st* tms);
+    CMcdsHlDecoder* get_hl_decoder() { return mHlDecoder; }
+
+private:
+    // Chooses (by generation) and binds the high-level decoder.
+    void mSetHlDecoder();
+    // Checks every decoding shares: data, mode, device types, continued decoding of a FIFO
+    // recording; the record buffer settings into *rb.
+    orvo_return_et mCheckCall(const uint8_t* data, unsigned count, quenta_decoding_mode_et decoding_mode,
+                              mctrl_recbuf_ctrl_st* rb, const char** alert_str) const;
+    // Whether this call sets the decoder up, and the display mode it runs with.
+    bool mInitMcdsDecoder(quenta_decoding_mode_et decoding_mode);
+    // Decoding and analysis of prepared data.
+    orvo_return_et mDecodeAndAnalyze(const uint8_t* data, unsigned count, bool mtsc, quenta_decoding_mode_et mode,
+                                     const char** alert_str);
+    // Texts of analysis records that point into sources that went away are dropped.
+    void mAfterSourcesChange(uint32_t change_count_before);
+    // The configuration of the library's start (TC39x, every register at reset).
+    void mSetDefaultConfiguration();
+
+    bool mSmartMsgDisplay = true;
+    bool mMcdsSyntaxError = false;
+    CMcdsHlDecoder* mHlDecoder = nullptr;
+    bool mDecoderWasInitialized = false;
+    CMcdsDeviceModel* mDeviceModel = nullptr;
+    uint32_t mNumMsg = 0;
+    uint32_t mNumHlMsg = 0;
+    const uint8_t* mTraceData = nullptr;
+    uint8_t* mTraceDataFromFile = nullptr;
+    uint32_t mTraceDataNumBytesEffective = 0;
+    char mAlertString[ALERT_STR_LEN] = {};
+};

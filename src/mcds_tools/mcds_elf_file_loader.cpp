@@ -1,0 +1,230 @@
+#include "mcds_elf_file_loader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "elf_loader.h"
+
+static_assert(std::endian::native == std::endian::little, "code bytes are copied into values in memory order");
+
+namespace {
+
+// Bounded copy that always terminates (size at least 1).
+void copyText(char* dst, size_t size, const char* src)
+{
+    if (dst == nullptr || size == 0) return;
+    std::snprintf(dst, size, "%s", src != nullptr ? src : "");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// One ELF file
+// ---------------------------------------------------------------------------
+
+CMcdsElfFileLoaderTc::CMcdsElfFileLoaderTc() : mElfLoader(std::make_unique<ElfLoader>()) {}
+
+CMcdsElfFileLoaderTc::~CMcdsElfFileLoaderTc() = default;
+
+void CMcdsElfFileLoaderTc::cleanup()
+{
+    // A fresh loader holds no segment image, table or header of the file.
+    mElfLoader = std::make_unique<ElfLoader>();
+    mTlFuncNum = 0;
+}
+
+int CMcdsElfFileLoaderTc::load_file(const char* file_name, char* alert_str, int alert_str_size)
+{
+    const size_t alert_size = alert_str_size > 0 ? static_cast<size_t>(alert_str_size) : 0;
+    mFileName[0] = '\0';
+    if (file_name == nullptr) {
+        copyText(alert_str, alert_size, "No ELF file name given");
+        return -1;
+    }
+    mElfLoader->enable_debug(false);
+    // Code is looked up at the addresses the program runs at.
+    mElfLoader->use_physical_address(false);
+    mElfLoader->set_filename(file_name);
+    char error[ElfLoader::ERROR_TEXT_SIZE] = {};
+    if (!mElfLoader->load_elf_file(error)) {
+        copyText(alert_str, alert_size, error);
+        return -1;
+    }
+    copyText(mFileName, sizeof mFileName, file_name);
+    copyText(alert_str, alert_size, "");
+    return 0;
+}
+
+bool CMcdsElfFileLoaderTc::mReadCode(uint32_t addr, uint8_t n_bytes, uint64_t* value)
+{
+    *value = 0;
+    uint32_t left = 0;
+    const uint8_t* p = mElfLoader->get_data_ptr_from_address(addr, &left);
+    if (p == nullptr || left == 0) return false;
+    const uint32_t want = std::min<uint32_t>(n_bytes, sizeof(uint64_t));
+    if (left < std::min<uint32_t>(want, 2)) return false;
+    std::memcpy(value, p, std::min(want, left));
+    return true;
+}
+
+void CMcdsElfFileLoaderTc::get_content_code(uint32_t addr, uint8_t n_bytes, mdm_content_st* content, uint64_t* value)
+{
+    *content = {};
+    char* name = nullptr;
+    uint32_t base = 0, size = 0;
+    if (mElfLoader->get_function_name(addr, &name, &base, &size)) *content = {base, size, MDM_CONT_EX_KN, name};
+    if (value != nullptr && mReadCode(addr, n_bytes, value)) content->type |= MDM_CONT_EXISTS | MDM_CONT_VALID_VALUE;
+}
+
+void CMcdsElfFileLoaderTc::get_content_data(uint32_t addr, mdm_content_st* content)
+{
+    *content = {};
+    char* name = nullptr;
+    uint32_t base = 0, size = 0;
+    if (mElfLoader->get_data_name(addr, &name, &base, &size)) *content = {base, size, MDM_CONT_EX_KN, name};
+}
+
+bool CMcdsElfFileLoaderTc::get_addr_by_name(bool is_code, const char* name, uint32_t* addr, uint32_t* size)
+{
+    uint32_t a = 0, s = 0;
+    const bool found = name != nullptr && (is_code ? mElfLoader->get_function_address(name, &a, &s)
+                                                   : mElfLoader->get_data_address(name, &a, &s));
+    *addr = found ? a : 0;
+    *size = found ? s : 0;
+    return found;
+}
+
+mdm_content_type_et CMcdsElfFileLoaderTc::get_code_value(uint32_t addr, uint8_t n_bytes, uint64_t* value)
+{
+    uint64_t v = 0;
+    if (!mReadCode(addr, n_bytes, &v)) return MDM_CONT_ERROR;
+    *value = v;
+    return MDM_CONT_VALID_VALUE;
+}
+
+void CMcdsElfFileLoaderTc::get_tl_func_array(uint32_t* tl_func_num, const mdm_content_st** tl_func)
+{
+    // The top-level function analysis is not run: the table stays empty.
+    mTlFuncNum = 0;
+    if (tl_func_num != nullptr) *tl_func_num = mTlFuncNum;
+    if (tl_func != nullptr) *tl_func = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Symbols of a ".mcds" file
+// ---------------------------------------------------------------------------
+
+void CMcdsElfFromMcdsFile::init()
+{
+    mNumCs = 0;
+    mNumDs = 0;
+    mEoSsb = 0;
+}
+
+void CMcdsElfFromMcdsFile::cleanup()
+{
+    std::free(mCs);
+    std::free(mDs);
+    std::free(mSymbolStrBuf);
+    mCs = nullptr;
+    mDs = nullptr;
+    mSymbolStrBuf = nullptr;
+    init();
+}
+
+bool CMcdsElfFromMcdsFile::mAllocate()
+{
+    if (mSymbolStrBuf != nullptr) return true;
+    mCs = static_cast<symbol_st*>(std::malloc(sizeof(symbol_st) * MAX_NUM_SYMBOLS));
+    mDs = static_cast<symbol_st*>(std::malloc(sizeof(symbol_st) * MAX_NUM_SYMBOLS));
+    mSymbolStrBuf = static_cast<char*>(std::malloc(SIZEOF_SYMBOL_STR_BUF));
+    if (mCs == nullptr || mDs == nullptr || mSymbolStrBuf == nullptr) {
+        cleanup();
+        return false;
+    }
+    return true;
+}
+
+void CMcdsElfFromMcdsFile::mAppend(symbol_st* list, uint32_t* num, uint32_t base_addr, uint32_t size,
+                                   const char* symbol)
+{
+    if (symbol == nullptr || *num >= MAX_NUM_SYMBOLS) return;
+    const size_t len = strnlen(symbol, MAX_SYMBOL_STR_LEN);
+    if (len >= MAX_SYMBOL_STR_LEN || len + 1 > SIZEOF_SYMBOL_STR_BUF - mEoSsb) return;
+    char* copy = mSymbolStrBuf + mEoSsb;
+    std::memcpy(copy, symbol, len);
+    copy[len] = '\0';
+    mEoSsb += static_cast<uint32_t>(len + 1);
+    list[(*num)++] = {base_addr, size, copy};
+}
+
+void CMcdsElfFromMcdsFile::set_code_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol)
+{
+    if (!mAllocate()) return;
+    mAppend(mCs, &mNumCs, base_addr, size, symbol);
+}
+
+void CMcdsElfFromMcdsFile::set_data_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol)
+{
+    if (!mAllocate()) return;
+    mAppend(mDs, &mNumDs, base_addr, size, symbol);
+}
+
+int CMcdsElfFromMcdsFile::load_file(const char*, char* alert_str, int alert_str_size)
+{
+    copyText(alert_str, alert_str_size > 0 ? static_cast<size_t>(alert_str_size) : 0,
+             "Symbols of a .mcds file are not loaded from an ELF file");
+    return -1;
+}
+
+void CMcdsElfFromMcdsFile::mFindCovering(const symbol_st* list, uint32_t num, uint32_t addr, mdm_content_st* content)
+{
+    *content = {};
+    // The whole list is searched: of overlapping symbols the later one answers.
+    for (uint32_t i = 0; i < num; ++i) {
+        const symbol_st& s = list[i];
+        if (addr - s.base_addr < s.size) *content = {s.base_addr, s.size, MDM_CONT_EX_KN, s.symbol};
+    }
+}
+
+void CMcdsElfFromMcdsFile::get_content_code(uint32_t addr, uint8_t, mdm_content_st* content, uint64_t*)
+{
+    mFindCovering(mCs, mNumCs, addr, content);
+}
+
+void CMcdsElfFromMcdsFile::get_content_data(uint32_t addr, mdm_content_st* content)
+{
+    mFindCovering(mDs, mNumDs, addr, content);
+}
+
+bool CMcdsElfFromMcdsFile::get_addr_by_name(bool is_code, const char* name, uint32_t* addr, uint32_t* size)
+{
+    *addr = 0;
+    *size = 0;
+    if (name == nullptr) return false;
+    const symbol_st* list = is_code ? mCs : mDs;
+    const uint32_t num = is_code ? mNumCs : mNumDs;
+    for (uint32_t i = 0; i < num; ++i) {
+        if (std::strncmp(list[i].symbol, name, MAX_SYMBOL_STR_LEN) == 0) {
+            *addr = list[i].base_addr;
+            *size = list[i].size;
+            return true;
+        }
+    }
+    return false;
+}
+
+mdm_content_type_et CMcdsElfFromMcdsFile::get_code_value(uint32_t, uint8_t, uint64_t*)
+{
+    // Symbols only: code recorded in a ".mcds" file lives in the device memory cache.
+    return MDM_CONT_ERROR;
+}
+
+void CMcdsElfFromMcdsFile::get_tl_func_array(uint32_t* tl_func_num, const mdm_content_st** tl_func)
+{
+    if (tl_func_num != nullptr) *tl_func_num = 0;
+    if (tl_func != nullptr) *tl_func = nullptr;
+}

@@ -1,0 +1,353 @@
+// Configuration text files: opener, line printers and the header reader.
+#include "mcds_file_io_basic.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "mcds_control.h"
+
+static_assert(sizeof(time_t) == 8, "recording times are 64-bit seconds");
+
+namespace {
+
+// Reader keywords of the MCDS device line, in the order they are tested (a name that is
+// the start of another one comes after it) and the generic code each gives. Both RC1 names
+// read as the third-generation code: an RC1 file's back-end follows its device type.
+struct McdsDeviceName {
+    const char* key;
+    uint32_t code;
+};
+constexpr McdsDeviceName MCDS_DEVICE_NAMES[] = {
+    {"McdsDevice=RC1XX", MCDS_DEVICE_TYPE_A3G},
+    {"McdsDevice=RC1", MCDS_DEVICE_TYPE_A3G},
+    {"McdsDevice=TC4XX", MCDS_DEVICE_TYPE_A3G},
+    {"McdsDevice=A3G", MCDS_DEVICE_TYPE_A3G},
+    {"McdsDevice=TC3XX_ED", MCDS_DEVICE_TYPE_A2G_ED},
+    {"McdsDevice=A2G_ED", MCDS_DEVICE_TYPE_A2G_ED},
+    {"McdsDevice=TC2XX_ED", MCDS_DEVICE_TYPE_A1G_ED},
+    {"McdsDevice=AURIX_ED", MCDS_DEVICE_TYPE_A1G_ED},
+    {"McdsDevice=TC3XX_MINIMCDS", MCDS_DEVICE_TYPE_A2G_MM},
+    {"McdsDevice=A2G_MINIMCDS", MCDS_DEVICE_TYPE_A2G_MM},
+    {"McdsDevice=TC2XX_MINIMCDS", MCDS_DEVICE_TYPE_A1G_MM},
+    {"McdsDevice=AURIX_MINIMCDS", MCDS_DEVICE_TYPE_A1G_MM},
+};
+
+struct CrsvText {
+    orvo_crsv_et crsv;
+    const char* text;  // written
+    const char* key;   // read
+};
+constexpr CrsvText CRSV_TEXTS[] = {
+    {ORVO_CRSV_HAR, "HAR (for device in Halt After Reset state)", "McdsConfigVariantUsed=HAR"},
+    {ORVO_CRSV_NO_START, "NO_START (for additional configurations before start)", "McdsConfigVariantUsed=NO_START"},
+    {ORVO_CRSV_NO_FRILLS, "NO_FRILLS (no full configuration sequence)", "McdsConfigVariantUsed=NO_FRILLS"},
+    {ORVO_CRSV_DAPEA2G, "DAPEA2G (for TC3xxED DAPE)", "McdsConfigVariantUsed=DAPEA2G"},
+};
+
+struct SectionMarker {
+    mfio_section_et section;
+    const char* marker;
+};
+constexpr SectionMarker SECTION_MARKERS[] = {
+    {MFIO_START_OF_MCDS_CONFIG, "START_OF_MCDS_CONFIG"},
+    {MFIO_START_OF_SYMBOLS_IN_TRACE, "START_OF_SYMBOLS_IN_TRACE"},
+    {MFIO_START_OF_CODE_IN_TRACE, "START_OF_CODE_IN_TRACE"},
+    {MFIO_START_OF_TDR, "START_OF_TDR"},
+    {MFIO_START_OF_MTSC, "START_OF_MTSC"},
+};
+
+constexpr uint32_t MCDS_DEVICE_NONE = MCDS_DEVICE_TYPE_UNKNOWN;
+
+// White space as the scanning functions of the C library skip it.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+void skipBlanks(const char*& p)
+{
+    while (isBlank(*p)) ++p;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// 1 to max_digits hexadecimal digits at p; p moves behind them.
+bool scanHexBounded(const char*& p, unsigned max_digits, uint32_t* value)
+{
+    uint32_t v = 0;
+    unsigned n = 0;
+    for (; n < max_digits && hexDigit(p[n]) >= 0; ++n) v = (v << 4) | static_cast<uint32_t>(hexDigit(p[n]));
+    if (n == 0) return false;
+    p += n;
+    *value = v;
+    return true;
+}
+
+// A hexadecimal number of any length with an optional "0x" before it; refused when its
+// value needs more than 32 bits.
+bool scanHex32(const char*& p, uint32_t* value)
+{
+    skipBlanks(p);
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && hexDigit(p[2]) >= 0) p += 2;
+    uint64_t v = 0;
+    const char* q = p;
+    for (; hexDigit(*q) >= 0; ++q) {
+        v = (v << 4) | static_cast<uint64_t>(hexDigit(*q));
+        if (v > 0xFFFFFFFFull) return false;
+    }
+    if (q == p) return false;
+    p = q;
+    *value = static_cast<uint32_t>(v);
+    return true;
+}
+
+// 1 to 9 decimal digits (no sign): every value fits an int.
+bool scanDec(const char*& p, int* value)
+{
+    int v = 0;
+    unsigned n = 0;
+    for (; n < 9 && p[n] >= '0' && p[n] <= '9'; ++n) v = v * 10 + (p[n] - '0');
+    if (n == 0 || (p[n] >= '0' && p[n] <= '9')) return false;
+    p += n;
+    *value = v;
+    return true;
+}
+
+// Three decimal numbers with a separator between them ("2024-03-02", "10:20:30").
+bool scanTriple(const char* p, char sep, int* a, int* b, int* c)
+{
+    return scanDec(p, a) && *p++ == sep && scanDec(p, b) && *p++ == sep && scanDec(p, c);
+}
+
+bool startsWith(const char* s, const char* prefix, const char** rest)
+{
+    const size_t n = std::strlen(prefix);
+    if (std::strncmp(s, prefix, n) != 0) return false;
+    *rest = s + n;
+    return true;
+}
+
+// Up to max characters of a word (no white space) after the blanks at p.
+bool scanWord(const char* p, char* out, size_t max)
+{
+    skipBlanks(p);
+    size_t n = 0;
+    for (; n < max && p[n] != '\0' && !isBlank(p[n]); ++n) out[n] = p[n];
+    out[n] = '\0';
+    return n > 0;
+}
+
+// Recording time from the date and time texts; 0 when either fails its test. The time
+// counts as standard time.
+int64_t recordingTime(const char* date, const char* time)
+{
+    int year, month, day, hour, minute, second;
+    if (!scanTriple(date, '-', &year, &month, &day) || !scanTriple(time, ':', &hour, &minute, &second)) return 0;
+    if (year <= 2015 || month < 1 || month > 12 || day < 1 || day > 31) return 0;
+    if (hour > 24 || minute > 59 || second > 59) return 0;
+    struct tm tm;
+    std::memset(&tm, 0, sizeof(tm));
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = 0;
+    const time_t t = mktime(&tm);
+    return t == static_cast<time_t>(-1) ? 0 : static_cast<int64_t>(t);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Opener and texts
+// ---------------------------------------------------------------------------
+
+const char* mfio_section_marker(mfio_section_et section)
+{
+    for (const SectionMarker& m : SECTION_MARKERS)
+        if (m.section == section) return m.marker;
+    return nullptr;
+}
+
+const char* mfio_crsv_text(orvo_crsv_et crsv)
+{
+    for (const CrsvText& c : CRSV_TEXTS)
+        if (c.crsv == crsv) return c.text;
+    return nullptr;
+}
+
+FILE* mfio_fopen_mcds(const char* filename, const char* mode, const char* extension)
+{
+    if (filename == nullptr || mode == nullptr) return nullptr;
+    const char* dot = std::strrchr(filename, '.');
+    if (extension == nullptr || (dot != nullptr && std::strcmp(dot, extension) == 0)) return std::fopen(filename, mode);
+    const std::string name = std::string(filename) + extension;
+    return std::fopen(name.c_str(), mode);
+}
+
+// ---------------------------------------------------------------------------
+// Line printers
+// ---------------------------------------------------------------------------
+
+void mfio_print_mcds_device_type(FILE* fd, uint32_t mcds_device_type)
+{
+    std::fprintf(fd, "McdsDevice=%.32s\n", mcds_device_type_string(mcds_device_type, true));
+}
+
+void mfio_print_crsv_used(FILE* fd, orvo_crsv_et crsv)
+{
+    if (const char* text = mfio_crsv_text(crsv)) std::fprintf(fd, "McdsConfigVariantUsed=%.64s\n", text);
+}
+
+void mfio_print_mcds_device_used(FILE* fd, uint32_t device_type, bool is_a1g_ed)
+{
+    std::fprintf(fd, "McdsDeviceUsed=0x%8.8X  (%.32s)\n", device_type, mcds_device_type_string(device_type, is_a1g_ed));
+}
+
+void mfio_print_mcds_tool_used(FILE* fd, const char* tool_name_ver)
+{
+    std::fprintf(fd, "McdsToolUsed=\"%.64s\"\n", tool_name_ver ? tool_name_ver : "");
+}
+
+void mfio_print_mcds_frequency(FILE* fd, float mcds_frequency)
+{
+    // Written without the C library's locale, so that a host that set a decimal comma
+    // still writes files every reader takes.
+    char text[64];
+    const auto r = std::to_chars(text, text + sizeof(text) - 1, static_cast<double>(mcds_frequency) / 1000000.0,
+                                 std::chars_format::fixed, 1);
+    if (r.ec != std::errc()) return;
+    *r.ptr = '\0';
+    std::fprintf(fd, "McdsFrequencyMHz=%s\n", text);
+}
+
+void mfio_print_recording_time(FILE* fd, int64_t time64)
+{
+    if (time64 == 0) return;
+    const time_t t = static_cast<time_t>(time64);
+    struct tm tm;
+    if (localtime_r(&t, &tm) == nullptr) return;
+    std::fprintf(fd, "RecordingDate=%4.4lld-%2.2d-%2.2d\n", static_cast<long long>(tm.tm_year) + 1900, tm.tm_mon + 1,
+                 tm.tm_mday);
+    std::fprintf(fd, "RecordingTime=%2.2d:%2.2d:%2.2d\n", tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+void mfio_print_config_reg(FILE* fd, uint32_t addr, uint32_t value, const char* name)
+{
+    std::fprintf(fd, "%8.8X %8.8X %.64s\n", addr, value, name ? name : "");
+}
+
+// ---------------------------------------------------------------------------
+// Header reader
+// ---------------------------------------------------------------------------
+
+mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_frequency_mhz,
+                                    int64_t* recording_time64)
+{
+    std::memset(mcdsc, 0, sizeof(*mcdsc));
+    mcdsc->hdr.mcds_device = MCDS_DEVICE_NONE;
+    mcdsc->hdr.crsv = ORVO_CRSV_HOT;
+    mcdsc->hdr.vsi = ORVO_MCDSC_MAX_NUM_REG;
+    *mcds_frequency_mhz = 0.0f;
+    *recording_time64 = 0;
+    if (fd == nullptr) return MFIO_START_OF_UNDEFINED;
+
+    uint32_t num_reg = 0;
+    bool device_type_read = false;
+    bool crsv_read = false;
+    bool refused = false;
+    char date[11] = "";
+    char time[9] = "";
+    mfio_section_et section = MFIO_START_OF_UNDEFINED;
+    char piece[MFIO_LINE_PIECE_LEN + 1];
+
+    while (std::fgets(piece, sizeof(piece), fd) != nullptr) {
+        const char* p = piece;
+        const char* rest = nullptr;
+        uint32_t addr = 0, value = 0;
+        skipBlanks(p);
+        const char* q = p;
+        if (scanHexBounded(q, 8, &addr) && (skipBlanks(q), scanHexBounded(q, 8, &value))) {
+            // A register line; a file with an unaligned address or with more lines than a
+            // record holds is refused as a whole.
+            if ((addr & 3) != 0 || num_reg >= MFIO_MAX_NUM_REG_LINES) {
+                refused = true;
+                break;
+            }
+            mcdsc->d[num_reg] = addr;
+            mcdsc->d[ORVO_MCDSC_MAX_NUM_REG + num_reg] = value;
+            ++num_reg;
+            continue;
+        }
+        if (startsWith(piece, "McdsDeviceUsed=", &rest)) {
+            uint32_t device_type = 0;
+            if (scanHex32(rest, &device_type)) {
+                mcdsc->hdr.device_type = device_type;
+                device_type_read = true;
+                continue;
+            }
+        }
+        if (startsWith(piece, "McdsFrequencyMHz=", &rest)) {
+            skipBlanks(rest);
+            float mhz = 0.0f;
+            const auto r = std::from_chars(rest, rest + std::strlen(rest), mhz);
+            if (r.ec == std::errc()) {
+                if (std::isfinite(mhz)) *mcds_frequency_mhz = mhz;
+                continue;
+            }
+        }
+        if (startsWith(piece, "RecordingDate=", &rest) && scanWord(rest, date, sizeof(date) - 1)) continue;
+        if (startsWith(piece, "RecordingTime=", &rest) && scanWord(rest, time, sizeof(time) - 1)) continue;
+        if (std::strstr(piece, "McdsDevice") != nullptr) {
+            for (const McdsDeviceName& n : MCDS_DEVICE_NAMES) {
+                if (std::strstr(piece, n.key) == nullptr) continue;
+                mcdsc->hdr.mcds_device = n.code;
+                if (!device_type_read) mcdsc->hdr.device_type = n.code;
+                break;
+            }
+            continue;  // an unknown name is passed over
+        }
+        if (std::strstr(piece, "McdsConfigVariantUsed") != nullptr) {
+            // The first known variant counts; unknown keywords and repeated lines are passed over.
+            for (const CrsvText& c : CRSV_TEXTS) {
+                if (crsv_read || std::strstr(piece, c.key) == nullptr) continue;
+                mcdsc->hdr.crsv = c.crsv;
+                crsv_read = true;
+            }
+            continue;
+        }
+        bool marker = false;
+        for (const SectionMarker& m : SECTION_MARKERS) {
+            if (m.section == MFIO_START_OF_MCDS_CONFIG || std::strstr(piece, m.marker) == nullptr) continue;
+            section = m.section;
+            marker = true;
+            break;
+        }
+        if (marker) break;
+    }
+
+    if (refused) {
+        num_reg = 0;
+        section = MFIO_START_OF_UNDEFINED;
+    }
+    mcdsc->hdr.num_reg = num_reg;
+    orvo_mcdsc_compactize(mcdsc);
+    if (date[0] != '\0' && time[0] != '\0') *recording_time64 = recordingTime(date, time);
+    return section;
+}
+
+uint32_t mfio_header_device_type(const orvo_mcdsc_st* mcdsc)
+{
+    const uint32_t device_type = mcdsc->hdr.device_type;
+    if (device_type == 0) return 0;
+    const mcds_device_des_t* des = mcds_get_device_des(device_type);
+    return des->mcds_version == 0 ? 0 : device_type;
+}

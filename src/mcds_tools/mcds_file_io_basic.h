@@ -1,0 +1,86 @@
+// Configuration text files (".mcdsc") and the head of trace record files (".mcds"):
+// the section values, the file opener, the line printers and the header reader.
+// Built into both libraries; nothing here is exported.
+//
+// A ".mcdsc" file is the register write sequence of one start variant as text:
+//
+//   McdsDevice=TC3XX_ED
+//   McdsConfigVariantUsed=NO_FRILLS (no full configuration sequence)   (none for HOT)
+//   McdsDeviceUsed=0x20205083  (TC39x)
+//   McdsToolUsed="Orvo library C3.5.3"
+//   RecordingDate=2024-03-02                                            (when the model
+//   RecordingTime=10:20:30                                               holds a time)
+//   <empty line>
+//   FA010004 12000000 MCDS_OCS                                          (one line per write)
+//
+// The head of a ".mcds" file has no variant line, may carry "McdsFrequencyMHz=160.0", and
+// goes on with "START_OF_MCDS_CONFIG", the NO_FRILLS register lines and a section marker.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "orvo_lib.h"
+
+// Section that follows the header of a ".mcdsc"/".mcds" file. The reader answers 0 or 2
+// to 5: the configuration marker does not end the header.
+typedef enum _mfio_section_et : uint32_t {
+    MFIO_START_OF_UNDEFINED = 0,  // the file ended
+    MFIO_START_OF_MCDS_CONFIG = 1,
+    MFIO_START_OF_SYMBOLS_IN_TRACE = 2,
+    MFIO_START_OF_CODE_IN_TRACE = 3,
+    MFIO_START_OF_TDR = 4,
+    MFIO_START_OF_MTSC = 5,
+} mfio_section_et;
+
+// Marker line of a section (without line feed); null for MFIO_START_OF_UNDEFINED and values
+// outside the set.
+const char* mfio_section_marker(mfio_section_et section);
+
+// Register lines the reader accepts; one more refuses the file (the record holds 1500
+// registers, the records the libraries build at most 1499).
+constexpr uint32_t MFIO_MAX_NUM_REG_LINES = ORVO_MCDSC_MAX_NUM_REG - 1;
+// The reader takes a line in pieces of at most this many characters; a longer line is
+// read as several pieces, each tested on its own.
+constexpr uint32_t MFIO_LINE_PIECE_LEN = 254;
+
+// Opens filename + extension with the mode; the extension is not added when the name,
+// from its last '.' on, equals it exactly. Null when the file cannot be opened or a name
+// is null.
+FILE* mfio_fopen_mcds(const char* filename, const char* mode, const char* extension);
+
+// Line printers: each writes one line (the recording time two). Write errors are left in
+// the stream's error flag for the caller.
+void mfio_print_mcds_device_type(FILE* fd, uint32_t mcds_device_type);
+// Nothing for ORVO_CRSV_HOT, nor for a variant without text (see mfio_crsv_text).
+void mfio_print_crsv_used(FILE* fd, orvo_crsv_et crsv);
+void mfio_print_mcds_device_used(FILE* fd, uint32_t device_type, bool is_a1g_ed);
+// A null tool text is written empty.
+void mfio_print_mcds_tool_used(FILE* fd, const char* tool_name_ver);
+// Frequency in Hz, written in MHz with one decimal (independent of the host's locale).
+void mfio_print_mcds_frequency(FILE* fd, float mcds_frequency);
+// Date and time lines in local time; nothing for 0 or a time localtime_r cannot convert.
+void mfio_print_recording_time(FILE* fd, int64_t time64);
+// One register line; a null name is written empty, a longer one cut to 64 characters.
+void mfio_print_config_reg(FILE* fd, uint32_t addr, uint32_t value, const char* name);
+
+// Text of the variant line; null for ORVO_CRSV_HOT (no line), ORVO_CRSV_CLEANUP and values
+// outside the set.
+const char* mfio_crsv_text(orvo_crsv_et crsv);
+
+// Reads header and register lines from the stream's position up to and including the first
+// section marker ("START_OF_SYMBOLS_IN_TRACE", "START_OF_CODE_IN_TRACE", "START_OF_TDR",
+// "START_OF_MTSC") or to the end of the file, and answers the section that follows.
+// Fills *mcdsc completely: MCDS device (0x0BADBAD0 when none), device type ("McdsDeviceUsed",
+// else the generic code of "McdsDevice", else 0), start variant (HOT by default), the
+// register lines compacted (vsi = num_reg). *mcds_frequency_mhz gets the frequency in MHz
+// (0 when absent or not finite), *recording_time64 the recording time in seconds (0 when
+// absent or invalid). A register address that is not a multiple of 4, or more than
+// MFIO_MAX_NUM_REG_LINES register lines, refuse the file: 0 registers and section 0.
+// Touches no global; the stream's error flag tells the caller about read errors.
+mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_frequency_mhz,
+                                    int64_t* recording_time64);
+
+// Device type of an analysed header for the callers: 0 when the record names no device, a
+// device without descriptor or a device without trace unit (MCDS version 0).
+uint32_t mfio_header_device_type(const orvo_mcdsc_st* mcdsc);

@@ -1,0 +1,104 @@
+// Configurator library: configuration files - saving and loading ".mcdsc" files and
+// loading JSON configurations.
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "mcds_config_regs.h"
+#include "mcds_file_io_mcr.h"
+#include "mcds_json_loader.h"
+#include "orvo_lib_configurator.h"
+#include "orvo_lib_configurator_internal.h"
+
+using namespace pelra_frame;
+
+namespace {
+const char* const TXT_CRSV = "crsv value not supported";
+const char* const TXT_OPEN_WRITE = "Could not open .mcdsc file for writing";
+const char* const TXT_WRITE = "Could not write .mcdsc file";
+const char* const TXT_OPEN_READ = "Could not open .mcdsc file for reading";
+const char* const TXT_READ = "Could not read .mcdsc file";
+const char* const TXT_NO_DEVICE = "McdsDeviceUsed is not defined in MCDS config file";
+const char* const TXT_NO_REGS = "No registers found in MCDS config file";
+const char* const TXT_OPEN_JSON = "Could not open .json file for reading";
+const char* const TXT_NO_MEMORY = "Out of memory";
+
+// Text of the last failed JSON configuration: the loader's text lives only as long as the
+// loader, so the library keeps a copy until the next failure.
+char JsonErrorText[1024];
+
+orvo_return_et failJson(orvo_return_et code, const char* text)
+{
+    std::snprintf(JsonErrorText, sizeof(JsonErrorText), "%s", text ? text : "");
+    return fail(code, JsonErrorText);
+}
+}  // namespace
+
+ORVO_API orvo_return_et pelra_save_mcdsc_file(orvo_crsv_et crsv, const mcd_char_t* mcdsc_file_name)
+{
+    if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (mcdsc_file_name == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    // The sequence first: a variant the model does not serve must neither create nor
+    // truncate a file.
+    std::unique_ptr<mfio_reg_sequence_st> seq(new (std::nothrow) mfio_reg_sequence_st);
+    if (!seq) return fail(ORVO_RET_UNKNOWN_ERROR, TXT_NO_MEMORY);
+    if (!mfio_get_config_reg_sequence(Mcr, crsv, seq.get())) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_CRSV);
+
+    FILE* fd = mfio_fopen_mcds(mcdsc_file_name, "w", ".mcdsc");
+    if (fd == nullptr) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_OPEN_WRITE);
+    char tool[64];
+    std::snprintf(tool, sizeof(tool), "Orvo library C%d.%d.%d", PelraVersion.v.major, PelraVersion.v.minor,
+                  PelraVersion.v.patch);
+    mfio_write_header(fd, Mcr, tool, crsv, false);
+    mfio_write_config_regs(fd, seq.get());
+    // A full disk shows only when the buffer is flushed: both the stream's error flag and
+    // the close count.
+    const bool write_error = std::ferror(fd) != 0;
+    if (std::fclose(fd) != 0 || write_error) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_WRITE);
+    return succeed();
+}
+
+ORVO_API orvo_return_et pelra_load_mcdsc_file(const mcd_char_t* mcdsc_file_name)
+{
+    if (mcdsc_file_name == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    FILE* fd = std::fopen(mcdsc_file_name, "r");
+    if (fd == nullptr) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_OPEN_READ);
+    std::unique_ptr<orvo_mcdsc_st> mcdsc(new (std::nothrow) orvo_mcdsc_st);
+    if (!mcdsc) {
+        std::fclose(fd);
+        return fail(ORVO_RET_UNKNOWN_ERROR, TXT_NO_MEMORY);
+    }
+    float mhz = 0.0f;
+    int64_t time64 = 0;
+    mfio_analyze_header(fd, mcdsc.get(), &mhz, &time64);
+    const bool read_error = std::ferror(fd) != 0;
+    std::fclose(fd);
+
+    // Everything is checked before the model, the register names, the frequency or the
+    // time change: a refused file leaves the configuration as it was.
+    if (read_error) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_READ);
+    if (mfio_header_device_type(mcdsc.get()) == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_NO_DEVICE);
+    if (mcdsc->hdr.num_reg == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_NO_REGS);
+    const char* why = nullptr;
+    const orvo_return_et ret = mfio_apply_header(mcdsc.get(), mhz, time64, true, &why);
+    if (ret != ORVO_RET_SUCCESS) return fail(ret, why);
+    return succeed();
+}
+
+ORVO_API orvo_return_et pelra_load_json_file(const mcd_char_t* json_file_name)
+{
+    if (json_file_name == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    FILE* fd = std::fopen(json_file_name, "r");
+    if (fd == nullptr) return fail(ORVO_RET_ERROR_JSON_FILE, TXT_OPEN_JSON);
+    std::fclose(fd);
+    try {
+        JsonConfiguration loader;
+        const orvo_return_et ret = loader.load_configuration_file(json_file_name);
+        if (ret != ORVO_RET_SUCCESS) return failJson(ret, loader.get_error().c_str());
+    } catch (const std::exception& e) {
+        return failJson(ORVO_RET_ERROR_JSON_FILE, e.what());
+    } catch (...) {
+        return fail(ORVO_RET_ERROR_JSON_FILE, "Unknown error while loading the JSON configuration");
+    }
+    return succeed();
+}

@@ -1,0 +1,213 @@
+// Decoder library: version and interface check, error text, the recorded configuration, the
+// device access, ELF files, the decoding call, clearing, and the message count and error
+// counter of a decoding. Each function checks its arguments, calls one operation of the
+// packaged decoder or the device model, and turns the outcome into a result code and text.
+#include "orvo_lib_decoder.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "mcds_file_io_basic.h"
+#include "orvo_lib_decoder_internal.h"
+#include "orvo_version.h"
+
+const orvo_version_st QuentaVersion = {{ORVO_QUENTA_VERSION_MAJOR, ORVO_QUENTA_VERSION_MINOR,
+                                        ORVO_QUENTA_VERSION_PATCH}};
+const char* QuentaErrorStr = nullptr;
+
+// Built in this order when the library is loaded (one translation unit: the order holds).
+CMcdsDeviceModel Mdm;
+CMcdsHlDecoderPackaged Mhd(&Mdm);
+DisasmDecoder* DisDec = nullptr;
+
+namespace {
+
+constexpr uint32_t MAX_TRACE_SIZE_KB = 20480;
+
+const char* const TXT_NULL_POINTER = "Null pointer argument not allowed";
+const char* const TXT_DECODES_WITH_ERRORS = "Trace file decodes with errors";
+const char* const TXT_NO_MEMORY = "Not enough memory";
+
+// Frees the instruction decoder of the queries when the library is unloaded.
+struct DisDecRelease {
+    ~DisDecRelease()
+    {
+        delete DisDec;
+        DisDec = nullptr;
+    }
+} disDecRelease;
+
+orvo_return_et fail(orvo_return_et code, const char* text)
+{
+    QuentaErrorStr = text;
+    return code;
+}
+
+orvo_return_et succeed()
+{
+    QuentaErrorStr = nullptr;
+    return ORVO_RET_SUCCESS;
+}
+
+// Comments on data written into the OLDA range are prepared for every decoding; the
+// commentator joins the library with the message texts.
+void mgmsOldaInit() {}
+
+// The result of a call after which the error counter of the last decoding counts: warnings
+// alone (wced) are no error.
+orvo_return_et resultOfErrorCounter()
+{
+    const quenta_error_counter_st* ec = Mhd.get_error_counter();
+    if (ec->sum_of_all > ec->wced) return fail(ORVO_RET_TRACE_DECODING_ERRORS, TXT_DECODES_WITH_ERRORS);
+    return succeed();
+}
+
+}  // namespace
+
+void init_DisasmDecoder()
+{
+    if (DisDec == nullptr) {
+        DisDec = new DisasmDecoder(TC_18);
+        DisDec->new_instr_architecture(TC_18);
+    }
+}
+
+// No exception leaves the library: a failed allocation becomes a result code.
+#define QUENTA_GUARD_BEGIN try {
+#define QUENTA_GUARD_END                               \
+    }                                                  \
+    catch (...) {                                      \
+        return fail(ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY); \
+    }
+#define QUENTA_GUARD_END_VOID \
+    }                         \
+    catch (...) {             \
+    }
+
+ORVO_API const orvo_version_st* quenta_lib_version(void) { return &QuentaVersion; }
+
+ORVO_API orvo_return_et quenta_lib_init(uint8_t version_major)
+{
+    if (version_major != ORVO_QUENTA_VERSION_MAJOR)
+        return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Requested lib version not supported by lib implementation");
+    return succeed();
+}
+
+ORVO_API const mcd_char_t* quenta_get_error(void) { return QuentaErrorStr; }
+
+ORVO_API orvo_return_et quenta_set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz)
+{
+    QUENTA_GUARD_BEGIN
+    const char* text = nullptr;
+    const orvo_return_et ret = Mhd.set_mcdsconfig(mcdsc, mcds_frequency_hz, 0, &text);
+    if (ret != ORVO_RET_SUCCESS) return fail(ret, text);
+    init_DisasmDecoder();
+    return succeed();
+    QUENTA_GUARD_END
+}
+
+ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_name)
+{
+    QUENTA_GUARD_BEGIN
+    if (mcdsc_file_name == nullptr) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
+    FILE* fd = std::fopen(mcdsc_file_name, "r");
+    if (fd == nullptr) return fail(ORVO_RET_ERROR_MCDSC_FILE, "Could not open .mcdsc file");
+    std::unique_ptr<orvo_mcdsc_st> mcdsc(new orvo_mcdsc_st);
+    float mhz = 0.0f;
+    int64_t time64 = 0;
+    mfio_analyze_header(fd, mcdsc.get(), &mhz, &time64);
+    const bool read_error = std::ferror(fd) != 0;
+    std::fclose(fd);
+    // The whole file is checked before anything of the library changes.
+    if (read_error) return fail(ORVO_RET_ERROR_MCDSC_FILE, "Could not read .mcdsc file");
+    if (mfio_header_device_type(mcdsc.get()) == 0)
+        return fail(ORVO_RET_ERROR_MCDSC_FILE, "McdsDeviceUsed is not defined in MCDS config file");
+    if (mcdsc->hdr.num_reg == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file");
+    // A frequency the configuration cannot take counts as not given.
+    const double hz = static_cast<double>(mhz) * 1000000.0;
+    const float in_hz = std::isfinite(hz) && std::fabs(hz) < 1e30 ? static_cast<float>(hz) : 0.0f;
+    const float frequency = in_hz > 10000000.0f ? in_hz : 0.0f;
+    const char* text = nullptr;
+    const orvo_return_et ret = Mhd.set_mcdsconfig(mcdsc.get(), frequency, time64, &text);
+    if (ret != ORVO_RET_SUCCESS) return fail(ret, text);
+    init_DisasmDecoder();
+    return succeed();
+    QUENTA_GUARD_END
+}
+
+ORVO_API void quenta_set_device_callback(mctrl_rcfd_et rcfd, const quenta_device_callback_st* device_callback)
+{
+    QUENTA_GUARD_BEGIN
+    Mhd.set_device_callback(rcfd, device_callback);
+    QUENTA_GUARD_END_VOID
+}
+
+ORVO_API orvo_return_et quenta_elf_file_load(const mcd_char_t* elf_file_name, mcd_bool_t add_file)
+{
+    QUENTA_GUARD_BEGIN
+    if (elf_file_name == nullptr) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
+    const char* alert = nullptr;
+    if (Mhd.elf_file_load(elf_file_name, add_file != 0, &alert) != 0)
+        return fail(ORVO_RET_ERROR_ELF_FILE, alert != nullptr ? alert : "ELF file could not be loaded");
+    init_DisasmDecoder();
+    return resultOfErrorCounter();
+    QUENTA_GUARD_END
+}
+
+ORVO_API void quenta_elf_file_unload_all(void)
+{
+    QuentaErrorStr = nullptr;
+    QUENTA_GUARD_BEGIN
+    Mhd.elf_file_unload_all();
+    QUENTA_GUARD_END_VOID
+}
+
+ORVO_API orvo_return_et quenta_decode(const uint8_t* trace_data, uint32_t trace_size_kb,
+                                      mctrl_trace_data_format_et tdf, quenta_decoding_mode_et decoding_mode)
+{
+    QUENTA_GUARD_BEGIN
+    mgmsOldaInit();
+    const char* alert = nullptr;
+    orvo_return_et ret = ORVO_RET_SUCCESS;
+    if (trace_data == nullptr && trace_size_kb == 0 && tdf == MCTRL_TDF_KEEP) {
+        // No new data: only the display of the kept decoding changes.
+        if (decoding_mode == QUENTA_DM_SINGLE) ret = Mhd.set_smart_msg_display(true, &alert);
+        else if (decoding_mode == QUENTA_DM_RAW) ret = Mhd.set_smart_msg_display(false, &alert);
+        else return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Decoding mode not supported without new trace data");
+    } else {
+        if (decoding_mode != QUENTA_DM_SINGLE && decoding_mode != QUENTA_DM_CONT && decoding_mode != QUENTA_DM_RAW)
+            return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Decoding mode not supported");
+        if (tdf != MCTRL_TDF_TDR && tdf != MCTRL_TDF_MTSC)
+            return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Trace data format not supported");
+        if (trace_data == nullptr) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
+        if (trace_size_kb == 0) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "trace_size_kb must not be 0");
+        if (trace_size_kb > MAX_TRACE_SIZE_KB)
+            return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Maximum trace_size_kb is 20480 (20MB)");
+        if (tdf == MCTRL_TDF_TDR) ret = Mhd.update_tdr(trace_data, trace_size_kb * 1024, &alert, decoding_mode);
+        else ret = Mhd.update_mtsc(trace_data, trace_size_kb, &alert, decoding_mode);
+    }
+    if (ret != ORVO_RET_SUCCESS) return fail(ret, alert);
+    if (alert != nullptr) return fail(ORVO_RET_ERROR_TRACE_FILE, alert);
+    return resultOfErrorCounter();
+    QUENTA_GUARD_END
+}
+
+ORVO_API void quenta_clear(void)
+{
+    QuentaErrorStr = nullptr;
+    Mhd.clear();
+}
+
+ORVO_API int32_t quenta_get_num_msg(void)
+{
+    QuentaErrorStr = nullptr;
+    return static_cast<int32_t>(Mhd.get_num_msg());
+}
+
+ORVO_API const quenta_error_counter_st* quenta_get_error_counter(void)
+{
+    QuentaErrorStr = nullptr;
+    return Mhd.get_error_counter();
+}

@@ -1,0 +1,90 @@
+// The configurator's file functions and the settings the file tests configure, resolved
+// from libpelra.so, and small file helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dl_lib.h"
+#include "orvo_lib_configurator.h"
+#include "otgb_ctrl.h"
+#include "pelra_api.h"
+#include "settings_api.h"
+
+namespace filetest {
+
+// The frame and record functions (cfgtest), the trace settings (settest) and the file and
+// trigger-bus functions.
+struct Pelra : cfgtest::Pelra {
+    const settest::Pelra& settings = settest::api();
+    decltype(&pelra_save_mcdsc_file) save_mcdsc_file = ORVO_SYM(orvo_test::pelra(), pelra_save_mcdsc_file);
+    decltype(&pelra_load_mcdsc_file) load_mcdsc_file = ORVO_SYM(orvo_test::pelra(), pelra_load_mcdsc_file);
+    decltype(&pelra_load_json_file) load_json_file = ORVO_SYM(orvo_test::pelra(), pelra_load_json_file);
+    decltype(&pelra_set_otgb_ctrl) set_otgb_ctrl = ORVO_SYM(orvo_test::pelra(), pelra_set_otgb_ctrl);
+    decltype(&pelra_get_otgb_ctrl) get_otgb_ctrl = ORVO_SYM(orvo_test::pelra(), pelra_get_otgb_ctrl);
+
+    // The configuration record of a start variant, copied (the library rewrites its own).
+    orvo_mcdsc_st record(orvo_crsv_et crsv = ORVO_CRSV_HOT) const
+    {
+        const orvo_mcdsc_st* r = nullptr;
+        orvo_mcdsc_st copy;
+        std::memset(&copy, 0xEE, sizeof(copy));
+        EXPECT_EQ(get_mcdsconfig(crsv, &r, nullptr), ORVO_RET_SUCCESS) << error();
+        if (r != nullptr) std::memcpy(&copy, r, sizeof(copy));
+        return copy;
+    }
+};
+
+inline const Pelra& api()
+{
+    static const Pelra p;
+    return p;
+}
+
+inline bool sameRecord(const orvo_mcdsc_st& a, const orvo_mcdsc_st& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
+
+// A path in the build tree's scratch folder, unique per test (CTest runs tests in parallel).
+inline std::string tmpPath(const std::string& name)
+{
+    const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string leaf = std::string(t->test_suite_name()) + "." + t->name() + "." + name;
+    for (char& c : leaf)
+        if (c == '/') c = '_';
+    return std::string(ORVO_TEST_TMP_DIR) + "/" + leaf;
+}
+
+inline bool exists(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+using cfgtest::TC29X;
+using cfgtest::TC39X_B;
+using orvo_test::otgbCtrl;
+constexpr uint32_t TC38X = 0x00206083;
+constexpr uint32_t TC4DX = 0x00225083;
+
+}  // namespace filetest

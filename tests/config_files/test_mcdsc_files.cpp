@@ -1,0 +1,346 @@
+// ".mcdsc" configuration files through libpelra.so loaded with dlopen: round trips, the exact
+// text of a saved file, file names, and files the library refuses.
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+
+#include "files_api.h"
+#include "tc39x_example.h"
+
+using namespace filetest;
+
+namespace {
+
+// Recording dates in the files are local time; the tests read them in UTC.
+const bool utc = [] {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    return true;
+}();
+
+#define CFG(call) ASSERT_EQ((call), ORVO_RET_SUCCESS) << #call << ": " << p.error()
+
+// The example's trace (program flow of CPU0, a data trigger, a circular buffer) with time
+// stamps, the reset trigger and the trigger bus (whose registers are found by their names).
+void configureTc39x()
+{
+    const Pelra& p = api();
+    CFG(p.init(TC39X_B));
+    CFG(p.setup_opoint(MCTRL_OPOINT_CPU0));
+    const mctrl_recbuf_ctrl_st rc = orvo_test::tc39xExampleRecbuf();
+    CFG(p.set_recbuf(&rc));
+    CFG(p.set_mcx_time(MCTRL_TIME_TICKS));
+    CFG(p.settings.set_tg(PELRA_TGT_RESET, MCTRL_TGACT_TRACE_REC));
+    const pelra_ptu_ctrl_st ptu = orvo_test::tc39xExampleFlow();
+    CFG(p.settings.set_ptu_ctrl(MCTRL_OPOINT_CPU0, &ptu));
+    const pelra_dtu_ctrl_st dtu = orvo_test::tc39xExampleTrigger();
+    CFG(p.settings.set_dtu_ctrl(MCTRL_OPOINT_CPU0, &dtu));
+    CFG(p.setup_opoint(MCTRL_OPOINT_OTGB));
+    const mctrl_otgb_ctrl_st c =
+        otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU);
+    CFG(p.set_otgb_ctrl(&c));
+}
+
+// First generation: instruction trace of CPU1 in one range, data trace of CPU0 writes.
+void configureTc29x()
+{
+    const Pelra& p = api();
+    CFG(p.init(TC29X));
+    CFG(p.setup_opoint(MCTRL_OPOINT_CPU1));
+    CFG(p.setup_opoint(MCTRL_OPOINT_CPU0));
+    mctrl_recbuf_ctrl_st rc{};
+    rc.addr_kb_start = 64;
+    rc.size_kb = 128;
+    rc.mctrl_recbuf = MCTRL_RECBUF_STOP_FULL;
+    CFG(p.set_recbuf(&rc));
+    pelra_ptu_ctrl_st ptu{};
+    ptu.pobptm = MCTRL_POBPTM_INSTR;
+    ptu.ar_ip[0] = {MCTRL_RANGE_IN, 0x80000000, 0x8000FFFF};
+    CFG(p.settings.set_ptu_ctrl(MCTRL_OPOINT_CPU1, &ptu));
+    pelra_dtu_ctrl_st dtu;
+    pelra_dtu_ctrl_st_init(&dtu);
+    dtu.tq.obdtm = MCTRL_OBDTM_A__W;
+    dtu.tq.rqdop = MCTRL_RQDOP_IN;
+    dtu.tq.ar_data[0] = {MCTRL_RANGE_IN, 0x70000000, 0x7000FFFF};
+    CFG(p.settings.set_dtu_ctrl(MCTRL_OPOINT_CPU0, &dtu));
+}
+
+// A miniMCDS (its one block) on the trigger bus, with time stamps and a stop-when-full buffer.
+void configureTc38x()
+{
+    const Pelra& p = api();
+    CFG(p.init(TC38X));
+    CFG(p.set_mcx_time(MCTRL_TIME_TICKS));
+    mctrl_recbuf_ctrl_st rc{};
+    rc.size_kb = 8;
+    rc.mctrl_recbuf = MCTRL_RECBUF_STOP_FULL;
+    CFG(p.set_recbuf(&rc));
+    CFG(p.setup_opoint(MCTRL_OPOINT_OTGB));
+    const mctrl_otgb_ctrl_st c =
+        otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU);
+    CFG(p.set_otgb_ctrl(&c));
+}
+
+// Third generation: the example's trace into the trace buffers of both instances, data trace
+// of CPU1 for one virtual machine, the trigger bus.
+void configureTc4dx()
+{
+    const Pelra& p = api();
+    CFG(p.init(TC4DX));
+    CFG(p.setup_opoint(MCTRL_OPOINT_CPU0));
+    CFG(p.setup_opoint(MCTRL_OPOINT_CPU1));
+    mctrl_recbuf_ctrl_st rc = orvo_test::tc39xExampleRecbuf();
+    rc.size_kb = 0;
+    rc.mem_type = MCTRL_RECBUF_TBUF;
+    CFG(p.set_recbuf(&rc));
+    CFG(p.set_mcx_time(MCTRL_TIME_TICKS));
+    CFG(p.settings.set_tg(PELRA_TGT_RESET, MCTRL_TGACT_TRACE_REC));
+    const pelra_ptu_ctrl_st ptu = orvo_test::tc39xExampleFlow();
+    CFG(p.settings.set_ptu_ctrl(MCTRL_OPOINT_CPU0, &ptu));
+    const pelra_dtu_ctrl_st trig = orvo_test::tc39xExampleTrigger();
+    CFG(p.settings.set_dtu_ctrl(MCTRL_OPOINT_CPU0, &trig));
+    pelra_dtu_ctrl_st dtu;
+    pelra_dtu_ctrl_st_init(&dtu);
+    dtu.tq.obdtm = MCTRL_OBDTM_A__W;
+    dtu.tq.rqdop = MCTRL_RQDOP_IN;
+    dtu.tq.vm = 3;
+    dtu.tq.ar_data[0] = {MCTRL_RANGE_IN, 0x70000000, 0x7000FFFF};
+    CFG(p.settings.set_dtu_ctrl(MCTRL_OPOINT_CPU1, &dtu));
+    CFG(p.setup_opoint(MCTRL_OPOINT_OTGB));
+    const mctrl_otgb_ctrl_st c = otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF);
+    CFG(p.set_otgb_ctrl(&c));
+}
+
+// One row per configuration: how to set it up, and the device the library is switched to
+// before the file is loaded back.
+struct RoundTrip {
+    const char* name;
+    std::function<void()> configure;
+    uint32_t other_device;
+};
+
+const RoundTrip ROUND_TRIPS[] = {
+    {"TC39x B-step", configureTc39x, TC29X},
+    {"TC29x", configureTc29x, TC39X_B},
+    {"TC38x miniMCDS", configureTc38x, TC39X_B},
+    {"TC4Dx", configureTc4dx, TC29X},
+};
+
+// Configure, take the record, save the variant, switch device, load: the record of the same
+// variant is byte for byte the one taken before saving.
+TEST(McdscRoundTrip, LoadedFileGivesTheRecordTakenBeforeSaving)
+{
+    const Pelra& p = api();
+    for (const RoundTrip& row : ROUND_TRIPS) {
+        for (orvo_crsv_et crsv : {ORVO_CRSV_HOT, ORVO_CRSV_HAR, ORVO_CRSV_NO_FRILLS}) {
+            SCOPED_TRACE(std::string(row.name) + " variant " + std::to_string(crsv));
+            row.configure();
+            if (::testing::Test::HasFatalFailure()) return;
+            const orvo_mcdsc_st before = p.record(crsv);
+            const std::string path = tmpPath(std::string(row.name) + "_" + std::to_string(crsv));
+            ASSERT_EQ(p.save_mcdsc_file(crsv, path.c_str()), ORVO_RET_SUCCESS) << p.error();
+            EXPECT_EQ(p.get_error(), nullptr);
+            ASSERT_EQ(p.init(row.other_device), ORVO_RET_SUCCESS);
+            ASSERT_EQ(p.load_mcdsc_file((path + ".mcdsc").c_str()), ORVO_RET_SUCCESS) << p.error();
+            EXPECT_EQ(p.get_error(), nullptr);
+            const orvo_mcdsc_st after = p.record(crsv);
+            EXPECT_EQ(after.hdr.num_reg, before.hdr.num_reg);
+            EXPECT_TRUE(sameRecord(after, before));
+        }
+    }
+}
+
+// The whole text of a fresh TC39x saved for NO_FRILLS.
+TEST(McdscText, FreshTc39xNoFrills)
+{
+    const Pelra& p = api();
+    ASSERT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS);
+    const std::string path = tmpPath("fresh");
+    ASSERT_EQ(p.save_mcdsc_file(ORVO_CRSV_NO_FRILLS, path.c_str()), ORVO_RET_SUCCESS) << p.error();
+    EXPECT_EQ(readFile(path + ".mcdsc"),
+        "McdsDevice=TC3XX_ED\n"
+        "McdsConfigVariantUsed=NO_FRILLS (no full configuration sequence)\n"
+        "McdsDeviceUsed=0x20205083  (TC39x)\n"
+        "McdsToolUsed=\"Orvo library C3.5.3\"\n"
+        "\n"
+        "FA010004 12000000 MCDS_OCS\n"
+        "FA010020 08008000 MCDS_MUX_TC_RC\n"
+        "FA010014 C0808080 MCDS_MUX\n"
+        "FA01020C EFEFEFEF MCDS_FIFOTOP\n"
+        "FA010804 FFDDDDFD MCDS_MCXEVT1\n"
+        "FA012508 00000000 MCDS_TCXACMSK0\n"
+        "FA012518 00000000 MCDS_TCXACMSK1\n"
+        "FA012818 FFCFFFFF MCDS_TCXEVT6\n"
+        "FA012820 F7FFFFFF MCDS_TCXEVT8\n"
+        "FA013034 00000000 MCDS_TCXIPRNG3\n"
+        "FA014508 00000000 MCDS_TCYACMSK0\n"
+        "FA014518 00000000 MCDS_TCYACMSK1\n"
+        "FA014818 FFCFFFFF MCDS_TCYEVT6\n"
+        "FA014820 F7FFFFFF MCDS_TCYEVT8\n"
+        "FA015034 00000000 MCDS_TCYIPRNG3\n"
+        "FA018508 00000000 MCDS_TCZACMSK0\n"
+        "FA018518 00000000 MCDS_TCZACMSK1\n"
+        "FA018818 FFCFFFFF MCDS_TCZEVT6\n"
+        "FA018820 F7FFFFFF MCDS_TCZEVT8\n"
+        "FA019034 00000000 MCDS_TCZIPRNG3\n");
+}
+
+// A file's recording date and time (local time) come back in the next saved file; its
+// frequency is kept by the model but a ".mcdsc" file does not carry it.
+TEST(McdscText, RecordingTimeIsKeptFrequencyLineIsNotWritten)
+{
+    const Pelra& p = api();
+    const std::string in = tmpPath("in.mcdsc");
+    writeFile(in,
+              "McdsDevice=TC3XX_ED\n"
+              "McdsDeviceUsed=0x20205083  (TC39x)\n"
+              "McdsFrequencyMHz=160.0\n"
+              "RecordingDate=2024-02-30\n"
+              "RecordingTime=24:00:00\n"
+              "\n"
+              "F0000478 000000A1 CBS_OEC\n");
+    ASSERT_EQ(p.load_mcdsc_file(in.c_str()), ORVO_RET_SUCCESS) << p.error();
+    const std::string out = tmpPath("out");
+    ASSERT_EQ(p.save_mcdsc_file(ORVO_CRSV_NO_FRILLS, out.c_str()), ORVO_RET_SUCCESS) << p.error();
+    const std::string text = readFile(out + ".mcdsc");
+    EXPECT_NE(text.find("\nRecordingDate=2024-03-02\nRecordingTime=00:00:00\n\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("McdsFrequencyMHz"), std::string::npos) << text;
+}
+
+TEST(McdscNames, SaveAddsTheExtensionUnlessTheNameEndsInItLoadAddsNothing)
+{
+    const Pelra& p = api();
+    ASSERT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS);
+    struct Row {
+        const char* given;
+        const char* written;
+    };
+    const Row rows[] = {
+        {"plain", "plain.mcdsc"},
+        {"text.txt", "text.txt.mcdsc"},
+        {"ready.mcdsc", "ready.mcdsc"},
+        {"upper.MCDSC", "upper.MCDSC.mcdsc"},
+        {"dotted.mcdsc.bak", "dotted.mcdsc.bak.mcdsc"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.given);
+        const std::string given = tmpPath(r.given);
+        const std::string written = tmpPath(r.written);
+        std::remove(written.c_str());
+        ASSERT_EQ(p.save_mcdsc_file(ORVO_CRSV_HOT, given.c_str()), ORVO_RET_SUCCESS) << p.error();
+        EXPECT_TRUE(exists(written));
+    }
+    // "plain" itself does not exist: loading takes the name as it stands.
+    EXPECT_EQ(p.load_mcdsc_file(tmpPath("plain").c_str()), ORVO_RET_ERROR_MCDSC_FILE);
+    EXPECT_EQ(p.error(), "Could not open .mcdsc file for reading");
+    EXPECT_EQ(p.load_mcdsc_file(tmpPath("plain.mcdsc").c_str()), ORVO_RET_SUCCESS) << p.error();
+}
+
+// Every refused call answers its code and text and leaves the configuration as it was: the
+// model (its records), the chip register names (the trigger-bus registers of the record are
+// found by name) and no file created.
+TEST(McdscRefusals, CodeTextAndNothingChanged)
+{
+    const Pelra& p = api();
+    std::string lines1500 = "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x20205083  (TC39x)\n\n";
+    for (int i = 0; i < 1500; ++i) lines1500 += "F0000478 000000A1 CBS_OEC\n";
+    const std::string header29 = "McdsDevice=TC2XX_ED\nMcdsDeviceUsed=0x001E9083  (TC29xED)\n\n";
+    const std::string full = tmpPath("full.mcdsc");
+    std::remove(full.c_str());
+    ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
+
+    struct Row {
+        const char* what;
+        std::string file_text;  // written to the file that is loaded; empty: no file
+        std::function<orvo_return_et(const std::string& path)> call;
+        orvo_return_et ret;
+        const char* text;
+    };
+    auto load = [&](const std::string& path) { return p.load_mcdsc_file(path.c_str()); };
+    const Row rows[] = {
+        {"missing file", "", load, ORVO_RET_ERROR_MCDSC_FILE, "Could not open .mcdsc file for reading"},
+        {"no device", "McdsToolUsed=\"x\"\n\nF0000478 000000A1 CBS_OEC\n", load, ORVO_RET_ERROR_MCDSC_FILE,
+         "McdsDeviceUsed is not defined in MCDS config file"},
+        {"device without trace unit", "McdsDeviceUsed=0x00209083\nF0000478 000000A1\n", load,
+         ORVO_RET_ERROR_MCDSC_FILE, "McdsDeviceUsed is not defined in MCDS config file"},
+        {"no registers", header29, load, ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file"},
+        {"unaligned address", header29 + "F90E8004 00000001 A\nF90E8001 00000001 B\n", load,
+         ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file"},
+        {"1500 register lines", lines1500, load, ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file"},
+        {"TC39x A-step", "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x10205083\n\nF0000478 000000A1\n", load,
+         ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "TC39x A-step not supported anymore by this library version"},
+        {"null name to load", "", [&](const std::string&) { return p.load_mcdsc_file(nullptr); },
+         ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Null pointer argument not allowed"},
+        {"refused variant", "",
+         [&](const std::string& path) { return p.save_mcdsc_file(ORVO_CRSV_CLEANUP, path.c_str()); },
+         ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "crsv value not supported"},
+        {"variant outside the set", "",
+         [&](const std::string& path) { return p.save_mcdsc_file(static_cast<orvo_crsv_et>(77), path.c_str()); },
+         ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "crsv value not supported"},
+        {"null name to save", "", [&](const std::string&) { return p.save_mcdsc_file(ORVO_CRSV_HOT, nullptr); },
+         ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Null pointer argument not allowed"},
+        {"folder that does not exist", "",
+         [&](const std::string& path) { return p.save_mcdsc_file(ORVO_CRSV_HOT, (path + "/no/such").c_str()); },
+         ORVO_RET_ERROR_MCDSC_FILE, "Could not open .mcdsc file for writing"},
+        {"full disk", "", [&](const std::string&) { return p.save_mcdsc_file(ORVO_CRSV_HOT, full.c_str()); },
+         ORVO_RET_ERROR_MCDSC_FILE, "Could not write .mcdsc file"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        configureTc39x();
+        if (::testing::Test::HasFatalFailure()) return;
+        const orvo_mcdsc_st before = p.record(ORVO_CRSV_HOT);
+        mctrl_otgb_ctrl_st otgb_before;
+        ASSERT_EQ(p.get_otgb_ctrl(&otgb_before), ORVO_RET_SUCCESS);
+        const std::string path = tmpPath(std::string("refused_") + r.what);
+        std::remove(path.c_str());
+        std::remove((path + ".mcdsc").c_str());
+        if (!r.file_text.empty()) writeFile(path, r.file_text);
+
+        EXPECT_EQ(r.call(path), r.ret);
+        EXPECT_EQ(p.error(), r.text);
+
+        EXPECT_TRUE(sameRecord(p.record(ORVO_CRSV_HOT), before));
+        mctrl_otgb_ctrl_st otgb_after;
+        ASSERT_EQ(p.get_otgb_ctrl(&otgb_after), ORVO_RET_SUCCESS);
+        EXPECT_EQ(std::memcmp(&otgb_after, &otgb_before, sizeof(otgb_after)), 0);
+        EXPECT_EQ(exists(path), !r.file_text.empty());
+        EXPECT_FALSE(exists(path + ".mcdsc"));
+    }
+    // The full disk's link is still a link.
+    struct stat st;
+    ASSERT_EQ(lstat(full.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// Without a model the file functions that need one answer the frame's text; loading builds a
+// model.
+TEST(McdscRefusals, SaveWithoutModelLoadWithout)
+{
+    const Pelra& p = api();
+    ASSERT_EQ(p.init(0x12345678), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+    const std::string path = tmpPath("x");
+    EXPECT_EQ(p.save_mcdsc_file(ORVO_CRSV_HOT, path.c_str()), ORVO_RET_FUNCTION_USED_WRONGLY);
+    EXPECT_EQ(p.error(), "Call pelra_init() first");
+    EXPECT_FALSE(exists(path + ".mcdsc"));
+
+    writeFile(path, "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x20205083  (TC39x)\n\nFA010014 10000000 MCDS_MUX\n");
+    ASSERT_EQ(p.load_mcdsc_file(path.c_str()), ORVO_RET_SUCCESS) << p.error();
+    const orvo_mcdsc_st r = p.record(ORVO_CRSV_NO_FRILLS);
+    EXPECT_EQ(r.hdr.device_type, TC39X_B);
+    EXPECT_EQ(r.hdr.mcds_device, 0x0A20ED83u);
+}
+
+// A file without "McdsDeviceUsed" takes the generic code of its MCDS device and loads
+// without chip register names.
+TEST(McdscLoad, GenericDeviceFromMcdsDeviceLine)
+{
+    const Pelra& p = api();
+    const std::string path = tmpPath("generic");
+    writeFile(path, "McdsDevice=A2G_ED\n\nFA010014 10000000 MCDS_MUX\n");
+    ASSERT_EQ(p.load_mcdsc_file(path.c_str()), ORVO_RET_SUCCESS) << p.error();
+    const orvo_mcdsc_st r = p.record(ORVO_CRSV_NO_FRILLS);
+    EXPECT_EQ(r.hdr.device_type, 0x0A20ED83u);
+}
+
+}  // namespace

@@ -1,0 +1,404 @@
+// The ".mcdsc"/".mcds" header reader and writers inside the library: small literal files
+// through mfio_analyze_header, the head of a ".mcds" file, the line printers, and
+// mfio_read_header on the library's model and register names.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "mcds_config_regs.h"
+#include "mcds_file_io_basic.h"
+#include "mcds_file_io_mcr.h"
+#include "reg_name.h"
+
+namespace {
+
+const bool utc = [] {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    return true;
+}();
+
+constexpr uint32_t TC39X = 0x00205083;
+constexpr uint32_t TC39X_B = 0x20205083;
+constexpr uint32_t TC29X = 0x001E9083;
+constexpr uint32_t NONE = 0x0BADBAD0;
+constexpr int64_t MARCH_2_2024 = 1709337600;  // 2024-03-02 00:00:00 UTC
+
+// A stream over a text (the reader takes any FILE*).
+struct TextStream {
+    std::string text;
+    FILE* f;
+    explicit TextStream(std::string t) : text(std::move(t)), f(fmemopen(text.data(), text.size(), "r")) {}
+    ~TextStream()
+    {
+        if (f) fclose(f);
+    }
+};
+
+struct Header {
+    mfio_section_et section;
+    orvo_mcdsc_st rec;
+    float mhz;
+    int64_t time;
+};
+
+Header analyze(const std::string& text)
+{
+    TextStream s(text.empty() ? std::string(" ") : text);
+    Header h;
+    h.section = mfio_analyze_header(s.f, &h.rec, &h.mhz, &h.time);
+    return h;
+}
+
+std::string regLines(int n, uint32_t first_addr = 0xFA010000)
+{
+    std::string t;
+    char line[32];
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(line, sizeof(line), "%08X %08X\n", first_addr + 4u * static_cast<uint32_t>(i), i);
+        t += line;
+    }
+    return t;
+}
+
+const std::string TC39X_HEAD = "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x00205083  (TC39x)\nMcdsToolUsed=\"t\"\n\n";
+
+// ---------------------------------------------------------------------------
+// Reader
+// ---------------------------------------------------------------------------
+
+struct ReaderCase {
+    const char* what;
+    std::string text;
+    mfio_section_et section;
+    uint32_t mcds_device;
+    uint32_t device_type;
+    orvo_crsv_et crsv;
+    uint32_t num_reg;
+    float mhz;
+    int64_t time;
+};
+
+TEST(McdscReader, Files)
+{
+    const std::string piece_filler(250, 'x');
+    const ReaderCase cases[] = {
+        {"writer order", TC39X_HEAD + "FA010004 12000000 MCDS_OCS\n", MFIO_START_OF_UNDEFINED, 0x0A20ED83, TC39X,
+         ORVO_CRSV_HOT, 1, 0, 0},
+        {"register line first", "FA010004 12000000 MCDS_OCS\n" + TC39X_HEAD, MFIO_START_OF_UNDEFINED, 0x0A20ED83,
+         TC39X, ORVO_CRSV_HOT, 1, 0, 0},
+        {"empty file", "", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
+        {"MCDS device alone gives its generic code", "McdsDevice=TC3XX_ED\n", MFIO_START_OF_UNDEFINED, 0x0A20ED83,
+         0x0A20ED83, ORVO_CRSV_HOT, 0, 0, 0},
+        {"device used before MCDS device", "McdsDeviceUsed=0x00205083\nMcdsDevice=TC3XX_ED\n",
+         MFIO_START_OF_UNDEFINED, 0x0A20ED83, TC39X, ORVO_CRSV_HOT, 0, 0, 0},
+        {"RC1XX reads as the third generation", "McdsDevice=RC1XX\n", MFIO_START_OF_UNDEFINED, 0x0A30ED83, 0x0A30ED83,
+         ORVO_CRSV_HOT, 0, 0, 0},
+        {"RC1 with its device", "McdsDevice=RC1\nMcdsDeviceUsed=0x00333083  (RC1B3)\n", MFIO_START_OF_UNDEFINED,
+         0x0A30ED83, 0x00333083, ORVO_CRSV_HOT, 0, 0, 0},
+        {"older names", "McdsDevice=AURIX_MINIMCDS\n", MFIO_START_OF_UNDEFINED, 0x0A00DD83, 0x0A00DD83,
+         ORVO_CRSV_HOT, 0, 0, 0},
+        {"unknown MCDS device name", "McdsDevice=TC5XX\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
+        {"device type of more than 32 bits", "McdsDevice=A2G_ED\nMcdsDeviceUsed=0x123456789\n",
+         MFIO_START_OF_UNDEFINED, 0x0A20ED83, 0x0A20ED83, ORVO_CRSV_HOT, 0, 0, 0},
+        {"device type with leading zeros", "McdsDeviceUsed=0x0000000000205083\n", MFIO_START_OF_UNDEFINED, NONE,
+         TC39X, ORVO_CRSV_HOT, 0, 0, 0},
+        {"lower case, one-digit value, no name", "fa010004 a\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 1, 0,
+         0},
+        {"address ending in 1 refuses the file", TC39X_HEAD + "FA010004 1\nFA010001 1\nFA010008 1\nSTART_OF_TDR\n",
+         MFIO_START_OF_UNDEFINED, 0x0A20ED83, TC39X, ORVO_CRSV_HOT, 0, 0, 0},
+        {"1499 register lines", TC39X_HEAD + regLines(1499), MFIO_START_OF_UNDEFINED, 0x0A20ED83, TC39X,
+         ORVO_CRSV_HOT, 1499, 0, 0},
+        {"1500 register lines refuse the file", TC39X_HEAD + regLines(1500) + "START_OF_TDR\n",
+         MFIO_START_OF_UNDEFINED, 0x0A20ED83, TC39X, ORVO_CRSV_HOT, 0, 0, 0},
+        {"NO_FRILLS", "McdsConfigVariantUsed=NO_FRILLS (no full configuration sequence)\n", MFIO_START_OF_UNDEFINED,
+         NONE, 0, ORVO_CRSV_NO_FRILLS, 0, 0, 0},
+        {"HAR", "McdsConfigVariantUsed=HAR\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HAR, 0, 0, 0},
+        {"unknown variant keyword", "McdsConfigVariantUsed=WARM\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT,
+         0, 0, 0},
+        {"a repeated variant line is passed over", "McdsConfigVariantUsed=NO_START\nMcdsConfigVariantUsed=HAR\n",
+         MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_NO_START, 0, 0, 0},
+        {"frequency", "McdsFrequencyMHz=160.0\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 160.0f, 0},
+        {"frequency not a number", "McdsFrequencyMHz=nan\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
+        {"frequency beyond float", "McdsFrequencyMHz=1e40\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
+        {"date and time", "RecordingDate=2024-03-02\nRecordingTime=00:00:00\n", MFIO_START_OF_UNDEFINED, NONE, 0,
+         ORVO_CRSV_HOT, 0, 0, MARCH_2_2024},
+        {"30 February 24:00 is normalised", "RecordingTime=24:00:00\nRecordingDate=2024-02-30\n",
+         MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 0, MARCH_2_2024},
+        {"year 2015", "RecordingDate=2015-12-31\nRecordingTime=10:00:00\n", MFIO_START_OF_UNDEFINED, NONE, 0,
+         ORVO_CRSV_HOT, 0, 0, 0},
+        {"date without time", "RecordingDate=2024-03-02\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
+        {"minute 60", "RecordingDate=2024-03-02\nRecordingTime=10:60:00\n", MFIO_START_OF_UNDEFINED, NONE, 0,
+         ORVO_CRSV_HOT, 0, 0, 0},
+        {"month 13", "RecordingDate=2024-13-02\nRecordingTime=10:00:00\n", MFIO_START_OF_UNDEFINED, NONE, 0,
+         ORVO_CRSV_HOT, 0, 0, 0},
+        {"year too long for a number", "RecordingDate=9999999999\nRecordingTime=10:00:00\n", MFIO_START_OF_UNDEFINED,
+         NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
+        {"configuration marker does not end the header", TC39X_HEAD + "START_OF_MCDS_CONFIG\n" + regLines(300) +
+         "START_OF_TDR\nFA000000 00000000\n", MFIO_START_OF_TDR, 0x0A20ED83, TC39X, ORVO_CRSV_HOT, 300, 0, 0},
+        {"symbols", "START_OF_SYMBOLS_IN_TRACE\n", MFIO_START_OF_SYMBOLS_IN_TRACE, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
+        {"code", "x START_OF_CODE_IN_TRACE x\n", MFIO_START_OF_CODE_IN_TRACE, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
+        {"blocks", "START_OF_MTSC\n", MFIO_START_OF_MTSC, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
+        // 254 characters a piece: the marker behind 260 characters lies whole in the second
+        // piece, the one behind 250 characters is cut in two and not found.
+        {"long line, marker in its second piece", std::string(260, 'x') + "START_OF_TDR\n", MFIO_START_OF_TDR, NONE, 0,
+         ORVO_CRSV_HOT, 0, 0, 0},
+        {"long line, marker cut by the pieces", piece_filler + "START_OF_TDR\n", MFIO_START_OF_UNDEFINED, NONE, 0,
+         ORVO_CRSV_HOT, 0, 0, 0},
+        {"text behind a NUL byte is not read", std::string("McdsTool\0McdsDevice=TC4XX\n", 26),
+         MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
+    };
+    for (const ReaderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Header h = analyze(c.text);
+        EXPECT_EQ(h.section, c.section);
+        EXPECT_EQ(h.rec.hdr.mcdsc_hdr_type, 0);
+        EXPECT_EQ(h.rec.hdr.mcds_device, c.mcds_device);
+        EXPECT_EQ(h.rec.hdr.device_type, c.device_type);
+        EXPECT_EQ(h.rec.hdr.crsv, c.crsv);
+        EXPECT_EQ(h.rec.hdr.num_reg, c.num_reg);
+        EXPECT_EQ(h.rec.hdr.vsi, c.num_reg);
+        EXPECT_EQ(h.mhz, c.mhz);
+        EXPECT_EQ(h.time, c.time);
+    }
+}
+
+// Addresses and values land in the compacted record in line order, repeats included.
+TEST(McdscReader, RegisterValuesInLineOrder)
+{
+    const Header h = analyze(TC39X_HEAD + "FA010004 12000000 MCDS_OCS\nfa010014 c0808080\n FA010004\t1 again\n");
+    ASSERT_EQ(h.rec.hdr.num_reg, 3u);
+    const uint32_t want[] = {0xFA010004, 0xFA010014, 0xFA010004, 0x12000000, 0xC0808080, 1};
+    for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(h.rec.d[i], want[i]) << i;
+}
+
+// ---------------------------------------------------------------------------
+// Writers
+// ---------------------------------------------------------------------------
+
+// A text written into memory by a writer.
+struct MemOut {
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* f = open_memstream(&buf, &len);
+    ~MemOut()
+    {
+        std::fclose(f);
+        std::free(buf);
+    }
+    std::string text()
+    {
+        std::fflush(f);
+        return std::string(buf, len);
+    }
+};
+
+TEST(McdscWriter, PrintersAndLimits)
+{
+    MemOut m;
+    mfio_print_mcds_device_used(m.f, TC29X, true);
+    mfio_print_mcds_device_used(m.f, TC29X, false);
+    mfio_print_config_reg(m.f, 0xFA010004, 1, nullptr);
+    mfio_print_config_reg(m.f, 0, 0, std::string(80, 'N').c_str());
+    mfio_print_mcds_tool_used(m.f, nullptr);
+    mfio_print_crsv_used(m.f, ORVO_CRSV_HOT);
+    mfio_print_crsv_used(m.f, ORVO_CRSV_CLEANUP);
+    mfio_print_crsv_used(m.f, ORVO_CRSV_DAPEA2G);
+    mfio_print_recording_time(m.f, 0);
+    mfio_print_recording_time(m.f, INT64_MAX);  // beyond what localtime_r converts
+    mfio_print_recording_time(m.f, MARCH_2_2024 + 3723);
+    mfio_print_mcds_frequency(m.f, 80000000.0f);
+    EXPECT_EQ(m.text(), "McdsDeviceUsed=0x001E9083  (TC29xED)\n"
+                        "McdsDeviceUsed=0x001E9083  (TC29x)\n"
+                        "FA010004 00000001 \n"
+                        "00000000 00000000 " + std::string(64, 'N') + "\n"
+                        "McdsToolUsed=\"\"\n"
+                        "McdsConfigVariantUsed=DAPEA2G (for TC3xxED DAPE)\n"
+                        "RecordingDate=2024-03-02\n"
+                        "RecordingTime=01:02:03\n"
+                        "McdsFrequencyMHz=80.0\n");
+}
+
+// The head of a ".mcds" file: no variant line, the frequency, the recording time, the
+// configuration block; read back, the stream stands behind the section marker.
+TEST(McdscWriter, McdsHeadReadsBackToTheTraceSection)
+{
+    CMcdsConfigRegs** mcr = mcr_set_to_a2g();
+    ASSERT_TRUE(mcr && *mcr);
+    Mcr->init(TC39X_B);
+    Mcr->init_regs();
+    ASSERT_TRUE(Mcr->set_mcds_frequency(160000000.0f));
+    Mcr->set_recording_time(MARCH_2_2024 + 45296);
+
+    MemOut m;
+    mfio_write_header(m.f, Mcr, "Tool 1.0", ORVO_CRSV_NO_FRILLS, true);
+    ASSERT_TRUE(mfio_write_config_regs_no_frills(m.f, Mcr));
+    std::fputs("START_OF_TDR\nFIRST TRACE LINE\n", m.f);
+    const std::string text = m.text();
+    EXPECT_EQ(text.substr(0, text.find("START_OF_MCDS_CONFIG")),
+              "McdsDevice=TC3XX_ED\n"
+              "McdsDeviceUsed=0x20205083  (TC39x)\n"
+              "McdsToolUsed=\"Tool 1.0\"\n"
+              "McdsFrequencyMHz=160.0\n"
+              "RecordingDate=2024-03-02\n"
+              "RecordingTime=12:34:56\n"
+              "\n");
+
+    TextStream s(text);
+    Header h;
+    h.section = mfio_analyze_header(s.f, &h.rec, &h.mhz, &h.time);
+    EXPECT_EQ(h.section, MFIO_START_OF_TDR);
+    const std::string block = text.substr(text.find("START_OF_MCDS_CONFIG\n") + 21);
+    const std::string lines_text = block.substr(0, block.find("START_OF_TDR"));
+    const uint32_t lines = static_cast<uint32_t>(std::count(lines_text.begin(), lines_text.end(), '\n'));
+    EXPECT_GT(lines, 0u);
+    EXPECT_EQ(h.rec.hdr.num_reg, lines);
+    EXPECT_EQ(h.rec.hdr.device_type, TC39X_B);
+    EXPECT_EQ(h.mhz, 160.0f);
+    EXPECT_EQ(h.time, MARCH_2_2024 + 45296);
+    char next[64];
+    ASSERT_NE(std::fgets(next, sizeof(next), s.f), nullptr);
+    EXPECT_STREQ(next, "FIRST TRACE LINE\n");
+
+    // Without a frequency a ".mcds" head has no frequency line; a ".mcdsc" header has the
+    // variant line and never a frequency line.
+    ASSERT_TRUE(Mcr->set_mcds_frequency(0.0f));
+    MemOut m2;
+    mfio_write_header(m2.f, Mcr, "Tool", ORVO_CRSV_HAR, true);
+    EXPECT_EQ(m2.text().find("McdsFrequencyMHz"), std::string::npos);
+    ASSERT_TRUE(Mcr->set_mcds_frequency(160000000.0f));
+    MemOut m3;
+    mfio_write_header(m3.f, Mcr, "Tool", ORVO_CRSV_HAR, false);
+    EXPECT_NE(m3.text().find("McdsConfigVariantUsed=HAR (for device in Halt After Reset state)\n"), std::string::npos);
+    EXPECT_EQ(m3.text().find("McdsFrequencyMHz"), std::string::npos);
+}
+
+// A variant the model does not serve writes nothing at all.
+TEST(McdscWriter, RefusedVariantWritesNothing)
+{
+    ASSERT_TRUE(mcr_set_to_a1g() && Mcr);
+    Mcr->init(TC29X);
+    Mcr->init_regs();
+    for (orvo_crsv_et crsv : {ORVO_CRSV_CLEANUP, ORVO_CRSV_DAPEA2G, static_cast<orvo_crsv_et>(5)}) {
+        MemOut m;
+        EXPECT_FALSE(mfio_write_mcdsc_file(m.f, Mcr, "t", crsv));
+        EXPECT_EQ(m.text(), "");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// mfio_read_header on the library's globals
+// ---------------------------------------------------------------------------
+
+struct ReadResult {
+    orvo_return_et ret;
+    const char* text;
+    uint32_t device_type;
+    uint32_t num_reg;
+    mfio_section_et section;
+};
+
+ReadResult readHeader(const std::string& text, bool is_mcds_file)
+{
+    TextStream s(text);
+    ReadResult r{};
+    r.text = "unset";
+    r.ret = mfio_read_header(s.f, &r.device_type, &r.num_reg, &r.section, is_mcds_file, &r.text);
+    return r;
+}
+
+// Start state of each case: a TC39x model and the TC29x register names (so that a change of
+// either shows).
+void startState()
+{
+    ASSERT_TRUE(mcr_set_to_a2g() && Mcr);
+    Mcr->init(TC39X_B);
+    Mcr->init_regs();
+    RegName.init(TC29X);
+}
+
+TEST(McdscReadHeader, NoDeviceAndRefusedRecordsChangeNothing)
+{
+    startState();
+    const CMcdsConfigRegs* model = Mcr;
+    const uint32_t names = RegName.num_entries();
+    ASSERT_GT(names, 0u);
+
+    ReadResult r = readHeader("McdsToolUsed=\"x\"\nFA010004 1\n", true);
+    EXPECT_EQ(r.ret, ORVO_RET_SUCCESS);
+    EXPECT_EQ(r.device_type, 0u);
+    EXPECT_EQ(r.num_reg, 1u);
+    EXPECT_EQ(Mcr, model);
+
+    r = readHeader("McdsDeviceUsed=0x10205083\nFA010004 1\n", true);
+    EXPECT_EQ(r.ret, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+    EXPECT_STREQ(r.text, "TC39x A-step not supported anymore by this library version");
+    EXPECT_EQ(r.device_type, 0x10205083u);
+    EXPECT_EQ(Mcr, model);
+    EXPECT_EQ(RegName.num_entries(), names);
+    EXPECT_EQ(Mcr->get_device_type(), TC39X_B);
+}
+
+// A known device is applied also without registers: a fresh model of that device with the
+// device's names, and for a ".mcds" head the frequency and the time.
+TEST(McdscReadHeader, DeviceWithoutRegistersRebuildsTheModel)
+{
+    startState();
+    const ReadResult r = readHeader(
+        "McdsDevice=TC2XX_ED\nMcdsDeviceUsed=0x001E9083\nMcdsFrequencyMHz=100.0\n"
+        "RecordingDate=2024-03-02\nRecordingTime=00:00:00\n\nSTART_OF_TDR\n",
+        true);
+    EXPECT_EQ(r.ret, ORVO_RET_SUCCESS);
+    EXPECT_EQ(r.text, nullptr);
+    EXPECT_EQ(r.device_type, TC29X);
+    EXPECT_EQ(r.num_reg, 0u);
+    EXPECT_EQ(r.section, MFIO_START_OF_TDR);
+    ASSERT_NE(Mcr, nullptr);
+    EXPECT_EQ(Mcr->get_device_type(), TC29X);
+    EXPECT_EQ(Mcr->get_mcds_frequency(), 100000000.0f);
+    EXPECT_EQ(Mcr->get_recording_time(), MARCH_2_2024);
+    CRegName tc29x;
+    tc29x.init(TC29X);
+    EXPECT_EQ(RegName.num_entries(), tc29x.num_entries());
+}
+
+// Frequency and time only for a ".mcds" head; a frequency the model does not take (10 MHz
+// or less) is passed over.
+TEST(McdscReadHeader, FrequencyAndTime)
+{
+    const std::string head = "McdsDeviceUsed=0x00205083\nRecordingDate=2024-03-02\nRecordingTime=00:00:00\n";
+    startState();
+    readHeader(head + "McdsFrequencyMHz=160.0\n", false);
+    EXPECT_EQ(Mcr->get_mcds_frequency(), 0.0f);
+    EXPECT_EQ(Mcr->get_recording_time(), 0);
+    readHeader(head + "McdsFrequencyMHz=5.0\n", true);
+    EXPECT_EQ(Mcr->get_mcds_frequency(), 0.0f);
+    EXPECT_EQ(Mcr->get_recording_time(), MARCH_2_2024);
+    readHeader(head + "McdsFrequencyMHz=-160.0\n", true);
+    EXPECT_EQ(Mcr->get_mcds_frequency(), 0.0f);
+}
+
+// The device's register names are loaded before the model takes the file's registers: the
+// trigger-bus registers are recognised by their names.
+TEST(McdscReadHeader, TriggerBusRegistersOfTheFileAreKept)
+{
+    startState();  // TC29x names loaded
+    CRegName tc39x;
+    tc39x.init(TC39X);
+    const uint32_t dma_otss = tc39x.get_addr_from_regname("DMA_OTSS");
+    ASSERT_NE(dma_otss, 0u);
+    char line[64];
+    std::snprintf(line, sizeof(line), "%08X 00000011 DMA_OTSS\n", dma_otss);
+    const ReadResult r = readHeader("McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x00205083\n\n" + std::string(line), true);
+    ASSERT_EQ(r.ret, ORVO_RET_SUCCESS);
+    uint32_t v = 0;
+    EXPECT_TRUE(Mcr->get_reg(dma_otss, &v));
+    EXPECT_EQ(v, 0x11u);
+}
+
+}  // namespace

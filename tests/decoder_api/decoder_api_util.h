@@ -1,0 +1,70 @@
+// Helpers of the decoder interface tests: configuration records made by libpelra, encoded
+// trace padded to whole KiB.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../config_model/pelra_api.h"
+#include "../msg_decoder/tdr_encoder.h"
+#include "quenta_api.h"
+
+namespace dapi {
+
+using tdrenc::Gen;
+
+constexpr uint32_t TC38X = 0x00206083;     // miniMCDS of the second generation
+constexpr uint32_t TC49X = 0x0022B083;     // third generation, two MCDS instances
+constexpr uint32_t TC49AA_A = 0x1021E083;  // TC49aa A-step
+
+inline mctrl_recbuf_ctrl_st recbuf(mctrl_recbuf_et mode, uint32_t size_kb = 16)
+{
+    mctrl_recbuf_ctrl_st r{};
+    r.addr_kb_start = 0;
+    r.size_kb = size_kb;
+    r.mctrl_recbuf = mode;
+    r.mctrl_tritra = MCTRL_TRITRA_END;
+    r.mem_type = MCTRL_RECBUF_XTM;
+    return r;
+}
+
+// The configuration record libpelra makes for a device with CPU0 traced (and a record buffer).
+inline orvo_mcdsc_st record(uint32_t device, const mctrl_recbuf_ctrl_st* rb = nullptr)
+{
+    const cfgtest::Pelra& p = cfgtest::api();
+    orvo_mcdsc_st out{};
+    EXPECT_EQ(p.init(device), ORVO_RET_SUCCESS) << p.error();
+    EXPECT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS) << p.error();
+    if (rb != nullptr) {
+        EXPECT_EQ(p.set_recbuf(rb), ORVO_RET_SUCCESS) << p.error();
+    }
+    const orvo_mcdsc_st* r = nullptr;
+    EXPECT_EQ(p.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &r, nullptr), ORVO_RET_SUCCESS) << p.error();
+    if (r != nullptr) out = *r;
+    return out;
+}
+
+struct Trace {
+    std::vector<uint8_t> bytes;  // whole KiB
+    size_t records = 0;          // records the encoder wrote
+    size_t stream_bytes = 0;     // bytes of the stream before the padding
+    uint32_t kb() const { return static_cast<uint32_t>(bytes.size() / 1024); }
+};
+
+// A random message stream of a generation (ending with an end-of-trace message when asked),
+// padded with idle nibbles to whole KiB.
+inline Trace encoded(Gen g, uint32_t seed, int elements, bool end_of_trace = true)
+{
+    tdrenc::Generator gen(g, seed);
+    tdrenc::Stream s;
+    gen.random_stream(s, elements, end_of_trace);
+    Trace t;
+    t.bytes = s.bytes();
+    t.stream_bytes = t.bytes.size();
+    t.bytes.resize((t.bytes.size() + 1023) / 1024 * 1024, 0);
+    t.records = s.recs.size();
+    return t;
+}
+
+}  // namespace dapi

@@ -1,0 +1,133 @@
+// Code and symbol sources: one ELF file, and the symbols of a ".mcds" file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "code_image.h"
+#include "mcds_elf_file_loader.h"
+
+using namespace dctest;
+
+TEST(ElfSource, CodeAndSymbolsByAddress)
+{
+    CMcdsElfFileLoaderTc src;
+    char alert[256] = "x";
+    ASSERT_EQ(src.load_file(writeCodeImage().c_str(), alert, sizeof alert), 0);
+    EXPECT_STREQ(alert, "");
+    struct Row {
+        const char* what;
+        uint32_t addr;
+        uint8_t n;
+        bool with_value;
+        uint8_t type;
+        const char* symbol;
+        uint64_t value;
+    };
+    const Row rows[] = {
+        {"function with code", 0x80000010, 4, true, 7, "f1", codeValue(0x80000010, 4)},
+        {"function without value", 0x80000044, 4, false, 5, "f2", 0},
+        {"code outside the functions", 0x80000060, 4, true, 3, nullptr, codeValue(0x80000060, 4)},
+        {"outside without value", 0x80000060, 4, false, 0, nullptr, 0},
+        // A 16-bit instruction may end the image: the missing bytes read as zero.
+        {"last halfword of the image", 0x8000007E, 4, true, 3, nullptr, codeValue(0x8000007E, 2)},
+        {"data segment has no code", 0x90000010, 4, true, 0, nullptr, 0},
+        {"physical address is not used", 0xA0000010, 4, true, 0, nullptr, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        mdm_content_st c;
+        std::memset(&c, 0x5A, sizeof c);
+        uint64_t v = 0xDEAD;
+        src.get_content_code(r.addr, r.n, &c, r.with_value ? &v : nullptr);
+        EXPECT_EQ(c.type, r.type);
+        if (r.symbol == nullptr) {
+            EXPECT_EQ(c.symbol, nullptr);
+        } else {
+            ASSERT_NE(c.symbol, nullptr);
+            EXPECT_STREQ(c.symbol, r.symbol);
+        }
+        if (r.with_value) {
+            EXPECT_EQ(v, r.value);
+        }
+    }
+    uint64_t v = 0x1234;
+    EXPECT_EQ(src.get_code_value(0x90000010, 4, &v), MDM_CONT_ERROR);
+    EXPECT_EQ(v, 0x1234u);
+    EXPECT_EQ(src.get_code_value(0x8000007E, 4, &v), MDM_CONT_VALID_VALUE);
+    EXPECT_EQ(v, codeValue(0x8000007E, 2));
+
+    mdm_content_st c{};
+    src.get_content_data(0x90000012, &c);
+    EXPECT_EQ(c.type, MDM_CONT_EX_KN);
+    EXPECT_STREQ(c.symbol, "lmu_counter");
+    EXPECT_EQ(c.base_addr, 0x90000010u);
+    EXPECT_EQ(c.size, 4u);
+
+    uint32_t addr = 1, size = 1;
+    EXPECT_TRUE(src.get_addr_by_name(true, "f2", &addr, &size));
+    EXPECT_EQ(addr, 0x80000040u);
+    EXPECT_EQ(size, 0x20u);
+    EXPECT_TRUE(src.get_addr_by_name(false, "dspr_table", &addr, &size));
+    EXPECT_EQ(addr, 0x70000100u);
+    EXPECT_FALSE(src.get_addr_by_name(true, "lmu_counter", &addr, &size));
+    EXPECT_EQ(addr, 0u);
+    EXPECT_EQ(size, 0u);
+
+    src.cleanup();
+    src.get_content_code(0x80000010, 4, &c, &v);
+    EXPECT_EQ(c.type, 0);
+}
+
+TEST(ElfSource, FailedLoadLeavesNoNameAndABoundedText)
+{
+    CMcdsElfFileLoaderTc src;
+    const std::string missing = std::string(ORVO_TEST_TMP_DIR) + "/no_such_image.elf";
+    char alert[256] = {};
+    EXPECT_EQ(src.load_file(missing.c_str(), alert, sizeof alert), -1);
+    EXPECT_EQ(std::string(alert), "Cannot find " + missing);
+    EXPECT_STREQ(src.elf_file_name(), "");
+    char small[8];
+    std::memset(small, 'x', sizeof small);
+    EXPECT_EQ(src.load_file(missing.c_str(), small, sizeof small), -1);
+    EXPECT_STREQ(small, "Cannot ");
+}
+
+TEST(McdsFileSymbols, ListsAndTheirLimits)
+{
+    CMcdsElfFromMcdsFile src;
+    src.init();
+    EXPECT_FALSE(src.storage_allocated());
+    src.set_code_symbol_in_trace(0x80000100, 0, "empty");
+    EXPECT_TRUE(src.storage_allocated());
+    src.set_code_symbol_in_trace(0x80000000, 0x100, "dup");
+    src.set_code_symbol_in_trace(0x80000080, 0x10, "dup");
+    src.set_data_symbol_in_trace(0x70000000, 8, "d");
+    src.set_code_symbol_in_trace(0x80001000, 4, std::string(256, 'n').c_str());  // too long: dropped
+    src.set_code_symbol_in_trace(0x80002000, 4, std::string(255, 'm').c_str());
+    EXPECT_EQ(src.num_code_symbols(), 4u);
+
+    mdm_content_st c{};
+    src.get_content_code(0x80000100, 4, &c, nullptr);
+    EXPECT_EQ(c.type, 0);  // size 0 covers nothing
+    src.get_content_code(0x80000084, 4, &c, nullptr);
+    EXPECT_EQ(c.base_addr, 0x80000080u);  // the later of two overlapping symbols
+    EXPECT_EQ(c.type, MDM_CONT_EX_KN);
+    uint32_t addr = 0, size = 0;
+    EXPECT_TRUE(src.get_addr_by_name(true, "dup", &addr, &size));
+    EXPECT_EQ(addr, 0x80000000u);  // the earlier one by name
+    EXPECT_TRUE(src.get_addr_by_name(true, "empty", &addr, &size));
+    EXPECT_EQ(size, 0u);
+    EXPECT_FALSE(src.get_addr_by_name(false, "dup", &addr, &size));
+    src.get_content_data(0x70000007, &c);
+    EXPECT_STREQ(c.symbol, "d");
+    uint64_t v = 7;
+    EXPECT_EQ(src.get_code_value(0x80000000, 4, &v), MDM_CONT_ERROR);
+    EXPECT_EQ(v, 7u);
+    EXPECT_STREQ(src.elf_file_name(), "Symbols and code from .mcds file");
+
+    src.init();  // empties, keeps the storage
+    EXPECT_EQ(src.num_code_symbols(), 0u);
+    EXPECT_TRUE(src.storage_allocated());
+    src.cleanup();
+    EXPECT_FALSE(src.storage_allocated());
+}
