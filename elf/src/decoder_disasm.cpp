@@ -143,8 +143,9 @@ public:
         }
         const uint64_t letters = ((x + 0x0606060606060606ull) >> 4) & 0x0101010101010101ull;
         x += 0x3030303030303030ull + letters * uint64_t('a' - '0' - 10);
-        char digits[8];
-        std::memcpy(digits, &x, sizeof digits);
+        // The digits, then room for the fixed-size copy of the last n of them.
+        char digits[16] = {};
+        std::memcpy(digits, &x, 8);
         const size_t n = v == 0 ? 1 : static_cast<size_t>((std::bit_width(v) + 3) / 4);
         if (room() >= FAST_ROOM) {
             std::memcpy(m_pos, digits + 8 - n, 8);
