@@ -1,9 +1,19 @@
 // Message decoder throughput: a 16 MiB generated stream of a message mix
 // (program and data trace of every unit, a third compressed, idle and
 // multi-tick elements, error and skip messages) per generation, decoded in
-// paragraphs of 4 KiB into a reused record array.
+// paragraphs of 4 KiB into a reused record array, and walked by the fast
+// finder.
+//
+// Each benchmark also times, in every iteration, a reference over the same
+// buffer: a walk over the element boundaries alone, each step depending on
+// the one before (the ceiling of a sequential decoder). `time_vs_ref` is the
+// benchmark's time over the reference's time; it stays comparable when the
+// machine is busy, the absolute figures do not.
 #include <benchmark/benchmark.h>
 
+#include <bit>
+#include <chrono>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -19,6 +29,7 @@
 namespace {
 
 using tdrenc::Gen;
+using Clock = std::chrono::steady_clock;
 
 const size_t kStreamBytes = 16u << 20;
 
@@ -50,16 +61,67 @@ std::unique_ptr<CMcdsDecoder> make(Gen g) {
     return nullptr;
 }
 
+// The reference: element boundaries only. Returns the number of elements.
+uint64_t boundary_walk(const std::vector<uint8_t>& data, const tdrenc::GenModel& m) {
+    uint8_t step_of[16];
+    for (unsigned h = 0; h < 16; h++) step_of[h] = (uint8_t)(m.sym[h] / 4 + 1);
+    const uint8_t* p = data.data();
+    const uint64_t end = 2 * (uint64_t)(data.size() - 8);
+    uint64_t c = 0, elements = 0;
+    while (c < end) {
+        uint64_t w = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&w, p + (c >> 1), 8);
+        } else {
+            for (int i = 7; i >= 0; i--) w = (w << 8) | p[(c >> 1) + (unsigned)i];
+        }
+        w >>= 4 * (c & 1);
+        const unsigned h = w & 0xF;
+        unsigned step;
+        if (h == 0) step = w ? (unsigned)std::countr_zero(w) / 4 : 15;
+        else if (h == 0xE) step = (m.mt_7_15 && (w & 0x10)) ? 5 : 3;
+        else if (h == 1) step = 4;
+        else if (h == 0xF) step = ((w >> 4) & 0xFF) == 255 ? 3 : (unsigned)((w >> 4) & 0xFF) / 4 + 3;
+        else step = step_of[h];
+        c += step;
+        elements++;
+    }
+    return elements;
+}
+
+double seconds_since(Clock::time_point t0) {
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// Timing of the benchmark's own work and of the reference, iteration by iteration.
+struct RefTimer {
+    double work = 0, ref = 0;
+    uint64_t sink = 0;
+    void reference(const std::vector<uint8_t>& data, const tdrenc::GenModel& m) {
+        const Clock::time_point t0 = Clock::now();
+        sink += boundary_walk(data, m);
+        ref += seconds_since(t0);
+    }
+    void report(benchmark::State& state, size_t bytes) {
+        benchmark::DoNotOptimize(sink);
+        const double mb = (double)bytes * (double)state.iterations() / 1e6;
+        state.counters["ref_MB/s"] = mb / ref;
+        state.counters["time_vs_ref"] = work / ref;
+    }
+};
+
 void BM_Decode(benchmark::State& state) {
     const Gen g = (Gen)state.range(0);
     const std::vector<uint8_t>& data = stream_of(g);
+    const tdrenc::GenModel model = tdrenc::make_model(g);
     auto d = make(g);
     std::vector<mcds_msg_st> out(4096 / 2 + 2);
     uint64_t msgs = 0;
     uint64_t syntax = 0;
+    RefTimer t;
     for (auto _ : state) {
-        d->init(0, tdrenc::make_model(g).device_type, 0x0C0C0C08, g == Gen::A1G ? 0 : 0x55, false, true,
-                nullptr);
+        const Clock::time_point t0 = Clock::now();
+        d->init(0, model.device_type, 0x0C0C0C08, g == Gen::A1G ? 0 : 0x55, false, true, nullptr);
         uint32_t pos = 0;
         while (pos < data.size()) {
             uint32_t n = (uint32_t)std::min<size_t>(4096, data.size() - pos);
@@ -74,22 +136,35 @@ void BM_Decode(benchmark::State& state) {
             pos += n;
         }
         benchmark::DoNotOptimize(out.data());
+        t.work += seconds_since(t0);
+        state.PauseTiming();
+        t.reference(data, model);
+        state.ResumeTiming();
     }
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)data.size());
     state.counters["msgs/s"] = benchmark::Counter((double)msgs, benchmark::Counter::kIsRate);
     state.counters["syntax_errors"] = (double)syntax / (double)state.iterations();
+    t.report(state, data.size());
 }
 
 void BM_FindEndOfTrace(benchmark::State& state) {
     const Gen g = (Gen)state.range(0);
     const std::vector<uint8_t>& data = stream_of(g);
+    const tdrenc::GenModel model = tdrenc::make_model(g);
     CMcdsDecoderFast f;
-    f.init(tdrenc::make_model(g).device_type);
+    f.init(model.device_type);
+    RefTimer t;
     for (auto _ : state) {
+        const Clock::time_point t0 = Clock::now();
         uint32_t pos = 0;
         benchmark::DoNotOptimize(f.find_msg_endoftrace(data.data(), (uint32_t)data.size(), &pos));
+        t.work += seconds_since(t0);
+        state.PauseTiming();
+        t.reference(data, model);
+        state.ResumeTiming();
     }
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)data.size());
+    t.report(state, data.size());
 }
 
 } // namespace

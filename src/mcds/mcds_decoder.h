@@ -15,6 +15,9 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
+
+#include <bit>
 
 #include "../mcds_control.h"
 
@@ -230,8 +233,8 @@ typedef enum {
 
 /* Longest element the stream syntax allows: a long-form message of 244 body
  * bits (64 nibbles), which may begin in a high nibble: 33 bytes. The carry
- * buffer holds such an element whole, with room for the 32-bit header window
- * that is read past its end. */
+ * buffer holds such an element whole, followed by the first bytes of the next
+ * chunk. */
 #define MCDS_DEC_MAX_ELEMENT_BYTES 33
 #define MCDS_DEC_CARRY_BYTES 40
 
@@ -342,6 +345,18 @@ void mcds_copy_bits(void* dst, const void* src, uint8_t num_bits, int8_t skip_bi
  * 0 bits an empty text. */
 void sprintf_hex_value(char* hex_str, uint64_t value, unsigned n_bits, size_t size = 17);
 
+/* The 8 bytes at p as a little-endian word (the window of the decode loop
+ * and the finder). */
+inline uint64_t mcds_load_le64(const uint8_t* p) {
+    uint64_t v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        memcpy(&v, p, 8);
+    } else {
+        for (int i = 7; i >= 0; i--) v = (v << 8) | p[i];
+    }
+    return v;
+}
+
 /* Device services the decoders use (device descriptors and observation-point
  * matrices of the device model). A device type outside the descriptor table
  * gives false / null. */
@@ -375,7 +390,10 @@ public:
     CMcdsDecoder(const CMcdsDecoder&) = delete;
     CMcdsDecoder& operator=(const CMcdsDecoder&) = delete;
 
-    /* Adjusts sideband_valid of a decoded data message (third generation). */
+    /* Adjusts sideband_valid of a decoded data message: a 19-bit data trace
+     * sideband gets the width of its bus master (bits 1..5), from the table
+     * the generation class gives (third generation); without table nothing
+     * changes. */
     virtual void mAdaptSidebandValidToMaster(mcds_msg_st* msg);
     /* Frame constants and message-type table of the generation. */
     virtual void mInit() = 0;
@@ -435,6 +453,51 @@ public:
     static uint8_t minimum(uint8_t a, uint8_t b) { return a < b ? a : b; }
 
 protected:
+    /* What the decode loop needs of one message type, taken from the
+     * message-type table when init builds it. A compressed type is typed as
+     * its uncompressed twin. */
+    struct msg_type_fast_st {
+        const mcds_dec_opoint_t* opoint; /* observation point of a record: a slot, or fixedOpoint */
+        mcds_std_msg_type_st smt;        /* standard message type of a record */
+        uint16_t ucv;                    /* index of the reference value */
+        uint8_t extractRule;             /* MDER_INVALID: a ttcid without messages */
+        uint8_t decomprRule;
+        uint8_t d64Bits, d32Bits, dsbBits;
+        uint8_t d64Read, d32Read, dsbRead; /* bits read into data64 (at most 64), data32 and the sideband */
+        uint8_t subtypeBits;             /* of the entry itself (read at the ttcid) */
+        uint8_t handler;                 /* the code that decodes a message of this type */
+        mcds_dec_opoint_t fixedOpoint;
+        uint32_t refSb, refD32;          /* masks of the fields that use and take the reference */
+        uint64_t refD64;
+    };
+
+    /* Where and how far one run of the decode loop goes. */
+    struct run_st {
+        uint32_t c;           /* nibble position: 2 x byte + 1 for a high nibble */
+        uint32_t cLast;       /* nibble position after the last record (or at the start) */
+        uint32_t addrBase;    /* trace-memory address of byte 0 */
+        mcds_msg_st* out;     /* record slots */
+        uint32_t nrec, cap;   /* records written, slots */
+        uint32_t ticks;       /* pending ticks */
+        bool ntn, eot;
+    };
+    enum run_end_et { RUN_NEED_BOUNDED, RUN_IDLE_END, RUN_CARRY, RUN_SYNTAX, RUN_STOP, RUN_FULL };
+
+    /* Decodes elements of data[0, len) from r.c on, up to the end of the
+     * data, a carried element, a stop (NTN skip, end of trace, syntax error)
+     * or r.cap records. The first form reads only inside the data and
+     * returns RUN_NEED_BOUNDED for an element near its end, which the second
+     * form, given the same bytes followed by zeros, finishes. */
+    template <bool kBounded>
+    run_end_et mRun(const uint8_t* data, uint32_t len, run_st& r);
+    /* Both forms over any buffer: the last bytes go through a zero-padded copy. */
+    run_end_et mRunChunk(const uint8_t* data, uint32_t len, run_st& r);
+    /* Builds mFast and the loop constants from the message-type table. */
+    void mBuildFastTable();
+    /* Extraction, decompression and typing of one data message, shared by
+     * the loop and the members below (mcds_decoder_loop.cpp). */
+    struct msg_steps;
+
     /* Decodes the next element at byte tdr_offset up to the next record;
      * true when it wrote a record. has_absolute_addr tells whether
      * tdr_absolute_addr (any value, 0 included) gives the address of that
@@ -452,6 +515,10 @@ protected:
                                 uint64_t* field, unsigned* copied);
     unsigned mExtractDataField1Edw(const uint8_t* data, unsigned k, unsigned end, int limit,
                                    uint64_t* field, unsigned* copied, uint8_t* width);
+    /* Both; with the 2-bit width code after the length code (the field then
+     * begins 2 bits later and may be 10 bits over the limit, not 7). */
+    unsigned mExtractFirstField(const uint8_t* data, unsigned k, unsigned end, int limit, uint64_t* value,
+                                unsigned* copied, bool withWidth, uint8_t* width);
 
     void mUncompressMsg(uint16_t stc_raw, mcds_msg_st* mcds_msg);
     void mUncompressMsgAbsolute(uint16_t stc, mcds_msg_st* mcds_msg);
@@ -516,6 +583,19 @@ protected:
     uint32_t mMsgIndex;
     ucv_st mUcv[STC_MAX];
     ucv_valid_et mUcvValid[STC_MAX];
+
+    /* Taken from the table and the MCDS version by mBuildFastTable when init
+     * builds the table; the loop reads these, not mStc. */
+    msg_type_fast_st mFast[STC_MAX];
+    uint32_t mPtuCidMask;        /* bit c: trace unit c is a program trace unit */
+    bool mDropSidebandOffBus;    /* first and second generation sideband rule */
+    bool mMask64ToWidth;         /* compressed 64-bit data masked to its width */
+    /* Sideband width per bus master (32 entries), or null; set by the
+     * generation class. When mMasterWithoutSidebandIsSyntax, a decoded
+     * message whose master has no sideband is a syntax error unless syntax
+     * errors are allowed. */
+    const uint8_t* mSidebandValidOfMaster;
+    bool mMasterWithoutSidebandIsSyntax;
 
     /* Whether the decoder was initialised, and its name storage. */
     bool mInitialised;

@@ -11,6 +11,14 @@
 static const uint8_t kSymlengthA3g[16] = {0, 0, 12, 16, 20, 24, 32, 40, 48, 60, 68, 80, 96, 112, 0, 0};
 static const uint8_t kSymlengthA2g[16] = {0, 0, 12, 16, 20, 24, 32, 40, 44, 56, 64, 76, 92, 112, 0, 0};
 
+/* Sideband width of a data trace message by its bus master (sideband bits
+ * 1..5); only the 19-bit data trace sideband names a master. */
+static const uint8_t kSidebandValidOfMaster[32] = {
+    19, 19, 19, 19, 19, 19, 19, 0,  /* 0..7 */
+    19, 19, 15, 0,  13, 13, 13, 13, /* 8..15 */
+    0,  0,  0,  0,  13, 0,  0,  13, /* 16..23 */
+    13, 13, 13, 13, 0,  13, 13, 0}; /* 24..31 */
+
 CMcdsDecoderA3g::CMcdsDecoderA3g() : CMcdsDecoderA3g(VARIANT_A3G) {}
 
 CMcdsDecoderA3g::CMcdsDecoderA3g(variant_et variant) {
@@ -18,6 +26,7 @@ CMcdsDecoderA3g::CMcdsDecoderA3g(variant_et variant) {
     mClassVersionEd = variant == VARIANT_RC1 ? MCDS_DEC_VERSION_RC1 : MCDS_DEC_VERSION_A3G;
     mClassVersionMm = 0;
     mClassMaxInstance = 1;
+    mSidebandValidOfMaster = kSidebandValidOfMaster;
     mRvMcdsMux = mRvMcdsMuxTcRc = 0;
     for (unsigned p = 0; p < 4; p++) mSmtOpointPOB[p] = mSmtOpointPOBdtu[p] = MCTRL_OPOINT_DISABLED;
 }
@@ -111,15 +120,4 @@ void CMcdsDecoderA3g::mConfigWithRvMcdsMux(uint32_t rv_mcds_mux, uint32_t rv_mcd
             else if (tcmux == 3) mSmtOpointPOBdtu[p] = (mctrl_opoint_et)(MCTRL_OPOINT_SRICPU0 + cpu);
         }
     }
-}
-
-void CMcdsDecoderA3g::mAdaptSidebandValidToMaster(mcds_msg_st* msg) {
-    if (msg->sideband_valid != 19) return; /* only the 19-bit data trace sideband names a master */
-    const unsigned master = (msg->sideband >> 1) & 0x1F;
-    static const uint8_t kValid[32] = {
-        19, 19, 19, 19, 19, 19, 19, 0,  /* 0..7 */
-        19, 19, 15, 0,  13, 13, 13, 13, /* 8..15 */
-        0,  0,  0,  0,  13, 0,  0,  13, /* 16..23 */
-        13, 13, 13, 13, 0,  13, 13, 0}; /* 24..31 */
-    msg->sideband_valid = kValid[master];
 }

@@ -12,7 +12,6 @@ public:
     CMcdsDecoderA3g();
     ~CMcdsDecoderA3g() override;
 
-    void mAdaptSidebandValidToMaster(mcds_msg_st* msg) override;
     void mInit() override;
     bool mIsCidOfPtu(uint16_t cid) override;
     void mConfigWithRvMcdsMux(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc) override;

@@ -12,7 +12,6 @@ class CMcdsDecoderA3gTc49a : public CMcdsDecoderA3g {
 public:
     CMcdsDecoderA3gTc49a();
     ~CMcdsDecoderA3gTc49a() override;
-    void mAdaptSidebandValidToMaster(mcds_msg_st* msg) override;
 };
 
 #endif /* ORVO_MCDS_DECODER_A3G_TC49A_H */

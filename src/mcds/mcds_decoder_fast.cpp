@@ -1,14 +1,56 @@
-/* Fast message finder. */
+/*
+ * Fast message finder.
+ *
+ * The walk looks up the step of each element in a table indexed by the low
+ * 12 bits of its window (header nibble and long-form length byte), built
+ * once per symbol-length table: one load per element and no branch on the
+ * kind of element. The last bytes of the data are walked element by element
+ * with windows that stop at the end of the data.
+ */
 #include "mcds_decoder_fast.h"
 
 #include "mcds_decoder.h"
 
-const uint8_t CMcdsDecoderFast::SymlengthTableA1g[16] = {0, 0, 12, 16, 20, 24, 32, 40,
-                                                         44, 52, 64, 76, 88, 108, 0, 0};
-const uint8_t CMcdsDecoderFast::SymlengthTableA2g[16] = {0, 0, 12, 16, 20, 24, 32, 40,
-                                                         44, 56, 64, 76, 92, 112, 0, 0};
-const uint8_t CMcdsDecoderFast::SymlengthTableA3g[16] = {0, 0, 12, 16, 20, 24, 32, 40,
-                                                         48, 60, 68, 80, 96, 112, 0, 0};
+namespace {
+
+/* Symbol lengths of a device without table: no short form has a length. */
+constexpr uint8_t kNoSymlengths[16] = {};
+
+/* Length in nibbles of the message whose header is the low 12 bits of w
+ * (short forms by the symbol-length table sym), 0 without a valid length. */
+constexpr unsigned message_nibbles(const uint8_t* sym, uint32_t w) {
+    const unsigned h = w & 0xF;
+    const unsigned n = (w >> 4) & 0xFF;
+    if (h == 1) return 4;
+    if (h == 0xF) {
+        if (n == 255) return 3;
+        return n >= 1 && n <= 244 && (n & 3) == 0 ? n / 4 + 3 : 0;
+    }
+    return sym[h] != 0 ? sym[h] / 4 + 1 : 0;
+}
+
+/* Step of the walk by the low 12 bits of an element's window: nibbles to
+ * the next element (idle nibbles up to three at a time), STEP_MESSAGE for a
+ * message, 0 for a message without a valid length. */
+enum : uint8_t { STEP_MESSAGE = 0x80, STEP_NIBBLES = 0x7F };
+
+struct step_table_st {
+    uint8_t step[4096] = {};
+    constexpr step_table_st(const uint8_t* sym, bool mt715) {
+        for (uint32_t w = 0; w < 4096; w++) {
+            const unsigned h = w & 0xF;
+            if (h == 0) step[w] = (uint8_t)((w & 0xFF) == 0 ? (w == 0 ? 3 : 2) : 1);
+            else if (h == 0xE) step[w] = (uint8_t)(mt715 && (w & 0x10) ? 5 : 3);
+            else if (const unsigned nn = message_nibbles(sym, w)) step[w] = (uint8_t)(STEP_MESSAGE | nn);
+        }
+    }
+};
+
+constexpr step_table_st kStepsA1g(CMcdsDecoderFast::SymlengthTableA1g, false);
+constexpr step_table_st kStepsA2g(CMcdsDecoderFast::SymlengthTableA2g, false);
+constexpr step_table_st kStepsA3g(CMcdsDecoderFast::SymlengthTableA3g, true);
+
+} // namespace
 
 void CMcdsDecoderFast::init(uint32_t device_type) {
     mDeviceType = device_type;
@@ -19,50 +61,77 @@ void CMcdsDecoderFast::init(uint32_t device_type) {
     mDecodingErrorPosition = 0xFFFFFFFFu;
     mSymlengthTable = nullptr;
     mHas20BitMultickMsg = false;
+    mSteps = nullptr;
     if (device_type == MCDS_DEC_DEVICE_TC39X_A) {
         mSymlengthTable = SymlengthTableA1g;
+        mSteps = kStepsA1g.step;
         return;
     }
     if (device_type == MCDS_DEC_DEVICE_TC49AA_A) {
         mSymlengthTable = SymlengthTableA2g;
+        mSteps = kStepsA2g.step;
         return;
     }
     switch (mcds_dec_device_generation(device_type)) {
-    case 1: mSymlengthTable = SymlengthTableA1g; break;
-    case 2: mSymlengthTable = SymlengthTableA2g; break;
+    case 1:
+        mSymlengthTable = SymlengthTableA1g;
+        mSteps = kStepsA1g.step;
+        break;
+    case 2:
+        mSymlengthTable = SymlengthTableA2g;
+        mSteps = kStepsA2g.step;
+        break;
     case 3:
         mSymlengthTable = SymlengthTableA3g;
         mHas20BitMultickMsg = true;
+        mSteps = kStepsA3g.step;
         break;
     default: break;
     }
 }
 
 void CMcdsDecoderFast::mAnalyzeMsgHeader(uint32_t shift_reg, uint8_t* num_nibble_msg) {
-    const unsigned h = shift_reg & 0xF;
-    const unsigned n = (shift_reg >> 4) & 0xFF;
-    if (h == 1) {
-        *num_nibble_msg = 4;
-    } else if (h == 0xF) {
-        if (n == 255) *num_nibble_msg = 3;
-        else if (n >= 1 && n <= 244 && (n & 3) == 0) *num_nibble_msg = (uint8_t)(n / 4 + 3);
-        else *num_nibble_msg = 0;
-    } else {
-        const unsigned l = mSymlengthTable ? mSymlengthTable[h] : 0;
-        *num_nibble_msg = l ? (uint8_t)(l / 4 + 1) : 0;
-    }
+    *num_nibble_msg = (uint8_t)message_nibbles(mSymlengthTable ? mSymlengthTable : kNoSymlengths, shift_reg);
 }
 
-bool CMcdsDecoderFast::mFindMsg(uint32_t bitmask, uint32_t pattern, uint32_t* position,
-                                uint32_t* msg, uint8_t* num_nibble_msg) {
+bool CMcdsDecoderFast::mFindMsg(uint32_t bitmask, uint32_t pattern, uint32_t* position, uint32_t* msg,
+                                uint8_t* num_nibble_msg) {
     mMsgPosition = 0xFFFFFFFFu;
     mDecodingErrorPosition = 0xFFFFFFFFu;
     if (position) *position = 0xFFFFFFFFu;
     if (mSymlengthTable == nullptr || mTdr == nullptr) return false;
     const uint8_t* d = mTdr;
     const uint32_t len = mNumTdrByte;
-    uint32_t i = 0;
-    unsigned s = 0;
+
+    /* While a window of 8 bytes lies in the data: one table step per element;
+     * a message without a valid length and the end-of-trace form (the only
+     * 3-nibble message) are looked at one by one. */
+    const uint8_t* const steps = mSteps;
+    uint64_t c = 0;               /* nibble position: 2 x byte + 1 for a high nibble */
+    uint64_t last = ~(uint64_t)0; /* nibble position of the last message */
+    while ((c >> 1) + 8 <= len) {
+        const uint64_t w = mcds_load_le64(d + (c >> 1)) >> (4 * (c & 1));
+        const unsigned t = steps[w & 0xFFF];
+        if (t == 0 || t == (STEP_MESSAGE | 3)) {
+            const uint32_t at = (uint32_t)(c >> 1);
+            const uint32_t w32 = (uint32_t)mcds_load_le64(d + at) >> (4 * (c & 1));
+            last = ~(uint64_t)0;
+            const int seen = mLookAtMsg(at, w32, t & STEP_NIBBLES, bitmask, pattern, position, msg, num_nibble_msg);
+            if (seen != 0) return seen > 0;
+        } else {
+            last = (t & STEP_MESSAGE) ? c : last;
+        }
+        c += t & STEP_NIBBLES;
+    }
+    if (last != ~(uint64_t)0) {
+        mMsgPosition = (uint32_t)(last >> 1);
+        mMsgShiftReg = (uint32_t)mcds_load_le64(d + (last >> 1)) >> (4 * (last & 1));
+    }
+
+    /* From there element by element, with windows that end with the data. */
+    if ((c >> 1) >= len) return false;
+    uint32_t i = (uint32_t)(c >> 1);
+    unsigned s = (unsigned)(c & 1);
     while (i < len) {
         const uint8_t b = d[i];
         if (s) {
@@ -92,39 +161,41 @@ bool CMcdsDecoderFast::mFindMsg(uint32_t bitmask, uint32_t pattern, uint32_t* po
             return false;
         }
         if (s) w >>= 4;
-        unsigned c;
+        unsigned c2;
         if ((w & 0xF) == 0xE) {
-            c = s + ((mHas20BitMultickMsg && (w & 0x10)) ? 5 : 3);
-            i += c / 2;
-            s = c & 1;
+            c2 = s + ((mHas20BitMultickMsg && (w & 0x10)) ? 5 : 3);
+            i += c2 / 2;
+            s = c2 & 1;
             continue;
         }
         uint8_t nn = 0;
         mAnalyzeMsgHeader(w, &nn);
-        mMsgPosition = i;
-        mMsgShiftReg = w;
-        if (nn == 0) {
-            mDecodingErrorPosition = i;
-            return false;
-        }
-        if ((w & bitmask) == pattern) {
-            if (nn == 3) {
-                if (position) *position = i;
-                if (msg) *msg = w;
-                if (num_nibble_msg) *num_nibble_msg = nn;
-                return true;
-            }
-        }
-        c = s + nn;
-        i += c / 2;
+        const int seen = mLookAtMsg(i, w, nn, bitmask, pattern, position, msg, num_nibble_msg);
+        if (seen != 0) return seen > 0;
+        c2 = s + nn;
+        i += c2 / 2;
         if (i >= len) return false;
-        s = c & 1;
+        s = c2 & 1;
     }
     return false;
 }
 
-bool CMcdsDecoderFast::find_msg_endoftrace(const uint8_t* tdr, uint32_t num_tdr_byte,
-                                           uint32_t* position) {
+int CMcdsDecoderFast::mLookAtMsg(uint32_t i, uint32_t w, uint8_t nn, uint32_t bitmask, uint32_t pattern,
+                                 uint32_t* position, uint32_t* msg, uint8_t* num_nibble_msg) {
+    mMsgPosition = i;
+    mMsgShiftReg = w;
+    if (nn == 0) {
+        mDecodingErrorPosition = i;
+        return -1;
+    }
+    if ((w & bitmask) != pattern || nn != 3) return 0;
+    if (position) *position = i;
+    if (msg) *msg = w;
+    if (num_nibble_msg) *num_nibble_msg = nn;
+    return 1;
+}
+
+bool CMcdsDecoderFast::find_msg_endoftrace(const uint8_t* tdr, uint32_t num_tdr_byte, uint32_t* position) {
     mTdr = tdr;
     mNumTdrByte = tdr ? num_tdr_byte : 0;
     uint32_t msg = 0;

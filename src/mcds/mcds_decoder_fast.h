@@ -22,6 +22,12 @@ public:
     bool mFindMsg(uint32_t bitmask, uint32_t pattern, uint32_t* position, uint32_t* msg,
                   uint8_t* num_nibble_msg);
     void mAnalyzeMsgHeader(uint32_t shift_reg, uint8_t* num_nibble_msg);
+    /* The walk meets the message at byte i with header window w of nn
+     * nibbles: it becomes the last message analysed. Returns 1 when it is the
+     * one sought (3 nibbles, window matching), -1 without a valid length
+     * (the decoding-error position), 0 to walk on. */
+    int mLookAtMsg(uint32_t i, uint32_t w, uint8_t nn, uint32_t bitmask, uint32_t pattern, uint32_t* position,
+                   uint32_t* msg, uint8_t* num_nibble_msg);
 
     uint32_t mDeviceType = 0;
     const uint8_t* mTdr = nullptr;
@@ -32,10 +38,13 @@ public:
     const uint8_t* mSymlengthTable = nullptr;
     /* The 7/15-bit multi-tick forms of the third generation. */
     bool mHas20BitMultickMsg = false;
+    /* Step of the walk by the low 12 bits of an element's window, by the
+     * table and multi-tick forms of the device. */
+    const uint8_t* mSteps = nullptr;
 
-    static const uint8_t SymlengthTableA1g[16];
-    static const uint8_t SymlengthTableA2g[16];
-    static const uint8_t SymlengthTableA3g[16];
+    static constexpr uint8_t SymlengthTableA1g[16] = {0, 0, 12, 16, 20, 24, 32, 40, 44, 52, 64, 76, 88, 108, 0, 0};
+    static constexpr uint8_t SymlengthTableA2g[16] = {0, 0, 12, 16, 20, 24, 32, 40, 44, 56, 64, 76, 92, 112, 0, 0};
+    static constexpr uint8_t SymlengthTableA3g[16] = {0, 0, 12, 16, 20, 24, 32, 40, 48, 60, 68, 80, 96, 112, 0, 0};
 };
 
 #endif /* ORVO_MCDS_DECODER_FAST_H */

@@ -164,3 +164,42 @@ TEST(MsgDecompress, SidebandDroppedOutsideBusObservationPoints) {
     t.mUncompressMsg(9 + 64 + 256, &x);
     EXPECT_EQ(x.sideband_valid, 19);
 }
+
+TEST(MsgDecompress, TypeOfARulePairTheTablesDoNotUseFollowsItsEntry) {
+    // The second generation's DTU0_TCX.DTWD given the first generation's rule
+    // that takes the data width from the reference: its compressed message
+    // gets the width of the absolute one before it, not its own width code.
+    struct WidthFromReference : CMcdsDecoderA2g {
+        void mInit() override {
+            CMcdsDecoderA2g::mInit();
+            mStc[9].decomprRule = MDDR_A1GDW_BIUM;
+            mStc[9 + 32].decomprRule = MDDR_A1GDW_BIUM;
+        }
+    };
+    std::vector<int> abs, comp;
+    tdrenc::push_bits(abs, 9, 8);       // DTWD
+    tdrenc::push_bits(abs, 1, 2);       // 2 bytes
+    tdrenc::push_bits(abs, 0x1234, 14); // 24 bits in all: header 5
+    tdrenc::push_bits(comp, 9 + 32, 8); // DTWDc
+    tdrenc::push_bits(comp, 0, 2);      // 1 byte
+    tdrenc::push_bits(comp, 1, 2);      // 12 bits in all: header 2
+    tdrenc::Stream s;
+    s.message_short(5, abs);
+    s.message_short(2, comp);
+    s.end_of_trace();
+    const std::vector<uint8_t> data = padded(s.bytes());
+
+    WidthFromReference w;
+    ASSERT_TRUE(w.init(0, device_of(Gen::A2G), 0x1, 0, false, true, nullptr));
+    Result rw = decode_whole(w, data);
+    ASSERT_EQ(rw.recs.size(), 3u);
+    EXPECT_EQ(rw.recs[1].stc, 9 + 32);
+    EXPECT_EQ(rw.recs[1].num_bytes, 2);
+    EXPECT_EQ(rw.recs[1].data64, 0x1235u);
+
+    auto d = ready_decoder(Gen::A2G, 0x1);
+    Result rd = decode_whole(*d, data);
+    ASSERT_EQ(rd.recs.size(), 3u);
+    EXPECT_EQ(rd.recs[1].num_bytes, 1);
+    EXPECT_EQ(rd.recs[1].data64, 0x35u);
+}

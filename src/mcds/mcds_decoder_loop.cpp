@@ -1,0 +1,1012 @@
+/*
+ * Message decoder: the decode loop over a chunk, the carry of cut elements,
+ * field extraction and decompression.
+ *
+ * The loop keeps a nibble position and reads the stream through 64-bit
+ * little-endian windows: an idle run is skipped a window at a time, a message
+ * is typed with one lookup in mFast (built from the message-type table at
+ * init), and each field is read with one load and a mask. The code of each
+ * pair of extraction and decompression rule is compiled on its own, with
+ * the compressed and the absolute form apart, so that a message takes one
+ * branch on its type and none on its data. An element that begins near the
+ * end of the data is decoded from a zero-padded copy of the last bytes, so
+ * no byte beyond the data is read.
+ */
+#include <string.h>
+
+#include <algorithm>
+
+#include "mcds_decoder.h"
+
+/* ------------------------------------------------------------------------ */
+/* Windows and fields                                                       */
+/* ------------------------------------------------------------------------ */
+
+namespace {
+
+/* n bits (0..56; kWide: 0..64) of q from bit `bit` on, least significant
+ * first; bits at or beyond `end` read as zero. Reads 8 bytes (kWide: 9) from
+ * the byte of bit min(bit, end) on. No branch: where a field begins and how
+ * long it is depends on the data. */
+template <bool kWide = false>
+inline uint64_t field(const uint8_t* q, unsigned bit, unsigned n, unsigned end) {
+    const unsigned at = std::min(bit, end);
+    n = std::min(n, end - at);
+    const unsigned sh = at & 7;
+    const uint8_t* b = q + (at >> 3);
+    uint64_t v = mcds_load_le64(b) >> sh;
+    if constexpr (kWide) {
+        v |= (uint64_t)b[8] << 1 << (63 - sh);
+        return v & ~((~(uint64_t)0 << (n >> 1)) << ((n + 1) >> 1));
+    } else {
+        return v & (((uint64_t)1 << n) - 1);
+    }
+}
+
+/* Length of a first data field from its 4-bit code (lengths by code in
+ * `lengths`, valid up to maxBits): returns the coded length F, 255 for an
+ * invalid code; *copied is the number of bits taken, at most `limit` (none
+ * for an invalid code). A coded length more than `slack` bits above the
+ * limit is a syntax error. */
+inline unsigned first_length(const uint8_t* lengths, unsigned maxBits, unsigned code, int limit, int slack,
+                             unsigned* copied, bool* syntax) {
+    const unsigned raw = lengths[code & 0xF];
+    const bool valid = raw <= maxBits;
+    const unsigned f = valid ? raw : 255;
+    const int lim = std::max(limit, 0);
+    *copied = valid ? std::min(f, (unsigned)lim) : 0;
+    *syntax = *syntax | (valid && (int)f > lim + slack);
+    return f;
+}
+
+/* First-generation data width of a field of x bits (x below 256). */
+struct a1g_widths_st {
+    uint8_t bytes[256] = {};
+    constexpr a1g_widths_st() {
+        for (unsigned x = 0; x < 256; x++) bytes[x] = x <= 10 ? 1 : x <= 22 ? 2 : x <= 34 ? 4 : 8;
+    }
+};
+constexpr a1g_widths_st kA1gWidth;
+
+/* Bus observation points, on which the first and second generation keep the
+ * sideband of a data message. */
+struct bus_opoints_st {
+    uint64_t bits[4] = {};
+    constexpr bus_opoints_st() {
+        for (unsigned op = 0; op < 256; op++) {
+            const bool bus = (op >= 144 && op <= 148) || op == 176 || op == 177 || op == 178 || op == 191 ||
+                             (op >= 208 && op <= 223) || (op >= 240 && op <= 250);
+            if (bus) bits[op >> 6] |= (uint64_t)1 << (op & 63);
+        }
+    }
+    constexpr bool has(uint8_t op) const { return (bits[op >> 6] >> (op & 63)) & 1; }
+};
+constexpr bus_opoints_st kBusOpoints;
+
+/* The window read at an element's first byte, and the bytes a field read
+ * touches from the byte that holds a message's last bit on. */
+const uint32_t kWindowBytes = 8;
+const uint32_t kFieldSpillBytes = 9;
+/* The loop goes on in a padded copy for the last bytes of the data: fewer
+ * than the longest element and the field reads beyond it. The copy has room
+ * for every read of an element that begins in it. */
+const uint32_t kTailBytes = MCDS_DEC_MAX_ELEMENT_BYTES + kFieldSpillBytes;
+const uint32_t kTailBufferBytes = kTailBytes + kWindowBytes + kFieldSpillBytes;
+
+/* Bits a first field with its codes spans at most (4-bit length code, 2-bit
+ * width code, 64 data bits), and the bytes of a copy of them from the byte of
+ * the length code on, with room for the reads. */
+const unsigned kFirstFieldSpanBits = 4 + 2 + 64;
+const unsigned kFirstFieldSpanBytes = (7 + kFirstFieldSpanBits + 7) / 8 + kFieldSpillBytes;
+
+} // namespace
+
+/* Fields of a message type that use and take its reference: its widths
+ * decide for the default rules; REF_BY_ENTRY takes them from the entry. */
+const unsigned REF_SB = 1, REF_D32 = 2, REF_D64 = 4, REF_BY_ENTRY = 8;
+
+/* The pairs of extraction and decompression rule of the generation tables,
+ * with the fields of their reference, each compiled on its own. A type of
+ * another pair, or with other fields, takes the general code. */
+#define MCDS_DEC_RULE_PAIRS(X)                                                   \
+    X(0, MDER_1D_D32, MDDR_DEFAULT, REF_D32)                                     \
+    X(1, MDER_1D_DSB_D32_A1G, MDDR_A1GDW_KEEP, REF_SB | REF_D32)                 \
+    X(2, MDER_1D_D32_DSB, MDDR_DEFAULT, REF_SB | REF_D32)                        \
+    X(3, MDER_1D_D64, MDDR_DEFAULT, REF_D64)                                     \
+    X(4, MDER_1D_D64_A1G, MDDR_A1GDW_BIUM, REF_D64)                              \
+    X(5, MDER_2D_NU_D32, MDDR_DEFAULT, REF_D32)                                  \
+    X(6, MDER_2D_DSB_D32, MDDR_DEFAULT, REF_SB | REF_D32)                        \
+    X(7, MDER_2D_D32_D64, MDDR_D64_D32_COMMON, 0)                                \
+    X(8, MDER_2D_D64_D32_A1G, MDDR_A1GDW_BIUM, REF_D32 | REF_D64)                \
+    X(9, MDER_2D_D64_D32_DSB, MDDR_DEFAULT, REF_SB | REF_D32 | REF_D64)          \
+    X(10, MDER_2D_D64_DSB_D32_A1G, MDDR_A1GDW_BIUM, REF_SB | REF_D32 | REF_D64)
+
+/* What the loop does with a message by the entry of its stc (or, without
+ * subtypes, of its ttcid): no message type, a ttcid without message types,
+ * a skip or NTN skip message (CID 0), the general code, or 2 x pair +
+ * compressed from HANDLER_PAIRS on. */
+enum : uint8_t {
+    HANDLER_NONE = 0,
+    HANDLER_SYNTAX,
+    HANDLER_SKIP,
+    HANDLER_NTN_SKIP,
+    HANDLER_GENERAL,
+    HANDLER_PAIRS
+};
+
+/* ------------------------------------------------------------------------ */
+/* The steps of one data message                                            */
+/* ------------------------------------------------------------------------ */
+
+uint8_t CMcdsDecoder::mA1gCalcNumBytesDataField(uint8_t num_bits) { return kA1gWidth.bytes[num_bits]; }
+
+/* Shared by the loop and by the members that expose each step. */
+struct CMcdsDecoder::msg_steps {
+    /* What the steps use of the decoder, read once per run (a store into a
+     * record would oblige the compiler to read a member again). */
+    struct ctx_st {
+        CMcdsDecoder* d; /* reference values and the error count */
+        const uint8_t* firstLengths;
+        unsigned firstMaxBits;
+        int overhead;
+        bool dropSidebandOffBus, mask64ToWidth, masterWithoutSidebandIsSyntax, syntaxErrorsAllowed;
+        const uint8_t* sidebandValidOfMaster;
+        explicit ctx_st(CMcdsDecoder& dec)
+            : d(&dec), firstLengths(dec.mSymlengthTableLength1), firstMaxBits(dec.mSymlengthTableLength1_MaxValue),
+              overhead(dec.mMaxMsgFieldOverheadForDataWidth), dropSidebandOffBus(dec.mDropSidebandOffBus),
+              mask64ToWidth(dec.mMask64ToWidth), masterWithoutSidebandIsSyntax(dec.mMasterWithoutSidebandIsSyntax),
+              syntaxErrorsAllowed(dec.mSyntaxErrorsAllowed), sidebandValidOfMaster(dec.mSidebandValidOfMaster) {}
+    };
+
+    /* Fields of a message of rule R (compressed C) and type e: n data bits
+     * from bit k of q. Returns true for a field-length error; sets *syntax
+     * for an over-long first field. */
+    template <unsigned R, bool C>
+    [[gnu::always_inline]] static inline bool extract(const ctx_st& x, const msg_type_fast_st& e,
+                                                      const uint8_t* q, unsigned k, unsigned n, mcds_msg_st* m,
+                                                      bool* syntax) {
+        const int N = (int)n;
+        const int o = x.overhead;
+        const unsigned end = k + n;
+        const int d64 = e.d64Bits, d32 = e.d32Bits, dsb = e.dsbBits;
+        /* Widths read into data64, data32 and the sideband: no more than they hold. */
+        const unsigned r64 = e.d64Read, r32 = e.d32Read, rsb = e.dsbRead;
+        /* A first field with its 4-bit length code at k, bits from `at` on:
+         * its coded length, and the bits copied in *c. */
+        auto first = [&](unsigned at, int cap, int slack, unsigned* c) {
+            return (int)first_length(x.firstLengths, x.firstMaxBits,
+                                     (unsigned)field(q, k, 4, end), std::min(N, cap) - (int)(at - k), slack, c,
+                                     syntax);
+        };
+        unsigned c = 0;
+        int f;
+        if constexpr (R == MDER_1D_D32) {
+            m->data32 = (uint32_t)field(q, k, r32, end);
+            return N > o + d32;
+        } else if constexpr (R == MDER_1D_DSB_D32_A1G) {
+            m->sideband = (uint32_t)field(q, k, rsb, end);
+            m->sideband_valid = (uint8_t)dsb;
+            m->data32 = (uint32_t)field(q, k + dsb, r32, end);
+            return N > dsb + d32 + o;
+        } else if constexpr (R == MDER_1D_D32_DSB) {
+            m->data32 = (uint32_t)field(q, k, r32, end);
+            m->sideband = (uint32_t)field(q, k + d32, rsb, end);
+            m->sideband_valid = N > d32 ? (uint8_t)dsb : 0;
+            return N > dsb + d32 + o;
+        } else if constexpr (R == MDER_1D_D64) {
+            if (N < 2) return true;
+            m->num_bytes = (uint8_t)(1u << field(q, k, 2, end));
+            m->data64 = field<true>(q, k + 2, r64, end);
+            return N > o + d64;
+        } else if constexpr (R == MDER_1D_D64_A1G) {
+            m->data64 = field<true>(q, k, r64, end);
+            if constexpr (!C) m->num_bytes = kA1gWidth.bytes[n & 0xFF];
+            return N > o + d64;
+        } else if constexpr (R == MDER_2D_NU_D32) {
+            if (N < 4) return true;
+            m->data32 = (uint32_t)field(q, k + 4, r32, end);
+            return N > d32 + 4;
+        } else if constexpr (R == MDER_2D_DSB_D32) {
+            if (N < 4) return true;
+            f = first(k + 4, 20, 7, &c);
+            m->sideband = (uint32_t)field(q, k + 4, c, end);
+            m->sideband_valid = (uint8_t)dsb;
+            m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
+            return N < f || dsb < f;
+        } else if constexpr (R == MDER_2D_D32_D64) {
+            if (N < 4) return true;
+            f = first(k + 4, 36, 7, &c);
+            m->data32 = (uint32_t)field(q, k + 4, c, end);
+            m->data64 = field<true>(q, k + 4 + f, r64, end);
+            return d64 < f;
+        } else if constexpr (R == MDER_2D_D64_D32_A1G) {
+            if (N < 4) return true;
+            f = first(k + 4, 68, 7, &c);
+            m->data64 = field<true>(q, k + 4, c, end);
+            if constexpr (!C) m->num_bytes = kA1gWidth.bytes[f];
+            m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
+            return N < f || d64 < f;
+        } else if constexpr (R == MDER_2D_D64_D32_DSB) {
+            if (N < 4) return true;
+            /* A 2-bit width code follows the length code; the next field
+             * begins after the bits actually copied. */
+            f = first(k + 6, 70, 10, &c);
+            m->data64 = field<true>(q, k + 6, c, end);
+            m->num_bytes = f == 255 ? 0 : (uint8_t)(1u << field(q, k + 4, 2, end));
+            const unsigned start = k + 6 + c;
+            m->data32 = (uint32_t)field(q, start, 32, end);
+            m->sideband = (uint32_t)field(q, start + 32, rsb, end);
+            m->sideband_valid = start + 32 < end ? (uint8_t)dsb : 0;
+            return d64 < f || N < f + 4;
+        } else if constexpr (R == MDER_2D_D64_DSB_D32_A1G) {
+            if (N < 4) return true;
+            f = first(k + 4, 68, 7, &c);
+            m->data64 = field<true>(q, k + 4, c, end);
+            m->sideband_valid = (uint8_t)dsb;
+            /* data32 follows the sideband; when the sideband is cut, there is none. */
+            m->sideband = (uint32_t)field(q, k + 4 + f, rsb, end);
+            if constexpr (!C) m->num_bytes = kA1gWidth.bytes[f];
+            m->data32 = (uint32_t)field(q, k + 4 + f + dsb, r32, end);
+            return d64 < f || N < f + 4;
+        } else {
+            return true;
+        }
+    }
+
+    /* Decompression (rule D, compressed C) and typing of an extracted
+     * message. An absolute message's values become its reference; a
+     * compressed one is restored from its reference, which takes the
+     * restored values. Then the first and second generation drop a sideband
+     * outside the bus observation points. */
+    template <unsigned D, bool C, unsigned F = REF_BY_ENTRY>
+    [[gnu::always_inline]] static inline void uncompress(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc,
+                                                         mcds_msg_st* m) {
+        ucv_valid_et& valid = x.d->mUcvValid[e.ucv];
+        m->stc = stc;
+        if (C && valid != UCV_VALID) {
+            without_reference(x, valid, m);
+            m->smt.oblk = MCDS_OBLK_ERROR_IGNORE;
+        } else {
+            valid = UCV_VALID;
+            restore<D, C, F>(x, e, m, x.d->mUcv[e.ucv]);
+            m->smt = e.smt;
+            m->smt.opoint = *e.opoint;
+        }
+        const uint32_t keep = (m->sideband_valid != 0 && x.dropSidebandOffBus && !kBusOpoints.has(m->smt.opoint))
+                                  ? 0
+                                  : ~(uint32_t)0;
+        m->sideband &= keep;
+        m->sideband_valid &= (uint8_t)keep;
+    }
+
+    /* A compressed message without a valid reference: counted unless it is
+     * the first one after a reset and those are skipped. */
+    static inline void without_reference(const ctx_st& x, ucv_valid_et& valid, mcds_msg_st* m) {
+        if (!(valid == UCV_INVALID && x.d->mSkip1stComprMsg)) x.d->mNumDecodingErrors++;
+        valid = UCV_INVALID_2ND;
+        m->stc = MCDS_MERR_COMPRESSED;
+    }
+
+    /* A compressed message (C) XORed with its reference; the reference takes
+     * the message's values. F: the fields of the reference (REF_*). */
+    template <unsigned D, bool C, unsigned F>
+    [[gnu::always_inline]] static inline void restore(const ctx_st& x, const msg_type_fast_st& e,
+                                                      mcds_msg_st* m, ucv_st& r) {
+        if constexpr (D == MDDR_D64_D32_COMMON) {
+            if constexpr (C) {
+                m->data64 ^= (uint64_t)r.data32;
+                m->data32 ^= r.data32;
+            }
+            r.data32 = (uint32_t)m->data64;
+        } else if constexpr (D == MDDR_DEFAULT || D == MDDR_A1GDW_BIUM || D == MDDR_A1GDW_KEEP) {
+            /* Masks of the fields, known here or taken from the entry. */
+            const uint32_t sb = (F & REF_BY_ENTRY) ? e.refSb : (F & REF_SB) ? ~(uint32_t)0 : 0;
+            const uint32_t d32 = (F & REF_BY_ENTRY) ? e.refD32 : (F & REF_D32) ? ~(uint32_t)0 : 0;
+            const uint64_t d64 = (F & REF_BY_ENTRY) ? e.refD64 : (F & REF_D64) ? ~(uint64_t)0 : 0;
+            if constexpr (C) {
+                m->sideband ^= r.sideband & sb;
+                m->sideband_valid = sb ? e.dsbBits : m->sideband_valid;
+                if constexpr (D == MDDR_A1GDW_BIUM) m->num_bytes = r.num_bytes;
+                m->data32 ^= r.data32 & d32;
+                m->data64 ^= r.data64 & d64;
+                if (d64 != 0 && x.mask64ToWidth) {
+                    const uint8_t nb = m->num_bytes;
+                    m->data64 &= nb == 1 ? 0xFF : nb == 2 ? 0xFFFF : nb == 4 ? 0xFFFFFFFFu : ~(uint64_t)0;
+                }
+            } else if constexpr (D == MDDR_A1GDW_BIUM) {
+                r.num_bytes = m->num_bytes;
+            }
+            r.sideband = (m->sideband & sb) | (r.sideband & ~sb);
+            r.data32 = (m->data32 & d32) | (r.data32 & ~d32);
+            r.data64 = (m->data64 & d64) | (r.data64 & ~d64);
+        }
+    }
+
+    /* The sideband width of a 19-bit sideband's bus master; true when the
+     * message is not accepted. */
+    [[gnu::always_inline]] static inline bool adapt_sideband(const ctx_st& x, mcds_msg_st* m,
+                                                             bool allowed) {
+        if (x.sidebandValidOfMaster == nullptr) return false;
+        const bool named = m->sideband_valid == 19;
+        const uint8_t width = x.sidebandValidOfMaster[(m->sideband >> 1) & 0x1F];
+        m->sideband_valid = named ? width : m->sideband_valid;
+        return named && width == 0 && x.masterWithoutSidebandIsSyntax && !allowed && m->stc < STC_MAX;
+    }
+
+    /* A data message of the pair (R, D), compressed C: the record's fields
+     * from its data bits (none when `withData` is false), or its error code. */
+    template <unsigned R, unsigned D, unsigned F, bool C>
+    [[gnu::always_inline]] static inline void data(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc,
+                                                   bool withData, const uint8_t* q, unsigned k, unsigned n,
+                                                   mcds_msg_st* m, bool* syntax) {
+        if (withData && extract<R, C>(x, e, q, k, n, m, syntax)) {
+            m->stc = MCDS_MERR_FIELD_LEN;
+            m->smt.oblk = MCDS_OBLK_ERROR_FATAL;
+            *syntax = true;
+            return;
+        }
+        uncompress<D, C, F>(x, e, stc, m);
+    }
+
+    /* The steps for the rules of e, whatever they are. */
+    template <bool C>
+    static bool extract_by_rule(const ctx_st& x, const msg_type_fast_st& e, const uint8_t* q, unsigned k,
+                                unsigned n, mcds_msg_st* m, bool* syntax) {
+        switch (e.extractRule) {
+        case MDER_1D_D32: return extract<MDER_1D_D32, C>(x, e, q, k, n, m, syntax);
+        case MDER_1D_DSB_D32_A1G: return extract<MDER_1D_DSB_D32_A1G, C>(x, e, q, k, n, m, syntax);
+        case MDER_1D_D32_DSB: return extract<MDER_1D_D32_DSB, C>(x, e, q, k, n, m, syntax);
+        case MDER_1D_D64: return extract<MDER_1D_D64, C>(x, e, q, k, n, m, syntax);
+        case MDER_1D_D64_A1G: return extract<MDER_1D_D64_A1G, C>(x, e, q, k, n, m, syntax);
+        case MDER_2D_NU_D32: return extract<MDER_2D_NU_D32, C>(x, e, q, k, n, m, syntax);
+        case MDER_2D_DSB_D32: return extract<MDER_2D_DSB_D32, C>(x, e, q, k, n, m, syntax);
+        case MDER_2D_D32_D64: return extract<MDER_2D_D32_D64, C>(x, e, q, k, n, m, syntax);
+        case MDER_2D_D64_D32_A1G: return extract<MDER_2D_D64_D32_A1G, C>(x, e, q, k, n, m, syntax);
+        case MDER_2D_D64_D32_DSB: return extract<MDER_2D_D64_D32_DSB, C>(x, e, q, k, n, m, syntax);
+        case MDER_2D_D64_DSB_D32_A1G: return extract<MDER_2D_D64_DSB_D32_A1G, C>(x, e, q, k, n, m, syntax);
+        default: return true;
+        }
+    }
+
+    template <bool C>
+    static void restore_by_rule(const ctx_st& x, const msg_type_fast_st& e, mcds_msg_st* m, ucv_st& r) {
+        switch (e.decomprRule) {
+        case MDDR_DEFAULT: restore<MDDR_DEFAULT, C, REF_BY_ENTRY>(x, e, m, r); break;
+        case MDDR_D64_D32_COMMON: restore<MDDR_D64_D32_COMMON, C, REF_BY_ENTRY>(x, e, m, r); break;
+        case MDDR_A1GDW_BIUM: restore<MDDR_A1GDW_BIUM, C, REF_BY_ENTRY>(x, e, m, r); break;
+        case MDDR_A1GDW_KEEP: restore<MDDR_A1GDW_KEEP, C, REF_BY_ENTRY>(x, e, m, r); break;
+        default: break;
+        }
+    }
+
+    template <bool C>
+    static void uncompress_by_rule(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc, mcds_msg_st* m) {
+        switch (e.decomprRule) {
+        case MDDR_DEFAULT: uncompress<MDDR_DEFAULT, C>(x, e, stc, m); break;
+        case MDDR_D64_D32_COMMON: uncompress<MDDR_D64_D32_COMMON, C>(x, e, stc, m); break;
+        case MDDR_A1GDW_BIUM: uncompress<MDDR_A1GDW_BIUM, C>(x, e, stc, m); break;
+        case MDDR_A1GDW_KEEP: uncompress<MDDR_A1GDW_KEEP, C>(x, e, stc, m); break;
+        default: uncompress<0xFF, C>(x, e, stc, m); break;
+        }
+    }
+
+    static bool known_extract_rule(uint8_t rule) {
+        return rule >= MDER_1D_D32 && rule <= MDER_2D_D64_DSB_D32_A1G;
+    }
+
+    template <bool C>
+    static void data_general(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc, bool withData,
+                             const uint8_t* q, unsigned k, unsigned n, mcds_msg_st* m, bool* syntax) {
+        if (withData && !known_extract_rule(e.extractRule)) {
+            m->stc = MCDS_MERR_UNKNOWN_MSG;
+            m->smt.oblk = MCDS_OBLK_ERROR_FATAL;
+            *syntax = true;
+            return;
+        }
+        if (withData && extract_by_rule<C>(x, e, q, k, n, m, syntax)) {
+            m->stc = MCDS_MERR_FIELD_LEN;
+            m->smt.oblk = MCDS_OBLK_ERROR_FATAL;
+            *syntax = true;
+            return;
+        }
+        uncompress_by_rule<C>(x, e, stc, m);
+    }
+
+    /* A message of type e (stc) other than an error message or the end of
+     * trace, by its handler: a record, a record that ends the chunk (an NTN
+     * skip) or none (a ttcid without message types). */
+    enum action_et { RECORD, RECORD_AND_STOP, NO_RECORD };
+    [[gnu::always_inline]] static inline action_et message(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc,
+                                                           bool withData, const uint8_t* q, unsigned k, unsigned n,
+                                                           mcds_msg_st* m, bool* syntax) {
+        switch (e.handler) {
+        case HANDLER_SKIP:
+            skip_record(m);
+            return RECORD;
+        case HANDLER_NTN_SKIP:
+            skip_record(m);
+            return RECORD_AND_STOP;
+        case HANDLER_SYNTAX:
+            return NO_RECORD;
+        case HANDLER_NONE:
+            m->stc = MCDS_MERR_UNKNOWN_MSG;
+            m->smt.oblk = MCDS_OBLK_ERROR_FATAL;
+            *syntax = true;
+            break;
+#define MCDS_DEC_PAIR_CASES(i, R, D, F)                                           \
+    case HANDLER_PAIRS + 2 * (i):                                                 \
+        data<R, D, F, false>(x, e, stc, withData, q, k, n, m, syntax);           \
+        break;                                                                    \
+    case HANDLER_PAIRS + 2 * (i) + 1:                                             \
+        data<R, D, F, true>(x, e, stc, withData, q, k, n, m, syntax);            \
+        break;
+            MCDS_DEC_RULE_PAIRS(MCDS_DEC_PAIR_CASES)
+#undef MCDS_DEC_PAIR_CASES
+        default:
+            if (stc & MCDS_TTB75_COMPR) data_general<true>(x, e, stc, withData, q, k, n, m, syntax);
+            else data_general<false>(x, e, stc, withData, q, k, n, m, syntax);
+            break;
+        }
+        /* The sideband width of a data message's bus master. */
+        *syntax = *syntax | adapt_sideband(x, m, x.syntaxErrorsAllowed);
+        return RECORD;
+    }
+
+    /* A record of the MCDS itself: a skip message (stc 0). */
+    static inline void skip_record(mcds_msg_st* m) {
+        m->smt.oblk = MCDS_OBLK_MCDS;
+        m->smt.msg_type = MCDS_SMTT_MCDS_SKIP;
+        m->smt.opoint = MCTRL_OPOINT_MCDS;
+    }
+};
+
+/* ------------------------------------------------------------------------ */
+/* The fast table                                                           */
+/* ------------------------------------------------------------------------ */
+
+void CMcdsDecoder::mBuildFastTable() {
+    static const uint8_t kPairs[][3] = {
+#define MCDS_DEC_PAIR_ROW(i, R, D, F) {R, D, F},
+        MCDS_DEC_RULE_PAIRS(MCDS_DEC_PAIR_ROW)
+#undef MCDS_DEC_PAIR_ROW
+    };
+    for (unsigned i = 0; i < STC_MAX; i++) {
+        const stc_st& e = mStc[i];
+        /* A compressed record is typed by its uncompressed twin. */
+        const stc_st& t = mStc[i & ~(unsigned)MCDS_TTB75_COMPR];
+        msg_type_fast_st& f = mFast[i];
+        memset(&f, 0, sizeof f);
+        f.smt = t.smt;
+        f.fixedOpoint = (mcds_dec_opoint_t)t.smt.opoint;
+        f.opoint = t.smtOpoint ? t.smtOpoint : &f.fixedOpoint;
+        f.ucv = (uint16_t)(e.stcUcv & (STC_MAX - 1));
+        f.extractRule = e.extractRule;
+        f.decomprRule = e.decomprRule;
+        f.d64Bits = e.d64Bits;
+        f.d32Bits = e.d32Bits;
+        f.dsbBits = e.dsbBits;
+        f.d64Read = std::min<uint8_t>(e.d64Bits, 64);
+        f.d32Read = std::min<uint8_t>(e.d32Bits, 32);
+        f.dsbRead = std::min<uint8_t>(e.dsbBits, 32);
+        f.subtypeBits = e.subtypeBits;
+        const bool keep = e.decomprRule == MDDR_A1GDW_KEEP;
+        f.refSb = keep || e.dsbBits ? ~(uint32_t)0 : 0;
+        f.refD32 = keep || e.d32Bits ? ~(uint32_t)0 : 0;
+        f.refD64 = !keep && e.d64Bits ? ~(uint64_t)0 : 0;
+        if ((i & 0x1F) == MCDS_CID_SKIP) {
+            /* CID 0 is a skip message whatever its table entry; TT bit 5 marks an NTN skip. */
+            f.handler = (i & 0x20) ? HANDLER_NTN_SKIP : HANDLER_SKIP;
+            continue;
+        }
+        if (e.extractRule == MDER_INVALID) {
+            f.handler = i < 256 ? HANDLER_SYNTAX : HANDLER_NONE;
+            continue;
+        }
+        if (e.extractRule == MDER_SUBTYPES_ONLY) {
+            f.handler = HANDLER_NONE;
+            continue;
+        }
+        /* The fields of the reference by the widths (the default rules). */
+        const unsigned fields = (e.dsbBits ? REF_SB : 0) | (e.d32Bits ? REF_D32 : 0) | (e.d64Bits ? REF_D64 : 0);
+        const bool byWidths = e.decomprRule == MDDR_DEFAULT || e.decomprRule == MDDR_A1GDW_BIUM;
+        f.handler = HANDLER_GENERAL;
+        for (unsigned p = 0; p < sizeof kPairs / sizeof kPairs[0]; p++)
+            if (kPairs[p][0] == e.extractRule && kPairs[p][1] == e.decomprRule && (!byWidths || kPairs[p][2] == fields))
+                f.handler = (uint8_t)(HANDLER_PAIRS + 2 * p + ((i & MCDS_TTB75_COMPR) ? 1 : 0));
+    }
+    mPtuCidMask = 0;
+    for (unsigned c = 0; c < NUM_TRACE_UNITS; c++)
+        if (mIsCidOfPtu((uint16_t)c)) mPtuCidMask |= 1u << c;
+    mDropSidebandOffBus = mMcdsVersion <= 0x4FF;
+    mMask64ToWidth = (mMcdsVersion & 0xF00) > 0x300;
+}
+
+/* ------------------------------------------------------------------------ */
+/* The loop                                                                 */
+/* ------------------------------------------------------------------------ */
+
+template <bool kBounded>
+CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, run_st& r) {
+    const uint32_t endNib = 2 * len;
+    const uint8_t* const sym = mSymlengthTable;
+    const uint32_t mtLong = mHas20BitMultickMsg ? 0x10 : 0;
+    const unsigned mtShift = mHas20BitMultickMsg ? 5 : 4;
+    const uint32_t mtMask = mHas20BitMultickMsg ? 0x7F : 0xFF;
+    const msg_steps::ctx_st x(*this);
+    const bool toFile = mTf != nullptr;
+    const uint8_t instance = mMcdsInstance;
+    const uint32_t addrBase = r.addrBase;
+    mcds_msg_st* const out = r.out;
+    const uint32_t cap = r.cap;
+    /* With the text file every record takes the slow end of the loop. */
+    const uint32_t slowAt = toFile ? 0 : cap;
+    const uint32_t firstRecord = r.nrec;
+    uint32_t nrec = r.nrec;
+    uint32_t c = r.c;
+    uint32_t cLast = r.cLast;
+    uint32_t ticks = r.ticks;
+    run_end_et end;
+
+    for (;;) {
+        const uint32_t pos = c >> 1;
+        const unsigned s = c & 1;
+        if constexpr (kBounded) {
+            if (c >= endNib) {
+                end = RUN_IDLE_END;
+                break;
+            }
+        } else if (pos + kWindowBytes > len) {
+            end = RUN_NEED_BOUNDED;
+            break;
+        }
+        const uint64_t w = mcds_load_le64(data + pos) >> (4 * s);
+        const unsigned h = w & 0xF;
+
+        if (h == 0) { /* an idle run: one tick per zero nibble */
+            uint32_t z = w ? (uint32_t)std::countr_zero(w) / 4 : 15;
+            if constexpr (kBounded) z = std::min(z, endNib - c);
+            ticks += z;
+            c += z;
+            continue;
+        }
+        const uint32_t left = len - pos;
+        if (kBounded && left < 2) {
+            end = RUN_CARRY;
+            break;
+        }
+        if (h == 0xE) { /* multi-tick */
+            if (w & mtLong) {
+                if (kBounded && left < 3) {
+                    end = RUN_CARRY;
+                    break;
+                }
+                ticks += (uint32_t)(w >> 5) & 0x7FFF;
+                c += 5;
+            } else {
+                ticks += (uint32_t)(w >> mtShift) & mtMask;
+                c += 3;
+            }
+            continue;
+        }
+
+        /* A message: its header nibbles and body bits. */
+        unsigned hn = 1, body;
+        bool eot = false;
+        if (h == 0xF) {
+            const unsigned n = (w >> 4) & 0xFF;
+            hn = 3;
+            body = n;
+            if (n == 255) {
+                body = 0;
+                eot = true;
+            } else if (n == 0 || n > 244 || (n & 3) != 0) {
+                end = RUN_SYNTAX;
+                break;
+            }
+        } else {
+            body = h == 1 ? 12 : sym[h];
+            if (body == 0) {
+                end = RUN_SYNTAX;
+                break;
+            }
+        }
+        const unsigned nib = s + hn + body / 4;
+        const uint32_t msgBytes = (nib + 1) / 2;
+        if (!kBounded && pos + msgBytes + kFieldSpillBytes > len) {
+            end = RUN_NEED_BOUNDED;
+            break;
+        }
+        /* The body from its first bit; a body shorter than a type code (long
+         * forms of 4 or 8 bits) is judged on its own bits only. */
+        uint64_t b = w >> (4 * hn);
+        if (body < 10) b &= ((uint64_t)1 << body) - 1;
+        const unsigned cid = b & 0x1F;
+        const unsigned ttcid = b & 0xFF;
+        if (kBounded && msgBytes > left) {
+            /* Cut by the end of the data: carried, unless its ttcid lies in
+             * the data and has no message types. */
+            const bool codeInside = 4 * s + 4 * hn + TTCID_BITSIZE <= 8 * left;
+            const bool invalid = h != 1 && !eot && mFast[ttcid].handler == HANDLER_SYNTAX;
+            end = codeInside && invalid ? RUN_SYNTAX : RUN_CARRY;
+            break;
+        }
+
+        /* A record. */
+        mcds_msg_st rec;
+        rec.stc = 0;
+        rec.num_bytes = 0;
+        rec.sideband_valid = 0;
+        rec.sideband = 0;
+        rec.smt = {0, 0, 0, 0};
+        rec.tdr.data = (uint16_t)(eot ? (w & 0xFFF) : body < 10 ? (w & (((uint64_t)1 << (4 * nib - 4 * s)) - 1)) : w);
+        rec.tdr.addr = (uint16_t)(((addrBase + pos) & 0x7FFF) | (s << 15));
+        rec.ticks = ticks;
+        rec.data32 = 0;
+        rec.data64 = 0;
+        bool syntax = false;
+        bool stop = false;
+        if (h == 1) {
+            /* An error message of trace unit CID. */
+            const msg_type_fast_st& e = mFast[cid];
+            syntax = e.smt.oblk == 0;
+            rec.stc = (uint16_t)(MCDS_STC_ERROR_MSG + cid);
+            rec.smt.oblk = e.smt.oblk;
+            rec.smt.msg_type = ((mPtuCidMask >> cid) & 1) ? (uint8_t)MCDS_SMTT_CPU_ERR_PTU : (uint8_t)MCDS_SMTT_ERR;
+            rec.smt.opoint = *e.opoint;
+            rec.sideband = (uint32_t)(w >> 9) & 0x7F;
+            rec.sideband_valid = e.dsbBits;
+        } else if (eot) {
+            r.eot = true;
+            stop = true;
+            msg_steps::skip_record(&rec);
+            rec.stc = MCDS_CID_ENDOFTRACE;
+            rec.smt.msg_type = MCDS_SMTT_MCDS_ENDOFTRACE;
+        } else {
+            const unsigned sub = mFast[ttcid].subtypeBits;
+            const uint16_t stc = (uint16_t)(sub == 2 ? (b & 0x3FF) : ttcid);
+            /* The data bits follow the type code and the subtype. */
+            const msg_steps::action_et act =
+                msg_steps::message(x, mFast[stc], stc, body > 10, data + pos, 4 * s + 4 * hn + TTCID_BITSIZE + sub,
+                                   body - TTCID_BITSIZE - sub, &rec, &syntax);
+            if (act != msg_steps::RECORD) {
+                if (act == msg_steps::NO_RECORD) {
+                    end = RUN_SYNTAX;
+                    break;
+                }
+                r.ntn = true;
+                stop = true;
+            }
+        }
+        rec.smt.mcds_instance = instance;
+        ticks = 0;
+        out[nrec] = rec;
+        c = 2 * pos + nib;
+        cLast = c;
+        nrec++;
+        if (syntax | stop | (nrec >= slowAt)) {
+            if (toFile) {
+                mcds_msg_str_st ms;
+                mcds_tdr_msg_str_st tms;
+                get_msg_string(&out[nrec - 1], &ms);
+                get_tdr_msg_string(&out[nrec - 1], &tms);
+                print_msg_to_tab_file(mTf, &ms, &tms);
+            }
+            if (syntax) {
+                mSyntaxError = true;
+                end = RUN_STOP;
+                break;
+            }
+            if (stop) {
+                end = RUN_STOP;
+                break;
+            }
+            if (nrec == cap) {
+                end = RUN_FULL;
+                break;
+            }
+        }
+    }
+    r.c = c;
+    r.cLast = cLast;
+    r.ticks = ticks;
+    r.nrec = nrec;
+    mMsgIndex += nrec - firstRecord;
+    if (end == RUN_SYNTAX) mSyntaxError = true;
+    return end;
+}
+
+CMcdsDecoder::run_end_et CMcdsDecoder::mRunChunk(const uint8_t* data, uint32_t len, run_st& r) {
+    run_end_et end = mRun<false>(data, len, r);
+    if (end != RUN_NEED_BOUNDED) return end;
+    /* The last bytes, followed by zeros (fewer than kTailBytes). */
+    const uint32_t from = r.c >> 1;
+    const uint32_t n = len - from;
+    uint8_t tail[kTailBufferBytes];
+    memset(tail, 0, sizeof tail);
+    memcpy(tail, data + from, n);
+    run_st t = r;
+    t.c = r.c - 2 * from;
+    t.addrBase = r.addrBase + from;
+    end = mRun<true>(tail, n, t);
+    if (end == RUN_CARRY) {
+        const uint32_t at = t.c >> 1;
+        mRemainderNumBytes = (uint8_t)(n - at);
+        memcpy(mRemainder, tail + at, n - at);
+        mRemainderSkipStartNibble = (uint8_t)(t.c & 1);
+        mRemainderTdrAbsoluteAddr = t.addrBase + at;
+        mCarryPending = true;
+    }
+    if (t.nrec != r.nrec) r.cLast = t.cLast + 2 * from;
+    r.c = t.c + 2 * from;
+    r.ticks = t.ticks;
+    r.nrec = t.nrec;
+    r.ntn = t.ntn;
+    r.eot = t.eot;
+    return end;
+}
+
+/* ------------------------------------------------------------------------ */
+/* Decoding one chunk                                                       */
+/* ------------------------------------------------------------------------ */
+
+bool CMcdsDecoder::decode(const uint8_t* trace_data_raw, uint32_t* num_tdr_byte, mcds_msg_st* mcds_msg,
+                          uint32_t* num_mcds_msg, uint8_t* num_remainder_nibbles, bool* found_ntn_skip_msg,
+                          bool* found_end_of_trace_msg, uint32_t* num_decoding_errors, bool* syntax_error,
+                          bool syntax_errors_allowed, uint32_t tdr_start_address) {
+    if (num_tdr_byte == nullptr || num_mcds_msg == nullptr || num_remainder_nibbles == nullptr ||
+        found_ntn_skip_msg == nullptr || found_end_of_trace_msg == nullptr || num_decoding_errors == nullptr ||
+        syntax_error == nullptr) {
+        return false;
+    }
+    const uint32_t len = *num_tdr_byte;
+    const uint32_t cap = *num_mcds_msg;
+    *num_tdr_byte = 0;
+    *num_mcds_msg = 0;
+    *found_ntn_skip_msg = false;
+    *found_end_of_trace_msg = false;
+    *syntax_error = false;
+    *num_remainder_nibbles = mRemainderNumBytes ? (uint8_t)(2 * mRemainderNumBytes - mRemainderSkipStartNibble) : 0;
+    *num_decoding_errors = mNumDecodingErrors;
+    if (!mInitialised) return false;
+    if (mSyntaxError) {
+        *syntax_error = true;
+        return false;
+    }
+    if (trace_data_raw == nullptr || mcds_msg == nullptr || len == 0 || len > mParagraphSize || cap == 0) {
+        return false;
+    }
+
+    mSyntaxErrorsAllowed = syntax_errors_allowed;
+    if (tdr_start_address != 0xFFFFFFFFu) mTdrStartAddr = tdr_start_address;
+    uint32_t pos = 0;
+    uint8_t s = 0;
+    uint32_t nrec = 0;
+    bool ntn = false, eot = false;
+    bool stop = false;
+
+    if (mRemainderNumBytes != 0) {
+        const uint32_t n = mRemainderNumBytes;
+        const unsigned cs = mRemainderSkipStartNibble;
+        uint32_t k = std::min<uint32_t>(len, MCDS_DEC_CARRY_BYTES - n);
+        memcpy(mRemainder + n, trace_data_raw, k);
+        memset(mRemainder + n + k, 0, MCDS_DEC_CARRY_BYTES - n - k);
+        uint32_t avail = n + k;
+        uint32_t w = (uint32_t)(mcds_load_le64(mRemainder) >> (4 * cs));
+        if ((w & 0xF) == 0xE) {
+            /* A multi-tick element: completed from the chunk without a record. */
+            unsigned nib;
+            uint32_t count;
+            if (mHas20BitMultickMsg && (w & 0x10)) {
+                nib = 5;
+                count = (w >> 5) & 0x7FFF;
+            } else {
+                nib = 3;
+                count = mHas20BitMultickMsg ? ((w >> 5) & 0x7F) : ((w >> 4) & 0xFF);
+            }
+            uint32_t need = (cs + nib + 1) / 2;
+            if (avail < need) {
+                /* Still cut: the whole chunk joins the carried bytes. */
+                mRemainderNumBytes = (uint8_t)avail;
+                pos = len;
+                stop = true;
+            } else {
+                mRemainderTicks += count;
+                mRemainderNumBytes = 0;
+                mRemainderTdrAbsoluteAddr = 0;
+                pos = (cs + nib) / 2 - n;
+                s = (uint8_t)((cs + nib) & 1);
+            }
+        } else {
+            uint8_t ss = (uint8_t)cs;
+            uint32_t fu = 0;
+            uint32_t carried_addr = mRemainderTdrAbsoluteAddr;
+            mRemainderNumBytes = 0;
+            bool got = mDecodeMsg(mRemainder, 0, avail, &mcds_msg[0], &ss, &fu, &ntn, &eot, carried_addr, true);
+            if (got) nrec = 1;
+            if (mCarryPending) {
+                /* Cut again (only when the whole chunk was taken). */
+                pos = len;
+                stop = true;
+            } else {
+                mRemainderTdrAbsoluteAddr = 0;
+                pos = fu > n ? fu - n : 0;
+                s = fu >= n ? ss : 0;
+                if (ntn || eot || mSyntaxError) stop = true;
+                else if (nrec == cap) {
+                    nrec = 0;
+                    mNumDecodingErrors = 0xEEEEEEEEu;
+                    stop = true;
+                }
+            }
+        }
+    }
+
+    if (!stop && pos < len) {
+        run_st r = {};
+        r.c = 2 * pos + s;
+        r.cLast = r.c;
+        r.addrBase = mTdrStartAddr;
+        r.out = mcds_msg;
+        r.nrec = nrec;
+        r.cap = cap;
+        r.ticks = mRemainderTicks;
+        mCarryPending = false;
+        const run_end_et end = mRunChunk(trace_data_raw, len, r);
+        mRemainderTicks = r.ticks;
+        nrec = r.nrec;
+        ntn = r.ntn;
+        eot = r.eot;
+        pos = r.c >> 1;
+        switch (end) {
+        case RUN_FULL:
+            nrec = 0;
+            mNumDecodingErrors = 0xEEEEEEEEu;
+            break;
+        case RUN_SYNTAX:
+        case RUN_CARRY:
+        case RUN_IDLE_END:
+            if (end != RUN_SYNTAX) pos = len;
+            /* The slot after the last record was begun: it is left cleared,
+             * or marked with the syntax error found there. */
+            if (r.cLast < 2 * len) {
+                memset(&mcds_msg[nrec], 0, sizeof mcds_msg[nrec]);
+                if (end == RUN_SYNTAX) {
+                    mcds_msg[nrec].stc = MCDS_MERR_MSG_SYNTAX;
+                    mcds_msg[nrec].smt.oblk = MCDS_OBLK_ERROR_FATAL;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    *num_tdr_byte = pos;
+    *num_mcds_msg = nrec;
+    *num_remainder_nibbles = mRemainderNumBytes ? (uint8_t)(2 * mRemainderNumBytes - mRemainderSkipStartNibble) : 0;
+    *found_ntn_skip_msg = ntn;
+    *found_end_of_trace_msg = eot;
+    *num_decoding_errors = mNumDecodingErrors;
+    *syntax_error = mSyntaxError;
+    if (mSyntaxError && syntax_errors_allowed) mSyntaxError = false;
+    return true;
+}
+
+bool CMcdsDecoder::mDecodeMsg(const uint8_t* trace_data_raw, uint32_t tdr_offset, uint32_t num_tdr_byte,
+                              mcds_msg_st* msg, uint8_t* skip_start_nibble, uint32_t* num_tdr_byte_fully_used,
+                              bool* found_ntn_skip_msg, bool* found_end_of_trace_msg, uint32_t tdr_absolute_addr,
+                              bool has_absolute_addr) {
+    memset(msg, 0, sizeof *msg);
+    mCarryPending = false;
+    run_st r = {};
+    r.c = 2 * tdr_offset + (*skip_start_nibble ? 1 : 0);
+    r.cLast = r.c;
+    r.addrBase = has_absolute_addr ? tdr_absolute_addr - tdr_offset : mTdrStartAddr;
+    r.out = msg;
+    r.cap = 1;
+    r.ticks = mRemainderTicks;
+    const run_end_et end = tdr_offset < num_tdr_byte ? mRunChunk(trace_data_raw, num_tdr_byte, r) : RUN_IDLE_END;
+    mRemainderTicks = r.ticks;
+    if (r.ntn) *found_ntn_skip_msg = true;
+    if (r.eot) *found_end_of_trace_msg = true;
+    *skip_start_nibble = 0;
+    *num_tdr_byte_fully_used = num_tdr_byte - tdr_offset;
+    if (end == RUN_SYNTAX) {
+        msg->stc = MCDS_MERR_MSG_SYNTAX;
+        msg->smt.oblk = MCDS_OBLK_ERROR_FATAL;
+    }
+    if (end == RUN_SYNTAX || r.nrec != 0) {
+        *skip_start_nibble = (uint8_t)(r.c & 1);
+        *num_tdr_byte_fully_used = (r.c >> 1) - tdr_offset;
+    }
+    return r.nrec != 0;
+}
+
+/* ------------------------------------------------------------------------ */
+/* The steps one by one                                                     */
+/* ------------------------------------------------------------------------ */
+
+void CMcdsDecoder::mExtractData(uint16_t stc, const uint8_t* tdr_data, uint8_t num_bits, uint8_t skip_bits,
+                                mcds_msg_st* m) {
+    const msg_type_fast_st& e = mFast[stc & (STC_MAX - 1)];
+    const bool compressed = (stc & MCDS_TTB75_COMPR) != 0;
+    m->data32 = 0;
+    m->data64 = 0;
+    m->sideband = 0;
+    /* The data bits, followed by room for the reads beyond them. */
+    uint8_t buf[(255 + 255 + 7) / 8 + kFieldSpillBytes] = {};
+    memcpy(buf, tdr_data, (skip_bits + num_bits + 7u) / 8);
+    if (!msg_steps::known_extract_rule(e.extractRule)) {
+        m->stc = MCDS_MERR_UNKNOWN_MSG;
+        mSyntaxError = true;
+        return;
+    }
+    bool syntax = false;
+    const msg_steps::ctx_st x(*this);
+    const bool err = compressed ? msg_steps::extract_by_rule<true>(x, e, buf, skip_bits, num_bits, m, &syntax)
+                                : msg_steps::extract_by_rule<false>(x, e, buf, skip_bits, num_bits, m, &syntax);
+    if (err) {
+        m->stc = MCDS_MERR_FIELD_LEN;
+        syntax = true;
+    }
+    if (syntax) mSyntaxError = true;
+}
+
+unsigned CMcdsDecoder::mExtractDataField1(const uint8_t* data, unsigned k, unsigned end, int limit, uint64_t* field,
+                                          unsigned* copied) {
+    uint8_t width = 0;
+    return mExtractFirstField(data, k, end, limit, field, copied, false, &width);
+}
+
+unsigned CMcdsDecoder::mExtractDataField1Edw(const uint8_t* data, unsigned k, unsigned end, int limit,
+                                             uint64_t* field, unsigned* copied, uint8_t* width) {
+    return mExtractFirstField(data, k, end, limit, field, copied, true, width);
+}
+
+unsigned CMcdsDecoder::mExtractFirstField(const uint8_t* data, unsigned k, unsigned end, int limit,
+                                          uint64_t* value, unsigned* copied, bool withWidth, uint8_t* width) {
+    /* The bits the field may use, from the byte of bit k on, in a padded copy. */
+    end = std::min(end, k + kFirstFieldSpanBits);
+    uint8_t buf[kFirstFieldSpanBytes] = {};
+    if (end > k) memcpy(buf, data + k / 8, (end + 7) / 8 - k / 8);
+    const unsigned at = k % 8;
+    const unsigned bufEnd = end > k ? end - (k - at) : at;
+    bool syntax = false;
+    const unsigned f = first_length(mSymlengthTableLength1, mSymlengthTableLength1_MaxValue,
+                                    (unsigned)field(buf, at, 4, bufEnd), limit, withWidth ? 10 : 7, copied,
+                                    &syntax);
+    if (f != 255) *value = field(buf, at + (withWidth ? 6 : 4), *copied, bufEnd);
+    /* The width code may lie up to 2 bits beyond the data; those read as zero. */
+    if (withWidth) *width = f == 255 ? 0 : (uint8_t)(1u << field(buf, at + 4, 2, bufEnd));
+    if (syntax) mSyntaxError = true;
+    return f;
+}
+
+void CMcdsDecoder::mUncompressMsg(uint16_t stc_raw, mcds_msg_st* mcds_msg) {
+    const msg_type_fast_st& e = mFast[stc_raw & (STC_MAX - 1)];
+    const msg_steps::ctx_st x(*this);
+    if (stc_raw & MCDS_TTB75_COMPR) msg_steps::uncompress_by_rule<true>(x, e, stc_raw, mcds_msg);
+    else msg_steps::uncompress_by_rule<false>(x, e, stc_raw, mcds_msg);
+}
+
+void CMcdsDecoder::mUncompressMsgAbsolute(uint16_t stc, mcds_msg_st* mcds_msg) {
+    const msg_type_fast_st& e = mFast[stc & (STC_MAX - 1)];
+    mcds_msg->stc = stc;
+    mUcvValid[e.ucv] = UCV_VALID;
+    msg_steps::restore_by_rule<false>(msg_steps::ctx_st(*this), e, mcds_msg, mUcv[e.ucv]);
+}
+
+void CMcdsDecoder::mUncompressMsgCompressed(uint16_t* stc, mcds_msg_st* mcds_msg) {
+    const msg_type_fast_st& e = mFast[*stc & (STC_MAX - 1)];
+    mcds_msg->stc = *stc;
+    if (mUcvValid[e.ucv] != UCV_VALID) {
+        msg_steps::without_reference(msg_steps::ctx_st(*this), mUcvValid[e.ucv], mcds_msg);
+        return;
+    }
+    *stc = (uint16_t)(*stc & ~MCDS_TTB75_COMPR);
+    msg_steps::restore_by_rule<true>(msg_steps::ctx_st(*this), e, mcds_msg, mUcv[e.ucv]);
+}
+
+void CMcdsDecoder::mAdaptSidebandValidToMaster(mcds_msg_st* msg) {
+    if (msg_steps::adapt_sideband(msg_steps::ctx_st(*this), msg, mSyntaxErrorsAllowed)) mSyntaxError = true;
+}
