@@ -1,14 +1,20 @@
 // Decoding and disassembling 1 MiB of TriCore code: a generated mix of every instruction
 // form of the TC_18 tables with random register and constant fields.
+//
+// Reference, timed in the same run: a walk over the same code that only steps from one
+// instruction to the next by its size bit (the sequential ceiling of any decoder). The counter
+// ratio_to_ref is the time per instruction over the reference's time per instruction.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "../tests/instr_decoder/instr_forms.h"
+#include "bench_timing.h"
 #include "decoder.h"
 #include "decoder_disasm.h"
 
@@ -18,6 +24,10 @@ namespace {
 class PlainDecoder : public Decoder {
 public:
     explicit PlainDecoder(TC_IMPLEMENTATION_TYPE v) : Decoder(v) {}
+    tricore_instr_size decode(int64_u instr) override {
+        allocate(instr);
+        return get_instr_size();
+    }
 #define PLAIN_FORMAT(name, ...) \
     void name() override {}
     DECODER_GEN_FCT_LIST(PLAIN_FORMAT)
@@ -52,12 +62,30 @@ const std::vector<uint8_t>& code_block() {
     return code;
 }
 
+// Instructions of the block, stepped through by their size bit alone.
+size_t walk_sizes(const std::vector<uint8_t>& code, size_t end, uint64_t& sum) {
+    size_t pc = 0;
+    size_t n = 0;
+    while (pc + 4 <= end) {
+        uint32_t word;
+        std::memcpy(&word, &code[pc], sizeof(word));
+        pc += (word & 1u) != 0 ? 4 : 2;
+        sum += word;
+        ++n;
+    }
+    return n;
+}
+
 template <class D>
 void run(benchmark::State& state) {
     const std::vector<uint8_t>& code = code_block();
     const size_t end = 1u << 20;
+    uint64_t ref_sum = 0;
+    const double ref_ns = bench_timing::median_ns_per_item([&] { return walk_sizes(code, end, ref_sum); });
+    benchmark::DoNotOptimize(ref_sum);
     D dec(TC_18);
     size_t instructions = 0;
+    const bench_timing::Stopwatch clock;
     for (auto _ : state) {
         size_t pc = 0;
         uint64_t sum = 0;
@@ -74,8 +102,12 @@ void run(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
+    const double ns = clock.ns() / static_cast<double>(std::max<size_t>(instructions, 1));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(end));
     state.SetItemsProcessed(static_cast<int64_t>(instructions));
+    state.counters["ns_per_instr"] = ns;
+    state.counters["ref_ns_per_instr"] = ref_ns;
+    state.counters["ratio_to_ref"] = ns / ref_ns;
 }
 
 void BM_Decode1MiB(benchmark::State& state) { run<PlainDecoder>(state); }

@@ -19,8 +19,3 @@ list(APPEND ORVO_COMMON_SOURCES
 list(APPEND ORVO_PELRA_SOURCES
   ${PROJECT_SOURCE_DIR}/src/orvo_lib_impl/orvo_lib_configurator.cpp
 )
-
-# Factory of the back-end this build does not hold yet (RC1).
-list(APPEND ORVO_COMMON_SOURCES
-  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_config_regs_pending_backends.cpp
-)

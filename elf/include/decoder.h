@@ -6,6 +6,7 @@
 // operation of its operand format, which a derived class implements.
 
 #include <cstdint>
+#include <vector>
 
 #include "decoder_gen_enum.h"
 #include "decoder_gen_fct.h"
@@ -65,6 +66,44 @@ struct decode_table2 {
     tricore_flow_instr_type flow = TFIT_UNKNOWN;
 };
 
+// Where the operands of one instruction form lie in its word, worked out once per table set-up
+// from the form's columns (class, immediate code, extension, access size, written register), so
+// that taking a word apart is the same few shifts and masks for every form.
+struct operand_layout {
+    // The bits of `mask` of the word rotated left by `rotate`: one bit field of the word
+    // moved to where it stands in the operand. A mask of 0 contributes nothing.
+    struct bits_in_place {
+        uint32_t mask = 0;
+        uint8_t rotate = 0;
+        bool operator==(const bits_in_place&) const = default;
+    };
+    // An operand made of bit fields: the OR of its parts, sign-extended from bit
+    // (31 - sext_shift) (0: none), then OR `set_bits`.
+    template <int N>
+    struct field {
+        bits_in_place parts[N] = {};
+        uint8_t sext_shift = 0;
+        uint32_t set_bits = 0;
+        bool operator==(const field&) const = default;
+    };
+    field<4> displ;
+    field<2> immedop1;
+    bits_in_place immedop2;  // plain bits
+    bits_in_place immedop3;
+    uint32_t ra_mask = 0;  // ra = ((word >> 8) & ra_mask) | ra_set
+    uint32_t ra_set = 0;
+    uint32_t rcd_mask = 0;  // rc = (word >> 28) & rcd_mask, rd = (word >> 24) & rcd_mask
+    uint8_t rwb_source = 0;  // 0 rwb_value, 1 ra, 2 rb, 3 rc
+    uint8_t rwb_value = 0;
+    bool writes = false;  // the form writes a register: a_d_reg and rwb_str follow from it
+    char rwb_prefix = 'D';
+    uint32_t a_d_reg = WB_DATA;
+    bool is_jump = false;
+    bool is_absolute = false;
+    tricore_flow_instr_type flow = TFIT_UNKNOWN;
+    bool operator==(const operand_layout&) const = default;
+};
+
 class Decoder {
 protected:
     // Fills the decode state of an instruction word.
@@ -85,8 +124,10 @@ public:
     DECODER_GEN_FCT_LIST(DECODER_DECLARE_FORMAT)
 #undef DECODER_DECLARE_FORMAT
 
+    // 4 when bit 0 of the word is set, else 2 (computed, not branched on: the sizes of a
+    // stream of instructions follow no pattern).
     virtual tricore_instr_size extract_instr_size(uint32_t instr) const {
-        return (instr & 1u) != 0 ? INSTR_SIZE_32BIT : INSTR_SIZE_16BIT;
+        return static_cast<tricore_instr_size>(INSTR_SIZE_16BIT + ((instr & 1u) << 1));
     }
 
     // Rebuilds the opcode tables for a version.
@@ -95,7 +136,16 @@ public:
     // True when the last decoded instruction changes the program flow; then *flow, *target
     // (displacement from the instruction's own address, or the target when *absolute) and
     // *absolute are written. Otherwise *flow is TFIT_NONE and the other two stay untouched.
-    bool get_instruction_info(tricore_flow_instr_type_et* flow, uint32_t* target, bool* absolute) const;
+    bool get_instruction_info(tricore_flow_instr_type_et* flow, uint32_t* target, bool* absolute) const {
+        if (!m_dec_pc->is_jump) {
+            *flow = TFIT_NONE;
+            return false;
+        }
+        *flow = m_dec_pc->flow;
+        *target = m_dec_pc->displ;
+        *absolute = m_dec_pc->is_absolute;
+        return true;
+    }
 
     const char* get_disassembled_instruction() const { return m_decoded_instr; }
     void reset_decoded_instruction();
@@ -120,6 +170,15 @@ protected:
     decode_table2 m_invalid_inst;
     tricore_instr_size m_instr_size;
     char m_decoded_instr[128];
+
+private:
+    // Builds the operand layouts of the current tables (after every set-up).
+    void build_operand_layouts();
+
+    // The distinct layouts, and the one of each virtual opcode: [2 * opcode] as a 16-bit word,
+    // [2 * opcode + 1] as a 32-bit word.
+    std::vector<operand_layout> m_layouts;
+    std::vector<uint16_t> m_layout_of;
 };
 
 #endif

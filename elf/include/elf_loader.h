@@ -2,22 +2,27 @@
  * ElfLoader: one 32-bit little-endian ELF file of the target program.
  *
  * Keeps the file header, the program and section header tables, an image of
- * every program segment, the string tables and one symbol table, and builds
- * four symbol tables from the symbols: functions and data objects, each sorted
- * once by address and once by name. Answers which function or data object
- * covers an address, where a symbol of a given name lies and which code bytes
- * stand at an address. Every byte of the file is checked before use: a broken
- * file is refused with a text and leaves the loader empty.
+ * every program segment and the string tables it needs, and builds four symbol
+ * tables from the symbol table: functions and data objects, each sorted once by
+ * address and once by name. Answers which function or data object covers an
+ * address, where a symbol of a given name lies and which code bytes stand at an
+ * address. Every byte of the file is checked before use: a broken file is
+ * refused with a text and leaves the loader empty.
+ *
+ * The file is read piece by piece (headers, segment bytes, string table, the
+ * symbols in chunks), never as a whole. Table entries name their symbol by an
+ * offset into the kept string table. A load needs at most about three times the
+ * file's size in memory and never more than MAX_LOAD_BYTES.
  */
 #ifndef ELF_LOADER_H
 #define ELF_LOADER_H
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "large_array.h"
 
 class ElfLoader {
 public:
@@ -30,6 +35,14 @@ public:
     static constexpr uint64_t MAX_SECTION_BYTES = 256u * 1024u * 1024u;
     // Symbol names are cut to this many characters.
     static constexpr size_t MAX_SYMBOL_NAME = 256;
+    // What one load may hold at its peak (segment file bytes, kept string tables,
+    // symbol tables and their sorting): at most this much, and at most
+    // LOAD_BYTES_PER_FILE_BYTE times the file's size plus LOAD_BYTES_FLOOR.
+    // Zero-filled segment parts of at least large_block::MAPPED_BYTES are not
+    // counted: their pages stay untouched until read (MAX_SEGMENT_BYTES caps them).
+    static constexpr uint64_t MAX_LOAD_BYTES = uint64_t(1) << 30;
+    static constexpr uint64_t LOAD_BYTES_PER_FILE_BYTE = 3;
+    static constexpr uint64_t LOAD_BYTES_FLOOR = uint64_t(16) << 20;
 
     // Standard ELF constants the loader uses.
     enum section_flags_et : uint32_t { SHF_NONE = 0, SHF_WRITE = 1, SHF_ALLOC = 2, SHF_EXECINSTR = 4 };
@@ -86,8 +99,11 @@ public:
         std::vector<Elf32_Phdr> Elf32_Phdrs;
         std::vector<Elf32_Shdr> Elf32_Shdrs;
     };
+    // One symbol of the tables; `name` refers to its text in the loader's name
+    // storage (name_of): an offset into the kept string table, or, for a name
+    // that is cut, into the texts of the cut names after it.
     struct table_entry {
-        std::string name;
+        uint32_t name = 0;
         uint32_t address = 0;
         uint32_t size = 0;
     };
@@ -117,6 +133,9 @@ public:
     // Reads and loads the file. On failure writes a text into error (a buffer
     // of ERROR_TEXT_SIZE characters), leaves the loader empty and returns false.
     bool load_elf_file(char* error);
+    // The same over the bytes of a file in memory (the caller keeps them; the
+    // loader copies what it keeps). The file name only names the debug dump.
+    bool load_elf_memory(const uint8_t* bytes, size_t size, char* error);
 
     // Function (data object) whose range holds the address.
     bool get_function_name(uint32_t address, char** name, uint32_t* base_address, uint32_t* size);
@@ -158,21 +177,79 @@ public:
     static const char* get_sh_flags(uint32_t value);
 
 protected:
-    bool load(char* error, const uint8_t* from_ptr, size_t size);
-    bool load_elf_header(char* error, const uint8_t* from_ptr, size_t size);
+    // Bytes of the file being loaded: an open file read piece by piece, or a
+    // file in memory.
+    class source {
+    public:
+        source(int fd, uint64_t size) : m_fd(fd), m_size(size) {}
+        source(const uint8_t* bytes, uint64_t size) : m_bytes(bytes), m_size(size) {}
+        uint64_t size() const { return m_size; }
+        // n bytes from the offset (checked against size() by the caller);
+        // false when the file gives fewer.
+        bool read(uint64_t offset, void* out, size_t n) const;
+
+    private:
+        int m_fd = -1;
+        const uint8_t* m_bytes = nullptr;
+        uint64_t m_size = 0;
+    };
+
+    // Memory that a load may still take (see MAX_LOAD_BYTES).
+    bool take_load_bytes(uint64_t bytes);
+
+    void begin_load();
+    bool end_load(bool ok);
+    bool get_symbol_name(uint32_t address, bool code_not_data, char** name, uint32_t* base_address, uint32_t* size);
+
+    bool load_from(char* error, const source& src);
+    bool load(char* error, const source& src);
+    bool load_elf_header(char* error, const source& src);
     void load_Elf32_Phdr(const uint8_t* p, Elf32_Phdr& ph) const;
     void load_Elf32_Shdr(const uint8_t* p, Elf32_Shdr& sh) const;
-    bool load_segment(char* error, uint32_t s, const uint8_t* from_ptr, size_t size);
-    bool load_section(char* error, uint32_t s, const uint8_t* from_ptr, size_t size);
+    bool load_segments(char* error, const source& src);
+    bool load_sections(char* error, const source& src);
+    bool read_string_table(char* error, const source& src, uint32_t s, large_array<char>& out);
     void get_Elf32_sym(const uint8_t* p, Elf32_Sym& sym) const;
-    bool create_tables(char* error);
+    bool create_tables(char* error, const source& src);
+    bool sort_tables(char* error, large_array<table_entry_st>&& functions, large_array<table_entry_st>&& data);
     void remove_overlapping_functions();
     static bool check_table_entry(uint32_t address, const table_entry_st& entry);
     // Index of the entry that holds the address, -1 when none.
     int64_t search_table(uint32_t address, bool code_not_data);
     // True when no address is held by two entries of an address-sorted table.
-    static bool entries_disjoint(const std::vector<table_entry_st>& table);
+    static bool entries_disjoint(const large_array<table_entry_st>& table);
     bool search_table_name(const char* name, bool code_not_data, uint32_t* address, uint32_t* size) const;
+    // Text of a table entry's name.
+    const char* name_of(const table_entry_st& e) const {
+        return e.name < m_strings.size() ? m_strings.data() + e.name
+                                         : m_cut_names.data() + (e.name - m_strings.size());
+    }
+
+    // Answers of the walk from the last hit over an address table whose entries
+    // overlap, without walking: per block of entries the largest end of their
+    // ranges, and a tree of maxima over the blocks. The walk visits the entries
+    // in a fixed order from the last hit; the first one of that order holding the
+    // address is the first (or last) holder in an index range, which the tree
+    // finds in logarithmic time.
+    class overlap_index {
+    public:
+        static constexpr uint32_t BLOCK = 16;
+        bool build(const large_array<table_entry_st>& table);
+        void reset();
+        // First (last) index in [lo, hi] whose entry holds the address; -1 when
+        // none. Every entry up to hi starts at or below the address.
+        int64_t first_holder(const large_array<table_entry_st>& table, uint64_t lo, uint64_t hi, uint32_t a) const;
+        int64_t last_holder(const large_array<table_entry_st>& table, uint64_t lo, uint64_t hi, uint32_t a) const;
+        static uint64_t bytes_for(size_t entries);
+
+    private:
+        int64_t first_block(uint64_t node, uint64_t node_lo, uint64_t node_hi, uint64_t lo, uint64_t hi,
+                            uint32_t a) const;
+        int64_t last_block(uint64_t node, uint64_t node_lo, uint64_t node_hi, uint64_t lo, uint64_t hi,
+                           uint32_t a) const;
+        large_array<uint64_t> m_tree;  // node 1 is the root; leaf b at m_leaves + b
+        uint64_t m_leaves = 0;
+    };
     const uint8_t* find_code(uint32_t addr, uint32_t* bytes_left);
     void destroy_sections();
     void destroy_segments();
@@ -205,18 +282,27 @@ protected:
     bool m_use_elf_paddr = true;
     std::string m_filename;
     header m_elf_header;
-    // Segment images come from calloc: zero-filled parts cost no memory until touched.
-    struct free_delete {
-        void operator()(uint8_t* p) const { std::free(p); }
-    };
-    std::vector<std::unique_ptr<uint8_t[], free_delete>> m_segment;
-    std::vector<std::unique_ptr<uint8_t[]>> m_section;
+    // Segment images: zero-filled parts of large images cost no memory until touched.
+    std::vector<large_array<uint8_t>> m_segment;
+    // The string tables kept: the first one (section names, get_sh_name) and the one
+    // the symbol table links to (symbol names), each once.
+    large_array<char> m_first_strings;
+    large_array<char> m_strings;
+    // Texts of the names that are cut, after the string table in the name references.
+    std::vector<char> m_cut_names;
+    bool m_first_strings_are_symbol_strings = false;
     uint32_t m_first_string_table = 0;
     uint32_t m_symbol_table = 0;
-    std::vector<table_entry_st> m_function_table;
-    std::vector<table_entry_st> m_data_table;
-    std::vector<table_entry_st> m_function_name_table;
-    std::vector<table_entry_st> m_data_name_table;
+    large_array<table_entry_st> m_function_table;
+    large_array<table_entry_st> m_data_table;
+    // Every function symbol in file order, and their indices in name order.
+    large_array<table_entry_st> m_functions;
+    large_array<uint32_t> m_function_name_table;
+    // Indices into m_data_table in name order, equal names in address order.
+    large_array<uint32_t> m_data_name_table;
+    overlap_index m_function_overlaps;
+    overlap_index m_data_overlaps;
+    uint64_t m_load_bytes_left = 0;
     int32_t mCacheGdpfaSegment = -1;
     uint32_t mCacheGdpfaSegmentAddrStart = 0;
     uint32_t mCacheGdpfaSegmentAddrEnd = 0;

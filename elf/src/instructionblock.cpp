@@ -1,5 +1,6 @@
 #include "instructionblock.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,7 +13,7 @@ const decode_table k_no_tables_entry;
 
 InstructionBlock::InstructionBlock(tricore_implementation_enum implementation)
     : m_implementation(TC_UNDEF), m_instructions_setup(false), m_has_cop2(false), m_has_cop3(false) {
-    m_sec_base.fill(-1);
+    m_opcode_flat.assign(1, 0);
     m_illegal = &k_no_tables_entry;
     try {
         setup_instructions(implementation);
@@ -28,7 +29,7 @@ InstructionBlock::~InstructionBlock() { clear_instruction_maps(); }
 void InstructionBlock::clear_instruction_maps() {
     // Drop the flat copies first: they point into the maps.
     m_decode_fast.fill(nullptr);
-    m_prim_fast.fill(nullptr);
+    m_slice.fill(opcode_slice{});
     m_illegal = &k_no_tables_entry;
     m_decode_map.clear();
     m_prim_opc_map.clear();
@@ -41,9 +42,6 @@ void InstructionBlock::setup_instructions(tricore_implementation_enum new_implem
     // A new version starts from an empty secondary map, so no row of the version before
     // can survive the change.
     m_sec_opc_map.clear();
-    m_sec_flat.clear();
-    m_sec_base.fill(-1);
-    m_sec_size.fill(0);
 
     setup_instructions_shared();
     setup_primary_opc_table_shared();
@@ -194,29 +192,44 @@ void InstructionBlock::build_fast_lookup() {
     }
     m_illegal = m_decode_fast[0] != nullptr ? m_decode_fast[0] : &k_no_tables_entry;
 
-    m_prim_fast.fill(nullptr);
+    // Slot 0 answers every primary without rows.
+    m_slice.fill(opcode_slice{});
+    m_opcode_flat.assign(1, 0);
     for (const auto& [op1, row] : m_prim_opc_map) {
-        if (op1 < 256) m_prim_fast[op1] = row.get();
-    }
-
-    // One dense slice of the secondary map per primary with an operation field, as large as
-    // the keys that primary can produce.
-    m_sec_flat.clear();
-    m_sec_base.fill(-1);
-    m_sec_size.fill(0);
-    for (uint32_t op1 = 0; op1 < 256; ++op1) {
-        const prim_opc_table* p = m_prim_fast[op1];
-        if (p == nullptr || p->secondary_opcode != SecondaryOpcode) continue;
-        uint32_t max_key = static_cast<uint32_t>(p->op2_mask);
-        if (op1 == 0x4B || op1 == 0x6B) max_key |= 0x3000u;
-        const uint32_t size = max_key + 1;
-        m_sec_base[op1] = static_cast<int32_t>(m_sec_flat.size());
-        m_sec_size[op1] = size;
-        m_sec_flat.resize(m_sec_flat.size() + size, 0);
+        if (op1 >= 256) continue;
+        opcode_slice& s = m_slice[op1];
+        s.base = static_cast<uint32_t>(m_opcode_flat.size());
+        if (row->secondary_opcode != SecondaryOpcode) {
+            m_opcode_flat.push_back(static_cast<uint32_t>(row->virtual_opcode));
+            continue;
+        }
+        s.op2_shift = static_cast<uint8_t>(static_cast<uint32_t>(row->op2_shift) & 31u);
+        s.op2_mask = static_cast<uint32_t>(row->op2_mask);
+        const bool cop_primary = (op1 == 0x4B || op1 == 0x6B);
+        if (cop_primary) {
+            s.cop_mask = 3;
+            s.cop_shift = static_cast<uint8_t>(std::bit_width(s.op2_mask));
+        }
+        const uint64_t largest_key = uint64_t(s.op2_mask) | (uint64_t(s.cop_mask) << s.cop_shift);
+        const uint64_t size = largest_key + 1;
+        m_opcode_flat.resize(m_opcode_flat.size() + size, 0);
         auto it = m_sec_opc_map.find(op1);
-        if (it == m_sec_opc_map.end()) continue;
-        for (const auto& [key, vop] : it->second) {
-            if (key < size) m_sec_flat[static_cast<uint32_t>(m_sec_base[op1]) + key] = static_cast<uint16_t>(vop);
+        if (it != m_sec_opc_map.end()) {
+            for (const auto& [key, vop] : it->second) {
+                // Keys the word cannot produce are never looked up.
+                const uint32_t op2 = cop_primary ? key & ~(3u << COP_TO_SEC_OPC_SHIFT) : key;
+                if (op2 > s.op2_mask) continue;
+                const uint32_t cop = cop_primary ? (key >> COP_TO_SEC_OPC_SHIFT) & 3u : 0;
+                m_opcode_flat[s.base + (op2 | cop << s.cop_shift)] = vop;
+            }
+        }
+        if (cop_primary) {
+            for (uint32_t cop = 0; cop < 4; ++cop) {
+                for (uint32_t op2 = 0; op2 <= s.op2_mask; ++op2) {
+                    uint32_t& slot = m_opcode_flat[s.base + (op2 | cop << s.cop_shift)];
+                    if (slot == 0) slot = coprocessor_fallback(op1, cop);
+                }
+            }
         }
     }
 }

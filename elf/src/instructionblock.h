@@ -113,20 +113,9 @@ public:
     // Virtual opcode of an instruction word (the first 32 bits at the instruction address);
     // 0 when the tables do not define the word.
     uint32_t get_virtual_opc(uint32_t instr) const {
-        const prim_opc_table* p = m_prim_fast[instr & 0xFFu];
-        if (p == nullptr) return 0;
-        if (p->secondary_opcode != SecondaryOpcode) return static_cast<uint32_t>(p->virtual_opcode);
-        const uint32_t op1 = instr & 0xFFu;
-        uint32_t key = (instr >> (static_cast<uint32_t>(p->op2_shift) & 31u)) & static_cast<uint32_t>(p->op2_mask);
-        const bool cop_primary = (op1 == 0x4B || op1 == 0x6B);
-        uint32_t cop = 0;
-        if (cop_primary) {
-            cop = (instr >> 16) & 3u;
-            key |= (cop << COP_TO_SEC_OPC_SHIFT) & 0x3000u;
-        }
-        const uint32_t vop = sec_lookup(op1, key);
-        if (!cop_primary || vop != 0) return vop;
-        return coprocessor_fallback(op1, cop);
+        const opcode_slice& s = m_slice[instr & 0xFFu];
+        const uint32_t key = ((instr >> s.op2_shift) & s.op2_mask) | (((instr >> 16) & s.cop_mask) << s.cop_shift);
+        return m_opcode_flat[s.base + key];
     }
 
     // Entry of a virtual opcode; the illegal entry when the key has none. Never null.
@@ -180,11 +169,6 @@ private:
     void add_secondary_rows(const instr_table_set& set);
     void build_fast_lookup();
 
-    uint32_t sec_lookup(uint32_t op1, uint32_t key) const {
-        const int32_t base = m_sec_base[op1];
-        if (base < 0 || key >= m_sec_size[op1]) return 0;
-        return m_sec_flat[static_cast<uint32_t>(base) + key];
-    }
     uint32_t coprocessor_fallback(uint32_t op1, uint32_t cop) const;
 
     tricore_implementation_enum m_implementation;
@@ -196,13 +180,21 @@ private:
     bool m_has_cop3;
 
     // Flat copies of the three maps for the decode path (rebuilt after every set-up): no
-    // tree walk per instruction.
+    // tree walk and no branch per instruction.
     const decode_table* m_illegal = nullptr;  // entry 0; never null once constructed
     std::array<const decode_table*, MAX_VIRTUAL_OPCODES> m_decode_fast{};
-    std::array<const prim_opc_table*, 256> m_prim_fast{};
-    std::array<int32_t, 256> m_sec_base{};
-    std::array<uint32_t, 256> m_sec_size{};
-    std::vector<uint16_t> m_sec_flat;
+    // Per primary opcode, its part of m_opcode_flat: the virtual opcode of every value of its
+    // operation field (and coprocessor number), with the coprocessor fall-backs filled in. A
+    // primary without operation field has one slot, a primary without rows the shared slot 0.
+    struct opcode_slice {
+        uint32_t base = 0;
+        uint32_t op2_mask = 0;
+        uint32_t cop_mask = 0;  // 3 for the coprocessor primaries 0x4B and 0x6B
+        uint8_t op2_shift = 0;
+        uint8_t cop_shift = 0;  // the coprocessor number stands above the operation field
+    };
+    std::array<opcode_slice, 256> m_slice{};
+    std::vector<uint32_t> m_opcode_flat;
 };
 
 #endif

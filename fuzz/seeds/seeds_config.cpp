@@ -33,6 +33,11 @@ void config_record_seeds(const std::filesystem::path& root)
         CMcdsConfigRegs& m = *Mcr;
         (void)m.allocate_ob(MCTRL_OPOINT_CPU0);
         (void)m.allocate_ob(MCTRL_OPOINT_CPU1);
+        // RC1 has neither on a POB: CPUcs and a bus point give its seeds observed points.
+        if (des->aurix_gen == MKDT_RC1) {
+            (void)m.allocate_ob(MCTRL_OPOINT_CPUCS);
+            (void)m.allocate_ob(MCTRL_OPOINT_DMA1M0);
+        }
         // 64 KB from the start of the trace memory, circular, trigger at 60 %.
         const mctrl_recbuf_ctrl_st rc = {0, 64, 0, MCTRL_RECBUF_CIRCULAR, MCTRL_TRITRA_60, MCTRL_RECBUF_TCM};
         m.set_recbuf(&rc);

@@ -1,11 +1,12 @@
-// Trigger-bus part of the third-generation and RC1 models.
+// Trigger-bus part of the third-generation and RC1 models: the implementation both
+// classes share, and the third generation's own question whether the bus is in use.
 #include "mcds_config_otgb_a3g.h"
 
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
-const char* const CMcdsConfigOtgbA3g::mSocRegName[RS_SOC_REG_NUM] = {
+const char* const CMcdsConfigOtgbA3gRc1::mSocRegName[RS_SOC_REG_NUM] = {
     "CBS_OMISP",        "CBS_OMISN",        "INT_OCS",          "INT_OIXMS",        "INT_OIXS0",
     "INT_OIXS1",        "INT_OIT",          "DMA0_OTSS",        "DMA1_OTSS",        "SMU_OCS",
     "ADC_OCSTM",        "PMS_OTSS",         "PMS_OTSC0",        "PMS_OTSC1",        "ERAY0_OTSS",
@@ -100,9 +101,9 @@ bool endsWith(const char* s, const char* tail)
 constexpr uint32_t AURIX_GEN_A3G = 3;
 }  // namespace
 
-CMcdsConfigOtgbA3g::CMcdsConfigOtgbA3g() : CMcdsConfigOtgbCore(mSocRegName, RS_SOC_REG_NUM, RS_SOC_CBS_OMISP, RS_SOC_CBS_OMISN) {}
+CMcdsConfigOtgbA3gRc1::CMcdsConfigOtgbA3gRc1() : CMcdsConfigOtgbCore(mSocRegName, RS_SOC_REG_NUM, RS_SOC_CBS_OMISP, RS_SOC_CBS_OMISN) {}
 
-uint32_t CMcdsConfigOtgbA3g::mGetWriteProtectionMask(const char* reg_name) const
+uint32_t CMcdsConfigOtgbA3gRc1::mGetWriteProtectionMask(const char* reg_name) const
 {
     if (endsWith(reg_name, "_OCS")) return 0x8;
     if (endsWith(reg_name, "_OTSS")) {
@@ -118,7 +119,7 @@ uint32_t CMcdsConfigOtgbA3g::mGetWriteProtectionMask(const char* reg_name) const
 // Encoding
 // ---------------------------------------------------------------------------
 
-void CMcdsConfigOtgbA3g::mSetOtgbCtrl_SDMA(const mctrl_otgb_ctrl_st* oc)
+void CMcdsConfigOtgbA3gRc1::mSetOtgbCtrl_SDMA(const mctrl_otgb_ctrl_st* oc)
 {
     const uint32_t h = mcr_otgb_ctrl_find_tgs16(oc, MCTRL_OTGB_SRC_DMA);
     if (h > 1) return;
@@ -127,7 +128,7 @@ void CMcdsConfigOtgbA3g::mSetOtgbCtrl_SDMA(const mctrl_otgb_ctrl_st* oc)
     mSetModuleReg(oc->otgb16[h].instance == 0 ? RS_SOC_SDMA0_OTSS : RS_SOC_SDMA1_OTSS, h, 14, tgs);
 }
 
-void CMcdsConfigOtgbA3g::mSetOtgbCtrl_INT(const mctrl_otgb_ctrl_st* oc)
+void CMcdsConfigOtgbA3gRc1::mSetOtgbCtrl_INT(const mctrl_otgb_ctrl_st* oc)
 {
     for (uint32_t h = 0; h < 2; ++h) {
         const mctrl_otgb16_ctrl_st& half = oc->otgb16[h];
@@ -165,15 +166,15 @@ void CMcdsConfigOtgbA3g::mSetOtgbCtrl_INT(const mctrl_otgb_ctrl_st* oc)
     }
 }
 
-void CMcdsConfigOtgbA3g::mSetOtgbCtrl_SMU(const mctrl_otgb_ctrl_st* oc) { mSetOtgbCtrl_SingleHalf(oc, MCTRL_OTGB_SRC_SMU, RS_SOC_SMU_OCS); }
+void CMcdsConfigOtgbA3gRc1::mSetOtgbCtrl_SMU(const mctrl_otgb_ctrl_st* oc) { mSetOtgbCtrl_SingleHalf(oc, MCTRL_OTGB_SRC_SMU, RS_SOC_SMU_OCS); }
 
-void CMcdsConfigOtgbA3g::mSetOtgbCtrl_SingleHalf(const mctrl_otgb_ctrl_st* oc, mctrl_otgb_src_et src, uint16_t sel)
+void CMcdsConfigOtgbA3gRc1::mSetOtgbCtrl_SingleHalf(const mctrl_otgb_ctrl_st* oc, mctrl_otgb_src_et src, uint16_t sel)
 {
     const uint32_t h = mcr_otgb_ctrl_find_tgs16(oc, src);
     if (h <= 1) mSetModuleReg(sel, h, 2, tgsOf(src, oc->otgb16[h].ts16));
 }
 
-void CMcdsConfigOtgbA3g::mSetOtgbCtrl_PMS(const mctrl_otgb_ctrl_st* oc)
+void CMcdsConfigOtgbA3gRc1::mSetOtgbCtrl_PMS(const mctrl_otgb_ctrl_st* oc)
 {
     if (mGeneration() != AURIX_GEN_A3G) return;
     for (uint32_t h = 0; h < 2; ++h) {
@@ -199,7 +200,7 @@ void CMcdsConfigOtgbA3g::mSetOtgbCtrl_PMS(const mctrl_otgb_ctrl_st* oc)
     }
 }
 
-void CMcdsConfigOtgbA3g::mSetOtgbCtrl_ADC(const mctrl_otgb_ctrl_st* oc)
+void CMcdsConfigOtgbA3gRc1::mSetOtgbCtrl_ADC(const mctrl_otgb_ctrl_st* oc)
 {
     const uint32_t h = mcr_otgb_ctrl_find_tgs16(oc, MCTRL_OTGB_SRC_ADC);
     if (h > 1) return;
@@ -214,7 +215,7 @@ void CMcdsConfigOtgbA3g::mSetOtgbCtrl_ADC(const mctrl_otgb_ctrl_st* oc)
     if (tgs != 0) mSetOtgbOmispOmisn(h, 0xFFFF, 0xFFFF);
 }
 
-void CMcdsConfigOtgbA3g::mSetOtgbCtrl_ERAY(const mctrl_otgb_ctrl_st* oc)
+void CMcdsConfigOtgbA3gRc1::mSetOtgbCtrl_ERAY(const mctrl_otgb_ctrl_st* oc)
 {
     for (uint32_t h = 0; h < 2; ++h) {
         const mctrl_otgb16_ctrl_st& half = oc->otgb16[h];
@@ -225,7 +226,7 @@ void CMcdsConfigOtgbA3g::mSetOtgbCtrl_ERAY(const mctrl_otgb_ctrl_st* oc)
     }
 }
 
-void CMcdsConfigOtgbA3g::mSetOtgbCtrl_CAN(const mctrl_otgb_ctrl_st* oc)
+void CMcdsConfigOtgbA3gRc1::mSetOtgbCtrl_CAN(const mctrl_otgb_ctrl_st* oc)
 {
     for (uint32_t h = 0; h < 2; ++h) {
         const mctrl_otgb16_ctrl_st& half = oc->otgb16[h];
@@ -235,7 +236,7 @@ void CMcdsConfigOtgbA3g::mSetOtgbCtrl_CAN(const mctrl_otgb_ctrl_st* oc)
     }
 }
 
-void CMcdsConfigOtgbA3g::mSetOtgbCtrl_HSSL(const mctrl_otgb_ctrl_st* oc)
+void CMcdsConfigOtgbA3gRc1::mSetOtgbCtrl_HSSL(const mctrl_otgb_ctrl_st* oc)
 {
     for (uint32_t h = 0; h < 2; ++h) {
         const mctrl_otgb16_ctrl_st& half = oc->otgb16[h];
@@ -245,7 +246,7 @@ void CMcdsConfigOtgbA3g::mSetOtgbCtrl_HSSL(const mctrl_otgb_ctrl_st* oc)
     }
 }
 
-void CMcdsConfigOtgbA3g::mSetOtgbCtrl_HSCT(const mctrl_otgb_ctrl_st* oc)
+void CMcdsConfigOtgbA3gRc1::mSetOtgbCtrl_HSCT(const mctrl_otgb_ctrl_st* oc)
 {
     for (uint32_t h = 0; h < 2; ++h) {
         const mctrl_otgb16_ctrl_st& half = oc->otgb16[h];
@@ -255,7 +256,7 @@ void CMcdsConfigOtgbA3g::mSetOtgbCtrl_HSCT(const mctrl_otgb_ctrl_st* oc)
     }
 }
 
-void CMcdsConfigOtgbA3g::mSetIos(const mctrl_otgb16_ctrl_st& half, uint16_t sel_otbu0, uint16_t sel_otsc0)
+void CMcdsConfigOtgbA3gRc1::mSetIos(const mctrl_otgb16_ctrl_st& half, uint16_t sel_otbu0, uint16_t sel_otsc0)
 {
     const mctrl_otgb_param_ios_st& p = half.param.a3g.gtm_ios;
     if (half.param.reset) {
@@ -273,7 +274,7 @@ void CMcdsConfigOtgbA3g::mSetIos(const mctrl_otgb16_ctrl_st& half, uint16_t sel_
                              (p.b1hmi << 28));
 }
 
-void CMcdsConfigOtgbA3g::mSetOtgbCtrl_GTM(const mctrl_otgb_ctrl_st* oc)
+void CMcdsConfigOtgbA3gRc1::mSetOtgbCtrl_GTM(const mctrl_otgb_ctrl_st* oc)
 {
     for (uint32_t h = 0; h < 2; ++h) {
         const mctrl_otgb16_ctrl_st& half = oc->otgb16[h];
@@ -284,7 +285,7 @@ void CMcdsConfigOtgbA3g::mSetOtgbCtrl_GTM(const mctrl_otgb_ctrl_st* oc)
     }
 }
 
-void CMcdsConfigOtgbA3g::mSetOtgbCtrl_EGTM(const mctrl_otgb_ctrl_st* oc)
+void CMcdsConfigOtgbA3gRc1::mSetOtgbCtrl_EGTM(const mctrl_otgb_ctrl_st* oc)
 {
     for (uint32_t h = 0; h < 2; ++h) {
         const mctrl_otgb16_ctrl_st& half = oc->otgb16[h];
@@ -295,7 +296,7 @@ void CMcdsConfigOtgbA3g::mSetOtgbCtrl_EGTM(const mctrl_otgb_ctrl_st* oc)
     }
 }
 
-void CMcdsConfigOtgbA3g::mSetOtgbCtrl_PCI(const mctrl_otgb_ctrl_st* oc)
+void CMcdsConfigOtgbA3gRc1::mSetOtgbCtrl_PCI(const mctrl_otgb_ctrl_st* oc)
 {
     for (uint32_t h = 0; h < 2; ++h) {
         const mctrl_otgb16_ctrl_st& half = oc->otgb16[h];
@@ -305,7 +306,7 @@ void CMcdsConfigOtgbA3g::mSetOtgbCtrl_PCI(const mctrl_otgb_ctrl_st* oc)
     }
 }
 
-void CMcdsConfigOtgbA3g::set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl)
+void CMcdsConfigOtgbA3gRc1::set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl)
 {
     mClearForSet();
     if (otgb_ctrl == nullptr) return;
@@ -331,7 +332,7 @@ void CMcdsConfigOtgbA3g::set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl)
 // Decoding
 // ---------------------------------------------------------------------------
 
-void CMcdsConfigOtgbA3g::mGetOtgbCtrl_INT(mctrl_otgb_ctrl_st* oc) const
+void CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_INT(mctrl_otgb_ctrl_st* oc) const
 {
     if (!mSocRegValid[RS_SOC_INT_OCS]) return;
     const uint32_t v = mSocReg[RS_SOC_INT_OCS];
@@ -362,7 +363,7 @@ void CMcdsConfigOtgbA3g::mGetOtgbCtrl_INT(mctrl_otgb_ctrl_st* oc) const
     }
 }
 
-void CMcdsConfigOtgbA3g::mGetOtgbCtrl_SDMA(mctrl_otgb_ctrl_st* oc) const
+void CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_SDMA(mctrl_otgb_ctrl_st* oc) const
 {
     for (uint16_t i = 0; i < 2; ++i) {
         uint32_t tgs = 0;
@@ -374,14 +375,14 @@ void CMcdsConfigOtgbA3g::mGetOtgbCtrl_SDMA(mctrl_otgb_ctrl_st* oc) const
     }
 }
 
-void CMcdsConfigOtgbA3g::mGetOtgbCtrl_SMU(mctrl_otgb_ctrl_st* oc) const
+void CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_SMU(mctrl_otgb_ctrl_st* oc) const
 {
     uint32_t tgs = 0;
     if (mctrl_otgb16_ctrl_st* half = mGetModuleHalf(oc, RS_SOC_SMU_OCS, 3, 2, MCTRL_OTGB_SRC_SMU, &tgs))
         half->ts16 = tsOf(MCTRL_OTGB_SRC_SMU, tgs);
 }
 
-void CMcdsConfigOtgbA3g::mGetOtgbCtrl_TMADC(mctrl_otgb_ctrl_st* oc) const
+void CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_TMADC(mctrl_otgb_ctrl_st* oc) const
 {
     uint32_t tgs = 0;
     mctrl_otgb16_ctrl_st* half = mGetModuleHalf(oc, RS_SOC_TMADC_OCSTM, 3, 2, MCTRL_OTGB_SRC_ADC, &tgs);
@@ -397,7 +398,7 @@ void CMcdsConfigOtgbA3g::mGetOtgbCtrl_TMADC(mctrl_otgb_ctrl_st* oc) const
     }
 }
 
-void CMcdsConfigOtgbA3g::mGetPerHalf(mctrl_otgb_ctrl_st* oc, uint16_t sel, uint32_t width_mask, mctrl_otgb_src_et src,
+void CMcdsConfigOtgbA3gRc1::mGetPerHalf(mctrl_otgb_ctrl_st* oc, uint16_t sel, uint32_t width_mask, mctrl_otgb_src_et src,
                                      uint16_t instance, mctrl_otgb_ts16_et (*ts)(uint32_t)) const
 {
     if (!mSocRegValid[sel]) return;
@@ -412,7 +413,7 @@ void CMcdsConfigOtgbA3g::mGetPerHalf(mctrl_otgb_ctrl_st* oc, uint16_t sel, uint3
     }
 }
 
-void CMcdsConfigOtgbA3g::mGetOtgbCtrl_PMS(mctrl_otgb_ctrl_st* oc) const
+void CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_PMS(mctrl_otgb_ctrl_st* oc) const
 {
     if (mGeneration() != AURIX_GEN_A3G) return;
     mGetPerHalf(oc, RS_SOC_PMS_OTSS, 0xF, MCTRL_OTGB_SRC_PMS, 0, tsPms);
@@ -430,13 +431,13 @@ void CMcdsConfigOtgbA3g::mGetOtgbCtrl_PMS(mctrl_otgb_ctrl_st* oc) const
     }
 }
 
-void CMcdsConfigOtgbA3g::mGetOtgbCtrl_ERAY(mctrl_otgb_ctrl_st* oc) const
+void CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_ERAY(mctrl_otgb_ctrl_st* oc) const
 {
     mGetPerHalf(oc, RS_SOC_ERAY0_OTSS, 3, MCTRL_OTGB_SRC_ERAY, 0, tsEray);
     mGetPerHalf(oc, RS_SOC_ERAY1_OTSS, 3, MCTRL_OTGB_SRC_ERAY, 1, tsEray);
 }
 
-void CMcdsConfigOtgbA3g::mGetOtgbCtrl_CAN(mctrl_otgb_ctrl_st* oc) const
+void CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_CAN(mctrl_otgb_ctrl_st* oc) const
 {
     for (uint16_t i = 0; i < 5; ++i) {
         uint32_t tgs = 0;
@@ -448,7 +449,7 @@ void CMcdsConfigOtgbA3g::mGetOtgbCtrl_CAN(mctrl_otgb_ctrl_st* oc) const
     }
 }
 
-void CMcdsConfigOtgbA3g::mGetOtgbCtrl_HSSL(mctrl_otgb_ctrl_st* oc) const
+void CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_HSSL(mctrl_otgb_ctrl_st* oc) const
 {
     for (uint16_t i = 0; i < 2; ++i) {
         uint32_t tgs = 0;
@@ -460,7 +461,7 @@ void CMcdsConfigOtgbA3g::mGetOtgbCtrl_HSSL(mctrl_otgb_ctrl_st* oc) const
     }
 }
 
-void CMcdsConfigOtgbA3g::mGetOtgbCtrl_HSCT(mctrl_otgb_ctrl_st* oc) const
+void CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_HSCT(mctrl_otgb_ctrl_st* oc) const
 {
     for (uint16_t i = 0; i < 2; ++i) {
         uint32_t tgs = 0;
@@ -472,7 +473,7 @@ void CMcdsConfigOtgbA3g::mGetOtgbCtrl_HSCT(mctrl_otgb_ctrl_st* oc) const
     }
 }
 
-void CMcdsConfigOtgbA3g::mGetIos(mctrl_otgb16_ctrl_st* half, uint16_t sel_otbu0, uint16_t sel_otsc0) const
+void CMcdsConfigOtgbA3gRc1::mGetIos(mctrl_otgb16_ctrl_st* half, uint16_t sel_otbu0, uint16_t sel_otsc0) const
 {
     mctrl_otgb_param_ios_st& p = half->param.a3g.gtm_ios;
     half->param.num_param = 16;
@@ -490,7 +491,7 @@ void CMcdsConfigOtgbA3g::mGetIos(mctrl_otgb16_ctrl_st* half, uint16_t sel_otbu0,
     for (uint32_t k = 0; k < 8; ++k) *f[k] = (v >> (4 * k)) & ((k & 1) ? 0xFu : 7u);
 }
 
-void CMcdsConfigOtgbA3g::mGetOtgbCtrl_GTM(mctrl_otgb_ctrl_st* oc) const
+void CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_GTM(mctrl_otgb_ctrl_st* oc) const
 {
     mGetPerHalf(oc, RS_SOC_GTM_OTSS, 0xF, MCTRL_OTGB_SRC_GTM, 0, tsGtm);
     for (auto& half : oc->otgb16)
@@ -498,7 +499,7 @@ void CMcdsConfigOtgbA3g::mGetOtgbCtrl_GTM(mctrl_otgb_ctrl_st* oc) const
             mGetIos(&half, RS_SOC_GTM_OTBU0T, RS_SOC_GTM_OTSC0);
 }
 
-void CMcdsConfigOtgbA3g::mGetOtgbCtrl_EGTM(mctrl_otgb_ctrl_st* oc) const
+void CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_EGTM(mctrl_otgb_ctrl_st* oc) const
 {
     mGetPerHalf(oc, RS_SOC_EGTM_OTSS, 0xF, MCTRL_OTGB_SRC_EGTM, 0, tsEgtm);
     for (auto& half : oc->otgb16)
@@ -506,51 +507,51 @@ void CMcdsConfigOtgbA3g::mGetOtgbCtrl_EGTM(mctrl_otgb_ctrl_st* oc) const
             mGetIos(&half, RS_SOC_EGTM_OTBU0T, RS_SOC_EGTM_OTSC0);
 }
 
-void CMcdsConfigOtgbA3g::mGetOtgbCtrl_SBCU(mctrl_otgb_ctrl_st* oc) const
+void CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_SBCU(mctrl_otgb_ctrl_st* oc) const
 {
     uint32_t tgs = 0;
     if (mctrl_otgb16_ctrl_st* half = mGetModuleHalf(oc, RS_SOC_SBCU_OCS, 3, 2, MCTRL_OTGB_SRC_SBCU, &tgs))
         half->ts16 = tsOf(MCTRL_OTGB_SRC_SBCU, tgs);
 }
 
-void CMcdsConfigOtgbA3g::mGetOtgbCtrl_CBCU(mctrl_otgb_ctrl_st* oc) const
+void CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_CBCU(mctrl_otgb_ctrl_st* oc) const
 {
     uint32_t tgs = 0;
     if (mctrl_otgb16_ctrl_st* half = mGetModuleHalf(oc, RS_SOC_CBCU_OCS, 3, 2, MCTRL_OTGB_SRC_CBCU, &tgs))
         half->ts16 = tsOf(MCTRL_OTGB_SRC_CBCU, tgs);
 }
 
-void CMcdsConfigOtgbA3g::mGetOtgbCtrl_CSS(mctrl_otgb_ctrl_st* oc) const
+void CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_CSS(mctrl_otgb_ctrl_st* oc) const
 {
     uint32_t tgs = 0;
     if (mctrl_otgb16_ctrl_st* half = mGetModuleHalf(oc, RS_SOC_CSS_OCS, 1, 2, MCTRL_OTGB_SRC_CSS, &tgs))
         half->ts16 = MCTRL_OTGB_TS16_CSS;
 }
 
-void CMcdsConfigOtgbA3g::mGetOtgbCtrl_PCIE(mctrl_otgb_ctrl_st* oc) const
+void CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_PCIE(mctrl_otgb_ctrl_st* oc) const
 {
     mGetPerHalf(oc, RS_SOC_PCIE0_OTSS, 3, MCTRL_OTGB_SRC_PCIE, 0, tsPcie);
 }
 
-void CMcdsConfigOtgbA3g::mGetOtgbCtrl_PPUC(mctrl_otgb_ctrl_st* oc) const
+void CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_PPUC(mctrl_otgb_ctrl_st* oc) const
 {
     uint32_t tgs = 0;
     if (mctrl_otgb16_ctrl_st* half = mGetModuleHalf(oc, RS_SOC_PPUC0_OSTBC, 3, 2, MCTRL_OTGB_SRC_PPUC, &tgs))
         half->ts16 = tsOf(MCTRL_OTGB_SRC_PPUC, tgs);
 }
 
-void CMcdsConfigOtgbA3g::mDecode(mctrl_otgb_ctrl_st* otgb_ctrl) const
+void CMcdsConfigOtgbA3gRc1::mDecode(mctrl_otgb_ctrl_st* otgb_ctrl) const
 {
     std::memset(otgb_ctrl, 0, sizeof(*otgb_ctrl));
-    void (CMcdsConfigOtgbA3g::*const modules[])(mctrl_otgb_ctrl_st*) const = {
-        &CMcdsConfigOtgbA3g::mGetOtgbCtrl_INT,  &CMcdsConfigOtgbA3g::mGetOtgbCtrl_SDMA,
-        &CMcdsConfigOtgbA3g::mGetOtgbCtrl_SMU,  &CMcdsConfigOtgbA3g::mGetOtgbCtrl_TMADC,
-        &CMcdsConfigOtgbA3g::mGetOtgbCtrl_PMS,  &CMcdsConfigOtgbA3g::mGetOtgbCtrl_ERAY,
-        &CMcdsConfigOtgbA3g::mGetOtgbCtrl_CAN,  &CMcdsConfigOtgbA3g::mGetOtgbCtrl_HSSL,
-        &CMcdsConfigOtgbA3g::mGetOtgbCtrl_HSCT, &CMcdsConfigOtgbA3g::mGetOtgbCtrl_GTM,
-        &CMcdsConfigOtgbA3g::mGetOtgbCtrl_EGTM, &CMcdsConfigOtgbA3g::mGetOtgbCtrl_SBCU,
-        &CMcdsConfigOtgbA3g::mGetOtgbCtrl_CBCU, &CMcdsConfigOtgbA3g::mGetOtgbCtrl_CSS,
-        &CMcdsConfigOtgbA3g::mGetOtgbCtrl_PCIE, &CMcdsConfigOtgbA3g::mGetOtgbCtrl_PPUC};
+    void (CMcdsConfigOtgbA3gRc1::*const modules[])(mctrl_otgb_ctrl_st*) const = {
+        &CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_INT,  &CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_SDMA,
+        &CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_SMU,  &CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_TMADC,
+        &CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_PMS,  &CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_ERAY,
+        &CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_CAN,  &CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_HSSL,
+        &CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_HSCT, &CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_GTM,
+        &CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_EGTM, &CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_SBCU,
+        &CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_CBCU, &CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_CSS,
+        &CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_PCIE, &CMcdsConfigOtgbA3gRc1::mGetOtgbCtrl_PPUC};
     mctrl_otgb_ctrl_st scratch;
     for (auto module : modules) {
         std::memset(&scratch, 0, sizeof(scratch));
@@ -559,7 +560,7 @@ void CMcdsConfigOtgbA3g::mDecode(mctrl_otgb_ctrl_st* otgb_ctrl) const
     }
 }
 
-void CMcdsConfigOtgbA3g::get_otgb_ctrl(mctrl_otgb_ctrl_st* otgb_ctrl)
+void CMcdsConfigOtgbA3gRc1::get_otgb_ctrl(mctrl_otgb_ctrl_st* otgb_ctrl)
 {
     mDecode(otgb_ctrl);
     mCacheSources(otgb_ctrl);
@@ -578,7 +579,7 @@ bool CMcdsConfigOtgbA3g::is_used() const
 // Check of a control from outside
 // ---------------------------------------------------------------------------
 
-const char* CMcdsConfigOtgbA3g::check_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl, uint32_t device_type)
+const char* CMcdsConfigOtgbA3gRc1::check_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl, uint32_t device_type)
 {
     static char text[128];
     if (otgb_ctrl == nullptr) return "No trigger-bus control given";
@@ -602,7 +603,7 @@ const char* CMcdsConfigOtgbA3g::check_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_c
             return text;
         }
     }
-    CMcdsConfigOtgbA3g scratch;
+    CMcdsConfigOtgbA3gRc1 scratch;
     scratch.init(device_type);
     scratch.set_otgb_ctrl(otgb_ctrl);
     for (uint16_t sel = 0; sel < RS_SOC_REG_NUM; ++sel) {

@@ -2,6 +2,10 @@
 // through which sixteen kinds of module put their trigger sets on the two halves of the
 // on-chip trigger bus (half enables in the CBS), their encoding from and decoding into
 // the trigger-bus control record. Addresses come from the register names of the device.
+// CMcdsConfigOtgbA3gRc1 holds all of it; CMcdsConfigOtgbA3g, the member mOtgb of both
+// back-ends, adds whether the bus is in use, and CMcdsConfigOtgbRc1
+// (mcds_config_otgb_rc1.h) is the RC1 variant without that question. The PMS trigger
+// sets are encoded and decoded on third-generation devices only.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +15,7 @@
 #include "mcds_control.h"
 #include "orvo_lib.h"
 
-class CMcdsConfigOtgbA3g : public CMcdsConfigOtgbCore {
+class CMcdsConfigOtgbA3gRc1 : public CMcdsConfigOtgbCore {
 public:
     // Register selectors, in the order of mSocRegName (enumerators need not repeat the
     // register names: RS_SOC_SDMA0_OTSS is DMA0_OTSS).
@@ -64,13 +68,8 @@ public:
     };
     static_assert(RS_SOC_REG_NUM == MAX_SOC_REGS, "the core holds the whole table");
 
-    CMcdsConfigOtgbA3g();
-
     void get_otgb_ctrl(mctrl_otgb_ctrl_st* otgb_ctrl);
     void set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl);
-    // Whether the trigger bus is in use: a source on a half, or a half enabled, in the image
-    // (a loaded record counts as well as a setting).
-    bool is_used() const;
 
     // Checks a control before it is set on a device of this type: sources, trigger sets and
     // instances must have an encoding, and every register the control needs an address in the
@@ -78,8 +77,12 @@ public:
     // text of a static buffer).
     static const char* check_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl, uint32_t device_type);
 
-private:
+protected:
+    CMcdsConfigOtgbA3gRc1();
+
     void mDecode(mctrl_otgb_ctrl_st* oc) const;
+
+private:
     void mGetOtgbCtrl_INT(mctrl_otgb_ctrl_st* oc) const;
     void mGetOtgbCtrl_SDMA(mctrl_otgb_ctrl_st* oc) const;
     void mGetOtgbCtrl_SMU(mctrl_otgb_ctrl_st* oc) const;
@@ -117,4 +120,14 @@ private:
     uint32_t mGetWriteProtectionMask(const char* reg_name) const override;
 
     static const char* const mSocRegName[RS_SOC_REG_NUM];
+};
+
+// The trigger-bus part of the third-generation and RC1 back-ends (their member mOtgb).
+class CMcdsConfigOtgbA3g : public CMcdsConfigOtgbA3gRc1 {
+public:
+    CMcdsConfigOtgbA3g() = default;
+
+    // Whether the trigger bus is in use: a source on a half, or a half enabled, in the image
+    // (a loaded record counts as well as a setting).
+    bool is_used() const;
 };

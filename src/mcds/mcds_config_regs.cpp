@@ -202,7 +202,7 @@ bool CMcdsConfigRegs::check_device_type_matching(uint32_t device_type, bool is_m
 {
     const uint32_t version = mDeviceDes ? static_cast<uint32_t>(mDeviceDes->mcds_version) : 0;
     if ((device_type & FAMILY_MASK) == (mDeviceType & FAMILY_MASK)) {
-        if (!mIsMiniMcds && !is_minimcds) return version == 0x310 || version == 0x410 || version == 0x500;
+        if (!mIsMiniMcds && !is_minimcds) return version == 0x310 || version == 0x410 || version == 0x500 || version == 0x600;
         if (mIsMiniMcds && is_minimcds) return version == 0x320 || version == 0x420;
         return false;
     }
@@ -416,6 +416,14 @@ ORVO_API uint32_t orvo_mcdsc_compactize(orvo_mcdsc_st* mcdsc)
         mcdsc->hdr.vsi = num_reg;
     }
     return orvo_mcdsc_size(mcdsc);
+}
+
+bool mcr_backend_available(uint32_t mcds_version)
+{
+    switch (mcds_version) {
+    case 0x310: case 0x320: case 0x410: case 0x420: case 0x500: case 0x600: return true;
+    default: return false;
+    }
 }
 
 namespace {

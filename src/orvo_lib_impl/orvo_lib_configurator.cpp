@@ -238,7 +238,12 @@ ORVO_API orvo_return_et pelra_set_mcdsconfig(const orvo_mcdsc_st* mcdsc)
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     const char* text = nullptr;
-    const orvo_return_et ret = mcr_init_with_mcdsc(mcdsc, &text);
+    orvo_return_et ret = mcr_check_mcdsc(mcdsc, &text);
+    if (ret != ORVO_RET_SUCCESS) return fail(ret, text);  // the old model stays, with its names
+    // The record's trigger-bus registers, and every trigger-bus setting after it, are
+    // found by the register names of the record's own device, not of the one before.
+    RegName.init(mcdsc->hdr.device_type);
+    ret = mcr_init_with_mcdsc(mcdsc, &text);
     if (ret != ORVO_RET_SUCCESS) return fail(ret, text);
     return succeed();
 }

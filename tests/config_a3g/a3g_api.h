@@ -20,6 +20,8 @@ struct Pelra {
     A3G_FN(release_opoint);
     A3G_FN(set_recbuf);
     A3G_FN(get_recbuf);
+    A3G_FN(get_recbuf_with_delay);
+    A3G_FN(get_active_opoints);
     A3G_FN(set_recbuf_with_delay);
     A3G_FN(set_trg_delay);
     A3G_FN(get_trg_delay);

@@ -86,5 +86,6 @@ using cfgtest::TC39X_B;
 using orvo_test::otgbCtrl;
 constexpr uint32_t TC38X = 0x00206083;
 constexpr uint32_t TC4DX = 0x00225083;
+constexpr uint32_t RC1B3 = 0x00333083;
 
 }  // namespace filetest

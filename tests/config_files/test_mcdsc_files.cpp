@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 
+#include "../config_model/record_writer.h"
 #include "files_api.h"
 #include "tc39x_example.h"
 
@@ -111,6 +112,39 @@ void configureTc4dx()
     CFG(p.set_otgb_ctrl(&c));
 }
 
+// RC1 (from records only, pelra_init refuses the device): an RC1B3 record over a TC4Dx model,
+// then program and data trace of CPUcs on POB 5, status and data trace of DMA1M0 on POB 4, a
+// circular buffer, time stamps and a delayed trigger.
+void configureRc1b3()
+{
+    const Pelra& p = api();
+    ASSERT_EQ(p.init(RC1B3), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+    CFG(p.init(TC4DX));
+    const orvo_mcdsc_st rec = orvo_test::make_record(MCDS_DEVICE_TYPE_RC1, RC1B3, {{0xFA101010, 2}});
+    CFG(p.set_mcdsconfig(&rec));
+    mctrl_recbuf_ctrl_st rc{};
+    rc.mctrl_recbuf = MCTRL_RECBUF_CIRCULAR;
+    rc.mctrl_tritra = MCTRL_TRITRA_60;
+    CFG(p.set_recbuf(&rc));
+    CFG(p.set_mcx_time(MCTRL_TIME_TICKS));
+    CFG(p.setup_opoint(MCTRL_OPOINT_CPUCS));
+    CFG(p.setup_opoint(MCTRL_OPOINT_DMA1M0));
+    const pelra_ptu_ctrl_st ptu = orvo_test::tc39xExampleFlow();
+    CFG(p.settings.set_ptu_ctrl(MCTRL_OPOINT_CPUCS, &ptu));
+    const pelra_dtu_ctrl_st trig = orvo_test::tc39xExampleTrigger();
+    CFG(p.settings.set_dtu_ctrl(MCTRL_OPOINT_CPUCS, &trig));
+    pelra_dtu_ctrl_st dtu;
+    pelra_dtu_ctrl_st_init(&dtu);
+    dtu.tq.obdtm = MCTRL_OBDTM_A_RW;
+    dtu.tq.dtubmq = MCTRL_DTUBMQ_ONLY;
+    dtu.tq.busma = MCTRL_BUSMA_DMA1;
+    dtu.tq.busma_sub = 7;
+    CFG(p.settings.set_dtu_ctrl(MCTRL_OPOINT_DMA1M0, &dtu));
+    CFG(p.settings.set_dcu(MCTRL_OPOINT_DMA1M0, MCTRL_DIENC_ENABLED));
+    const mctrl_trg_delay_ctrl_st delay{MCTRL_DELAYED_TRG_CNT, 0x10000};
+    CFG(p.settings.set_trg_delay(&delay));
+}
+
 // One row per configuration: how to set it up, and the device the library is switched to
 // before the file is loaded back.
 struct RoundTrip {
@@ -124,6 +158,7 @@ const RoundTrip ROUND_TRIPS[] = {
     {"TC29x", configureTc29x, TC39X_B},
     {"TC38x miniMCDS", configureTc38x, TC39X_B},
     {"TC4Dx", configureTc4dx, TC29X},
+    {"RC1B3 set by record", configureRc1b3, TC39X_B},
 };
 
 // Configure, take the record, save the variant, switch device, load: the record of the same

@@ -430,7 +430,7 @@ TEST(ConfigRecord, BadRecordsAreRefusedAndKeepThePreviousModel)
         {"TC2D5ED", [](orvo_mcdsc_st& r) { r.hdr.device_type = 0x101DA083; }},
         {"unknown device", [](orvo_mcdsc_st& r) { r.hdr.device_type = 0x12345678; }},
         {"device without trace unit", [](orvo_mcdsc_st& r) { r.hdr.device_type = 0x00209083; }},
-        {"RC1 device (no back-end in this build)", [](orvo_mcdsc_st& r) { r.hdr.device_type = 0x00333083; }},
+        {"generic RC1 code (no descriptor)", [](orvo_mcdsc_st& r) { r.hdr.device_type = 0x0C10DD83; }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -428,9 +428,6 @@ TEST(ModelRecords, RefusedRecordLeavesMcrAsItWas)
     uint32_t v = 0;
     EXPECT_TRUE(Mcr->get_reg(0x14, &v));
     EXPECT_EQ(v, 5u);
-    // The factory of a back-end this build lacks refuses and leaves Mcr alone.
-    EXPECT_EQ(mcr_set_to_rc1(), nullptr);
-    EXPECT_EQ(Mcr, before);
 
     orvo_mcdsc_st good{};
     good.hdr.mcds_device = MCDS_DEVICE_TYPE_A1G_ED;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "../config_model/record_writer.h"
 #include "decoder_api_util.h"
 #include "quenta_host.h"
 #include "trace_block_writer.h"
@@ -106,6 +107,19 @@ TEST(DecoderHostC, EveryGenerationDecodesToTheEncoderRecordCount)
                   ORVO_RET_SUCCESS)
             << qhost_error();
         EXPECT_EQ(n, static_cast<int32_t>(t0.records + t1.records));
+    }
+    // RC1: a record (pelra_init refuses the device), one MCDS instance.
+    {
+        SCOPED_TRACE("RC1B3");
+        const orvo_mcdsc_st rec = orvo_test::make_record(MCDS_DEVICE_TYPE_RC1, 0x00333083, {{0xFA101010, 2}});
+        const Trace t = encoded(Gen::RC1, 9, 2000);
+        blockw::Writer w;
+        w.streams(t.bytes);
+        int32_t n = -1;
+        EXPECT_EQ(qhost_decode(&rec, 0, w.out.data(), w.num_blocks(), MCTRL_TDF_MTSC, QUENTA_DM_RAW, &n),
+                  ORVO_RET_SUCCESS)
+            << qhost_error();
+        EXPECT_EQ(n, static_cast<int32_t>(t.records));
     }
     qhost_clear();
     qhost_close();

@@ -160,7 +160,7 @@ public:
         };
         // Program headers.
         L.phoff = m_segments.empty() ? 0 : uint32_t(out.size());
-        out.resize(out.size() + 32 * m_segments.size(), 0);
+        out.insert(out.end(), 32 * m_segments.size(), 0);
         // Segment file bytes.
         for (const Segment& s : m_segments) {
             align(4);

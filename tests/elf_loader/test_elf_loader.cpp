@@ -27,10 +27,19 @@ namespace {
 // Exposes the tables for checks of their contents.
 struct Probe : ElfLoader {
     using ElfLoader::get_sh_name;
+    std::string name(const table_entry_st& e) const { return name_of(e); }
+    // The function symbols in name order.
+    std::vector<table_entry_st> function_names() const {
+        std::vector<table_entry_st> out;
+        for (uint32_t i : m_function_name_table) out.push_back(m_functions[i]);
+        return out;
+    }
     using ElfLoader::m_data_name_table;
     using ElfLoader::m_data_table;
     using ElfLoader::m_function_name_table;
     using ElfLoader::m_function_table;
+    using ElfLoader::mCacheSearchTableLastHitData;
+    using ElfLoader::mCacheSearchTableLastHitFunction;
 };
 
 std::string tmp_path(const std::string& name) {
@@ -81,6 +90,39 @@ ElfBuilder make_program() {
     b.add_object("counter", DATA_V, 4);
     b.add_object("buffer", DATA_V + 4, 0x1C, STB_LOCAL);
     return b;
+}
+
+// A file of `count` global functions of 4 bytes (function i at 0x80000000 + 4 * i),
+// named by offsets into a string table of `letters` copies of one letter between two
+// zero bytes; name_offset(i) is the name of function i (1 to count).
+std::vector<uint8_t> functions_named_in_letters(uint32_t count, size_t letters, char letter,
+                                                const std::function<uint32_t(uint32_t)>& name_offset) {
+    ElfBuilder b;
+    b.with_symtab = false;
+    Section strings;
+    strings.name = ".strtab";
+    strings.type = SHT_STRTAB;
+    strings.data.assign(letters + 2, uint8_t(letter));
+    strings.data.front() = 0;
+    strings.data.back() = 0;
+    const int strtab = b.add_section(strings);
+    Section symbols;
+    symbols.name = ".symtab";
+    symbols.type = SHT_SYMTAB;
+    symbols.link = uint32_t(strtab);
+    symbols.entsize = 16;
+    symbols.data.assign(16 * (size_t(count) + 1), 0);
+    for (uint32_t i = 1; i <= count; ++i) {
+        uint8_t* e = symbols.data.data() + 16 * size_t(i);
+        const uint32_t name = name_offset(i);
+        std::memcpy(e, &name, 4);
+        const uint32_t value = 0x80000000u + 4 * i;
+        std::memcpy(e + 4, &value, 4);
+        e[8] = 4;
+        e[12] = uint8_t(STB_GLOBAL << 4 | STT_FUNC);
+    }
+    b.add_section(symbols);
+    return b.build();
 }
 
 std::string read_text(const std::string& path) {
@@ -241,10 +283,115 @@ TEST(ElfLoaderFile, BrokenFilesAreRefusedAndLeaveTheLoaderEmpty) {
         EXPECT_EQ(r.error, c.text) << c.what;
         expect_empty(l);
         EXPECT_TRUE(l.m_function_name_table.empty()) << c.what;
+        // The same bytes from memory give the same refusal.
+        Probe m;
+        char error[ElfLoader::ERROR_TEXT_SIZE];
+        EXPECT_FALSE(m.load_elf_memory(bytes.data(), bytes.size(), error)) << c.what;
+        EXPECT_STREQ(error, c.text.c_str()) << c.what;
+        expect_empty(m);
     }
     // The unbroken file loads.
     ElfLoader l;
     EXPECT_TRUE(load_bytes(l, good).ok);
+}
+
+TEST(ElfLoaderFile, LoadFromMemoryAnswersAsFromTheFile) {
+    ElfBuilder b = make_program();
+    b.add_function("f..cold", CODE_V + 8, 2);
+    b.add_object(std::string(300, 'L'), DATA_V + 8, 4);
+    const std::vector<uint8_t> bytes = b.build();
+    Probe from_file, from_memory;
+    ASSERT_TRUE(load_bytes(from_file, bytes).ok);
+    char error[ElfLoader::ERROR_TEXT_SIZE];
+    from_memory.use_physical_address(false);
+    ASSERT_TRUE(from_memory.load_elf_memory(bytes.data(), bytes.size(), error)) << error;
+    EXPECT_EQ(from_memory.get_num_segments(), from_file.get_num_segments());
+    for (uint32_t a = CODE_V - 4; a < CODE_V + 0x14; ++a) {
+        char *n1 = nullptr, *n2 = nullptr;
+        uint32_t b1 = 0, b2 = 0, s1 = 0, s2 = 0, left1 = 0, left2 = 0;
+        ASSERT_EQ(from_file.get_function_name(a, &n1, &b1, &s1), from_memory.get_function_name(a, &n2, &b2, &s2));
+        if (n1 != nullptr) {
+            EXPECT_STREQ(n1, n2);
+        }
+        EXPECT_EQ(b1, b2);
+        EXPECT_EQ(s1, s2);
+        const uint8_t* c1 = from_file.get_data_ptr_from_address(a, &left1);
+        const uint8_t* c2 = from_memory.get_data_ptr_from_address(a, &left2);
+        ASSERT_EQ(c1 == nullptr, c2 == nullptr);
+        EXPECT_EQ(left1, left2);
+        if (c1 != nullptr) {
+            EXPECT_EQ(std::memcmp(c1, c2, left1), 0);
+        }
+    }
+    const std::string long_name(256, 'L');
+    for (const char* n : {"counter", "buffer", long_name.c_str(), "nothing"}) {
+        uint32_t a1 = 1, a2 = 1;
+        EXPECT_EQ(from_file.get_data_address(n, &a1, nullptr), from_memory.get_data_address(n, &a2, nullptr)) << n;
+        EXPECT_EQ(a1, a2);
+    }
+    uint32_t a = 0;
+    EXPECT_TRUE(from_memory.get_function_address("f", &a, nullptr));
+    EXPECT_EQ(a, CODE_V + 8);
+    // No bytes: the zero-length refusal.
+    EXPECT_FALSE(from_memory.load_elf_memory(bytes.data(), 0, error));
+    EXPECT_STREQ(error, "Cannot load zero length file");
+    expect_empty(from_memory);
+}
+
+TEST(ElfLoaderFile, MemoryOfALoadStaysWithinThreeTimesTheFile) {
+    // Program headers may all name the same file bytes, each asking for its own image:
+    // n headers over 4 MiB of the file need n * 4 MiB. Within three times the file
+    // (plus a floor for small files) they load; beyond it the file is refused.
+    constexpr uint32_t SEGMENT = 4u << 20;
+    for (const uint32_t headers : {5u, 12u}) {
+        ElfBuilder b;
+        for (uint32_t i = 0; i < headers; ++i) b.add_segment(0x10000000u * i, 0x10000000u * i, code16({TC_RET}));
+        b.segment(0).data.assign(SEGMENT, 0);
+        b.segment(0).memsz = SEGMENT;
+        std::vector<uint8_t> bytes = b.build();
+        for (uint32_t i = 1; i < headers; ++i) {
+            put32(bytes, b.layout.phdr(i) + 4, b.layout.segment_offset[0]);
+            put32(bytes, b.layout.phdr(i) + 16, SEGMENT);
+            put32(bytes, b.layout.phdr(i) + 20, SEGMENT);
+        }
+        Probe l;
+        LoadResult r = load_bytes(l, bytes);
+        SCOPED_TRACE(headers);
+        const uint64_t bound = 3 * uint64_t(bytes.size()) + ElfLoader::LOAD_BYTES_FLOOR;
+        if (uint64_t(headers) * SEGMENT <= bound) {
+            EXPECT_TRUE(r.ok) << r.error;
+            EXPECT_EQ(l.get_segment_size(headers - 1), SEGMENT);
+        } else {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.error, "Failed to allocate memory");
+            expect_empty(l);
+        }
+    }
+}
+
+TEST(ElfLoaderFile, CutNamesCountAgainstTheLoadBound) {
+    // Every symbol names its own offset inside one long run of letters: each name is
+    // cut to 256 characters and needs a text of its own, 257 bytes for 16 in the file.
+    // A few thousand of them load; a quarter of a million would need about 80 MiB
+    // for a file of 4 MiB, and the file is refused rather than loaded in part.
+    for (const uint32_t count : {4096u, 262144u}) {
+        // the name at offset i has count + 510 - i letters
+        const std::vector<uint8_t> bytes =
+            functions_named_in_letters(count, count + 510, 'a', [](uint32_t i) { return i; });
+        Probe l;
+        LoadResult r = load_bytes(l, bytes);
+        SCOPED_TRACE(count);
+        if (count == 4096) {
+            ASSERT_TRUE(r.ok) << r.error;
+            EXPECT_EQ(l.m_function_table.size(), count);
+            EXPECT_EQ(l.name(l.m_function_table[0]), std::string(ElfLoader::MAX_SYMBOL_NAME, 'a'));
+        } else {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.error, "Failed to allocate memory");
+            expect_empty(l);
+            EXPECT_TRUE(l.m_function_table.empty());
+        }
+    }
 }
 
 TEST(ElfLoaderFile, SegmentImagesAreCappedInSum) {
@@ -294,38 +441,15 @@ TEST(ElfLoaderFile, LongNamesSharedByManySymbolsLoadQuickly) {
     // 65536 functions all named by one name of four MiB: checking each name's end
     // by a search through the string table from its offset reads 256 GiB.
     constexpr uint32_t count = 65536;
-    ElfBuilder b;
-    b.with_symtab = false;
-    Section strings;
-    strings.name = ".strtab";
-    strings.type = SHT_STRTAB;
-    strings.data.assign((4u << 20) + 2, 'f');
-    strings.data.front() = 0;
-    strings.data.back() = 0;
-    const int strtab = b.add_section(strings);
-    Section symbols;
-    symbols.name = ".symtab";
-    symbols.type = SHT_SYMTAB;
-    symbols.link = uint32_t(strtab);
-    symbols.entsize = 16;
-    symbols.data.assign(16 * (count + 1), 0);
-    for (uint32_t i = 1; i <= count; ++i) {
-        uint8_t* e = symbols.data.data() + 16 * i;
-        e[0] = 1;  // name at offset 1
-        const uint32_t value = 0x80000000u + 4 * i;
-        std::memcpy(e + 4, &value, 4);
-        e[8] = 4;
-        e[12] = uint8_t(STB_GLOBAL << 4 | STT_FUNC);
-    }
-    b.add_section(symbols);
+    const std::vector<uint8_t> bytes = functions_named_in_letters(count, 4u << 20, 'f', [](uint32_t) { return 1u; });
     Probe l;
     const auto start = std::chrono::steady_clock::now();
-    LoadResult r = load_bytes(l, b.build());
+    LoadResult r = load_bytes(l, bytes);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_LT(seconds, 6.0);  // well above a linear load on a slow machine, well below the quadratic one
     ASSERT_EQ(l.m_function_table.size(), count);
-    EXPECT_EQ(l.m_function_table[0].name, std::string(ElfLoader::MAX_SYMBOL_NAME, 'f'));
+    EXPECT_EQ(l.name(l.m_function_table[0]), std::string(ElfLoader::MAX_SYMBOL_NAME, 'f'));
 }
 
 TEST(ElfLoaderFile, TruncationAtEveryLengthIsRefused) {
@@ -572,7 +696,7 @@ TEST(ElfLoaderSymbols, WhichSymbolsAreTakenAndHowNamesAreCut) {
     ASSERT_TRUE(load_bytes(l, b.build()).ok);
 
     std::map<std::string, uint32_t> functions;
-    for (const auto& e : l.m_function_name_table) functions[e.name] = e.address;
+    for (const auto& e : l.function_names()) functions[l.name(e)] = e.address;
     const std::map<std::string, uint32_t> want = {
         {"f", 0x100},
         {"a.b", 0x200},
@@ -587,7 +711,7 @@ TEST(ElfLoaderSymbols, WhichSymbolsAreTakenAndHowNamesAreCut) {
     EXPECT_EQ(functions, want);
     EXPECT_EQ(l.m_function_name_table.size(), want.size());
     ASSERT_EQ(l.m_data_table.size(), 1u);
-    EXPECT_EQ(l.m_data_table[0].name, "x");
+    EXPECT_EQ(l.name(l.m_data_table[0]), "x");
 
     uint32_t addr = 0, size = 0;
     EXPECT_TRUE(l.get_function_address("f", &addr, &size));
@@ -684,7 +808,7 @@ TEST(ElfLoaderSymbols, OverlapPruningAndZeroSizeSizing) {
         std::vector<std::string> got, want;
         for (const auto& e : l.m_function_table) {
             std::ostringstream s;
-            s << e.name << "@" << std::hex << e.address << "+" << e.size;
+            s << l.name(e) << "@" << std::hex << e.address << "+" << e.size;
             got.push_back(s.str());
         }
         for (const Kept& k : c.out) {
@@ -815,6 +939,118 @@ TEST(ElfLoaderSymbols, OverlappingDataAnswersFromTheWalkOfTheLastHit) {
             EXPECT_STREQ(name, s.name) << std::hex << s.addr;
         }
     }
+}
+
+// The walk of the lookup by address, written out plainly: from the last hit, upward
+// (wrapping round) when that entry starts below the address, else downward; the first
+// entry that holds the address answers and becomes the last hit.
+int64_t walk(const large_array<ElfLoader::table_entry_st>& table, uint32_t& last_hit, uint32_t a) {
+    const uint64_t n = table.size();
+    if (n == 0) return -1;
+    last_hit = static_cast<uint32_t>(last_hit % n);
+    auto holds = [&](uint64_t i) {
+        const ElfLoader::table_entry_st& e = table[i];
+        if (e.size == 0) return a == e.address;
+        return e.address <= a && a < static_cast<uint32_t>(e.address + e.size);
+    };
+    const bool upward = table[last_hit].address < a;
+    for (uint64_t i = 0; i < n; ++i) {
+        const uint64_t idx = upward ? (n + last_hit + i) % n : (n + last_hit - i) % n;
+        if (holds(idx)) {
+            last_hit = static_cast<uint32_t>(idx);
+            return static_cast<int64_t>(idx);
+        }
+    }
+    return -1;
+}
+
+TEST(ElfLoaderSymbols, LookupsOverOverlappingSymbolsAnswerAsTheWalk) {
+    // Data objects in clusters: large ones holding smaller ones, several at one address
+    // (some of one name and size), zero-size ones, gaps, ranges running past 4 GiB; and
+    // functions whose table keeps overlaps only through ranges past 4 GiB. Every answer,
+    // and the last hit it leaves, must be the walk's, in rising, falling, repeated and
+    // random order of addresses, hits and misses.
+    for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        ElfBuilder b;
+        const uint32_t base = 0x60000000;
+        uint32_t at = base;
+        for (int cluster = 0; cluster < 60; ++cluster) {
+            const uint32_t outer = 0x40 + rng() % 0x400;
+            b.add_object("outer" + std::to_string(cluster), at, outer);
+            const int inner = int(rng() % 40);
+            for (int k = 0; k < inner; ++k) {
+                const uint32_t off = rng() % outer;
+                const uint32_t size = (rng() % 4 == 0) ? 0 : 1 + rng() % (outer - off + 8);
+                const std::string name = "in" + std::to_string(rng() % 25);
+                b.add_object(name, at + off, size);
+                if (rng() % 5 == 0) b.add_object(name, at + off, size);  // a twin
+            }
+            at += outer + (rng() % 3 == 0 ? 0 : rng() % 0x80);
+        }
+        b.add_object("wraps", 0xFFFFFF00u, 0x200);
+        b.add_object("top", 0xFFFFFFF0u, 0x10);
+        b.add_object("last", 0xFFFFFFFFu, 0);
+        for (uint32_t k = 0; k < 300; ++k) b.add_function("f" + std::to_string(k), 0x80000000u + 8 * k, 4 + k % 8);
+        b.add_function("fwraps", 0xFFFFFF80u, 0x100);
+        b.add_function("ftop", 0xFFFFFFC0u, 0x8);
+        Probe l;
+        ASSERT_TRUE(load_bytes(l, b.build()).ok);
+
+        std::vector<uint32_t> probes;
+        for (uint32_t a = base - 0x10; a < at + 0x10; a += 1 + rng() % 5) probes.push_back(a);
+        for (uint32_t a = at + 0x10; a > base; a -= 1 + rng() % 7) probes.push_back(a);
+        for (int k = 0; k < 20000; ++k) {
+            const uint32_t a = base + rng() % (at - base + 0x20);
+            probes.push_back(a);
+            if (k % 3 == 0) probes.push_back(a);
+        }
+        for (uint32_t a : {0xFFFFFF00u, 0xFFFFFF7Fu, 0xFFFFFFC4u, 0xFFFFFFF8u, 0xFFFFFFFFu, 0u, 0x80000010u,
+                           0x80000000u + 8 * 299 + 3, 0x80000000u + 8 * 150 + 6}) {
+            probes.push_back(a);
+        }
+        for (int k = 0; k < 3000; ++k) probes.push_back(0x80000000u + rng() % (8 * 300 + 0x10));
+
+        uint32_t data_hit = 0, function_hit = 0;
+        size_t found = 0;
+        for (uint32_t a : probes) {
+            for (bool code : {false, true}) {
+                const large_array<ElfLoader::table_entry_st>& table = code ? l.m_function_table : l.m_data_table;
+                const int64_t want = walk(table, code ? function_hit : data_hit, a);
+                char* name = nullptr;
+                uint32_t addr = 1, size = 1;
+                const bool ok = code ? l.get_function_name(a, &name, &addr, &size)
+                                     : l.get_data_name(a, &name, &addr, &size);
+                ASSERT_EQ(ok, want >= 0) << std::hex << a << " code " << code;
+                ASSERT_EQ(code ? l.mCacheSearchTableLastHitFunction : l.mCacheSearchTableLastHitData,
+                          code ? function_hit : data_hit)
+                    << std::hex << a << " code " << code;
+                if (ok) {
+                    const ElfLoader::table_entry_st& e = table[size_t(want)];
+                    ASSERT_EQ(std::string(name), l.name(e));
+                    ASSERT_EQ(addr, e.address);
+                    ASSERT_EQ(size, e.size);
+                    ++found;
+                }
+            }
+        }
+        EXPECT_GT(found, probes.size() / 2);
+    }
+
+    // The walk goes downward from an entry that starts at the address but holds nothing
+    // (its range runs past 4 GiB): it wraps round to the last entry first, so of the
+    // two holders at the same address the later one answers.
+    ElfBuilder b;
+    b.add_object("wraps", 0xFFFFFF00u, 0x200);
+    b.add_object("first", 0xFFFFFF00u, 0x10);
+    b.add_object("second", 0xFFFFFF00u, 0x20);
+    Probe l;
+    ASSERT_TRUE(load_bytes(l, b.build()).ok);
+    char* name = nullptr;
+    uint32_t addr = 0;
+    ASSERT_TRUE(l.get_data_name(0xFFFFFF00u, &name, &addr, nullptr));
+    EXPECT_STREQ(name, "second");
 }
 
 TEST(ElfLoaderSymbols, RangesRunningPast4GiBHoldNothing) {
