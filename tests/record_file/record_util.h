@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "../msg_decoder/tdr_encoder.h"
-#include "mcds_config_regs_a1g.h"
-#include "mcds_config_regs_a2g.h"
-#include "mcds_config_regs_a3g.h"
+#include "library_state.h"
+#include "model_record.h"
 #include "orvo_lib_decoder_internal.h"
 #include "trace_block_writer.h"
 
@@ -47,22 +46,16 @@ inline void writeFile(const std::string& path, const std::string& bytes)
 // The record a configuration model of the device gives with CPU0 traced and the record buffer.
 inline orvo_mcdsc_st record(uint32_t device, mctrl_recbuf_et mode = MCTRL_RECBUF_STOP_FULL, uint32_t size_kb = 16)
 {
-    CMcdsConfigRegsA1g a1g;
-    CMcdsConfigRegsA2g a2g;
-    CMcdsConfigRegsA3g a3g;
-    CMcdsConfigRegs* m = device == TC27X ? static_cast<CMcdsConfigRegs*>(&a1g)
-                         : device == TC49X ? static_cast<CMcdsConfigRegs*>(&a3g)
-                                           : static_cast<CMcdsConfigRegs*>(&a2g);
-    m->init(device);
-    m->init_regs();
-    EXPECT_TRUE(m->allocate_ob(MCTRL_OPOINT_CPU0));
-    const bool blocks = device == TC49X;
-    const mctrl_recbuf_ctrl_st rb = {0, size_kb, blocks ? 0x90040000u : 0u, mode, MCTRL_TRITRA_END,
-                                     blocks ? MCTRL_RECBUF_RAM : MCTRL_RECBUF_XTM};
-    m->set_recbuf(&rb);
-    const orvo_mcdsc_st* r = nullptr;
-    EXPECT_TRUE(m->get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &r, nullptr));
-    return r != nullptr ? *r : orvo_mcdsc_st{};
+    orvo_mcdsc_st r{};
+    EXPECT_TRUE(orvo_test::modelRecord(device, mode, size_kb, &r));
+    return r;
+}
+
+// Decodes a host buffer of whole KiB (blocks).
+inline orvo_return_et decode(const std::vector<uint8_t>& trace, mctrl_trace_data_format_et tdf,
+                             quenta_decoding_mode_et mode = QUENTA_DM_RAW)
+{
+    return quenta_decode(trace.data(), static_cast<uint32_t>(trace.size() / 1024), tdf, mode);
 }
 
 // A random stream of the test encoder, padded with zero bytes to pad_to (0: whole KiB).
@@ -183,13 +176,7 @@ inline void expectSameDecoding(const Snapshot& before, const Snapshot& after)
 inline void resetLibrary()
 {
     quenta_elf_file_unload_all();
-    delete Mcr;
-    Mcr = nullptr;
-    mcr_set_to_a2g();
-    Mcr->init(CMcdsHlDecoderPackaged::DEFAULT_DEVICE_TYPE);
-    Mcr->init_regs();
-    Mdm.init(CMcdsHlDecoderPackaged::DEFAULT_DEVICE_TYPE, nullptr);
-    Mhd.rebind_configuration();
+    dctest::resetLibrary();
 }
 
 }  // namespace rftest

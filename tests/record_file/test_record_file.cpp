@@ -17,11 +17,6 @@ using namespace rftest;
 
 namespace {
 
-class RecordFile : public testing::Test {
-protected:
-    void TearDown() override { resetLibrary(); }
-};
-
 // A recording: the configuration it was made under and its trace as a host hands it in.
 struct Recording {
     const char* what;
@@ -55,6 +50,20 @@ const Recording kRecordings[] = {
     {"second generation, wrapped circular buffer", TC39X_B, MCTRL_RECBUF_CIRCULAR, MCTRL_TDF_TDR, a2gWrappedTrace},
     {"second generation, trace blocks", TC39X_B, MCTRL_RECBUF_STOP_FULL, MCTRL_TDF_MTSC, a2gBlocks},
     {"third generation, two MCDS instances", TC49X, MCTRL_RECBUF_STOP_FULL, MCTRL_TDF_MTSC, a3gBlocks},
+};
+
+class RecordFile : public testing::Test {
+protected:
+    void TearDown() override { resetLibrary(); }
+    // A second-generation decoding of the host's trace (kept alive for saving).
+    void decodeSecondGeneration()
+    {
+        const orvo_mcdsc_st cfg = record(TC39X_B);
+        ASSERT_EQ(quenta_set_mcdsconfig(&cfg, 0), ORVO_RET_SUCCESS);
+        host = a2gTrace();
+        ASSERT_EQ(decode(host, MCTRL_TDF_TDR), ORVO_RET_SUCCESS);
+    }
+    std::vector<uint8_t> host;
 };
 
 // Code the analysis reads for the program-flow messages, here read as it would be: device
@@ -91,9 +100,7 @@ TEST_F(RecordFile, SavedDecodingLoadsToTheSameMessages)
                     ASSERT_EQ(quenta_elf_file_load(elf.c_str(), 0), ORVO_RET_SUCCESS) << quenta_get_error();
                 }
                 const std::vector<uint8_t> trace = rec.trace();
-                ASSERT_EQ(quenta_decode(trace.data(), static_cast<uint32_t>(trace.size() / 1024), rec.tdf,
-                                        QUENTA_DM_SINGLE),
-                          ORVO_RET_SUCCESS)
+                ASSERT_EQ(decode(trace, rec.tdf, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS)
                     << quenta_get_error();
                 ASSERT_GT(quenta_get_num_msg(), 100);
                 if (with_code) {
@@ -143,8 +150,7 @@ TEST_F(RecordFile, LoadedFileIsSavedAgainByteForByte)
     const orvo_mcdsc_st cfg = record(TC49X);
     ASSERT_EQ(quenta_set_mcdsconfig(&cfg, MHZ_300), ORVO_RET_SUCCESS);
     const std::vector<uint8_t> trace = a3gBlocks();
-    ASSERT_EQ(quenta_decode(trace.data(), static_cast<uint32_t>(trace.size() / 1024), MCTRL_TDF_MTSC, QUENTA_DM_RAW),
-              ORVO_RET_SUCCESS);
+    ASSERT_EQ(decode(trace, MCTRL_TDF_MTSC), ORVO_RET_SUCCESS);
     const std::string first = tmpPath("rf_again_1.mcds"), second = tmpPath("rf_again_2.mcds");
     ASSERT_EQ(quenta_mcds_file_save(first.c_str(), 1, 1), ORVO_RET_SUCCESS);
     ASSERT_EQ(quenta_mcds_file_load(first.c_str()), ORVO_RET_SUCCESS) << quenta_get_error();
@@ -153,8 +159,7 @@ TEST_F(RecordFile, LoadedFileIsSavedAgainByteForByte)
     // The trace the library read belongs to it; a decoding of the host's data replaces the
     // reference to it.
     EXPECT_NE(Mhd.get_trace_data(), trace.data());
-    ASSERT_EQ(quenta_decode(trace.data(), static_cast<uint32_t>(trace.size() / 1024), MCTRL_TDF_MTSC, QUENTA_DM_RAW),
-              ORVO_RET_SUCCESS);
+    ASSERT_EQ(decode(trace, MCTRL_TDF_MTSC), ORVO_RET_SUCCESS);
     EXPECT_EQ(Mhd.get_trace_data(), trace.data());
 }
 
@@ -187,11 +192,7 @@ TEST_F(RecordFile, SymbolsOfTheFileReplaceTheProgramImages)
 {
     const std::string elf = dctest::writeCodeImage("rf_symbols.elf");
     ASSERT_EQ(quenta_elf_file_load(elf.c_str(), 0), ORVO_RET_SUCCESS);
-    const orvo_mcdsc_st cfg = record(TC39X_B);
-    const std::vector<uint8_t> trace = a2gTrace();
-    ASSERT_EQ(quenta_set_mcdsconfig(&cfg, 0), ORVO_RET_SUCCESS);
-    ASSERT_EQ(quenta_decode(trace.data(), static_cast<uint32_t>(trace.size() / 1024), MCTRL_TDF_TDR, QUENTA_DM_RAW),
-              ORVO_RET_SUCCESS);
+    decodeSecondGeneration();
     const std::string path = tmpPath("rf_symbols.mcds");
     ASSERT_EQ(quenta_mcds_file_save(path.c_str(), 1, 0), ORVO_RET_SUCCESS);
     std::string text = readFile(path);
@@ -222,11 +223,7 @@ TEST_F(RecordFile, SymbolsOfTheFileReplaceTheProgramImages)
 
 TEST_F(RecordFile, FailedLoadLeavesNoReferenceOnFreedTrace)
 {
-    const orvo_mcdsc_st cfg = record(TC39X_B);
-    ASSERT_EQ(quenta_set_mcdsconfig(&cfg, 0), ORVO_RET_SUCCESS);
-    const std::vector<uint8_t> trace = a2gTrace();
-    ASSERT_EQ(quenta_decode(trace.data(), static_cast<uint32_t>(trace.size() / 1024), MCTRL_TDF_TDR, QUENTA_DM_RAW),
-              ORVO_RET_SUCCESS);
+    decodeSecondGeneration();
     const std::string good = tmpPath("rf_good.mcds");
     ASSERT_EQ(quenta_mcds_file_save(good.c_str(), 0, 0), ORVO_RET_SUCCESS);
     ASSERT_EQ(quenta_mcds_file_load(good.c_str()), ORVO_RET_SUCCESS);
@@ -250,11 +247,7 @@ TEST_F(RecordFile, FailedLoadLeavesNoReferenceOnFreedTrace)
 
 TEST_F(RecordFile, FilesByNameMustEndInMcds)
 {
-    const orvo_mcdsc_st cfg = record(TC39X_B);
-    ASSERT_EQ(quenta_set_mcdsconfig(&cfg, 0), ORVO_RET_SUCCESS);
-    const std::vector<uint8_t> trace = a2gTrace();
-    ASSERT_EQ(quenta_decode(trace.data(), static_cast<uint32_t>(trace.size() / 1024), MCTRL_TDF_TDR, QUENTA_DM_RAW),
-              ORVO_RET_SUCCESS);
+    decodeSecondGeneration();
     const int32_t n = quenta_get_num_msg();
     const char* alert = nullptr;
     EXPECT_EQ(Mhd.mcds_file_save(tmpPath("rf_by_name.txt").c_str(), false, false, &alert), -1);

@@ -13,10 +13,6 @@ using namespace dapi;
 
 namespace {
 
-const char* const CORRUPT =
-    "FATAL ERROR in MCDS message decoding.\nMCDS trace data is corrupted. Decoding stopped at this point.\n"
-    "Possible root causes:\nDevice software wrote to the trace memory\n"
-    "Clocking is not properly configured (e.g. after reset)";
 const char* const NO_TRACE = "ERROR no trace data in file";
 
 std::string tmpPath(const std::string& name) { return std::string(ORVO_TEST_TMP_DIR) + "/" + name; }
@@ -136,7 +132,7 @@ TEST(RecordFileApi, ReaderErrorTable)
         {"blocks without one whole block", head + "START_OF_MTSC\n" + std::string(1023, '\0'),
          ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, 0},
         {"corrupt trace: the messages before it stay", head + "START_OF_TDR\n" + bytesOf(corrupt.bytes),
-         ORVO_RET_ERROR_TRACE_FILE, CORRUPT, static_cast<int32_t>(corrupt.records)},
+         ORVO_RET_ERROR_TRACE_FILE, CORRUPT_TRACE, static_cast<int32_t>(corrupt.records)},
         {"symbols and code, then the trace", head + "\nSTART_OF_SYMBOLS_IN_TRACE\nCS@80000000 10 f\n"
                                                     "\nSTART_OF_CODE_IN_TRACE\n" + code_line + "\n" + tdr,
          ORVO_RET_SUCCESS, nullptr, static_cast<int32_t>(good.records)},

@@ -12,6 +12,7 @@
 #include "code_image.h"
 #include "mcds_device_model.h"
 #include "mcds_file_io_trace.h"
+#include "mem_stream.h"
 
 namespace {
 
@@ -28,19 +29,7 @@ struct TextStream {
     ~TextStream() { std::fclose(f); }
 };
 
-// What a writer puts into a stream.
-template <class Write>
-std::string written(Write write)
-{
-    char* buf = nullptr;
-    size_t len = 0;
-    FILE* f = open_memstream(&buf, &len);
-    write(f);
-    std::fclose(f);
-    std::string s(buf, len);
-    std::free(buf);
-    return s;
-}
+using orvo_test::written;
 
 class Sections : public testing::Test {
 protected:
