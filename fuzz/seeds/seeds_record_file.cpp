@@ -42,6 +42,7 @@ Bytes streamOf(tdrenc::Gen gen, uint32_t seed, int elements, size_t pad_to)
     return b;
 }
 
+// The library keeps a reference to the trace for the save: the caller keeps it alive.
 void decode(const Bytes& trace, mctrl_trace_data_format_et tdf)
 {
     if (quenta_decode(trace.data(), static_cast<uint32_t>(trace.size() / 1024), tdf, QUENTA_DM_SINGLE) !=
@@ -69,7 +70,8 @@ void mcds_file_seeds(const std::filesystem::path& root)
     SeedWriter s(root, "fuzz_mcds_file");
 
     configure(TC39X_B, MCTRL_RECBUF_STOP_FULL, 16);
-    decode(streamOf(Gen::A2G, 1, 150, 0), MCTRL_TDF_TDR);
+    const Bytes a2g = streamOf(Gen::A2G, 1, 150, 0);
+    decode(a2g, MCTRL_TDF_TDR);
     s.add("a2g_binary", control(false, false), saved(false, false));
     s.add("a2g_text", control(true, false), saved(true, false));
     // Code recorded in trace, and symbols the way the section holds them.
@@ -96,7 +98,8 @@ void mcds_file_seeds(const std::filesystem::path& root)
     s.add("a2g_blocks", control(false, false), saved(false, false));
 
     configure(TC27X, MCTRL_RECBUF_STOP_FULL, 16);
-    decode(streamOf(Gen::A1G, 5, 150, 0), MCTRL_TDF_TDR);
+    const Bytes a1g = streamOf(Gen::A1G, 5, 150, 0);
+    decode(a1g, MCTRL_TDF_TDR);
     s.add("a1g_text", control(true, false), saved(true, false));
 
     configure(TC49X, MCTRL_RECBUF_STOP_FULL, 16);
