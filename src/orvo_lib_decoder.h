@@ -9,8 +9,10 @@
  *
  * Lifetimes: the library keeps the device callback record and the trace
  * buffer handed to quenta_decode by pointer; it copies neither. The host keeps
- * both alive until the next set-up call (configuration, device callback),
- * decode, clear or record-file save. Pointers the library hands out (error
+ * the record alive until the next set-up call (configuration, device callback),
+ * and the trace buffer as long as it may save a record file of that decoding
+ * (quenta_clear keeps the reference; the next decode or record-file load
+ * replaces it). Pointers the library hands out (error
  * text, error counter, trace marker) point into library memory; the host
  * frees nothing.
  */
@@ -267,6 +269,19 @@ ORVO_API orvo_return_et quenta_decode(const uint8_t* trace_data, uint32_t trace_
                                       mctrl_trace_data_format_et tdf, quenta_decoding_mode_et decoding_mode);
 /* Forgets the decoded messages; the next QUENTA_DM_CONT call starts anew. */
 ORVO_API void quenta_clear(void);
+
+/* Writes the last decoding to a ".mcds" trace record file: the configuration, with
+ * include_symbols_and_code the symbols and device code the decoding used, and the trace
+ * last handed to quenta_decode (or loaded from a file), binary or as text lines. ".mcds"
+ * is appended to the name unless it ends in it. The host keeps its trace buffer alive
+ * until it has saved. */
+ORVO_API orvo_return_et quenta_mcds_file_save(const mcd_char_t* mcds_file_name, mcd_bool_t include_symbols_and_code,
+                                              mcd_bool_t ascii_not_binary);
+/* Replaces configuration, symbols, code and trace by those of a ".mcds" file (opened under
+ * the name as it stands) and decodes its trace in QUENTA_DM_SINGLE mode. The file's
+ * configuration stays read-only until the host sets another one; a device callback must be
+ * set again. */
+ORVO_API orvo_return_et quenta_mcds_file_load(const char* mcds_file_name);
 
 /* Number of shown messages of the last decoding. */
 ORVO_API int32_t quenta_get_num_msg(void);

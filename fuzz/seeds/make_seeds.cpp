@@ -78,5 +78,6 @@ int main(int argc, char** argv)
     seeds::config_record_seeds(root);
     seeds::comparator_texts_seeds(root);
     seeds::quenta_decode_seeds(root);
+    seeds::mcds_file_seeds(root);
     return 0;
 }

@@ -115,6 +115,15 @@ orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig(const orvo_mcdsc_st* mcdsc
     return ORVO_RET_SUCCESS;
 }
 
+orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig_from_file(const orvo_mcdsc_st* mcdsc, float mcds_frequency_mhz,
+                                                                int64_t recording_time, const char** error_text)
+{
+    const double hz = static_cast<double>(mcds_frequency_mhz) * 1000000.0;
+    const float in_hz = std::isfinite(hz) && std::fabs(hz) < 1e30 ? static_cast<float>(hz) : 0.0f;
+    const float frequency = in_hz > MCDS_FREQUENCY_MIN_HZ ? in_hz : 0.0f;
+    return set_mcdsconfig(mcdsc, frequency, recording_time, error_text);
+}
+
 void CMcdsHlDecoderPackaged::rebind_configuration()
 {
     // Nothing may read through the model the factory freed: bind anew, drop what was decoded.
@@ -219,6 +228,7 @@ orvo_return_et CMcdsHlDecoderPackaged::update_tdr(const uint8_t* tdr_data, unsig
     }
     mTraceData = tdr_data;
     mTraceDataNumBytesEffective = num_bytes;
+    mTraceDataFormat = MCTRL_TDF_TDR;
     return mDecodeAndAnalyze(data, count, false, decoding_mode, alert_str);
 }
 
@@ -243,6 +253,7 @@ orvo_return_et CMcdsHlDecoderPackaged::update_mtsc(const uint8_t* mtsc_data, uns
     }
     mTraceData = mtsc_data;
     mTraceDataNumBytesEffective = valid * MTSC_BLOCK_BYTES;
+    mTraceDataFormat = MCTRL_TDF_MTSC;
     return mDecodeAndAnalyze(data, valid, true, decoding_mode, alert_str);
 }
 

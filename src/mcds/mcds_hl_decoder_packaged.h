@@ -11,7 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
+#include "mcds_file_io_basic.h"
 #include "mcds_hl_decoder.h"
 #include "orvo_lib_decoder.h"
 
@@ -24,6 +26,9 @@ public:
     static const char* const TXT_CORRUPT_TRACE;
     static const char* const TXT_DEVICE_TYPES_DIFFER;
     static const char* const TXT_NO_MEMORY;
+    static const char* const TXT_NO_TRACE_DATA;
+    static const char* const TXT_MCDS_WRITE;
+    static const char* const TXT_MCDS_OPEN;
 
     explicit CMcdsHlDecoderPackaged(CMcdsDeviceModel* device_model);
     ~CMcdsHlDecoderPackaged();
@@ -37,6 +42,10 @@ public:
     // high-level decoder is bound anew and decoded messages are dropped.
     orvo_return_et set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz, int64_t recording_time,
                                   const char** error_text);
+    // The same for a configuration read from a file: its frequency in MHz (one the
+    // configuration cannot take counts as not given) and its recording time.
+    orvo_return_et set_mcdsconfig_from_file(const orvo_mcdsc_st* mcdsc, float mcds_frequency_mhz,
+                                            int64_t recording_time, const char** error_text);
     // Binds the high-level decoder to the library's configuration model Mcr anew and drops
     // the decoded messages (after every change of Mcr).
     void rebind_configuration();
@@ -62,6 +71,21 @@ public:
     int elf_file_load(const char* file_name, bool add_file, const char** alert_str);
     void elf_file_unload_all();
 
+    // ---- trace record files (".mcds") ----
+    // Writes configuration, optionally the symbols and code used in the trace, and the trace
+    // last decoded (in the layout it was handed in) into an open stream. 0, or -1 with a text
+    // when there is no trace or the stream reports a write error.
+    int mcds_file_save(FILE* mcds_file, bool include_symbols_and_code, bool ascii_not_binary, const char** alert_str);
+    // Reads a file from its start and decodes its trace (single mode): 0 loaded; -1 no usable
+    // device in the header (or its configuration refused), a refused or corrupt trace, too
+    // much trace; -2 the symbols section failed; -3 the code section failed; -4 no trace data.
+    // Every failure leaves a text in *alert_str. The decoded messages are dropped first.
+    int mcds_file_load(FILE* mcds_file, const char** alert_str);
+    // The same by name: the name must end in ".mcds"; the stream is opened and closed here.
+    int mcds_file_save(const char* mcds_file_name, bool include_symbols_and_code, bool ascii_not_binary,
+                       const char** alert_str);
+    int mcds_file_load(const char* mcds_file_name, const char** alert_str);
+
     // ---- results ----
     const mcds_device_des_t* get_device_des() const { return mHlDecoder->get_device_des(); }
     uint32_t get_device_type() const { return mHlDecoder->get_device_type(); }
@@ -72,6 +96,8 @@ public:
     quenta_trace_marker_st* get_trace_marker() { return mHlDecoder->get_trace_marker(); }
     uint32_t get_trace_data_num_bytes_effective() const { return mTraceDataNumBytesEffective; }
     const uint8_t* get_trace_data() const { return mTraceData; }
+    // Layout of the trace data: MCTRL_TDF_TDR or MCTRL_TDF_MTSC.
+    mctrl_trace_data_format_et get_trace_data_format() const { return mTraceDataFormat; }
     bool get_smart_msg_display() const { return mSmartMsgDisplay; }
     bool get_mcds_syntax_error() const { return mMcdsSyntaxError; }
     // Raw view of shown message mi (a zero record when it has no low-level message or is out of range).
@@ -94,6 +120,10 @@ private:
     void mAfterSourcesChange(uint32_t change_count_before);
     // The configuration of the library's start (TC39x, every register at reset).
     void mSetDefaultConfiguration();
+    // Frees the trace of the last loaded file; a reference to it goes with it.
+    void mReleaseFileTrace();
+    // Reading of the trace section of a loaded file and its decoding.
+    int mLoadTraceSection(FILE* mcds_file, mfio_section_et section, const char** alert_str);
 
     bool mSmartMsgDisplay = true;
     bool mMcdsSyntaxError = false;
@@ -105,5 +135,6 @@ private:
     const uint8_t* mTraceData = nullptr;
     uint8_t* mTraceDataFromFile = nullptr;
     uint32_t mTraceDataNumBytesEffective = 0;
+    mctrl_trace_data_format_et mTraceDataFormat = MCTRL_TDF_TDR;
     char mAlertString[ALERT_STR_LEN] = {};
 };

@@ -61,44 +61,16 @@ constexpr SectionMarker SECTION_MARKERS[] = {
 
 constexpr uint32_t MCDS_DEVICE_NONE = MCDS_DEVICE_TYPE_UNKNOWN;
 
-// White space as the scanning functions of the C library skip it.
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-void skipBlanks(const char*& p)
-{
-    while (isBlank(*p)) ++p;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// 1 to max_digits hexadecimal digits at p; p moves behind them.
-bool scanHexBounded(const char*& p, unsigned max_digits, uint32_t* value)
-{
-    uint32_t v = 0;
-    unsigned n = 0;
-    for (; n < max_digits && hexDigit(p[n]) >= 0; ++n) v = (v << 4) | static_cast<uint32_t>(hexDigit(p[n]));
-    if (n == 0) return false;
-    p += n;
-    *value = v;
-    return true;
-}
-
 // A hexadecimal number of any length with an optional "0x" before it; refused when its
 // value needs more than 32 bits.
 bool scanHex32(const char*& p, uint32_t* value)
 {
-    skipBlanks(p);
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && hexDigit(p[2]) >= 0) p += 2;
+    mfio_skip_blanks(p);
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && mfio_hex_digit(p[2]) >= 0) p += 2;
     uint64_t v = 0;
     const char* q = p;
-    for (; hexDigit(*q) >= 0; ++q) {
-        v = (v << 4) | static_cast<uint64_t>(hexDigit(*q));
+    for (; mfio_hex_digit(*q) >= 0; ++q) {
+        v = (v << 4) | static_cast<uint64_t>(mfio_hex_digit(*q));
         if (v > 0xFFFFFFFFull) return false;
     }
     if (q == p) return false;
@@ -136,9 +108,9 @@ bool startsWith(const char* s, const char* prefix, const char** rest)
 // Up to max characters of a word (no white space) after the blanks at p.
 bool scanWord(const char* p, char* out, size_t max)
 {
-    skipBlanks(p);
+    mfio_skip_blanks(p);
     size_t n = 0;
-    for (; n < max && p[n] != '\0' && !isBlank(p[n]); ++n) out[n] = p[n];
+    for (; n < max && p[n] != '\0' && !mfio_is_blank(p[n]); ++n) out[n] = p[n];
     out[n] = '\0';
     return n > 0;
 }
@@ -165,6 +137,36 @@ int64_t recordingTime(const char* date, const char* time)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Scanning helpers
+// ---------------------------------------------------------------------------
+
+bool mfio_is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+void mfio_skip_blanks(const char*& p)
+{
+    while (mfio_is_blank(*p)) ++p;
+}
+
+int mfio_hex_digit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool mfio_scan_hex(const char*& p, unsigned max_digits, uint32_t* value)
+{
+    uint32_t v = 0;
+    unsigned n = 0;
+    for (; n < max_digits && mfio_hex_digit(p[n]) >= 0; ++n) v = (v << 4) | static_cast<uint32_t>(mfio_hex_digit(p[n]));
+    if (n == 0) return false;
+    p += n;
+    *value = v;
+    return true;
+}
 
 // ---------------------------------------------------------------------------
 // Opener and texts
@@ -273,9 +275,9 @@ mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_
         const char* p = piece;
         const char* rest = nullptr;
         uint32_t addr = 0, value = 0;
-        skipBlanks(p);
+        mfio_skip_blanks(p);
         const char* q = p;
-        if (scanHexBounded(q, 8, &addr) && (skipBlanks(q), scanHexBounded(q, 8, &value))) {
+        if (mfio_scan_hex(q, 8, &addr) && (mfio_skip_blanks(q), mfio_scan_hex(q, 8, &value))) {
             // A register line; a file with an unaligned address or with more lines than a
             // record holds is refused as a whole.
             if ((addr & 3) != 0 || num_reg >= MFIO_MAX_NUM_REG_LINES) {
@@ -296,7 +298,7 @@ mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_
             }
         }
         if (startsWith(piece, "McdsFrequencyMHz=", &rest)) {
-            skipBlanks(rest);
+            mfio_skip_blanks(rest);
             float mhz = 0.0f;
             const auto r = std::from_chars(rest, rest + std::strlen(rest), mhz);
             if (r.ec == std::errc()) {

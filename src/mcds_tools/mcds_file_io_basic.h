@@ -44,6 +44,14 @@ constexpr uint32_t MFIO_MAX_NUM_REG_LINES = ORVO_MCDSC_MAX_NUM_REG - 1;
 // read as several pieces, each tested on its own.
 constexpr uint32_t MFIO_LINE_PIECE_LEN = 254;
 
+// Scanning of the text lines: white space as the scanning functions of the C library skip
+// it, hexadecimal digits, and 1 to max_digits hexadecimal digits at p (p moves behind them;
+// false, p unchanged, when there is none).
+bool mfio_is_blank(char c);
+void mfio_skip_blanks(const char*& p);
+int mfio_hex_digit(char c);
+bool mfio_scan_hex(const char*& p, unsigned max_digits, uint32_t* value);
+
 // Opens filename + extension with the mode; the extension is not added when the name,
 // from its last '.' on, equals it exactly. Null when the file cannot be opened or a name
 // is null.

@@ -1,10 +1,9 @@
 // Decoder library: version and interface check, error text, the recorded configuration, the
-// device access, ELF files, the decoding call, clearing, and the message count and error
-// counter of a decoding. Each function checks its arguments, calls one operation of the
+// device access, ELF files, the decoding call, clearing, trace record files, and the message
+// count and error counter of a decoding. Each function checks its arguments, calls one operation of the
 // packaged decoder or the device model, and turns the outcome into a result code and text.
 #include "orvo_lib_decoder.h"
 
-#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -20,6 +19,7 @@ const char* QuentaErrorStr = nullptr;
 // Built in this order when the library is loaded (one translation unit: the order holds).
 CMcdsDeviceModel Mdm;
 CMcdsHlDecoderPackaged Mhd(&Mdm);
+CMgmsOlda MgmsOlda(&Mdm);
 DisasmDecoder* DisDec = nullptr;
 
 namespace {
@@ -51,9 +51,8 @@ orvo_return_et succeed()
     return ORVO_RET_SUCCESS;
 }
 
-// Comments on data written into the OLDA range are prepared for every decoding; the
-// commentator joins the library with the message texts.
-void mgmsOldaInit() {}
+// The OLDA addresses follow the device and the symbols of the decoding about to be read.
+void mgmsOldaInit() { MgmsOlda.init(); }
 
 // The result of a call after which the error counter of the last decoding counts: warnings
 // alone (wced) are no error.
@@ -125,12 +124,8 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_n
     if (mfio_header_device_type(mcdsc.get()) == 0)
         return fail(ORVO_RET_ERROR_MCDSC_FILE, "McdsDeviceUsed is not defined in MCDS config file");
     if (mcdsc->hdr.num_reg == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file");
-    // A frequency the configuration cannot take counts as not given.
-    const double hz = static_cast<double>(mhz) * 1000000.0;
-    const float in_hz = std::isfinite(hz) && std::fabs(hz) < 1e30 ? static_cast<float>(hz) : 0.0f;
-    const float frequency = in_hz > 10000000.0f ? in_hz : 0.0f;
     const char* text = nullptr;
-    const orvo_return_et ret = Mhd.set_mcdsconfig(mcdsc.get(), frequency, time64, &text);
+    const orvo_return_et ret = Mhd.set_mcdsconfig_from_file(mcdsc.get(), mhz, time64, &text);
     if (ret != ORVO_RET_SUCCESS) return fail(ret, text);
     init_DisasmDecoder();
     return succeed();
@@ -198,6 +193,42 @@ ORVO_API void quenta_clear(void)
 {
     QuentaErrorStr = nullptr;
     Mhd.clear();
+}
+
+ORVO_API orvo_return_et quenta_mcds_file_save(const mcd_char_t* mcds_file_name, mcd_bool_t include_symbols_and_code,
+                                              mcd_bool_t ascii_not_binary)
+{
+    QUENTA_GUARD_BEGIN
+    if (mcds_file_name == nullptr) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
+    if (Mhd.get_trace_data_num_bytes_effective() == 0)
+        return fail(ORVO_RET_FUNCTION_USED_WRONGLY, CMcdsHlDecoderPackaged::TXT_NO_TRACE_DATA);
+    FILE* fd = mfio_fopen_mcds(mcds_file_name, "wb+", ".mcds");
+    if (fd == nullptr) return fail(ORVO_RET_ERROR_TRACE_FILE, "Cannot open .mcds file for writing");
+    const char* alert = nullptr;
+    const int r = Mhd.mcds_file_save(fd, include_symbols_and_code != 0, ascii_not_binary != 0, &alert);
+    // Data still buffered reaches the disk only at the close: a full disk shows there.
+    const bool closed = std::fclose(fd) == 0;
+    if (r != 0) return fail(ORVO_RET_FUNCTION_FAILED, alert != nullptr ? alert : CMcdsHlDecoderPackaged::TXT_MCDS_WRITE);
+    if (!closed) return fail(ORVO_RET_FUNCTION_FAILED, CMcdsHlDecoderPackaged::TXT_MCDS_WRITE);
+    return succeed();
+    QUENTA_GUARD_END
+}
+
+ORVO_API orvo_return_et quenta_mcds_file_load(const char* mcds_file_name)
+{
+    QUENTA_GUARD_BEGIN
+    if (mcds_file_name == nullptr) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
+    FILE* fd = std::fopen(mcds_file_name, "rb");
+    if (fd == nullptr) return fail(ORVO_RET_ERROR_TRACE_FILE, CMcdsHlDecoderPackaged::TXT_MCDS_OPEN);
+    const char* alert = nullptr;
+    const int r = Mhd.mcds_file_load(fd, &alert);
+    std::fclose(fd);
+    // Whatever the outcome: the OLDA addresses and the instruction decoder follow the file.
+    mgmsOldaInit();
+    init_DisasmDecoder();
+    if (r != 0) return fail(ORVO_RET_ERROR_TRACE_FILE, alert != nullptr ? alert : CMcdsHlDecoderPackaged::TXT_MCDS_OPEN);
+    return resultOfErrorCounter();
+    QUENTA_GUARD_END
 }
 
 ORVO_API int32_t quenta_get_num_msg(void)

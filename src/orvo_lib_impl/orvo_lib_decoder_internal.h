@@ -1,12 +1,14 @@
 // Globals of the decoder library, in the order they are built when the library is loaded:
 // RegName (register names, no construction code), then the device model Mdm, then the
 // packaged decoder Mhd over Mdm, which sets the default configuration up (Mcr, Mdm and the
-// high-level decoder for a TC39x). At unload Mhd goes before Mdm.
+// high-level decoder for a TC39x), then the OLDA commentator MgmsOlda. At unload Mhd goes
+// before Mdm.
 #pragma once
 
 #include "decoder_disasm.h"
 #include "mcds_device_model.h"
 #include "mcds_hl_decoder_packaged.h"
+#include "mcds_mgms_olda.h"
 #include "orvo_lib_decoder.h"
 
 extern const orvo_version_st QuentaVersion;
@@ -14,6 +16,8 @@ extern const orvo_version_st QuentaVersion;
 extern const char* QuentaErrorStr;
 extern CMcdsDeviceModel Mdm;
 extern CMcdsHlDecoderPackaged Mhd;
+// Comments on data written into the OLDA range (addresses set at every decoding and load).
+extern CMgmsOlda MgmsOlda;
 // Instruction decoder of the interface's instruction queries; null until first needed.
 extern DisasmDecoder* DisDec;
 

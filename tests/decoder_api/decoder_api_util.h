@@ -14,6 +14,12 @@ namespace dapi {
 
 using tdrenc::Gen;
 
+// The corrupt-trace alert.
+constexpr const char* CORRUPT_TRACE =
+    "FATAL ERROR in MCDS message decoding.\nMCDS trace data is corrupted. Decoding stopped at this point.\n"
+    "Possible root causes:\nDevice software wrote to the trace memory\n"
+    "Clocking is not properly configured (e.g. after reset)";
+
 constexpr uint32_t TC38X = 0x00206083;     // miniMCDS of the second generation
 constexpr uint32_t TC49X = 0x0022B083;     // third generation, two MCDS instances
 constexpr uint32_t TC49AA_A = 0x1021E083;  // TC49aa A-step

@@ -24,6 +24,8 @@ struct Quenta {
     decltype(&quenta_clear) clear = ORVO_SYM(orvo_test::quenta(), quenta_clear);
     decltype(&quenta_get_num_msg) get_num_msg = ORVO_SYM(orvo_test::quenta(), quenta_get_num_msg);
     decltype(&quenta_get_error_counter) get_error_counter = ORVO_SYM(orvo_test::quenta(), quenta_get_error_counter);
+    decltype(&quenta_mcds_file_save) mcds_file_save = ORVO_SYM(orvo_test::quenta(), quenta_mcds_file_save);
+    decltype(&quenta_mcds_file_load) mcds_file_load = ORVO_SYM(orvo_test::quenta(), quenta_mcds_file_load);
 
     std::string error() const
     {

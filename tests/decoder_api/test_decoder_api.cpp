@@ -14,11 +14,6 @@ using namespace dapi;
 
 namespace {
 
-const char* const CORRUPT =
-    "FATAL ERROR in MCDS message decoding.\nMCDS trace data is corrupted. Decoding stopped at this point.\n"
-    "Possible root causes:\nDevice software wrote to the trace memory\n"
-    "Clocking is not properly configured (e.g. after reset)";
-
 // Decodes a trace under a record in RAW mode and answers the message count (-1 on failure).
 int32_t rawCount(const orvo_mcdsc_st& rec, const Trace& t)
 {
@@ -208,7 +203,7 @@ TEST(DecoderApi, CorruptTraceKeepsTheMessagesBeforeIt)
     t.bytes.resize(t.bytes.size() + 1024, 0);
     t.bytes[t.stream_bytes + 1] = 0x5F;
     EXPECT_EQ(q.decode(t.bytes.data(), t.kb(), MCTRL_TDF_TDR, QUENTA_DM_RAW), ORVO_RET_ERROR_TRACE_FILE);
-    EXPECT_EQ(q.error(), CORRUPT);
+    EXPECT_EQ(q.error(), CORRUPT_TRACE);
     EXPECT_EQ(q.get_num_msg(), static_cast<int32_t>(t.records));
 }
 

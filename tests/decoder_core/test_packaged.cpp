@@ -7,6 +7,7 @@
 
 #include "../msg_decoder/tdr_encoder.h"
 #include "fake_config_regs.h"
+#include "library_state.h"
 #include "mcds_config_regs_a1g.h"
 #include "mcds_config_regs_a2g.h"
 #include "orvo_lib_decoder_internal.h"
@@ -71,17 +72,7 @@ orvo_mcdsc_st record1g()
 
 class Packaged : public testing::Test {
 protected:
-    // Back to the library's start: a TC39x with every register at reset.
-    void TearDown() override
-    {
-        delete Mcr;
-        Mcr = nullptr;
-        mcr_set_to_a2g();
-        Mcr->init(CMcdsHlDecoderPackaged::DEFAULT_DEVICE_TYPE);
-        Mcr->init_regs();
-        Mdm.init(CMcdsHlDecoderPackaged::DEFAULT_DEVICE_TYPE, nullptr);
-        Mhd.rebind_configuration();
-    }
+    void TearDown() override { dctest::resetLibrary(); }
     // Puts a configuration model of the test's own in place of Mcr.
     FakeConfigRegs* installFake(uint32_t type)
     {

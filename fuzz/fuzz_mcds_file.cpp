@@ -1,0 +1,113 @@
+// Feeds arbitrary bytes as a ".mcds" trace record file to the packaged decoder's loader, which
+// sets the file's configuration up, reads its symbols and code and decodes its trace.
+//
+// Control byte:
+//   [0] bit 0: the file written back is text (else binary); bit 1: with symbols and code
+// The rest is the file.
+//
+// Laws: the loader answers 0 or -1 to -4, with a text for every failure; a loaded file holds
+// at most 20 MiB of trace and shows no more messages than it decoded. A loaded file written
+// back loads again to the same messages, and written back once more gives the same symbols,
+// code and trace sections.
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "fuzz_input.h"
+#include "orvo_lib_decoder_internal.h"
+
+namespace {
+
+// Recording times are written in local time and read as standard time: the laws hold where
+// the two agree.
+const bool utc = [] {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    return true;
+}();
+
+int load(const void* bytes, size_t size, const char** alert)
+{
+    // fmemopen wants a buffer of at least one byte: an empty file reads as a NUL byte.
+    static const char empty = 0;
+    FILE* f = fmemopen(const_cast<void*>(size != 0 ? bytes : &empty), size != 0 ? size : 1, "rb");
+    if (f == nullptr) return 1;
+    *alert = nullptr;
+    const int r = Mhd.mcds_file_load(f, alert);
+    fclose(f);
+    return r;
+}
+
+std::string save(bool ascii, bool symbols_and_code)
+{
+    char* buf = nullptr;
+    size_t len = 0;
+    FILE* f = open_memstream(&buf, &len);
+    if (f == nullptr) return std::string();
+    const char* alert = nullptr;
+    if (Mhd.mcds_file_save(f, symbols_and_code, ascii, &alert) != 0) orvo_fuzz::fail("a loaded file could not be saved");
+    fclose(f);
+    std::string s(buf, len);
+    free(buf);
+    return s;
+}
+
+std::vector<uint8_t> llMessages()
+{
+    const CMcdsHlDecoder* d = Mhd.get_hl_decoder();
+    std::vector<uint8_t> v;
+    for (uint32_t m = 0; m < d->get_num_ll_msg(); ++m) {
+        const auto* p = reinterpret_cast<const uint8_t*>(d->get_ll_msg(m));
+        v.insert(v.end(), p, p + sizeof(mcds_msg_st));
+    }
+    return v;
+}
+
+// What follows the configuration block (its first empty line): symbols, code and trace. The
+// configuration is the one the model's NO_FRILLS sequence gives, which may leave registers of
+// a configuration read from a file out.
+std::string sections(const std::string& file)
+{
+    const size_t config = file.find("START_OF_MCDS_CONFIG\n");
+    const size_t end = file.find("\n\n", config == std::string::npos ? 0 : config);
+    return end == std::string::npos ? file : file.substr(end);
+}
+
+void checkLoaded(int r, const char* alert)
+{
+    if (r > 0 || r < -4) orvo_fuzz::fail("result outside 0 to -4");
+    if (r != 0) {
+        if (alert == nullptr || strnlen(alert, 4096) == 4096) orvo_fuzz::fail("failure without a text");
+        return;
+    }
+    if (Mhd.get_trace_data_num_bytes_effective() > 20u * 1024 * 1024) orvo_fuzz::fail("more than 20 MiB of trace");
+    if (Mhd.get_num_msg() > Mhd.get_num_ll_msg()) orvo_fuzz::fail("more shown than decoded messages");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    orvo_fuzz::Input in(data, size);
+    const uint8_t control = in.u8();
+    const bool ascii = (control & 1) != 0;
+    const bool symbols_and_code = (control & 2) != 0;
+
+    const char* alert = nullptr;
+    const int r = load(in.rest(), in.rest_size(), &alert);
+    checkLoaded(r, alert);
+    if (r != 0 || Mhd.get_trace_data_num_bytes_effective() == 0) return 0;
+
+    const std::vector<uint8_t> messages = llMessages();
+    const std::string once = save(ascii, symbols_and_code);
+    const int r1 = load(once.data(), once.size(), &alert);
+    if (r1 != 0) orvo_fuzz::fail("a saved file does not load again");
+    if (llMessages() != messages) orvo_fuzz::fail("a saved file decodes to other messages");
+    if (sections(save(ascii, symbols_and_code)) != sections(once))
+        orvo_fuzz::fail("saving a reloaded file gives other sections");
+    return 0;
+}

@@ -1,0 +1,123 @@
+// Seeds of the trace record file reader: files the library saves itself after decoding streams
+// of the test encoder (and blocks of the test block writer) under configurations of the
+// first, second and third generation, binary and text, with and without symbols and code; and
+// one file of another tool's kind, a third-generation stream in the memory layout.
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "mcds_file_io_mcr.h"
+#include "mcds_file_io_trace.h"
+#include "orvo_lib_decoder_internal.h"
+#include "mem_stream.h"
+#include "model_record.h"
+#include "seed_writer.h"
+#include "tdr_encoder.h"
+#include "trace_block_writer.h"
+
+namespace seeds {
+
+namespace {
+
+constexpr uint32_t TC27X = 0x001DA083;
+constexpr uint32_t TC39X_B = 0x20205083;
+constexpr uint32_t TC49X = 0x0022B083;
+
+// Sets the configuration a model of the device gives with CPU0 traced and the record buffer.
+void configure(uint32_t device, mctrl_recbuf_et mode, uint32_t size_kb)
+{
+    orvo_mcdsc_st r{};
+    if (!orvo_test::modelRecord(device, mode, size_kb, &r) || quenta_set_mcdsconfig(&r, 160000000.0f) != ORVO_RET_SUCCESS)
+        throw std::runtime_error("seed configuration refused");
+}
+
+Bytes streamOf(tdrenc::Gen gen, uint32_t seed, int elements, size_t pad_to)
+{
+    tdrenc::Generator g(gen, seed);
+    tdrenc::Stream s;
+    g.random_stream(s, elements, true);
+    Bytes b = s.bytes();
+    b.resize(std::max(pad_to, (b.size() + 1023) / 1024 * 1024), 0);
+    return b;
+}
+
+// The library keeps a reference to the trace for the save: the caller keeps it alive.
+void decode(const Bytes& trace, mctrl_trace_data_format_et tdf)
+{
+    if (quenta_decode(trace.data(), static_cast<uint32_t>(trace.size() / 1024), tdf, QUENTA_DM_SINGLE) !=
+        ORVO_RET_SUCCESS)
+        throw std::runtime_error("seed trace does not decode");
+}
+
+using orvo_test::written;
+
+std::string saved(bool ascii, bool symbols_and_code)
+{
+    return written([&](FILE* f) {
+        if (Mhd.mcds_file_save(f, symbols_and_code, ascii, nullptr) != 0) throw std::runtime_error("seed not saved");
+    });
+}
+
+// Control byte: bit 0 text, bit 1 symbols and code (of the file written back by the target).
+Bytes control(bool ascii, bool code) { return {static_cast<uint8_t>((ascii ? 1 : 0) | (code ? 2 : 0))}; }
+
+}  // namespace
+
+void mcds_file_seeds(const std::filesystem::path& root)
+{
+    using tdrenc::Gen;
+    SeedWriter s(root, "fuzz_mcds_file");
+
+    configure(TC39X_B, MCTRL_RECBUF_STOP_FULL, 16);
+    const Bytes a2g = streamOf(Gen::A2G, 1, 150, 0);
+    decode(a2g, MCTRL_TDF_TDR);
+    s.add("a2g_binary", control(false, false), saved(false, false));
+    s.add("a2g_text", control(true, false), saved(true, false));
+    // Code recorded in trace, and symbols the way the section holds them.
+    const uint32_t words[8] = {0x0000A0DA, 0x01020304, 0x05060708, 0x090A0B0C, 0, 0, 0x12345678, 0xFFFFFFFF};
+    Mdm.set_code_in_trace(0xA0000100, words);
+    Mdm.set_code_in_trace(0x70100020, words);
+    std::string with_code = saved(true, true);
+    const std::string marker = "START_OF_SYMBOLS_IN_TRACE\n";
+    with_code.insert(with_code.find(marker) + marker.size(),
+                     "CS@80000100   40 main\nCS@80000140    8 isr_3\n\nDS@70000010    4 counter\n");
+    s.add("a2g_symbols_and_code", control(true, true), with_code);
+
+    configure(TC39X_B, MCTRL_RECBUF_CIRCULAR, 16);
+    Bytes wrapped = streamOf(Gen::A2G, 2, 200, 8192);
+    const Bytes older = streamOf(Gen::A2G, 3, 300, 8192);
+    wrapped.insert(wrapped.end(), older.begin(), older.end());
+    decode(wrapped, MCTRL_TDF_TDR);
+    s.add("a2g_circular", control(false, true), saved(false, false));
+
+    configure(TC39X_B, MCTRL_RECBUF_STOP_FULL, 16);
+    blockw::Writer w2;
+    w2.streams(streamOf(Gen::A2G, 4, 150, 0));
+    decode(w2.out, MCTRL_TDF_MTSC);
+    s.add("a2g_blocks", control(false, false), saved(false, false));
+
+    configure(TC27X, MCTRL_RECBUF_STOP_FULL, 16);
+    const Bytes a1g = streamOf(Gen::A1G, 5, 150, 0);
+    decode(a1g, MCTRL_TDF_TDR);
+    s.add("a1g_text", control(true, false), saved(true, false));
+
+    configure(TC49X, MCTRL_RECBUF_STOP_FULL, 16);
+    const Bytes s1 = streamOf(Gen::A3G, 7, 120, 0);
+    blockw::Writer w3;
+    w3.streams(streamOf(Gen::A3G, 6, 120, 0), &s1, 3);
+    decode(w3.out, MCTRL_TDF_MTSC);
+    s.add("a3g_blocks_binary", control(false, false), saved(false, false));
+    s.add("a3g_blocks_text", control(true, true), saved(true, true));
+
+    // A third-generation stream in the memory layout.
+    const Bytes stream = streamOf(Gen::A3G, 8, 150, 0);
+    s.add("a3g_memory_layout", control(false, false), written([&](FILE* f) {
+              mfio_write_header(f, Mcr, "seed", ORVO_CRSV_HOT, true);
+              mfio_write_config_regs_no_frills(f, Mcr);
+              mfio_write_trace_data(f, stream.data(), static_cast<uint32_t>(stream.size()), MCTRL_TDF_TDR, true, false);
+          }));
+    quenta_clear();
+}
+
+}  // namespace seeds

@@ -1,0 +1,227 @@
+// Packaged decoder: trace record files (".mcds"). A file keeps what decoding a recording again
+// needs: the configuration, optionally the symbols and device code the decoding used, and the
+// trace as it was handed in (a circular recording is stored as recorded and put in order again
+// when it is loaded).
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "mcds_file_io_mcr.h"
+#include "mcds_file_io_trace.h"
+#include "mcds_hl_decoder_packaged.h"
+#include "mcds_mtsc.h"
+#include "mcds_raw_file_reader.h"
+#include "orvo_version.h"
+
+const char* const CMcdsHlDecoderPackaged::TXT_NO_TRACE_DATA = "No trace data available";
+const char* const CMcdsHlDecoderPackaged::TXT_MCDS_WRITE = "Could not write .mcds file";
+const char* const CMcdsHlDecoderPackaged::TXT_MCDS_OPEN = "Could not open .mcds file";
+
+namespace {
+
+// A file holds at most the trace quenta_decode takes in one call.
+constexpr uint32_t MAX_TRACE_BYTES = 20480u * 1024u;
+
+const char* const TXT_NO_DEVICE = "McdsDeviceUsed parameter in in .mcds file is missing or wrong";
+const char* const TXT_TOO_MUCH_TRACE = "Maximum trace size in MCDS file is 20MB";
+const char* const TXT_NO_SEQUENCE = "The configuration gives no register sequence to save";
+const char* const TXT_READ = "Could not read .mcds file";
+const char* const TXT_NAME = "The name of a .mcds file must end in .mcds";
+
+int fail(const char** alert_str, int result, const char* text)
+{
+    *alert_str = text;
+    return result;
+}
+
+bool hasMcdsEnding(const char* name)
+{
+    const char* dot = name != nullptr ? std::strrchr(name, '.') : nullptr;
+    return dot != nullptr && std::strcmp(dot, ".mcds") == 0;
+}
+
+// Bytes from the stream's position to its end; -1 when the stream cannot tell.
+long bytesToEnd(FILE* f)
+{
+    const long pos = std::ftell(f);
+    if (pos < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
+    const long end = std::ftell(f);
+    if (std::fseek(f, pos, SEEK_SET) != 0 || end < pos) return -1;
+    return end - pos;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Saving
+// ---------------------------------------------------------------------------
+
+int CMcdsHlDecoderPackaged::mcds_file_save(FILE* mcds_file, bool include_symbols_and_code, bool ascii_not_binary,
+                                           const char** alert_str)
+{
+    const char* dummy = nullptr;
+    if (alert_str == nullptr) alert_str = &dummy;
+    *alert_str = nullptr;
+    if (mTraceData == nullptr || mTraceDataNumBytesEffective == 0) return fail(alert_str, -1, TXT_NO_TRACE_DATA);
+    if (mcds_file == nullptr || Mcr == nullptr) return fail(alert_str, -1, TXT_MCDS_WRITE);
+
+    char tool[64];
+    std::snprintf(tool, sizeof tool, "Orvo library C%d.%d.%d D%d.%d.%d", ORVO_PELRA_VERSION_MAJOR,
+                  ORVO_PELRA_VERSION_MINOR, ORVO_PELRA_VERSION_PATCH, ORVO_QUENTA_VERSION_MAJOR,
+                  ORVO_QUENTA_VERSION_MINOR, ORVO_QUENTA_VERSION_PATCH);
+    mfio_write_header(mcds_file, Mcr, tool, ORVO_CRSV_HOT, true);
+    if (!mfio_write_config_regs_no_frills(mcds_file, Mcr)) return fail(alert_str, -1, TXT_NO_SEQUENCE);
+    if (include_symbols_and_code) {
+        mfio_write_symbols_in_trace(mcds_file, mDeviceModel);
+        mfio_write_code_in_trace(mcds_file, mDeviceModel);
+    }
+    // The layout the trace was handed in, which the loader decodes again: a configuration of
+    // the second generation can have decoded trace blocks.
+    mfio_write_trace_data(mcds_file, mTraceData, mTraceDataNumBytesEffective, mTraceDataFormat, true,
+                          ascii_not_binary);
+    if (std::fflush(mcds_file) != 0 || std::ferror(mcds_file) != 0) return fail(alert_str, -1, TXT_MCDS_WRITE);
+    return 0;
+}
+
+int CMcdsHlDecoderPackaged::mcds_file_save(const char* mcds_file_name, bool include_symbols_and_code,
+                                           bool ascii_not_binary, const char** alert_str)
+{
+    const char* dummy = nullptr;
+    if (alert_str == nullptr) alert_str = &dummy;
+    *alert_str = nullptr;
+    if (!hasMcdsEnding(mcds_file_name)) return fail(alert_str, -1, TXT_NAME);
+    FILE* f = std::fopen(mcds_file_name, "wb+");
+    if (f == nullptr) return fail(alert_str, -1, std::strerror(errno));
+    const int r = mcds_file_save(f, include_symbols_and_code, ascii_not_binary, alert_str);
+    if (std::fclose(f) != 0 && r == 0) return fail(alert_str, -1, TXT_MCDS_WRITE);
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+// ---------------------------------------------------------------------------
+
+void CMcdsHlDecoderPackaged::mReleaseFileTrace()
+{
+    if (mTraceDataFromFile != nullptr && mTraceData == mTraceDataFromFile) {
+        mTraceData = nullptr;
+        mTraceDataNumBytesEffective = 0;
+    }
+    std::free(mTraceDataFromFile);
+    mTraceDataFromFile = nullptr;
+}
+
+int CMcdsHlDecoderPackaged::mcds_file_load(FILE* mcds_file, const char** alert_str)
+{
+    const char* dummy = nullptr;
+    if (alert_str == nullptr) alert_str = &dummy;
+    *alert_str = nullptr;
+    if (mcds_file == nullptr) return fail(alert_str, -1, TXT_MCDS_OPEN);
+    std::rewind(mcds_file);
+
+    // The earlier decoding is gone, whatever follows.
+    clear();
+
+    // The header takes the validated set-up path of a configuration record: register names,
+    // configuration and device model change together, and only for a record the decoder takes.
+    std::unique_ptr<orvo_mcdsc_st> rec(new (std::nothrow) orvo_mcdsc_st);
+    if (!rec) return fail(alert_str, -1, TXT_NO_MEMORY);
+    float mhz = 0.0f;
+    int64_t time64 = 0;
+    mfio_section_et section = mfio_analyze_header(mcds_file, rec.get(), &mhz, &time64);
+    if (std::ferror(mcds_file) != 0) return fail(alert_str, -1, TXT_READ);
+    if (mfio_header_device_type(rec.get()) == 0) return fail(alert_str, -1, TXT_NO_DEVICE);
+    const char* why = nullptr;
+    if (set_mcdsconfig_from_file(rec.get(), mhz, time64, &why) != ORVO_RET_SUCCESS)
+        return fail(alert_str, -1, why != nullptr ? why : TXT_NO_DEVICE);
+    // The recorded configuration stays as the file has it until the host sets another one.
+    Mcr->set_read_only(true);
+
+    if (section == MFIO_START_OF_SYMBOLS_IN_TRACE) {
+        // The file's symbols replace the program images (also when the section holds none).
+        elf_file_unload_all();
+        if (const char* text = mfio_read_symbols_in_trace(mcds_file, mDeviceModel, &section))
+            return fail(alert_str, -2, text);
+    }
+    if (section == MFIO_START_OF_CODE_IN_TRACE) {
+        if (const char* text = mfio_read_code_in_trace(mcds_file, mDeviceModel, &section))
+            return fail(alert_str, -3, text);
+    }
+    if (section != MFIO_START_OF_TDR && section != MFIO_START_OF_MTSC)
+        return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
+    return mLoadTraceSection(mcds_file, section, alert_str);
+}
+
+int CMcdsHlDecoderPackaged::mLoadTraceSection(FILE* mcds_file, mfio_section_et section, const char** alert_str)
+{
+    // The buffer holds every byte the section may give (one line more than a decoding takes,
+    // so that a larger section is seen) and their conversion into blocks.
+    long left = bytesToEnd(mcds_file);
+    if (left < 0 || left > static_cast<long>(MAX_TRACE_BYTES + MTSC_LINE_BYTES))
+        left = static_cast<long>(MAX_TRACE_BYTES + MTSC_LINE_BYTES);
+    const uint32_t read_cap = static_cast<uint32_t>(left);
+    const size_t buffer_bytes = static_cast<size_t>(mtscutils_calc_num_mtsc(read_cap)) * MTSC_BLOCK_BYTES;
+
+    mReleaseFileTrace();
+    if (read_cap == 0) return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
+    mTraceDataFromFile = static_cast<uint8_t*>(std::calloc(buffer_bytes, 1));
+    if (mTraceDataFromFile == nullptr) return fail(alert_str, -1, TXT_NO_MEMORY);
+    uint32_t num_bytes = 0, start_addr = 0;
+    mcds_raw_file_reader(mcds_file, mTraceDataFromFile, read_cap, &num_bytes, &start_addr);
+    if (std::ferror(mcds_file) != 0) return fail(alert_str, -1, TXT_READ);
+    if (num_bytes > MAX_TRACE_BYTES) return fail(alert_str, -1, TXT_TOO_MUCH_TRACE);
+
+    const mcds_device_des_t* des = Mcr->get_device_des();
+    const mkdt_aurix_gen_t gen = des != nullptr ? des->aurix_gen : MKDT_AG_UNKNOWN;
+    const char* alert = nullptr;
+    orvo_return_et ret = ORVO_RET_SUCCESS;
+    if (section == MFIO_START_OF_MTSC) {
+        // Whole blocks only.
+        const uint32_t num_mtsc = num_bytes / MTSC_BLOCK_BYTES;
+        if (num_mtsc == 0) return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
+        ret = update_mtsc(mTraceDataFromFile, num_mtsc, &alert, QUENTA_DM_SINGLE);
+    } else {
+        // Whole lines only; trace of the memory layout exists on the first three generations.
+        uint32_t tdr_bytes = num_bytes & ~(MTSC_LINE_BYTES - 1);
+        if (tdr_bytes == 0 || (gen != MKDT_A1G && gen != MKDT_A2G && gen != MKDT_A3G))
+            return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
+        if (gen != MKDT_A3G) {
+            ret = update_tdr(mTraceDataFromFile, tdr_bytes, &alert, QUENTA_DM_SINGLE);
+        } else {
+            // A third-generation device records in blocks: the stream becomes the blocks of
+            // trace source 0, put in order first when it was recorded in a circular buffer.
+            mctrl_recbuf_ctrl_st rb = {};
+            Mcr->get_recbuf(&rb);
+            if (rb.mctrl_recbuf == MCTRL_RECBUF_CIRCULAR)
+                mtscutils_convert_tdr_circular_to_tdr_fifo(des, mTraceDataFromFile, &tdr_bytes);
+            const uint32_t num_mtsc = mtscutils_calc_num_mtsc(tdr_bytes);
+            if (num_mtsc == 0) return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
+            const size_t block_bytes = static_cast<size_t>(num_mtsc) * MTSC_BLOCK_BYTES;
+            std::unique_ptr<uint8_t[]> blocks(new (std::nothrow) uint8_t[block_bytes]);
+            if (!blocks) return fail(alert_str, -1, TXT_NO_MEMORY);
+            uint16_t counter = 0;
+            if (mtscutils_convert_tdr_to_mtsc(des, 0, mTraceDataFromFile, tdr_bytes, blocks.get(), block_bytes,
+                                              &counter) == MTSC_RET_REFUSED)
+                return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
+            std::memcpy(mTraceDataFromFile, blocks.get(), block_bytes);
+            ret = update_mtsc(mTraceDataFromFile, num_mtsc, &alert, QUENTA_DM_SINGLE);
+        }
+    }
+    if (ret != ORVO_RET_SUCCESS || alert != nullptr) return fail(alert_str, -1, alert != nullptr ? alert : TXT_NO_MEMORY);
+    return 0;
+}
+
+int CMcdsHlDecoderPackaged::mcds_file_load(const char* mcds_file_name, const char** alert_str)
+{
+    const char* dummy = nullptr;
+    if (alert_str == nullptr) alert_str = &dummy;
+    *alert_str = nullptr;
+    if (!hasMcdsEnding(mcds_file_name)) return fail(alert_str, -1, TXT_NAME);
+    FILE* f = std::fopen(mcds_file_name, "rb");
+    if (f == nullptr) return fail(alert_str, -1, TXT_MCDS_OPEN);
+    const int r = mcds_file_load(f, alert_str);
+    std::fclose(f);
+    return r;
+}

@@ -1,0 +1,62 @@
+// Trace record files (".mcds"): the sections behind the head (the head is the ".mcdsc"
+// header with the MCDS frequency and the NO_FRILLS register lines, mcds_file_io_mcr.h).
+// Decoder library only.
+//
+//   <empty line>
+//   START_OF_SYMBOLS_IN_TRACE                                   (with symbols and code)
+//   CS@80000100  120 main                                       one line per code symbol
+//   <empty line>                                                before the first data symbol
+//   DS@70000010    4 counter                                    one line per data symbol
+//   <empty line>
+//   START_OF_CODE_IN_TRACE                                      (with symbols and code)
+//              31    28 27    24 ...  3     0                   the ruler
+//   C@80000100 <word 7> <word 6> ... <word 0>                   one line per 32 bytes of code
+//   <empty line>
+//   START_OF_TDR or START_OF_MTSC                               (always)
+//   the trace bytes to the end of the file, binary or as text lines
+//
+// A code line read from right to left gives the block's bytes from the lowest address up:
+// word i is the little-endian value of bytes 4i to 4i+3. A text trace line holds 32 bytes,
+// the last one first, then its suffix: the byte offset ("  %4.4X"), or in the block layout
+// "  MTSC  <block>" on the first and "  qline <block>" on the last line of each block.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "mcds_control.h"
+#include "mcds_file_io_basic.h"
+
+class CMcdsDeviceModel;
+
+// The ruler line above the code lines (with its line feed).
+extern const char* const MFIO_CODE_RULER;
+// Texts of the section readers.
+extern const char* const MFIO_TXT_SYMBOLS_SECTION;
+extern const char* const MFIO_TXT_CODE_SECTION;
+extern const char* const MFIO_TXT_NO_TRACE_DATA;
+
+// The symbols section: marker, the code symbols and then the data symbols the device model
+// lists as used in the trace (entries without a name are left out).
+void mfio_write_symbols_in_trace(FILE* fd, CMcdsDeviceModel* device_model);
+// The code section: marker, ruler, one line per 32-byte block the device memory cache marks
+// as used in the trace, ascending.
+void mfio_write_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model);
+// The trace section: with print_start_of the marker of the layout (tdf MCTRL_TDF_TDR or
+// MCTRL_TDF_MTSC), then the bytes, binary or as text lines. A last line shorter than 32
+// bytes is completed with zero bytes in the text form (the bytes behind the trace are never
+// read).
+void mfio_write_trace_data(FILE* fd, const uint8_t* trace_data, uint32_t num_bytes, mctrl_trace_data_format_et tdf,
+                           bool print_start_of, bool ascii_not_binary);
+
+// Section readers, entered behind the marker of their section (*next_section names it). They
+// read to the next section marker and answer null with that section in *next_section, or an
+// error text (a broken line, or the file ends inside the section). Lines are taken in pieces
+// of at most MFIO_LINE_PIECE_LEN characters, each tested on its own.
+//   Symbols: "CS@%8X %X %s" and "DS@%8X %X %s" lines from the start of a piece (the name up
+//   to the first blank, at most MFIO_SYMBOL_NAME_MAX characters) go to the device model.
+//   Code: "C@" and nine hexadecimal numbers of at most 8 digits; the address must be a
+//   multiple of 32.
+constexpr uint32_t MFIO_SYMBOL_NAME_MAX = 255;
+const char* mfio_read_symbols_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section);
+const char* mfio_read_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section);

@@ -1,0 +1,230 @@
+// Trace record files through the decoder interface as a host calls it (libquenta.so loaded
+// with dlopen, configurations made by libpelra.so): refusals of saving and loading, the
+// reader's error table, the exact text of a small file.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "decoder_api_util.h"
+
+using namespace dapi;
+
+namespace {
+
+const char* const NO_TRACE = "ERROR no trace data in file";
+
+std::string tmpPath(const std::string& name) { return std::string(ORVO_TEST_TMP_DIR) + "/" + name; }
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+std::string readFile(const std::string& path)
+{
+    std::string s;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return s;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+    std::fclose(f);
+    return s;
+}
+
+std::string bytesOf(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+// A second-generation decoding of the host's own trace (so that a failed load has messages to drop).
+void decodeSomething(const std::vector<uint8_t>& trace)
+{
+    const Quenta& q = api();
+    const orvo_mcdsc_st rec = record(cfgtest::TC39X_B);
+    ASSERT_EQ(q.set_mcdsconfig(&rec, 0), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.decode(trace.data(), static_cast<uint32_t>(trace.size() / 1024), MCTRL_TDF_TDR, QUENTA_DM_RAW),
+              ORVO_RET_SUCCESS);
+    ASSERT_GT(q.get_num_msg(), 0);
+}
+
+}  // namespace
+
+TEST(RecordFileApi, SavingRefusals)
+{
+    const Quenta& q = api();
+    q.clear();
+    EXPECT_EQ(q.mcds_file_save(tmpPath("api_nothing").c_str(), 0, 0), ORVO_RET_FUNCTION_USED_WRONGLY);
+    EXPECT_EQ(q.error(), "No trace data available");
+
+    const Trace t = encoded(Gen::A2G, 5, 300);
+    decodeSomething(t.bytes);
+    EXPECT_EQ(q.mcds_file_save(nullptr, 0, 0), ORVO_RET_FUNCTION_USED_WRONGLY);
+    EXPECT_EQ(q.error(), "Null pointer argument not allowed");
+    EXPECT_EQ(q.mcds_file_save(tmpPath("no_such_folder/x").c_str(), 0, 0), ORVO_RET_ERROR_TRACE_FILE);
+    EXPECT_EQ(q.error(), "Cannot open .mcds file for writing");
+
+    // A full disk: the writes fail.
+    const std::string full = tmpPath("api_full.mcds");
+    std::remove(full.c_str());
+    ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
+    EXPECT_EQ(q.mcds_file_save(full.c_str(), 0, 1), ORVO_RET_FUNCTION_FAILED);
+    EXPECT_EQ(q.error(), "Could not write .mcds file");
+    std::remove(full.c_str());
+
+    // The extension is added unless the name ends in it; loading takes the name as it stands.
+    const std::string plain = tmpPath("api_plain");
+    std::remove((plain + ".mcds").c_str());
+    q.clear();  // a cleared decoding still saves its trace
+    ASSERT_EQ(q.mcds_file_save(plain.c_str(), 0, 0), ORVO_RET_SUCCESS) << q.error();
+    EXPECT_EQ(q.get_error(), nullptr);
+    EXPECT_FALSE(readFile(plain + ".mcds").empty());
+    EXPECT_EQ(q.mcds_file_load(plain.c_str()), ORVO_RET_ERROR_TRACE_FILE);
+    EXPECT_EQ(q.error(), "Could not open .mcds file");
+    EXPECT_EQ(q.mcds_file_load(nullptr), ORVO_RET_FUNCTION_USED_WRONGLY);
+    ASSERT_EQ(q.mcds_file_load((plain + ".mcds").c_str()), ORVO_RET_SUCCESS) << q.error();
+    EXPECT_EQ(q.get_num_msg(), static_cast<int32_t>(t.records));
+    EXPECT_EQ(q.mcds_file_save((plain + ".x.mcds").c_str(), 1, 1), ORVO_RET_SUCCESS);
+    EXPECT_FALSE(readFile(plain + ".x.mcds").empty());
+}
+
+TEST(RecordFileApi, ReaderErrorTable)
+{
+    const Quenta& q = api();
+    const std::string head = "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x20205083  (TC39x)\n\nSTART_OF_MCDS_CONFIG\n";
+    const Trace good = encoded(Gen::A2G, 6, 300);
+    Trace corrupt = encoded(Gen::A2G, 3, 200, false);
+    // A long form whose length is no multiple of 4 follows the stream at a byte border.
+    corrupt.bytes.resize(corrupt.bytes.size() + 1024, 0);
+    corrupt.bytes[corrupt.stream_bytes + 1] = 0x5F;
+    const std::string tdr = "\nSTART_OF_TDR\n" + bytesOf(good.bytes);
+    const std::string code_line = "C@A0000000 1 2 3 4 5 6 7 8";
+
+    struct Row {
+        const char* what;
+        std::string file;
+        orvo_return_et ret;
+        const char* text;     // null: success
+        int32_t messages;     // shown messages afterwards
+    };
+    const Row rows[] = {
+        {"no McdsDeviceUsed line, no McdsDevice line", "McdsToolUsed=\"x\"\n" + tdr, ORVO_RET_ERROR_TRACE_FILE,
+         "McdsDeviceUsed parameter in in .mcds file is missing or wrong", 0},
+        {"a device without trace unit", "McdsDeviceUsed=0x12345678\n" + tdr, ORVO_RET_ERROR_TRACE_FILE,
+         "McdsDeviceUsed parameter in in .mcds file is missing or wrong", 0},
+        {"TC39x A-step", "McdsDeviceUsed=0x10205083\n" + tdr, ORVO_RET_ERROR_TRACE_FILE,
+         "TC39x A-step not supported anymore by this library version", 0},
+        {"symbol line broken off", head + "\nSTART_OF_SYMBOLS_IN_TRACE\nCS@80000000 10\n" + tdr,
+         ORVO_RET_ERROR_TRACE_FILE, "ERROR in section SYMBOLS_IN_TRACE)", 0},
+        {"symbols section to the end", head + "\nSTART_OF_SYMBOLS_IN_TRACE\nCS@80000000 10 f\n",
+         ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, 0},
+        {"code line of eight numbers", head + "\nSTART_OF_CODE_IN_TRACE\nC@A0000000 1 2 3 4 5 6 7\n" + tdr,
+         ORVO_RET_ERROR_TRACE_FILE, "ERROR in section CODE_IN_TRACE)", 0},
+        {"code line off the 32-byte grid", head + "\nSTART_OF_CODE_IN_TRACE\nC@A0000004 1 2 3 4 5 6 7 8 9\n" + tdr,
+         ORVO_RET_ERROR_TRACE_FILE, "ERROR in section CODE_IN_TRACE)", 0},
+        {"code section to the end", head + "\nSTART_OF_CODE_IN_TRACE\n" + code_line + "\n",
+         ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, 0},
+        {"no trace marker", head, ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, 0},
+        {"memory layout of fewer than 32 bytes", head + "START_OF_TDR\n" + std::string(31, '\0'),
+         ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, 0},
+        {"blocks without one whole block", head + "START_OF_MTSC\n" + std::string(1023, '\0'),
+         ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, 0},
+        {"corrupt trace: the messages before it stay", head + "START_OF_TDR\n" + bytesOf(corrupt.bytes),
+         ORVO_RET_ERROR_TRACE_FILE, CORRUPT_TRACE, static_cast<int32_t>(corrupt.records)},
+        {"symbols and code, then the trace", head + "\nSTART_OF_SYMBOLS_IN_TRACE\nCS@80000000 10 f\n"
+                                                    "\nSTART_OF_CODE_IN_TRACE\n" + code_line + "\n" + tdr,
+         ORVO_RET_SUCCESS, nullptr, static_cast<int32_t>(good.records)},
+        {"a short last line is dropped", head + tdr + std::string(31, '\x55'), ORVO_RET_SUCCESS, nullptr,
+         static_cast<int32_t>(good.records)},
+        {"generic device code of the McdsDevice line", "McdsDevice=TC3XX_ED\n" + tdr, ORVO_RET_SUCCESS, nullptr,
+         static_cast<int32_t>(good.records)},
+    };
+    const std::string path = tmpPath("api_table.mcds");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        decodeSomething(good.bytes);
+        writeFile(path, r.file);
+        EXPECT_EQ(q.mcds_file_load(path.c_str()), r.ret);
+        EXPECT_EQ(q.error(), r.text != nullptr ? r.text : "<null>");
+        EXPECT_EQ(q.get_num_msg(), r.messages);
+    }
+}
+
+TEST(RecordFileApi, TraceSectionOfAtMost20MiB)
+{
+    const Quenta& q = api();
+    const std::string head = "McdsDeviceUsed=0x20205083\nSTART_OF_TDR\n";
+    const std::string path = tmpPath("api_big.mcds");
+    std::string file = head + std::string(20u << 20, '\0');
+    writeFile(path, file);
+    EXPECT_EQ(q.mcds_file_load(path.c_str()), ORVO_RET_SUCCESS) << q.error();
+    file.append(32, '\0');
+    writeFile(path, file);
+    EXPECT_EQ(q.mcds_file_load(path.c_str()), ORVO_RET_ERROR_TRACE_FILE);
+    EXPECT_EQ(q.error(), "Maximum trace size in MCDS file is 20MB");
+    EXPECT_EQ(q.mcds_file_save(tmpPath("api_after_big").c_str(), 0, 0), ORVO_RET_FUNCTION_USED_WRONGLY);
+    std::remove(path.c_str());
+}
+
+TEST(RecordFileApi, ExactTextOfASmallFile)
+{
+    const Quenta& q = api();
+    const orvo_mcdsc_st rec = record(cfgtest::TC39X_B);
+    ASSERT_EQ(q.set_mcdsconfig(&rec, 300000000.0f), ORVO_RET_SUCCESS) << q.error();
+    const Trace t = encoded(Gen::A2G, 1, 6);
+    ASSERT_EQ(t.kb(), 1u);
+    ASSERT_EQ(q.decode(t.bytes.data(), 1, MCTRL_TDF_TDR, QUENTA_DM_RAW), ORVO_RET_SUCCESS) << q.error();
+    const std::string path = tmpPath("api_small.mcds");
+    ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+    // The trace lines: bytes 31 down to 0 of each 32, then the byte offset.
+    std::string trace_lines;
+    for (uint32_t lb = 0; lb < 1024; lb += 32) {
+        char item[8];
+        for (int i = 31; i >= 0; --i) {
+            std::snprintf(item, sizeof item, "%2.2X ", t.bytes[lb + i]);
+            trace_lines += item;
+        }
+        std::snprintf(item, sizeof item, "  %4.4X", lb);
+        trace_lines += std::string(item) + "\n";
+    }
+    ASSERT_EQ(trace_lines.substr(0, 103),
+              "00 FF F1 0F 27 5C 7D E0 06 37 11 59 97 DD 4B 78 03 31 37 AB 49 70 04 86 1D AA BB 76 99 AC B0 44   0000\n");
+    const std::string expected =
+        "McdsDevice=TC3XX_ED\n"
+        "McdsDeviceUsed=0x20205083  (TC39x)\n"
+        "McdsToolUsed=\"Orvo library C3.5.3 D4.1.2\"\n"
+        "McdsFrequencyMHz=300.0\n"
+        "\n"
+        "START_OF_MCDS_CONFIG\n"
+        "FA010004 12000000 MCDS_OCS\n"
+        "FA010020 08008000 MCDS_MUX_TC_RC\n"
+        "FA010014 D0808080 MCDS_MUX\n"
+        "FA01020C EFEFEFEF MCDS_FIFOTOP\n"
+        "FA010804 FFDDDDFD MCDS_MCXEVT1\n"
+        "FA012508 00000000 MCDS_TCXACMSK0\n"
+        "FA012518 00000000 MCDS_TCXACMSK1\n"
+        "FA012818 FFCFFFFF MCDS_TCXEVT6\n"
+        "FA012820 F7FFFFFF MCDS_TCXEVT8\n"
+        "FA013034 00000000 MCDS_TCXIPRNG3\n"
+        "FA014508 00000000 MCDS_TCYACMSK0\n"
+        "FA014518 00000000 MCDS_TCYACMSK1\n"
+        "FA014818 FFCFFFFF MCDS_TCYEVT6\n"
+        "FA014820 F7FFFFFF MCDS_TCYEVT8\n"
+        "FA015034 00000000 MCDS_TCYIPRNG3\n"
+        "FA018508 00000000 MCDS_TCZACMSK0\n"
+        "FA018518 00000000 MCDS_TCZACMSK1\n"
+        "FA018818 FFCFFFFF MCDS_TCZEVT6\n"
+        "FA018820 F7FFFFFF MCDS_TCZEVT8\n"
+        "FA019034 00000000 MCDS_TCZIPRNG3\n"
+        "\n"
+        "START_OF_SYMBOLS_IN_TRACE\n"
+        "\n"
+        "START_OF_CODE_IN_TRACE\n"
+        "           31    28 27    24 23    20 19    16 15    12 11     8  7     4  3     0\n"
+        "\n"
+        "START_OF_TDR\n" +
+        trace_lines;
+    EXPECT_EQ(readFile(path), expected);
+}

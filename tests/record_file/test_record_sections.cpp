@@ -1,0 +1,220 @@
+// Sections of a trace record file behind its head: the symbols and code readers on small
+// literal sections, and the writers of symbols, code and trace.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "code_image.h"
+#include "mcds_device_model.h"
+#include "mcds_file_io_trace.h"
+#include "mem_stream.h"
+
+namespace {
+
+constexpr uint32_t TC39X_B = 0x20205083;
+
+// A stream over a text (empty texts included).
+struct TextStream {
+    FILE* f;
+    explicit TextStream(const std::string& text) : f(std::tmpfile())
+    {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::rewind(f);
+    }
+    ~TextStream() { std::fclose(f); }
+};
+
+using orvo_test::written;
+
+class Sections : public testing::Test {
+protected:
+    void SetUp() override { dm.init(TC39X_B, nullptr); }
+    CMcdsDeviceModel dm;
+};
+
+}  // namespace
+
+TEST_F(Sections, SymbolsReader)
+{
+    struct Row {
+        const char* what;
+        std::string text;
+        const char* result;           // null: the section ended at a marker
+        mfio_section_et next;
+        const char* code_symbol;      // found afterwards (null: none looked for)
+        const char* data_symbol;
+    };
+    const char* const BROKEN = "ERROR in section SYMBOLS_IN_TRACE)";
+    const char* const NO_TRACE = "ERROR no trace data in file";
+    const std::string longName(300, 'n');
+    const Row rows[] = {
+        {"code and data symbols", "CS@80000000   40 main\n\nDS@70000010    4 counter\nSTART_OF_CODE_IN_TRACE\n",
+         nullptr, MFIO_START_OF_CODE_IN_TRACE, "main", "counter"},
+        {"markers anywhere in a line, tested in order", "x START_OF_MTSC START_OF_TDR\n", nullptr, MFIO_START_OF_TDR,
+         nullptr, nullptr},
+        {"name cut at its first blank", "CS@80000000 40 a b\nSTART_OF_MTSC\n", nullptr, MFIO_START_OF_MTSC, "a",
+         nullptr},
+        {"size missing", "CS@80000000 40\nSTART_OF_TDR\n", BROKEN, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"name missing", "DS@70000010 4   \n", BROKEN, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"line ends behind the prefix", "CS@\n", BROKEN, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"size of more than 32 bits", "CS@80000000 123456789 big\n", BROKEN, MFIO_START_OF_UNDEFINED, nullptr,
+         nullptr},
+        {"address unreadable: not a symbol line", "CS@zz 40 main\nSTART_OF_TDR\n", nullptr, MFIO_START_OF_TDR,
+         nullptr, nullptr},
+        {"prefix not at the start", " CS@80000000 40 main\nDS@70000010 4 c CS@\nSTART_OF_TDR\n", nullptr,
+         MFIO_START_OF_TDR, nullptr, nullptr},
+        {"long line: the name of its first piece", "CS@80000000 40 " + longName + "\nSTART_OF_TDR\n", nullptr,
+         MFIO_START_OF_TDR, nullptr, nullptr},
+        {"section runs to the end of the file", "CS@80000000 40 main\n", NO_TRACE, MFIO_START_OF_UNDEFINED, "main",
+         nullptr},
+        {"empty section at the end of the file", "", NO_TRACE, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        dm.elf_file_unload_all();
+        TextStream s(r.text);
+        mfio_section_et next = MFIO_START_OF_SYMBOLS_IN_TRACE;
+        const char* result = mfio_read_symbols_in_trace(s.f, &dm, &next);
+        EXPECT_STREQ(result, r.result);
+        EXPECT_EQ(next, r.next);
+        uint32_t start = 0, end = 0;
+        if (r.code_symbol != nullptr) {
+            EXPECT_TRUE(dm.get_symbol_info(true, r.code_symbol, &start, &end, 255));
+            EXPECT_EQ(start, 0x80000000u);
+            EXPECT_EQ(end, 0x8000003Fu);
+        }
+        if (r.data_symbol != nullptr) {
+            EXPECT_TRUE(dm.get_symbol_info(false, r.data_symbol, &start, &end, 255));
+            EXPECT_EQ(start, 0x70000010u);
+        }
+    }
+    // A name as long as the piece allows is stored whole.
+    dm.elf_file_unload_all();
+    const std::string name(254 - 15, 'n');
+    TextStream s("CS@80000000 40 " + name + "\nSTART_OF_TDR\n");
+    mfio_section_et next = MFIO_START_OF_SYMBOLS_IN_TRACE;
+    EXPECT_EQ(mfio_read_symbols_in_trace(s.f, &dm, &next), nullptr);
+    EXPECT_TRUE(dm.get_symbol_info(true, name.c_str(), nullptr, nullptr, 255));
+}
+
+TEST_F(Sections, CodeReader)
+{
+    const char* const BROKEN = "ERROR in section CODE_IN_TRACE)";
+    const std::string line = "C@A0000120 77777777 66666666 55555555 44444444 33333333 22222222 11111111 03020100\n";
+    struct Row {
+        const char* what;
+        std::string text;
+        const char* result;
+        mfio_section_et next;
+        bool stored;
+    };
+    const Row rows[] = {
+        {"ruler, code line, empty line, marker", std::string(MFIO_CODE_RULER) + line + "\nSTART_OF_MTSC\n", nullptr,
+         MFIO_START_OF_MTSC, true},
+        {"address and seven words", "C@A0000120 1 2 3 4 5 6 7\nSTART_OF_TDR\n", BROKEN, MFIO_START_OF_UNDEFINED,
+         false},
+        {"address only", "C@A0000120\n", BROKEN, MFIO_START_OF_UNDEFINED, false},
+        {"address off the 32-byte grid", "C@A0000110 1 2 3 4 5 6 7 8 9\nSTART_OF_TDR\n", BROKEN,
+         MFIO_START_OF_UNDEFINED, false},
+        {"nothing read: skipped", "C@\nC@zz\nCS@80000000 4 f\nSTART_OF_TDR\n", nullptr, MFIO_START_OF_TDR, false},
+        {"the symbols marker does not end the section", "START_OF_CODE_IN_TRACE\n" + line,
+         "ERROR no trace data in file", MFIO_START_OF_UNDEFINED, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        dm.init(TC39X_B, nullptr);
+        TextStream s(r.text);
+        mfio_section_et next = MFIO_START_OF_CODE_IN_TRACE;
+        const char* result = mfio_read_code_in_trace(s.f, &dm, &next);
+        EXPECT_STREQ(result, r.result);
+        EXPECT_EQ(next, r.next);
+        uint32_t addr = 0, w[8] = {};
+        ASSERT_EQ(dm.get_next_code_in_trace(&addr, w, true) != 0, r.stored);
+        if (!r.stored) continue;
+        EXPECT_EQ(addr, 0xA0000120u);
+        // Read from right to left, the line gives the bytes from the lowest address up.
+        uint64_t v = 0, va = 0;
+        EXPECT_EQ(dm.get_code_value(0, 0x80000120, 4, &v, &va), MDM_CONT_VALID_VALUE);
+        EXPECT_EQ(v, 0x03020100u);
+        EXPECT_EQ(w[7], 0x77777777u);
+    }
+}
+
+TEST_F(Sections, SymbolsAndCodeWriters)
+{
+    ASSERT_EQ(std::strlen(MFIO_CODE_RULER), 83u);
+    EXPECT_EQ(written([&](FILE* f) { mfio_write_symbols_in_trace(f, &dm); }), "\nSTART_OF_SYMBOLS_IN_TRACE\n");
+    EXPECT_EQ(written([&](FILE* f) { mfio_write_code_in_trace(f, &dm); }),
+              std::string("\nSTART_OF_CODE_IN_TRACE\n") + MFIO_CODE_RULER);
+
+    // Symbols the decoding touched, when the device model records them.
+    const std::string elf = dctest::writeCodeImage("rs_code.elf");
+    const char* alert = nullptr;
+    ASSERT_EQ(dm.elf_file_load(elf.c_str(), false, &alert), 0);
+    dm.set_options(MCTRL_RCFD_ALWAYS, true);
+    mdm_content_st c;
+    uint64_t v = 0, va = 0;
+    dm.get_content_code(0, 0x80000050, 2, &c, &v, &va);
+    dm.get_content_code(0, 0x80000010, 2, &c, &v, &va);
+    dm.data_addr_in_trace(0x90000012);
+    EXPECT_EQ(written([&](FILE* f) { mfio_write_symbols_in_trace(f, &dm); }),
+              "\nSTART_OF_SYMBOLS_IN_TRACE\nCS@80000000   40 f1\nCS@80000040   20 f2\n\nDS@90000010    4 lmu_counter\n");
+
+    const uint32_t words[8] = {0x03020100, 0x07060504, 0, 0, 0, 0, 0, 0xFFFFFFFF};
+    dm.set_code_in_trace(0xA0000040, words);
+    dm.set_code_in_trace(0xA0000000, words);
+    EXPECT_EQ(written([&](FILE* f) { mfio_write_code_in_trace(f, &dm); }),
+              std::string("\nSTART_OF_CODE_IN_TRACE\n") + MFIO_CODE_RULER +
+                  "C@A0000000 FFFFFFFF 00000000 00000000 00000000 00000000 00000000 07060504 03020100\n"
+                  "C@A0000040 FFFFFFFF 00000000 00000000 00000000 00000000 00000000 07060504 03020100\n");
+}
+
+TEST(TraceWriter, TextAndBinaryForms)
+{
+    std::vector<uint8_t> t(2048);
+    for (size_t i = 0; i < t.size(); ++i) t[i] = static_cast<uint8_t>(i);
+    auto lineOf = [](const std::string& text, size_t n) {
+        size_t at = 0;
+        for (size_t i = 0; i < n; ++i) at = text.find('\n', at) + 1;
+        return text.substr(at, text.find('\n', at) - at);
+    };
+    std::string line0;
+    for (int i = 31; i >= 0; --i) {
+        char b[4];
+        std::snprintf(b, sizeof b, "%2.2X ", i);
+        line0 += b;
+    }
+    // Blocks: the first line of each names the block, its last line the qualifier line.
+    const std::string mtsc = written([&](FILE* f) { mfio_write_trace_data(f, t.data(), 2048, MCTRL_TDF_MTSC, true, true); });
+    EXPECT_EQ(lineOf(mtsc, 0), "");
+    EXPECT_EQ(lineOf(mtsc, 1), "START_OF_MTSC");
+    EXPECT_EQ(lineOf(mtsc, 2), line0 + "  MTSC  0");
+    EXPECT_EQ(lineOf(mtsc, 3).substr(96), "  0020");
+    EXPECT_EQ(lineOf(mtsc, 33).substr(96), "  qline 0");
+    EXPECT_EQ(lineOf(mtsc, 34).substr(96), "  MTSC  1");
+    EXPECT_EQ(lineOf(mtsc, 65).substr(96), "  qline 1");
+    EXPECT_EQ(std::count(mtsc.begin(), mtsc.end(), '\n'), 2 + 64);
+
+    // Memory layout: the byte offset on every line; a short last line is completed with zeros.
+    const std::string tdr = written([&](FILE* f) { mfio_write_trace_data(f, t.data(), 1064, MCTRL_TDF_TDR, true, true); });
+    EXPECT_EQ(lineOf(tdr, 1), "START_OF_TDR");
+    EXPECT_EQ(lineOf(tdr, 2), line0 + "  0000");
+    EXPECT_EQ(lineOf(tdr, 34).substr(96), "  0400");
+    EXPECT_EQ(lineOf(tdr, 35).substr(0, 24 * 3), [] {
+        std::string z;
+        for (int i = 0; i < 24; ++i) z += "00 ";
+        return z;
+    }());
+    EXPECT_EQ(lineOf(tdr, 35).substr(24 * 3), "27 26 25 24 23 22 21 20   0420");
+    EXPECT_EQ(std::count(tdr.begin(), tdr.end(), '\n'), 2 + 34);
+
+    const std::string bin = written([&](FILE* f) { mfio_write_trace_data(f, t.data(), 100, MCTRL_TDF_TDR, true, false); });
+    EXPECT_EQ(bin, "\nSTART_OF_TDR\n" + std::string(t.begin(), t.begin() + 100));
+    EXPECT_EQ(written([&](FILE* f) { mfio_write_trace_data(f, t.data(), 64, MCTRL_TDF_MTSC, false, false); }),
+              std::string(t.begin(), t.begin() + 64));
+}
