@@ -547,7 +547,151 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
     uint32_t ticks = r.ticks;
     run_end_et end;
 
+    /* The record of the message whose window w begins at nibble 2 x pos + s
+     * (hn header nibbles, body bits, t pending ticks) into out[nrec]. */
+    enum emit_et { EMIT_RECORD, EMIT_STOP, EMIT_SYNTAX, EMIT_NONE };
+    auto emit = [&](uint32_t pos, unsigned s, uint64_t w, unsigned hn, unsigned body, bool eot,
+                    uint32_t t) __attribute__((always_inline)) -> emit_et {
+        const unsigned h = w & 0xF;
+        /* The body from its first bit; a body shorter than a type code (long
+         * forms of 4 or 8 bits) is judged on its own bits only. */
+        uint64_t b = w >> (4 * hn);
+        if (body < 10) b &= ((uint64_t)1 << body) - 1;
+        const unsigned cid = b & 0x1F;
+        const unsigned ttcid = b & 0xFF;
+        mcds_msg_st rec;
+        rec.stc = 0;
+        rec.num_bytes = 0;
+        rec.sideband_valid = 0;
+        rec.sideband = 0;
+        rec.smt = {0, 0, 0, 0};
+        rec.tdr.data = (uint16_t)(eot ? (w & 0xFFF) : body < 10 ? (w & (((uint64_t)1 << (4 * hn + body)) - 1)) : w);
+        rec.tdr.addr = (uint16_t)(((addrBase + pos) & 0x7FFF) | (s << 15));
+        rec.ticks = t;
+        rec.data32 = 0;
+        rec.data64 = 0;
+        bool syntax = false;
+        bool stop = false;
+        if (h == 1) {
+            /* An error message of trace unit CID. */
+            const msg_type_fast_st& e = mFast[cid];
+            syntax = e.smt.oblk == 0;
+            rec.stc = (uint16_t)(MCDS_STC_ERROR_MSG + cid);
+            rec.smt.oblk = e.smt.oblk;
+            rec.smt.msg_type = ((mPtuCidMask >> cid) & 1) ? (uint8_t)MCDS_SMTT_CPU_ERR_PTU : (uint8_t)MCDS_SMTT_ERR;
+            rec.smt.opoint = *e.opoint;
+            rec.sideband = (uint32_t)(w >> 9) & 0x7F;
+            rec.sideband_valid = e.dsbBits;
+        } else if (eot) {
+            r.eot = true;
+            stop = true;
+            msg_steps::skip_record(&rec);
+            rec.stc = MCDS_CID_ENDOFTRACE;
+            rec.smt.msg_type = MCDS_SMTT_MCDS_ENDOFTRACE;
+        } else {
+            const unsigned sub = mFast[ttcid].subtypeBits;
+            const uint16_t stc = (uint16_t)(sub == 2 ? (b & 0x3FF) : ttcid);
+            /* The data bits follow the type code and the subtype. */
+            const msg_steps::action_et act =
+                msg_steps::message(x, mFast[stc], stc, body > 10, data + pos, 4 * s + 4 * hn + TTCID_BITSIZE + sub,
+                                   body - TTCID_BITSIZE - sub, &rec, &syntax);
+            if (act != msg_steps::RECORD) {
+                if (act == msg_steps::NO_RECORD) return EMIT_NONE;
+                r.ntn = true;
+                stop = true;
+            }
+        }
+        rec.smt.mcds_instance = instance;
+        out[nrec] = rec;
+        return syntax ? EMIT_SYNTAX : stop ? EMIT_STOP : EMIT_RECORD;
+    };
+
     for (;;) {
+        if constexpr (!kBounded) {
+            if (!toFile) {
+                /* Messages in batches: first their boundaries, then their
+                 * records. A record's work does not wait for the walk, and
+                 * the walk does not start again after each turn the record's
+                 * code takes on the message type. Anything else (the end of
+                 * trace, a header error, the last bytes) is left to the
+                 * element-by-element code below. */
+                const unsigned kBatch = 64;
+                struct {
+                    uint32_t c, ticks;
+                } q[kBatch];
+                const uint32_t room = std::min<uint32_t>(kBatch, cap - nrec);
+                uint32_t n = 0;
+                while (n < room) {
+                    const uint32_t pos = c >> 1;
+                    if (pos + kWindowBytes > len) break;
+                    const uint64_t w = mcds_load_le64(data + pos) >> (4 * (c & 1));
+                    const unsigned h = w & 0xF;
+                    if (h == 0) {
+                        const uint32_t z = w ? (uint32_t)std::countr_zero(w) / 4 : 15;
+                        ticks += z;
+                        c += z;
+                        continue;
+                    }
+                    if (h == 0xE) {
+                        const bool lf = (w & mtLong) != 0;
+                        ticks += lf ? (uint32_t)(w >> 5) & 0x7FFF : (uint32_t)(w >> mtShift) & mtMask;
+                        c += lf ? 5 : 3;
+                        continue;
+                    }
+                    unsigned nib;
+                    if (h == 0xF) {
+                        const unsigned lb = (w >> 4) & 0xFF;
+                        if (lb == 0 || lb > 244 || (lb & 3) != 0) break;
+                        nib = 3 + lb / 4;
+                    } else {
+                        const unsigned body = h == 1 ? 12 : sym[h];
+                        if (body == 0) break;
+                        nib = 1 + body / 4;
+                    }
+                    if (pos + ((c & 1) + nib + 1) / 2 + kFieldSpillBytes > len) break;
+                    q[n].c = c;
+                    q[n].ticks = ticks;
+                    n++;
+                    ticks = 0;
+                    c += nib;
+                }
+                emit_et o = EMIT_RECORD;
+                uint32_t i = 0;
+                for (; i < n; i++) {
+                    const uint32_t mc = q[i].c;
+                    const uint32_t pos = mc >> 1;
+                    const unsigned s = mc & 1;
+                    const uint64_t w = mcds_load_le64(data + pos) >> (4 * s);
+                    const bool lf = (w & 0xF) == 0xF;
+                    const unsigned hn = lf ? 3 : 1;
+                    const unsigned body = lf ? (unsigned)(w >> 4) & 0xFF : (w & 0xF) == 1 ? 12 : sym[w & 0xF];
+                    o = emit(pos, s, w, hn, body, false, q[i].ticks);
+                    if (o == EMIT_NONE) break;
+                    cLast = mc + hn + body / 4;
+                    nrec++;
+                    if (o != EMIT_RECORD) break;
+                }
+                if (o == EMIT_NONE) {
+                    /* A ttcid without message types: the run ends at it. */
+                    c = q[i].c;
+                    ticks = q[i].ticks;
+                    end = RUN_SYNTAX;
+                    break;
+                }
+                if (o != EMIT_RECORD) {
+                    c = cLast;
+                    ticks = 0;
+                    if (o == EMIT_SYNTAX) mSyntaxError = true;
+                    end = RUN_STOP;
+                    break;
+                }
+                if (nrec == cap) {
+                    end = RUN_FULL;
+                    break;
+                }
+                if (n == room) continue;
+            }
+        }
         const uint32_t pos = c >> 1;
         const unsigned s = c & 1;
         if constexpr (kBounded) {
@@ -616,74 +760,27 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
             end = RUN_NEED_BOUNDED;
             break;
         }
-        /* The body from its first bit; a body shorter than a type code (long
-         * forms of 4 or 8 bits) is judged on its own bits only. */
-        uint64_t b = w >> (4 * hn);
-        if (body < 10) b &= ((uint64_t)1 << body) - 1;
-        const unsigned cid = b & 0x1F;
-        const unsigned ttcid = b & 0xFF;
         if (kBounded && msgBytes > left) {
             /* Cut by the end of the data: carried, unless its ttcid lies in
              * the data and has no message types. */
+            uint64_t b = w >> (4 * hn);
+            if (body < 10) b &= ((uint64_t)1 << body) - 1;
             const bool codeInside = 4 * s + 4 * hn + TTCID_BITSIZE <= 8 * left;
-            const bool invalid = h != 1 && !eot && mFast[ttcid].handler == HANDLER_SYNTAX;
+            const bool invalid = h != 1 && !eot && mFast[b & 0xFF].handler == HANDLER_SYNTAX;
             end = codeInside && invalid ? RUN_SYNTAX : RUN_CARRY;
             break;
         }
 
-        /* A record. */
-        mcds_msg_st rec;
-        rec.stc = 0;
-        rec.num_bytes = 0;
-        rec.sideband_valid = 0;
-        rec.sideband = 0;
-        rec.smt = {0, 0, 0, 0};
-        rec.tdr.data = (uint16_t)(eot ? (w & 0xFFF) : body < 10 ? (w & (((uint64_t)1 << (4 * nib - 4 * s)) - 1)) : w);
-        rec.tdr.addr = (uint16_t)(((addrBase + pos) & 0x7FFF) | (s << 15));
-        rec.ticks = ticks;
-        rec.data32 = 0;
-        rec.data64 = 0;
-        bool syntax = false;
-        bool stop = false;
-        if (h == 1) {
-            /* An error message of trace unit CID. */
-            const msg_type_fast_st& e = mFast[cid];
-            syntax = e.smt.oblk == 0;
-            rec.stc = (uint16_t)(MCDS_STC_ERROR_MSG + cid);
-            rec.smt.oblk = e.smt.oblk;
-            rec.smt.msg_type = ((mPtuCidMask >> cid) & 1) ? (uint8_t)MCDS_SMTT_CPU_ERR_PTU : (uint8_t)MCDS_SMTT_ERR;
-            rec.smt.opoint = *e.opoint;
-            rec.sideband = (uint32_t)(w >> 9) & 0x7F;
-            rec.sideband_valid = e.dsbBits;
-        } else if (eot) {
-            r.eot = true;
-            stop = true;
-            msg_steps::skip_record(&rec);
-            rec.stc = MCDS_CID_ENDOFTRACE;
-            rec.smt.msg_type = MCDS_SMTT_MCDS_ENDOFTRACE;
-        } else {
-            const unsigned sub = mFast[ttcid].subtypeBits;
-            const uint16_t stc = (uint16_t)(sub == 2 ? (b & 0x3FF) : ttcid);
-            /* The data bits follow the type code and the subtype. */
-            const msg_steps::action_et act =
-                msg_steps::message(x, mFast[stc], stc, body > 10, data + pos, 4 * s + 4 * hn + TTCID_BITSIZE + sub,
-                                   body - TTCID_BITSIZE - sub, &rec, &syntax);
-            if (act != msg_steps::RECORD) {
-                if (act == msg_steps::NO_RECORD) {
-                    end = RUN_SYNTAX;
-                    break;
-                }
-                r.ntn = true;
-                stop = true;
-            }
+        const emit_et o = emit(pos, s, w, hn, body, eot, ticks);
+        if (o == EMIT_NONE) {
+            end = RUN_SYNTAX;
+            break;
         }
-        rec.smt.mcds_instance = instance;
         ticks = 0;
-        out[nrec] = rec;
         c = 2 * pos + nib;
         cLast = c;
         nrec++;
-        if (syntax | stop | (nrec >= slowAt)) {
+        if (o != EMIT_RECORD || nrec >= slowAt) {
             if (toFile) {
                 mcds_msg_str_st ms;
                 mcds_tdr_msg_str_st tms;
@@ -691,12 +788,12 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
                 get_tdr_msg_string(&out[nrec - 1], &tms);
                 print_msg_to_tab_file(mTf, &ms, &tms);
             }
-            if (syntax) {
+            if (o == EMIT_SYNTAX) {
                 mSyntaxError = true;
                 end = RUN_STOP;
                 break;
             }
-            if (stop) {
+            if (o == EMIT_STOP) {
                 end = RUN_STOP;
                 break;
             }
