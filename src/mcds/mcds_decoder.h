@@ -459,6 +459,7 @@ protected:
     struct msg_type_fast_st {
         const mcds_dec_opoint_t* opoint; /* observation point of a record: a slot, or fixedOpoint */
         mcds_std_msg_type_st smt;        /* standard message type of a record */
+        uint32_t smtWord;                /* its block and type as a word, instance and opoint 0 */
         uint16_t ucv;                    /* index of the reference value */
         uint8_t extractRule;             /* MDER_INVALID: a ttcid without messages */
         uint8_t decomprRule;
@@ -587,6 +588,9 @@ protected:
     /* Taken from the table and the MCDS version by mBuildFastTable when init
      * builds the table; the loop reads these, not mStc. */
     msg_type_fast_st mFast[STC_MAX];
+    /* By the first 10 body bits (ttcid and the subtype): the stc in the low
+     * half, the subtype bits of the ttcid in the high half. */
+    uint32_t mStcOfCode[STC_MAX];
     uint32_t mPtuCidMask;        /* bit c: trace unit c is a program trace unit */
     bool mDropSidebandOffBus;    /* first and second generation sideband rule */
     bool mMask64ToWidth;         /* compressed 64-bit data masked to its width */

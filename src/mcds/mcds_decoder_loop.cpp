@@ -138,6 +138,71 @@ enum : uint8_t {
 /* The steps of one data message                                            */
 /* ------------------------------------------------------------------------ */
 
+namespace {
+
+/* A record as the loop builds it: the fields of mcds_msg_st as values that
+ * stay in registers (the message type and the raw view as one word each),
+ * written out with four whole-word stores. */
+struct msg_regs {
+    uint16_t stc;
+    uint8_t num_bytes;
+    uint8_t sideband_valid;
+    uint32_t sideband;
+    uint32_t smtw; /* mcds_std_msg_type_st: instance, oblk, msg_type, opoint from the low byte on */
+    uint32_t tdrw; /* mcds_tdr_st: data, addr from the low half on */
+    uint32_t ticks;
+    uint32_t data32;
+    uint64_t data64;
+
+    static uint32_t smt_word(const mcds_std_msg_type_st& t) {
+        return t.mcds_instance | (uint32_t)t.oblk << 8 | (uint32_t)t.msg_type << 16 | (uint32_t)t.opoint << 24;
+    }
+    void store(mcds_msg_st* o) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            const uint64_t w0 = stc | (uint64_t)num_bytes << 16 | (uint64_t)sideband_valid << 24 |
+                                (uint64_t)sideband << 32;
+            const uint64_t w1 = smtw | (uint64_t)tdrw << 32;
+            const uint64_t w2 = ticks | (uint64_t)data32 << 32;
+            uint8_t* p = reinterpret_cast<uint8_t*>(o);
+            memcpy(p, &w0, 8);
+            memcpy(p + 8, &w1, 8);
+            memcpy(p + 16, &w2, 8);
+            memcpy(p + 24, &data64, 8);
+        } else {
+            o->stc = stc;
+            o->num_bytes = num_bytes;
+            o->sideband_valid = sideband_valid;
+            o->sideband = sideband;
+            o->smt = {(uint8_t)smtw, (uint8_t)(smtw >> 8), (uint8_t)(smtw >> 16), (uint8_t)(smtw >> 24)};
+            o->tdr = {(uint16_t)tdrw, (uint16_t)(tdrw >> 16)};
+            o->ticks = ticks;
+            o->data32 = data32;
+            o->data64 = data64;
+        }
+    }
+    static msg_regs load(const mcds_msg_st& m) {
+        return {m.stc,      m.num_bytes, m.sideband_valid, m.sideband, smt_word(m.smt),
+                (uint32_t)(m.tdr.data | (uint32_t)m.tdr.addr << 16), m.ticks, m.data32, m.data64};
+    }
+};
+static_assert(sizeof(msg_regs) == sizeof(mcds_msg_st), "msg_regs has the fields of mcds_msg_st");
+
+/* The message type of a record in memory or in registers. */
+inline void set_smt(mcds_msg_st* m, uint8_t oblk, uint8_t type, uint8_t opoint) {
+    m->smt.oblk = oblk;
+    m->smt.msg_type = type;
+    m->smt.opoint = opoint;
+}
+inline void set_smt(msg_regs* m, uint8_t oblk, uint8_t type, uint8_t opoint) {
+    m->smtw = (m->smtw & 0xFF) | (uint32_t)oblk << 8 | (uint32_t)type << 16 | (uint32_t)opoint << 24;
+}
+inline void set_oblk(mcds_msg_st* m, uint8_t oblk) { m->smt.oblk = oblk; }
+inline void set_oblk(msg_regs* m, uint8_t oblk) { m->smtw = (m->smtw & ~(uint32_t)0xFF00) | (uint32_t)oblk << 8; }
+inline uint8_t opoint_of(const mcds_msg_st* m) { return m->smt.opoint; }
+inline uint8_t opoint_of(const msg_regs* m) { return (uint8_t)(m->smtw >> 24); }
+
+} // namespace
+
 uint8_t CMcdsDecoder::mA1gCalcNumBytesDataField(uint8_t num_bits) { return kA1gWidth.bytes[num_bits]; }
 
 /* Shared by the loop and by the members that expose each step. */
@@ -161,9 +226,9 @@ struct CMcdsDecoder::msg_steps {
     /* Fields of a message of rule R (compressed C) and type e: n data bits
      * from bit k of q. Returns true for a field-length error; sets *syntax
      * for an over-long first field. */
-    template <unsigned R, bool C>
+    template <unsigned R, bool C, typename M>
     [[gnu::always_inline]] static inline bool extract(const ctx_st& x, const msg_type_fast_st& e,
-                                                      const uint8_t* q, unsigned k, unsigned n, mcds_msg_st* m,
+                                                      const uint8_t* q, unsigned k, unsigned n, M* m,
                                                       bool* syntax) {
         const int N = (int)n;
         const int o = x.overhead;
@@ -258,30 +323,39 @@ struct CMcdsDecoder::msg_steps {
      * compressed one is restored from its reference, which takes the
      * restored values. Then the first and second generation drop a sideband
      * outside the bus observation points. */
-    template <unsigned D, bool C, unsigned F = REF_BY_ENTRY>
+    template <unsigned D, bool C, unsigned F = REF_BY_ENTRY, typename M>
     [[gnu::always_inline]] static inline void uncompress(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc,
-                                                         mcds_msg_st* m) {
+                                                         M* m) {
         ucv_valid_et& valid = x.d->mUcvValid[e.ucv];
         m->stc = stc;
         if (C && valid != UCV_VALID) {
             without_reference(x, valid, m);
-            m->smt.oblk = MCDS_OBLK_ERROR_IGNORE;
+            set_oblk(m, MCDS_OBLK_ERROR_IGNORE);
         } else {
             valid = UCV_VALID;
             restore<D, C, F>(x, e, m, x.d->mUcv[e.ucv]);
-            m->smt = e.smt;
-            m->smt.opoint = *e.opoint;
+            set_type(m, e);
         }
-        const uint32_t keep = (m->sideband_valid != 0 && x.dropSidebandOffBus && !kBusOpoints.has(m->smt.opoint))
+        const uint32_t keep = (m->sideband_valid != 0 && x.dropSidebandOffBus && !kBusOpoints.has(opoint_of(m)))
                                   ? 0
                                   : ~(uint32_t)0;
         m->sideband &= keep;
         m->sideband_valid &= (uint8_t)keep;
     }
 
+    /* The message type of a record of type e. */
+    static inline void set_type(mcds_msg_st* m, const msg_type_fast_st& e) {
+        m->smt = e.smt;
+        m->smt.opoint = *e.opoint;
+    }
+    static inline void set_type(msg_regs* m, const msg_type_fast_st& e) {
+        m->smtw = e.smtWord | (uint32_t)*e.opoint << 24;
+    }
+
     /* A compressed message without a valid reference: counted unless it is
      * the first one after a reset and those are skipped. */
-    static inline void without_reference(const ctx_st& x, ucv_valid_et& valid, mcds_msg_st* m) {
+    template <typename M>
+    static inline void without_reference(const ctx_st& x, ucv_valid_et& valid, M* m) {
         if (!(valid == UCV_INVALID && x.d->mSkip1stComprMsg)) x.d->mNumDecodingErrors++;
         valid = UCV_INVALID_2ND;
         m->stc = MCDS_MERR_COMPRESSED;
@@ -289,9 +363,9 @@ struct CMcdsDecoder::msg_steps {
 
     /* A compressed message (C) XORed with its reference; the reference takes
      * the message's values. F: the fields of the reference (REF_*). */
-    template <unsigned D, bool C, unsigned F>
-    [[gnu::always_inline]] static inline void restore(const ctx_st& x, const msg_type_fast_st& e,
-                                                      mcds_msg_st* m, ucv_st& r) {
+    template <unsigned D, bool C, unsigned F, typename M>
+    [[gnu::always_inline]] static inline void restore(const ctx_st& x, const msg_type_fast_st& e, M* m,
+                                                      ucv_st& r) {
         if constexpr (D == MDDR_D64_D32_COMMON) {
             if constexpr (C) {
                 m->data64 ^= (uint64_t)r.data32;
@@ -324,7 +398,8 @@ struct CMcdsDecoder::msg_steps {
 
     /* The sideband width of a 19-bit sideband's bus master; true when the
      * message is not accepted. */
-    [[gnu::always_inline]] static inline bool adapt_sideband(const ctx_st& x, mcds_msg_st* m,
+    template <typename M>
+    [[gnu::always_inline]] static inline bool adapt_sideband(const ctx_st& x, M* m,
                                                              bool allowed) {
         if (x.sidebandValidOfMaster == nullptr) return false;
         const bool named = m->sideband_valid == 19;
@@ -335,13 +410,13 @@ struct CMcdsDecoder::msg_steps {
 
     /* A data message of the pair (R, D), compressed C: the record's fields
      * from its data bits (none when `withData` is false), or its error code. */
-    template <unsigned R, unsigned D, unsigned F, bool C>
+    template <unsigned R, unsigned D, unsigned F, bool C, typename M>
     [[gnu::always_inline]] static inline void data(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc,
-                                                   bool withData, const uint8_t* q, unsigned k, unsigned n,
-                                                   mcds_msg_st* m, bool* syntax) {
+                                                   bool withData, const uint8_t* q, unsigned k, unsigned n, M* m,
+                                                   bool* syntax) {
         if (withData && extract<R, C>(x, e, q, k, n, m, syntax)) {
             m->stc = MCDS_MERR_FIELD_LEN;
-            m->smt.oblk = MCDS_OBLK_ERROR_FATAL;
+            set_oblk(m, MCDS_OBLK_ERROR_FATAL);
             *syntax = true;
             return;
         }
@@ -399,13 +474,13 @@ struct CMcdsDecoder::msg_steps {
                              const uint8_t* q, unsigned k, unsigned n, mcds_msg_st* m, bool* syntax) {
         if (withData && !known_extract_rule(e.extractRule)) {
             m->stc = MCDS_MERR_UNKNOWN_MSG;
-            m->smt.oblk = MCDS_OBLK_ERROR_FATAL;
+            set_oblk(m, MCDS_OBLK_ERROR_FATAL);
             *syntax = true;
             return;
         }
         if (withData && extract_by_rule<C>(x, e, q, k, n, m, syntax)) {
             m->stc = MCDS_MERR_FIELD_LEN;
-            m->smt.oblk = MCDS_OBLK_ERROR_FATAL;
+            set_oblk(m, MCDS_OBLK_ERROR_FATAL);
             *syntax = true;
             return;
         }
@@ -413,50 +488,87 @@ struct CMcdsDecoder::msg_steps {
     }
 
     /* A message of type e (stc) other than an error message or the end of
-     * trace, by its handler: a record, a record that ends the chunk (an NTN
-     * skip) or none (a ttcid without message types). */
+     * trace, by its handler, into the record slot o: a record, a record that
+     * ends the chunk (an NTN skip) or none (a ttcid without message types).
+     * Each handler writes its record itself, so that the fields its rules
+     * do not touch are constants there. */
     enum action_et { RECORD, RECORD_AND_STOP, NO_RECORD };
     [[gnu::always_inline]] static inline action_et message(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc,
                                                            bool withData, const uint8_t* q, unsigned k, unsigned n,
-                                                           mcds_msg_st* m, bool* syntax) {
+                                                           msg_regs m, uint8_t instance, mcds_msg_st* o,
+                                                           bool* syntax) {
         switch (e.handler) {
         case HANDLER_SKIP:
-            skip_record(m);
+            skip_record(&m);
+            finish(m, instance, o);
             return RECORD;
         case HANDLER_NTN_SKIP:
-            skip_record(m);
+            skip_record(&m);
+            finish(m, instance, o);
             return RECORD_AND_STOP;
         case HANDLER_SYNTAX:
             return NO_RECORD;
         case HANDLER_NONE:
-            m->stc = MCDS_MERR_UNKNOWN_MSG;
-            m->smt.oblk = MCDS_OBLK_ERROR_FATAL;
+            m.stc = MCDS_MERR_UNKNOWN_MSG;
+            set_oblk(&m, MCDS_OBLK_ERROR_FATAL);
             *syntax = true;
-            break;
+            finish_data(x, m, instance, o, syntax);
+            return RECORD;
 #define MCDS_DEC_PAIR_CASES(i, R, D, F)                                           \
     case HANDLER_PAIRS + 2 * (i):                                                 \
-        data<R, D, F, false>(x, e, stc, withData, q, k, n, m, syntax);           \
-        break;                                                                    \
+        data<R, D, F, false>(x, e, stc, withData, q, k, n, &m, syntax);          \
+        finish_data(x, m, instance, o, syntax);                                   \
+        return RECORD;                                                            \
     case HANDLER_PAIRS + 2 * (i) + 1:                                             \
-        data<R, D, F, true>(x, e, stc, withData, q, k, n, m, syntax);            \
-        break;
+        data<R, D, F, true>(x, e, stc, withData, q, k, n, &m, syntax);           \
+        finish_data(x, m, instance, o, syntax);                                   \
+        return RECORD;
             MCDS_DEC_RULE_PAIRS(MCDS_DEC_PAIR_CASES)
 #undef MCDS_DEC_PAIR_CASES
-        default:
-            if (stc & MCDS_TTB75_COMPR) data_general<true>(x, e, stc, withData, q, k, n, m, syntax);
-            else data_general<false>(x, e, stc, withData, q, k, n, m, syntax);
-            break;
+        default: {
+            bool generalSyntax = *syntax;
+            m = general(x, e, stc, withData, q, k, n, m, &generalSyntax);
+            *syntax = generalSyntax;
+            finish_data(x, m, instance, o, syntax);
+            return RECORD;
         }
-        /* The sideband width of a data message's bus master. */
-        *syntax = *syntax | adapt_sideband(x, m, x.syntaxErrorsAllowed);
-        return RECORD;
+        }
+    }
+
+    /* The record with its instance into its slot. */
+    [[gnu::always_inline]] static inline void finish(msg_regs m, uint8_t instance, mcds_msg_st* o) {
+        m.smtw = (m.smtw & ~(uint32_t)0xFF) | instance;
+        m.store(o);
+    }
+    /* A data message's record, after the sideband width of its bus master. */
+    [[gnu::always_inline]] static inline void finish_data(const ctx_st& x, msg_regs m, uint8_t instance,
+                                                          mcds_msg_st* o, bool* syntax) {
+        *syntax = *syntax | adapt_sideband(x, &m, x.syntaxErrorsAllowed);
+        finish(m, instance, o);
+    }
+
+    /* The general code over a record in memory (the loop keeps its record
+     * in registers, msg_regs). */
+    static void general(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc, bool withData,
+                        const uint8_t* q, unsigned k, unsigned n, mcds_msg_st* m, bool* syntax) {
+        if (stc & MCDS_TTB75_COMPR) data_general<true>(x, e, stc, withData, q, k, n, m, syntax);
+        else data_general<false>(x, e, stc, withData, q, k, n, m, syntax);
+    }
+    /* (Takes and gives the record by value: the loop's record and error
+     * flag never have their address taken, so they stay in registers.) */
+    [[gnu::noinline]] static msg_regs general(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc,
+                                              bool withData, const uint8_t* q, unsigned k, unsigned n, msg_regs m,
+                                              bool* syntax) {
+        mcds_msg_st t;
+        m.store(&t);
+        general(x, e, stc, withData, q, k, n, &t, syntax);
+        return msg_regs::load(t);
     }
 
     /* A record of the MCDS itself: a skip message (stc 0). */
-    static inline void skip_record(mcds_msg_st* m) {
-        m->smt.oblk = MCDS_OBLK_MCDS;
-        m->smt.msg_type = MCDS_SMTT_MCDS_SKIP;
-        m->smt.opoint = MCTRL_OPOINT_MCDS;
+    template <typename M>
+    static inline void skip_record(M* m) {
+        set_smt(m, MCDS_OBLK_MCDS, MCDS_SMTT_MCDS_SKIP, MCTRL_OPOINT_MCDS);
     }
 };
 
@@ -477,6 +589,7 @@ void CMcdsDecoder::mBuildFastTable() {
         msg_type_fast_st& f = mFast[i];
         memset(&f, 0, sizeof f);
         f.smt = t.smt;
+        f.smtWord = msg_regs::smt_word({0, t.smt.oblk, t.smt.msg_type, 0});
         f.fixedOpoint = (mcds_dec_opoint_t)t.smt.opoint;
         f.opoint = t.smtOpoint ? t.smtOpoint : &f.fixedOpoint;
         f.ucv = (uint16_t)(e.stcUcv & (STC_MAX - 1));
@@ -513,6 +626,10 @@ void CMcdsDecoder::mBuildFastTable() {
         for (unsigned p = 0; p < sizeof kPairs / sizeof kPairs[0]; p++)
             if (kPairs[p][0] == e.extractRule && kPairs[p][1] == e.decomprRule && (!byWidths || kPairs[p][2] == fields))
                 f.handler = (uint8_t)(HANDLER_PAIRS + 2 * p + ((i & MCDS_TTB75_COMPR) ? 1 : 0));
+    }
+    for (unsigned code = 0; code < STC_MAX; code++) {
+        const unsigned sub = mFast[code & 0xFF].subtypeBits;
+        mStcOfCode[code] = (sub == 2 ? code : code & 0xFF) | sub << 16;
     }
     mPtuCidMask = 0;
     for (unsigned c = 0; c < NUM_TRACE_UNITS; c++)
@@ -621,25 +738,25 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
         uint64_t b = w >> (4 * hn);
         if (body < 10) b &= ((uint64_t)1 << body) - 1;
         const unsigned cid = b & 0x1F;
-        const unsigned ttcid = b & 0xFF;
         if (kBounded && msgBytes > left) {
             /* Cut by the end of the data: carried, unless its ttcid lies in
              * the data and has no message types. */
             const bool codeInside = 4 * s + 4 * hn + TTCID_BITSIZE <= 8 * left;
-            const bool invalid = h != 1 && !eot && mFast[ttcid].handler == HANDLER_SYNTAX;
+            const bool invalid = h != 1 && !eot && mFast[b & 0xFF].handler == HANDLER_SYNTAX;
             end = codeInside && invalid ? RUN_SYNTAX : RUN_CARRY;
             break;
         }
 
-        /* A record. */
-        mcds_msg_st rec;
+        /* A record, written into its slot by the code of its kind. */
+        msg_regs rec;
         rec.stc = 0;
         rec.num_bytes = 0;
         rec.sideband_valid = 0;
         rec.sideband = 0;
-        rec.smt = {0, 0, 0, 0};
-        rec.tdr.data = (uint16_t)(eot ? (w & 0xFFF) : body < 10 ? (w & (((uint64_t)1 << (4 * nib - 4 * s)) - 1)) : w);
-        rec.tdr.addr = (uint16_t)(((addrBase + pos) & 0x7FFF) | (s << 15));
+        rec.smtw = 0;
+        const uint32_t tdrData =
+            (uint16_t)(eot ? (w & 0xFFF) : body < 10 ? (w & (((uint64_t)1 << (4 * nib - 4 * s)) - 1)) : w);
+        rec.tdrw = tdrData | (((addrBase + pos) & 0x7FFF) | (s << 15)) << 16;
         rec.ticks = ticks;
         rec.data32 = 0;
         rec.data64 = 0;
@@ -650,24 +767,26 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
             const msg_type_fast_st& e = mFast[cid];
             syntax = e.smt.oblk == 0;
             rec.stc = (uint16_t)(MCDS_STC_ERROR_MSG + cid);
-            rec.smt.oblk = e.smt.oblk;
-            rec.smt.msg_type = ((mPtuCidMask >> cid) & 1) ? (uint8_t)MCDS_SMTT_CPU_ERR_PTU : (uint8_t)MCDS_SMTT_ERR;
-            rec.smt.opoint = *e.opoint;
+            set_smt(&rec, e.smt.oblk,
+                    ((mPtuCidMask >> cid) & 1) ? (uint8_t)MCDS_SMTT_CPU_ERR_PTU : (uint8_t)MCDS_SMTT_ERR, *e.opoint);
             rec.sideband = (uint32_t)(w >> 9) & 0x7F;
             rec.sideband_valid = e.dsbBits;
+            msg_steps::finish(rec, instance, &out[nrec]);
         } else if (eot) {
             r.eot = true;
             stop = true;
-            msg_steps::skip_record(&rec);
             rec.stc = MCDS_CID_ENDOFTRACE;
-            rec.smt.msg_type = MCDS_SMTT_MCDS_ENDOFTRACE;
+            set_smt(&rec, MCDS_OBLK_MCDS, MCDS_SMTT_MCDS_ENDOFTRACE, MCTRL_OPOINT_MCDS);
+            msg_steps::finish(rec, instance, &out[nrec]);
         } else {
-            const unsigned sub = mFast[ttcid].subtypeBits;
-            const uint16_t stc = (uint16_t)(sub == 2 ? (b & 0x3FF) : ttcid);
+            /* The type code with its subtype: one lookup. */
+            const uint32_t code = mStcOfCode[b & (STC_MAX - 1)];
+            const unsigned sub = code >> 16;
+            const uint16_t stc = (uint16_t)code;
             /* The data bits follow the type code and the subtype. */
             const msg_steps::action_et act =
                 msg_steps::message(x, mFast[stc], stc, body > 10, data + pos, 4 * s + 4 * hn + TTCID_BITSIZE + sub,
-                                   body - TTCID_BITSIZE - sub, &rec, &syntax);
+                                   body - TTCID_BITSIZE - sub, rec, instance, &out[nrec], &syntax);
             if (act != msg_steps::RECORD) {
                 if (act == msg_steps::NO_RECORD) {
                     end = RUN_SYNTAX;
@@ -677,9 +796,7 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
                 stop = true;
             }
         }
-        rec.smt.mcds_instance = instance;
         ticks = 0;
-        out[nrec] = rec;
         c = 2 * pos + nib;
         cLast = c;
         nrec++;
