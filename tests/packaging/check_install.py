@@ -324,8 +324,9 @@ def run_host(exe, lib_dir, env=None):
     out = run([exe], env=env, capture=True)
     print(out)
     loaded = re.findall(r"^loaded (.+)$", out, re.M)
-    if not any(os.path.basename(p).startswith("libpelra.so") for p in loaded):
-        raise Failure("%s did not load libpelra" % exe)
+    for lib in ("libpelra", "libquenta"):
+        if not any(os.path.basename(p).startswith(lib + ".so") for p in loaded):
+            raise Failure("%s did not load %s" % (exe, lib))
     for p in loaded:
         if os.path.dirname(os.path.realpath(p)) != os.path.realpath(lib_dir):
             raise Failure("%s loaded %s, not from %s" % (exe, p, lib_dir))
@@ -336,9 +337,11 @@ def step_pkgconfig(w):
     tmp = w.fresh_dir("pkgconfig_host")
     flags = pkg_config(w, "--cflags", "--libs", "pelra", "quenta").split()
     version = pkg_config(w, "--modversion", "pelra").strip()
+    quenta_version = pkg_config(w, "--modversion", "quenta").strip()
     exe = os.path.join(tmp, "host")
     run([w.a.cc, "-std=c11", "-Wall", "-Wextra", "-Werror",
          '-DORVO_EXPECT_PELRA_VERSION="%s"' % version,
+         '-DORVO_EXPECT_QUENTA_VERSION="%s"' % quenta_version,
          os.path.join(HERE, "host.c"), "-o", exe] + flags)
     env = dict(os.environ, LD_LIBRARY_PATH=w.libdir)
     run_host(exe, w.libdir, env)

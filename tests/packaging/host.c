@@ -1,7 +1,8 @@
 /* A host program built against the libraries as another project gets them (installed
- * package or sub-project): it configures a TC39x through the linked configurator and
- * names the library files it loaded, so that the caller can check where they came from.
- * ORVO_EXPECT_PELRA_VERSION is the version that the package states. */
+ * package or sub-project): it configures a TC39x through the linked configurator, checks
+ * the linked decoder's version and names the library files it loaded, so that the caller
+ * can check where they came from. ORVO_EXPECT_PELRA_VERSION and ORVO_EXPECT_QUENTA_VERSION
+ * are the versions that the package states. */
 #define _GNU_SOURCE
 #include <link.h>
 #include <stdio.h>
@@ -12,6 +13,9 @@
 
 #ifndef ORVO_EXPECT_PELRA_VERSION
 #error "ORVO_EXPECT_PELRA_VERSION: the configurator version that the package states"
+#endif
+#ifndef ORVO_EXPECT_QUENTA_VERSION
+#error "ORVO_EXPECT_QUENTA_VERSION: the decoder version that the package states"
 #endif
 
 static int printOrvoLibrary(struct dl_phdr_info* info, size_t size, void* data)
@@ -47,6 +51,13 @@ int main(void)
     if (record == NULL || record->hdr.num_reg == 0 || record->hdr.device_type != MKDT_DEVICE_TYPE_TC39X)
         return fail("pelra_get_mcdsconfig", "no TC39x register sequence");
     printf("TC39x write sequence: %u registers\n", (unsigned)record->hdr.num_reg);
+
+    const orvo_version_st* qv = quenta_lib_version();
+    snprintf(text, sizeof text, "%u.%u.%u", qv->v.major, qv->v.minor, qv->v.patch);
+    printf("quenta %s\n", text);
+    if (strcmp(text, ORVO_EXPECT_QUENTA_VERSION) != 0)
+        return fail("quenta_lib_version differs from the package version " ORVO_EXPECT_QUENTA_VERSION, text);
+    if (quenta_lib_init(qv->v.major) != ORVO_RET_SUCCESS) return fail("quenta_lib_init", quenta_get_error());
 
     /* A constant table that the libraries export as data. */
     if (strcmp(mcds_reg_mod_name[RS_MCDS_CLC], "MCDS_CLC") != 0)
