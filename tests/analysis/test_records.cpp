@@ -245,6 +245,17 @@ TEST(AnalysisMsgRecord, ProgramTraceView)
     }
 }
 
+// An end of trace right after another one ends the trace; it starts none.
+TEST(AnalysisMsgRecord, EndOfTraceAfterAnEndStartsNothing)
+{
+    Rig rig;
+    rig.load(recordCode(), "record_code.elf");
+    rig.run({ipa(C), ipe(0x0C), ipe(0x04)}, false);
+    const quenta_msg_st rec = record(rig, 2);
+    EXPECT_EQ(rec.mt_ptu.end_of_trace, 1);
+    EXPECT_EQ(rec.mt_ptu.start_of_trace, 0);
+}
+
 TEST(AnalysisMsgRecord, CallFlowTraceView)
 {
     RigOpts o;
