@@ -2,6 +2,7 @@
 // the sideband step, and the walk to the next or previous message of a point.
 #include <gtest/gtest.h>
 
+#include "../decoder_core/fake_device.h"
 #include "analysis_rig.h"
 
 using namespace antest;
@@ -242,6 +243,43 @@ TEST(AnalysisMsgRecord, ProgramTraceView)
             EXPECT_EQ(rec.mt_ptu.end_of_trace, s.end);
             EXPECT_EQ(rec.mt_ptu.vm, rig.r(static_cast<uint32_t>(rig.hl.get_ll_msg_index(s.mi))).vm);
         }
+    }
+}
+
+// The run between two IPAs is straight-line code only where device and ELF agree.
+TEST(AnalysisMsgRecord, RunStopsWhereDeviceAndElfDiffer)
+{
+    const Asm a = recordCode();
+    constexpr uint32_t D = C | 0x20000000u;  // the device is read uncached
+    for (const bool differ : {false, true}) {
+        dctest::FakeDevice dev;
+        dev.device_type = TC39X;
+        for (uint32_t i = 0; i < a.code().size(); ++i) dev.mem[D + i] = a.code()[i];
+        if (differ) dev.mem[D + 0x07] ^= 0x10;  // upper half of the mov32 at 04
+        Rig rig;
+        rig.load(a, "record_device.elf");
+        rig.dm.init(TC39X, &dev.cb);
+        rig.bind();
+        rig.run({ipa(C), ipa(C + 0x0C)}, false);
+        const quenta_msg_st rec = record(rig, 1);
+        EXPECT_EQ(rec.mt_ptu.mstp_sequence.first, differ ? C + 0x0C : C + 4) << differ;
+        EXPECT_EQ(rec.mt_ptu.mstp_sequence.last, C + 0x0C);
+    }
+}
+
+// The straight-line test walks at most 200 instructions.
+TEST(AnalysisMsgRecord, RunOfAtMost200Instructions)
+{
+    Asm a(C);
+    a.func_begin("nops");
+    for (int i = 0; i < 250; ++i) a.w16(NOP16);
+    a.func_end();
+    for (const uint32_t n : {200u, 201u}) {
+        Rig rig;
+        rig.load(a, "record_nops.elf");
+        rig.run({ipa(C), ipa(C + 2 * n)}, false);
+        const quenta_msg_st rec = record(rig, 1);
+        EXPECT_EQ(rec.mt_ptu.mstp_sequence.first, n == 200 ? C + 2 : C + 2 * n) << n;
     }
 }
 
