@@ -1,3 +1,5 @@
-# Message texts: comments on data written into the OLDA range (print channel, ARTI words).
+# Message texts: the basic columns of a listing row (times, point, origin, operation, address,
+# data, trace state), comments on data written into the OLDA range (print channel, ARTI words).
 list(APPEND ORVO_QUENTA_SOURCES
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_mgms_basic.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_mgms_olda.cpp)

@@ -50,8 +50,8 @@ void decodeSomething(const std::vector<uint8_t>& trace)
     ASSERT_GT(q.get_num_msg(), 0);
 }
 
-// The messages a decoding of the trace in the mode a loaded file gets (smart display) shows.
-int32_t shownBySmartDecoding(const std::vector<uint8_t>& trace)
+// Messages a load shows of a second-generation trace: it decodes in QUENTA_DM_SINGLE mode.
+int32_t shownOnLoad(const std::vector<uint8_t>& trace)
 {
     const Quenta& q = api();
     const orvo_mcdsc_st rec = record(cfgtest::TC39X_B);
@@ -70,7 +70,7 @@ TEST(RecordFileApi, SavingRefusals)
     EXPECT_EQ(q.error(), "No trace data available");
 
     const Trace t = encoded(Gen::A2G, 5, 300);
-    const int32_t shown = shownBySmartDecoding(t.bytes);
+    const int32_t shown = shownOnLoad(t.bytes);
     decodeSomething(t.bytes);
     EXPECT_EQ(q.mcds_file_save(nullptr, 0, 0), ORVO_RET_FUNCTION_USED_WRONGLY);
     EXPECT_EQ(q.error(), "Null pointer argument not allowed");
@@ -111,19 +111,16 @@ TEST(RecordFileApi, ReaderErrorTable)
     corrupt.bytes.resize(corrupt.bytes.size() + 1024, 0);
     corrupt.bytes[corrupt.stream_bytes + 1] = 0x5F;
     const std::string tdr = "\nSTART_OF_TDR\n" + bytesOf(good.bytes);
-    // What loads of the same files without the fault show (smart display follows the file's
-    // configuration); the corrupt trace without its corrupt byte holds the messages before it.
-    const auto shownByLoading = [&](const std::string& file) {
-        const std::string base = tmpPath("api_table_base.mcds");
-        writeFile(base, file);
-        EXPECT_EQ(q.mcds_file_load(base.c_str()), ORVO_RET_SUCCESS) << q.error();
-        return q.get_num_msg();
-    };
-    const int32_t good_shown = shownByLoading(head + tdr);
-    std::vector<uint8_t> uncorrupted = corrupt.bytes;
-    uncorrupted[corrupt.stream_bytes + 1] = 0;
-    const int32_t corrupt_shown = shownByLoading(head + "START_OF_TDR\n" + bytesOf(uncorrupted));
     const std::string code_line = "C@A0000000 1 2 3 4 5 6 7 8";
+    // What the head's configuration shows of the traces, decoded by the host in the load's mode.
+    const std::string path = tmpPath("api_table.mcds");
+    writeFile(path, head + tdr);
+    EXPECT_EQ(q.mcds_file_load(path.c_str()), ORVO_RET_SUCCESS) << q.error();
+    const int32_t good_shown = q.get_num_msg();
+    q.decode(corrupt.bytes.data(), static_cast<uint32_t>(corrupt.bytes.size() / 1024), MCTRL_TDF_TDR,
+             QUENTA_DM_SINGLE);
+    const int32_t corrupt_shown = q.get_num_msg();
+    EXPECT_GT(corrupt_shown, 0);
 
     struct Row {
         const char* what;
@@ -164,7 +161,6 @@ TEST(RecordFileApi, ReaderErrorTable)
         {"generic device code of the McdsDevice line", "McdsDevice=TC3XX_ED\n" + tdr, ORVO_RET_SUCCESS, nullptr,
          good_shown},
     };
-    const std::string path = tmpPath("api_table.mcds");
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         decodeSomething(good.bytes);
