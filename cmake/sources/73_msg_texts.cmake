@@ -1,3 +1,7 @@
-# Message texts: comments on data written into the OLDA range (print channel, ARTI words).
+# Message texts: texts of the high-level decoder and its instruction listing, comments on
+# data written into the OLDA range (print channel, ARTI words).
 list(APPEND ORVO_QUENTA_SOURCES
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_msg_str.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_msg_listing.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_decoder_packaged_tab.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_mgms_olda.cpp)
