@@ -668,6 +668,12 @@ ORVO_ENUM_BEGIN(_mctrl_msg_subtype_ptu_et, uint32_t){
 };
 ORVO_ENUM_TYPEDEF(_mctrl_msg_subtype_ptu_et, mctrl_msg_subtype_ptu_et, uint32_t);
 
+/* True for the subtypes of call-flow trace (call, return, sample). */
+static inline bool mctrl_mstp_is_cft(mctrl_msg_subtype_ptu_et subtype)
+{
+    return subtype == MCTRL_MSTP_CFT_CALL || subtype == MCTRL_MSTP_CFT_RET || subtype == MCTRL_MSTP_CFT_SAMPLE;
+}
+
 /* When the decoder reads code from the device. */
 ORVO_ENUM_BEGIN(_mctrl_rcfd_et, uint32_t){
     MCTRL_RCFD_WHEN_SUSP = 0,

@@ -230,6 +230,61 @@ ORVO_STATIC_ASSERT(offsetof(quenta_mt_time, is_tsa) == 8, "quenta_mt_time.is_tsa
 ORVO_STATIC_ASSERT(offsetof(quenta_mt_ptu, vm) == 6, "quenta_mt_ptu.vm offset");
 ORVO_STATIC_ASSERT(offsetof(quenta_mt_ptu, mstp_sequence) == 8, "quenta_mt_ptu union offset");
 ORVO_STATIC_ASSERT(sizeof(quenta_mt_ptu) == 16, "quenta_mt_ptu is 16 bytes");
+ORVO_STATIC_ASSERT(offsetof(quenta_msg_st, mt_ptu) == 24, "quenta_msg_st.mt_ptu offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_msg_st, mt_otgb) == 24, "quenta_msg_st.mt_otgb offset");
+
+/* Column groups of a message's texts (quenta_get_msg_str), bits and the named
+ * combinations. COMMENT_MULTILINE is bit 8 together with COMMENT; bit 8 alone
+ * does nothing, nor do the bits 16, 64 and those above 128. */
+ORVO_ENUM_BEGIN(_quenta_msg_str_option_et, uint32_t){
+    QUENTA_MSO_BASIC = 1,              /* times, ticks, point, origin, operation, address, data, trace state */
+    QUENTA_MSO_SYMBOL = 2,             /* symbol and symbol offset */
+    QUENTA_MSO_COMMENT = 4,            /* comment, one line per call */
+    QUENTA_MSO_COMMENT_MULTILINE = 12, /* comment with all its lines at once */
+    QUENTA_MSO_ADVANCED = 32,          /* stream state and call-flow columns */
+    QUENTA_MSO_TDR = 128,              /* raw view of the trace message */
+    QUENTA_MSO_BS = 3,
+    QUENTA_MSO_BSC = 7,
+    QUENTA_MSO_BSCM = 15,
+    QUENTA_MSO_BSCA = 39,
+    QUENTA_MSO_BSCMA = 47,
+    QUENTA_MSO_BSCAT = 167,
+    QUENTA_MSO_BSCMAT = 175
+};
+ORVO_ENUM_TYPEDEF(_quenta_msg_str_option_et, quenta_msg_str_option_et, uint32_t);
+ORVO_STATIC_ASSERT(sizeof(quenta_msg_str_option_et) == 4, "quenta_msg_str_option_et is 32 bits");
+
+/* Texts of one row of a trace listing. Every pointer is valid after a call (a
+ * column not asked for, or with nothing to show, points to an empty text) and
+ * points into library memory until the next call rewrites it. */
+typedef struct _quenta_msg_str_st {
+    uint32_t index;              /* index of the rendered message record */
+    const mcd_char_t* time_a;    /* absolute time */
+    const mcd_char_t* time_r;    /* MCDS clock ticks relative to the trigger message */
+    const mcd_char_t* ticks;     /* ticks since the previous message */
+    const mcd_char_t* opoint;    /* observation point */
+    const mcd_char_t* origin;    /* bus master, trigger-bus sources, or point with VM */
+    const mcd_char_t* operation;
+    const mcd_char_t* addr;
+    const mcd_char_t* data;
+    const mcd_char_t* trace_state; /* start or end of the trace, trigger, gaps */
+    const mcd_char_t* symbol;
+    const mcd_char_t* symbol_offset;
+    const mcd_char_t* comment;
+    const mcd_char_t* stream_state; /* call-stack level */
+    const mcd_char_t* cft;          /* call-flow column */
+    const mcd_char_t* tdr_msg;      /* raw message name */
+    const mcd_char_t* tdr_addr;     /* trace-memory address */
+    const mcd_char_t* tdr_len;      /* message length */
+    const mcd_char_t* tdr_msg_head; /* raw header digits */
+} quenta_msg_str_st;
+ORVO_STATIC_ASSERT(sizeof(void*) != 8 || sizeof(quenta_msg_str_st) == 152, "quenta_msg_str_st is 152 bytes");
+ORVO_STATIC_ASSERT(offsetof(quenta_msg_str_st, time_a) == sizeof(void*), "quenta_msg_str_st.time_a offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_msg_str_st, trace_state) == 9 * sizeof(void*),
+                   "quenta_msg_str_st.trace_state offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_msg_str_st, comment) == 12 * sizeof(void*), "quenta_msg_str_st.comment offset");
+ORVO_STATIC_ASSERT(offsetof(quenta_msg_str_st, tdr_msg_head) == 18 * sizeof(void*),
+                   "quenta_msg_str_st.tdr_msg_head offset");
 
 /* ------------------------------------------------------------------------ */
 /* Functions                                                                */

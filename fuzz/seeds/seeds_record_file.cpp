@@ -35,6 +35,7 @@ void configure(uint32_t device, mctrl_recbuf_et mode, uint32_t size_kb)
 Bytes streamOf(tdrenc::Gen gen, uint32_t seed, int elements, size_t pad_to)
 {
     tdrenc::Generator g(gen, seed);
+    g.allow_error_messages = false;  // the analysis counts them as errors: the decode would fail
     tdrenc::Stream s;
     g.random_stream(s, elements, true);
     Bytes b = s.bytes();

@@ -40,6 +40,9 @@ size_t orvo_c_layout(int what) {
         case 23: return offsetof(quenta_msg_st, mt_otgb.otgb_src);
         case 24: return offsetof(quenta_trace_marker_st, mi_trigger_trace);
         case 25: return sizeof(quenta_flow_instr_type_et);
+        case 26: return sizeof(quenta_msg_str_st);
+        case 27: return offsetof(quenta_msg_str_st, tdr_msg_head);
+        case 28: return sizeof(quenta_msg_str_option_et);
         default: return 0;
     }
 }
@@ -53,6 +56,8 @@ unsigned long orvo_c_constant(int what) {
         case 3: return MCDS_VERSION_MACONF_MASK;
         case 4: return QUENTA_DM_RAW;
         case 5: return QUENTA_FIT_RFH;
+        case 6: return QUENTA_MSO_BSCMAT;
+        case 7: return mctrl_mstp_is_cft(MCTRL_MSTP_CFT_SAMPLE) && !mctrl_mstp_is_cft(MCTRL_MSTP_SEQUENCE);
         default: return 0;
     }
 }

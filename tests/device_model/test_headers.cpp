@@ -37,7 +37,10 @@ TEST(Headers, CAndCppAgreeOnRecords) {
                           offsetof(quenta_msg_st, mt_ptu.mstp_sequence.last),
                           offsetof(quenta_msg_st, mt_otgb.otgb_src),
                           offsetof(quenta_trace_marker_st, mi_trigger_trace),
-                          sizeof(quenta_flow_instr_type_et)};
+                          sizeof(quenta_flow_instr_type_et),
+                          sizeof(quenta_msg_str_st),
+                          offsetof(quenta_msg_str_st, tdr_msg_head),
+                          sizeof(quenta_msg_str_option_et)};
     for (int i = 0; i < static_cast<int>(sizeof cpp / sizeof cpp[0]); ++i) {
         EXPECT_EQ(orvo_c_layout(i), cpp[i]) << "item " << i;
     }
@@ -47,6 +50,8 @@ TEST(Headers, CAndCppAgreeOnRecords) {
     EXPECT_EQ(orvo_c_constant(3), 0xFFF0ul);
     EXPECT_EQ(orvo_c_constant(4), 240ul);
     EXPECT_EQ(orvo_c_constant(5), 9ul);
+    EXPECT_EQ(orvo_c_constant(6), 175ul);
+    EXPECT_EQ(orvo_c_constant(7), 1ul);
 }
 
 TEST(Headers, VersionRecordReadsAsOneWord) {

@@ -63,6 +63,7 @@ inline std::vector<uint8_t> stream(Gen g, uint32_t seed, int elements, bool end_
                                    size_t* records = nullptr)
 {
     tdrenc::Generator gen(g, seed);
+    gen.allow_error_messages = false;  // the analysis counts them as errors
     tdrenc::Stream s;
     gen.random_stream(s, elements, end_of_trace);
     std::vector<uint8_t> b = s.bytes();

@@ -61,7 +61,7 @@ protected:
         const orvo_mcdsc_st cfg = record(TC39X_B);
         ASSERT_EQ(quenta_set_mcdsconfig(&cfg, 0), ORVO_RET_SUCCESS);
         host = a2gTrace();
-        ASSERT_EQ(decode(host, MCTRL_TDF_TDR), ORVO_RET_SUCCESS);
+        ASSERT_EQ(decode(host, MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS);  // as a load decodes
     }
     std::vector<uint8_t> host;
 };
@@ -97,10 +97,16 @@ TEST_F(RecordFile, SavedDecodingLoadsToTheSameMessages)
                     quenta_elf_file_unload_all();
                     quenta_set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
                 } else {
-                    ASSERT_EQ(quenta_elf_file_load(elf.c_str(), 0), ORVO_RET_SUCCESS) << quenta_get_error();
+                    // The load analyses the decoding in place again, which may count errors.
+                    const orvo_return_et loaded = quenta_elf_file_load(elf.c_str(), 0);
+                    ASSERT_TRUE(loaded == ORVO_RET_SUCCESS || loaded == ORVO_RET_TRACE_DECODING_ERRORS)
+                        << quenta_get_error();
                 }
                 const std::vector<uint8_t> trace = rec.trace();
-                ASSERT_EQ(decode(trace, rec.tdf, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS)
+                // Random trace over the device's made-up code: the analysis may count flow errors,
+                // which the load must give again.
+                const orvo_return_et decoded = decode(trace, rec.tdf, QUENTA_DM_SINGLE);
+                ASSERT_TRUE(decoded == ORVO_RET_SUCCESS || decoded == ORVO_RET_TRACE_DECODING_ERRORS)
                     << quenta_get_error();
                 ASSERT_GT(quenta_get_num_msg(), 100);
                 if (with_code) {
@@ -119,7 +125,7 @@ TEST_F(RecordFile, SavedDecodingLoadsToTheSameMessages)
                 // Another configuration in between: the file brings its own.
                 const orvo_mcdsc_st other = record(TC27X);
                 ASSERT_EQ(quenta_set_mcdsconfig(&other, 0), ORVO_RET_SUCCESS);
-                ASSERT_EQ(quenta_mcds_file_load((path + ".mcds").c_str()), ORVO_RET_SUCCESS) << quenta_get_error();
+                ASSERT_EQ(quenta_mcds_file_load((path + ".mcds").c_str()), decoded) << quenta_get_error();
 
                 expectSameDecoding(before, snapshot());
                 EXPECT_EQ(Mcr->get_device_type(), rec.device);
