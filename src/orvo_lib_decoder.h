@@ -13,8 +13,8 @@
  * and the trace buffer as long as it may save a record file of that decoding
  * (quenta_clear keeps the reference; the next decode or record-file load
  * replaces it). Pointers the library hands out (error
- * text, error counter, trace marker) point into library memory; the host
- * frees nothing.
+ * text, error counter, trace marker, texts) point into library memory; the
+ * host frees nothing.
  */
 #ifndef ORVO_LIB_DECODER_H
 #define ORVO_LIB_DECODER_H
@@ -338,11 +338,49 @@ ORVO_API orvo_return_et quenta_mcds_file_save(const mcd_char_t* mcds_file_name, 
  * set again. */
 ORVO_API orvo_return_et quenta_mcds_file_load(const char* mcds_file_name);
 
-/* Number of shown messages of the last decoding. */
+/* Number of shown messages of the last decoding (0 before any and after quenta_clear).
+ * Shown-message indexes run from 0 to that number - 1; a new decoding, an ELF load or a
+ * switch of the smart display renumbers them. */
 ORVO_API int32_t quenta_get_num_msg(void);
+/* Record of shown message mi: mi, or -1 with a cleared record (index 0xFFFFFFFF) when there
+ * is no such message. A null record gives -1 and nothing is written. */
+ORVO_API int32_t quenta_get_msg(int mi, quenta_msg_st* msg);
+/* The shown message after (before) msg_ref->index of the point msg_ref->opoint (0: any) and,
+ * when msg_ref->msg_type is not MCTRL_MT_UNKNOWN, of that type: its index with its record in
+ * msg, or -1 with msg cleared. msg may be msg_ref; null records give -1 and nothing is written. */
+ORVO_API int32_t quenta_get_next_msg(const quenta_msg_st* msg_ref, quenta_msg_st* msg);
+ORVO_API int32_t quenta_get_previous_msg(const quenta_msg_st* msg_ref, quenta_msg_st* msg);
 /* Error counter of the last decoding (valid until the decoder is replaced by a
  * configuration of another generation). */
 ORVO_API const quenta_error_counter_st* quenta_get_error_counter(void);
+/* Trace marker of the last decoding (valid as the error counter). */
+ORVO_API const quenta_trace_marker_st* quenta_get_trace_marker(void);
+
+/* The instruction of CPU opoint_ptu (MCTRL_OPOINT_CPU0 to CPU5) at addr: its code (the low
+ * 16 bits for a 16-bit instruction), its size (2 or 4) and, when instr_str is not null, its
+ * disassembly (valid until the next quenta_get_instr or quenta_get_instr_type). No code there
+ * or an odd address: zeros, ORVO_RET_FUNCTION_FAILED. instr and instr_size are required. */
+ORVO_API orvo_return_et quenta_get_instr(mctrl_opoint_et opoint_ptu, uint32_t addr, uint32_t* instr,
+                                         uint32_t* instr_size, const mcd_char_t** instr_str);
+/* Flow type of an instruction word (bit 0 set: 32 bits): QUENTA_FIT_NONE with offset and
+ * absolute 0, or the type with the target (a displacement, or the address when *absolute is
+ * 1). Both outputs are required (QUENTA_FIT_UNKNOWN otherwise). The error text stays. */
+ORVO_API quenta_flow_instr_type_et quenta_get_instr_type(uint32_t instr, int32_t* offset, mcd_bool_t* absolute);
+
+/* Symbols (names valid while their source stays loaded; the error text stays). A pipeline
+ * point selects the CPU whose local addresses are meant. Not found: null and zeros, 0. */
+/* The code symbol around addr (even): name, start and size in bytes; all three required. */
+ORVO_API mcd_bool_t quenta_get_code_symbol(mctrl_opoint_et opoint_ptu, uint32_t addr, const mcd_char_t** symbol,
+                                           uint32_t* start_addr, uint32_t* size);
+/* The data object, else address range, else register at addr; symbol may be null. */
+ORVO_API mcd_bool_t quenta_get_data_symbol(mctrl_opoint_et opoint_ptu, uint32_t addr, const mcd_char_t** symbol,
+                                           uint32_t* start_addr, uint32_t* size);
+/* Start of a named code (data) symbol and its last address minus the start (n - 1 for a
+ * symbol of n bytes). opoint_ptu is not used; all outputs required. */
+ORVO_API mcd_bool_t quenta_get_code_symbol_addr(mctrl_opoint_et opoint_ptu, const mcd_char_t* symbol,
+                                                uint32_t* start_addr, uint32_t* size);
+ORVO_API mcd_bool_t quenta_get_data_symbol_addr(mctrl_opoint_et opoint_ptu, const mcd_char_t* symbol,
+                                                uint32_t* start_addr, uint32_t* size);
 
 ORVO_EXTERN_C_END
 

@@ -14,4 +14,5 @@ list(APPEND ORVO_QUENTA_SOURCES
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_decoder_decode.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_decoder_analyze.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_decoder_packaged.cpp
-  ${PROJECT_SOURCE_DIR}/src/orvo_lib_impl/orvo_lib_decoder.cpp)
+  ${PROJECT_SOURCE_DIR}/src/orvo_lib_impl/orvo_lib_decoder.cpp
+  ${PROJECT_SOURCE_DIR}/src/orvo_lib_impl/orvo_lib_decoder_results.cpp)

@@ -125,6 +125,8 @@ public:
     static constexpr uint32_t MSG_BUF_MIN = 8192;
     // Messages one trace block yields at most (one per two of its 992 trace bytes).
     static constexpr uint32_t MAX_MSG_PER_MTSC = 496;
+    // Instructions the straight-line test of a program-trace record walks at most.
+    static constexpr uint32_t MAX_SEQUENTIAL_INSTR = 200;
 
     // Call stack of one CPU.
     struct mhd_cpu_stack_st {
@@ -164,6 +166,13 @@ public:
     // Record of shown message mi for the host: mi, or -1 (record cleared, index -1) when
     // there is no such message.
     int32_t get_msg(uint32_t mi, quenta_msg_st* msg);
+    // The shown message after (before) the reference record's index that matches its point
+    // (0: any) and type (UNKNOWN: any): its index with its record, or -1 with a cleared
+    // record. msg may be msg_ref.
+    int32_t get_next_msg(const quenta_msg_st* msg_ref, quenta_msg_st* msg) { return mGetMsgNextPrevious(msg_ref, msg, true); }
+    int32_t get_previous_msg(const quenta_msg_st* msg_ref, quenta_msg_st* msg) {
+        return mGetMsgNextPrevious(msg_ref, msg, false);
+    }
     // Low-level index of shown message mi, -1 when none.
     int get_ll_msg_index(uint32_t mi) const;
     int64_t get_time_r_of_msg(unsigned mi) const;
@@ -349,11 +358,26 @@ protected:
     void mMsgStr_IpxMultilineCode(uint32_t m, uint32_t addr_start, uint32_t addr_end);
     void mMsgStr_IpxCft_msm(uint32_t m, const mcds_hl_msg_str_st* msg_str, uint32_t addr2);
 
-    // Views of a message record (mcds_hl_msg_records.cpp).
+    // Views of a message record (mcds_hl_msg_records.cpp); m is a low-level index.
     void mGetMsgWatch(uint32_t m, uint32_t mi, quenta_msg_st* msg);
     void mGetMsgData(uint32_t m, quenta_msg_st* msg);
+    void mGetMsgDta(uint32_t m, quenta_msg_st* msg);
+    void mSetMtDataSideband(uint32_t m, quenta_msg_st* msg);
     void mGetMsgStatus(uint32_t m, quenta_msg_st* msg);
     void mGetMsgPtu(uint32_t m, quenta_msg_st* msg);
+    void mGetMsgPtuCft(uint32_t m, quenta_msg_st* msg);
+    void mGetMsgPtuIpa(uint32_t m, uint8_t i_cpu, quenta_msg_st* msg);
+    void mGetMsgPtuIpie(uint32_t m, uint8_t i_cpu, quenta_msg_st* msg);
+    // A run of instructions from addr_start to addr_end (the address of its last instruction);
+    // with skip_first_instr the first one was shown with the previous message.
+    void mGetMsgPtuSequence(uint8_t i_cpu, uint32_t addr_start, uint32_t addr_end, bool skip_first_instr,
+                            quenta_msg_st* msg);
+    // The code from addr_start runs in order to addr_end: no flow change but branches, at
+    // most MAX_SEQUENTIAL_INSTR instructions, device and ELF code agreeing.
+    bool mIsSequential(uint8_t i_cpu, uint32_t addr_start, uint32_t addr_end);
+    int32_t mGetMsgNextPrevious(const quenta_msg_st* msg_ref, quenta_msg_st* msg, bool next_not_previous);
+    // The low-level message the analysis linked (an index it wrote) when it lies in this decoding.
+    bool mIsLinkedMsg(int32_t idx) const { return idx >= 0 && static_cast<uint32_t>(idx) < mNumMsg; }
 
     // State every pass shares.
     mcds_msg_st* mMsg = nullptr;

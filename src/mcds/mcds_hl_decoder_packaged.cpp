@@ -345,3 +345,36 @@ void CMcdsHlDecoderPackaged::get_tdr_msg_str(unsigned mi, mcds_tdr_msg_str_st* t
     }
     std::memset(tms, 0, sizeof *tms);
 }
+
+namespace {
+
+int32_t noMessage(quenta_msg_st* msg)
+{
+    if (msg != nullptr) {
+        std::memset(msg, 0, sizeof *msg);
+        msg->index = 0xFFFFFFFFu;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int32_t CMcdsHlDecoderPackaged::get_msg(uint32_t mi, quenta_msg_st* msg)
+{
+    if (mHlDecoder == nullptr || mi >= mNumHlMsg) return noMessage(msg);
+    return mHlDecoder->get_msg(mi, msg);
+}
+
+int32_t CMcdsHlDecoderPackaged::get_next_msg(const quenta_msg_st* msg_ref, quenta_msg_st* msg)
+{
+    if (mHlDecoder == nullptr || mNumHlMsg == 0) return noMessage(msg);
+    const int32_t mi = mHlDecoder->get_next_msg(msg_ref, msg);
+    return mi < 0 || static_cast<uint32_t>(mi) < mNumHlMsg ? mi : noMessage(msg);
+}
+
+int32_t CMcdsHlDecoderPackaged::get_previous_msg(const quenta_msg_st* msg_ref, quenta_msg_st* msg)
+{
+    if (mHlDecoder == nullptr || mNumHlMsg == 0) return noMessage(msg);
+    const int32_t mi = mHlDecoder->get_previous_msg(msg_ref, msg);
+    return mi < 0 || static_cast<uint32_t>(mi) < mNumHlMsg ? mi : noMessage(msg);
+}

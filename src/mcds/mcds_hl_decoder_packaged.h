@@ -92,6 +92,13 @@ public:
     uint32_t get_num_msg() const { return mNumHlMsg; }
     uint32_t get_num_ll_msg() const { return mNumMsg; }
     int64_t get_time_r_of_msg(unsigned mi) const { return mHlDecoder->get_time_r_of_msg(mi); }
+    // Relative time of the trigger message the trace marker found, also in an earlier piece
+    // of a continued decoding (0 when none was seen or it has no time).
+    int64_t get_trigger_trace_time_r() const { return mHlDecoder->get_trigger_trace_time_r(); }
+    // Message records of shown messages: the index, or -1 with a cleared record (index -1).
+    int32_t get_msg(uint32_t mi, quenta_msg_st* msg);
+    int32_t get_next_msg(const quenta_msg_st* msg_ref, quenta_msg_st* msg);
+    int32_t get_previous_msg(const quenta_msg_st* msg_ref, quenta_msg_st* msg);
     const quenta_error_counter_st* get_error_counter() { return mHlDecoder->get_error_counter(); }
     quenta_trace_marker_st* get_trace_marker() { return mHlDecoder->get_trace_marker(); }
     uint32_t get_trace_data_num_bytes_effective() const { return mTraceDataNumBytesEffective; }

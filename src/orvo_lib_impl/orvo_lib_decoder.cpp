@@ -1,6 +1,6 @@
 // Decoder library: version and interface check, error text, the recorded configuration, the
-// device access, ELF files, the decoding call, clearing, trace record files, and the message
-// count and error counter of a decoding. Each function checks its arguments, calls one operation of the
+// device access, ELF files, the decoding call, clearing and trace record files (what a decoding
+// leaves to read: orvo_lib_decoder_results.cpp). Each function checks its arguments, calls one operation of the
 // packaged decoder or the device model, and turns the outcome into a result code and text.
 #include "orvo_lib_decoder.h"
 
@@ -231,14 +231,3 @@ ORVO_API orvo_return_et quenta_mcds_file_load(const char* mcds_file_name)
     QUENTA_GUARD_END
 }
 
-ORVO_API int32_t quenta_get_num_msg(void)
-{
-    QuentaErrorStr = nullptr;
-    return static_cast<int32_t>(Mhd.get_num_msg());
-}
-
-ORVO_API const quenta_error_counter_st* quenta_get_error_counter(void)
-{
-    QuentaErrorStr = nullptr;
-    return Mhd.get_error_counter();
-}
