@@ -27,10 +27,12 @@ double pass(int32_t num, uint32_t mso, bool texts, uint64_t* lines)
 {
     quenta_msg_st mb;
     quenta_msg_str_st ms;
+    // One line per call (line 0: the listing is built, its line count answered), or all lines.
+    const uint32_t line = (mso & QUENTA_MSO_COMMENT_MULTILINE) == QUENTA_MSO_COMMENT_MULTILINE ? 64 : 0;
     const double t0 = benchdec::threadSeconds();
     for (int32_t i = 0; i < num; ++i) {
         quenta_get_msg(i, &mb);
-        if (texts) *lines += quenta_get_msg_str(&mb, static_cast<quenta_msg_str_option_et>(mso), 64, &ms);
+        if (texts) *lines += quenta_get_msg_str(&mb, static_cast<quenta_msg_str_option_et>(mso), line, &ms);
     }
     return benchdec::threadSeconds() - t0;
 }

@@ -200,6 +200,12 @@ TEST(MsgStrApi, ProgramTraceRecordsWithoutMessage)
             EXPECT_STREQ(ms.tdr_msg, "");
         }
     }
+    // TDR without a high-level tick text keeps the ticks of BASIC.
+    mb.time_r = 100;
+    texts().get_msg_str(&mb, QUENTA_MSO_BASIC, 0, &ms);
+    const std::string basic_ticks = ms.ticks;
+    texts().get_msg_str(&mb, static_cast<quenta_msg_str_option_et>(QUENTA_MSO_BASIC | QUENTA_MSO_TDR), 0, &ms);
+    EXPECT_EQ(ms.ticks, basic_ticks);
 }
 
 TEST(MsgStrApi, RandomRecordsWithEveryOption)

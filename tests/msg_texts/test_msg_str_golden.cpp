@@ -263,6 +263,11 @@ TEST(MsgStrGolden, ProgramTrace)
                             "0", "", "PTU_TCZ.IPI", "000A.N", "20", "+6453"}));
     // A maximum of 11 lines or less asked for: 11; two lines and the "..." line do not come back.
     ASSERT_EQ(texts().get_msg_str(&mb, QUENTA_MSO_BSCM, 2, &ms), 6u);
+    // ADVANCED without COMMENT: no high-level text is fetched, its columns stay empty.
+    texts().get_msg_str(&mb, static_cast<quenta_msg_str_option_et>(QUENTA_MSO_BASIC | QUENTA_MSO_ADVANCED), 0, &ms);
+    EXPECT_STREQ(ms.stream_state, "");
+    texts().get_msg_str(&mb, QUENTA_MSO_BSCA, 0, &ms);
+    EXPECT_STREQ(ms.stream_state, "0");
 }
 
 TEST(MsgStrGolden, CallFlowTrace)
