@@ -404,6 +404,7 @@ void mgms_get_operation(const quenta_msg_st* mb, const mcr_watchp_info_st* watch
 
 void mgms_get_msg_str_basic(const quenta_msg_st* mb, const mcr_watchp_info_st* watchp_info, quenta_msg_str_st* ms)
 {
+    if (mb == nullptr || ms == nullptr) return;
     ms->time_a = ms->time_r = ms->ticks = EMPTY;
     ms->opoint = ms->origin = ms->operation = EMPTY;
     ms->addr = ms->data = ms->trace_state = EMPTY;

@@ -1,12 +1,14 @@
 // End to end: a generated program and the trace of a reference walk of it, decoded through
 // the exported functions under a configuration record made by libpelra. The analysis records
 // must give back the executed instruction sequence in order, each instruction with its
-// function, the time of the message that reports it and its stack and interrupt levels.
+// function, the time of the message that reports it and its stack and interrupt levels; the
+// host's message records of the loaded library give back the same sequence with its times.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "../config_model/pelra_api.h"
+#include "dl_lib.h"
 #include "flow_program.h"
 #include "mcds_hl_decoder.h"
 #include "mcds_mtsc.h"
@@ -164,6 +166,60 @@ TEST(AnalysisEndToEnd, ThirdGenerationBlocks)
     }
     quenta_elf_file_unload_all();
     quenta_clear();
+}
+
+// The same decoding in the library as a host loads it: the runs of the program-trace records
+// of CPU0 (first to last instruction of each sequence) are the executed instructions, each
+// with the time of its record.
+TEST(AnalysisEndToEnd, MessageRecordsOfTheLoadedLibrary)
+{
+    orvo_test::DlLib& lib = orvo_test::quenta();
+    const auto set_mcdsconfig = ORVO_SYM(lib, quenta_set_mcdsconfig);
+    const auto elf_file_load = ORVO_SYM(lib, quenta_elf_file_load);
+    const auto decode = ORVO_SYM(lib, quenta_decode);
+    const auto get_num_msg = ORVO_SYM(lib, quenta_get_num_msg);
+    const auto get_msg = ORVO_SYM(lib, quenta_get_msg);
+    const auto get_error_counter = ORVO_SYM(lib, quenta_get_error_counter);
+
+    Recording rec(tdrenc::Gen::A2G);
+    const orvo_mcdsc_st cfg = record(TC39X);
+    ASSERT_EQ(set_mcdsconfig(&cfg, 0), ORVO_RET_SUCCESS);
+    ASSERT_EQ(elf_file_load(rec.elf("e2e_records.elf").c_str(), 0), ORVO_RET_SUCCESS);
+    std::vector<uint8_t> data = rec.tdr;
+    data.resize((data.size() + 1023) / 1024 * 1024, 0);
+    // Smart display: raw display also shows the messages it hides (flushes, the messages before
+    // an interrupt entry), whose records name instructions of their neighbours again.
+    {
+        ASSERT_EQ(decode(data.data(), static_cast<uint32_t>(data.size() / 1024), MCTRL_TDF_TDR, QUENTA_DM_SINGLE),
+                  ORVO_RET_SUCCESS);
+        EXPECT_EQ(get_error_counter()->sum_of_all, 0u);
+        std::vector<std::pair<uint32_t, int64_t>> got;
+        const int32_t n = get_num_msg();
+        size_t starts = 0;
+        for (int32_t mi = 0; mi < n; ++mi) {
+            quenta_msg_st m;
+            ASSERT_EQ(get_msg(mi, &m), mi);
+            if (m.msg_type != MCTRL_MT_PTU || m.opoint != MCTRL_OPOINT_CPU0) continue;
+            starts += m.mt_ptu.start_of_trace;
+            if (m.mt_ptu.subtype != MCTRL_MSTP_SEQUENCE) continue;
+            const uint32_t last = m.mt_ptu.mstp_sequence.last;
+            for (uint32_t a = m.mt_ptu.mstp_sequence.first; a <= last && got.size() <= rec.expected.size();
+                 a += rec.program.at(a).size)
+                got.emplace_back(a, m.time_r);
+        }
+        EXPECT_EQ(starts, 1u) << "the first IPA starts the trace";
+        int bad = 0;
+        for (size_t k = 0; k < got.size() && k < rec.expected.size() && bad < 5; ++k) {
+            if (got[k].first == rec.expected[k].addr && got[k].second == rec.expected[k].time) continue;
+            ++bad;
+            ADD_FAILURE() << "instruction " << k << ": got " << std::hex << got[k].first << std::dec << " t "
+                          << got[k].second << ", want " << std::hex << rec.expected[k].addr << std::dec << " t "
+                          << rec.expected[k].time;
+        }
+        EXPECT_EQ(got.size(), rec.expected.size());
+    }
+    ORVO_SYM(lib, quenta_elf_file_unload_all)();
+    ORVO_SYM(lib, quenta_clear)();
 }
 
 }  // namespace

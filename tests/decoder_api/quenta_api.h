@@ -26,6 +26,18 @@ struct Quenta {
     decltype(&quenta_get_error_counter) get_error_counter = ORVO_SYM(orvo_test::quenta(), quenta_get_error_counter);
     decltype(&quenta_mcds_file_save) mcds_file_save = ORVO_SYM(orvo_test::quenta(), quenta_mcds_file_save);
     decltype(&quenta_mcds_file_load) mcds_file_load = ORVO_SYM(orvo_test::quenta(), quenta_mcds_file_load);
+    decltype(&quenta_get_msg) get_msg = ORVO_SYM(orvo_test::quenta(), quenta_get_msg);
+    decltype(&quenta_get_next_msg) get_next_msg = ORVO_SYM(orvo_test::quenta(), quenta_get_next_msg);
+    decltype(&quenta_get_previous_msg) get_previous_msg = ORVO_SYM(orvo_test::quenta(), quenta_get_previous_msg);
+    decltype(&quenta_get_trace_marker) get_trace_marker = ORVO_SYM(orvo_test::quenta(), quenta_get_trace_marker);
+    decltype(&quenta_get_instr) get_instr = ORVO_SYM(orvo_test::quenta(), quenta_get_instr);
+    decltype(&quenta_get_instr_type) get_instr_type = ORVO_SYM(orvo_test::quenta(), quenta_get_instr_type);
+    decltype(&quenta_get_code_symbol) get_code_symbol = ORVO_SYM(orvo_test::quenta(), quenta_get_code_symbol);
+    decltype(&quenta_get_data_symbol) get_data_symbol = ORVO_SYM(orvo_test::quenta(), quenta_get_data_symbol);
+    decltype(&quenta_get_code_symbol_addr) get_code_symbol_addr =
+        ORVO_SYM(orvo_test::quenta(), quenta_get_code_symbol_addr);
+    decltype(&quenta_get_data_symbol_addr) get_data_symbol_addr =
+        ORVO_SYM(orvo_test::quenta(), quenta_get_data_symbol_addr);
 
     std::string error() const
     {

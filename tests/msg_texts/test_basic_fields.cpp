@@ -4,7 +4,9 @@
 // address, data and trace state.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -316,6 +318,35 @@ TEST_F(BasicFields, TriggerBusOriginIsBuiltWhenItsSourcesChange)
     EXPECT_STREQ(b.origin, "CAN GTM");
     EXPECT_EQ(a.origin, b.origin) << "one buffer";
     EXPECT_STREQ(render(off).origin, first.c_str());
+}
+
+// Records from elsewhere: any bytes render bounded texts (the sanitizer build watches the writes).
+TEST_F(BasicFields, AnyRecordRendersBoundedTexts)
+{
+    std::mt19937 rng(17);
+    const mctrl_msg_type_et types[] = {MCTRL_MT_UNKNOWN, MCTRL_MT_ENDOFTRACE, MCTRL_MT_IFTG, MCTRL_MT_IGNORE,
+                                       MCTRL_MT_DATA, MCTRL_MT_WATCH, MCTRL_MT_COUNTER, MCTRL_MT_TIME,
+                                       MCTRL_MT_STATUS, MCTRL_MT_OTGB, MCTRL_MT_PTU};
+    const char* long_text = "a description text far longer than any column of a row";
+    const mcr_watchp_info_st info{MCR_WATCHP_INFO_DEFAULT, MCTRL_OPOINT_MCDS, 0, long_text, long_text};
+    for (uint32_t device : {TC27X, TC39X, TC49X, RC1B3, 0x12345678u}) {
+        setUp(device, device == TC39X ? 300e6f : 0);
+        run({antest::tick(100), antest::tick(50)});
+        for (int i = 0; i < 3000; ++i) {
+            quenta_msg_st m;
+            uint8_t* b = reinterpret_cast<uint8_t*>(&m);
+            for (size_t k = 0; k < sizeof m; ++k) b[k] = static_cast<uint8_t>(rng());
+            if (i % 2 == 0) m.msg_type = types[rng() % (sizeof types / sizeof types[0])];
+            if (i % 3 == 0) m.time_r = static_cast<int64_t>(rng());
+            quenta_msg_str_st ms{};
+            mgms_get_msg_str_basic(&m, i % 5 == 0 ? &info : nullptr, &ms);
+            for (const char* c : {ms.time_a, ms.time_r, ms.ticks, ms.opoint, ms.origin, ms.operation, ms.addr,
+                                  ms.data, ms.trace_state}) {
+                ASSERT_NE(c, nullptr);
+                EXPECT_LT(std::strlen(c), 32u);
+            }
+        }
+    }
 }
 
 TEST(BasicFieldHelpers, WatchpointsAndHexValues)

@@ -164,8 +164,20 @@ inline std::vector<std::string> countersView()
     return {hexBytes(e, sizeof *e), hexBytes(t, sizeof *t)};
 }
 
-// The views a round trip compares; the views of the host's message records and texts join
-// here as they come.
+// The host's record of every shown message.
+inline std::vector<std::string> msgRecordsView()
+{
+    std::vector<std::string> v;
+    const int32_t n = quenta_get_num_msg();
+    for (int32_t mi = 0; mi < n; ++mi) {
+        quenta_msg_st m;
+        const int32_t got = quenta_get_msg(mi, &m);
+        v.push_back(std::to_string(got) + " " + hexBytes(&m, sizeof m));
+    }
+    return v;
+}
+
+// The views a round trip compares; the views of the message texts join here as they come.
 inline const std::vector<std::pair<const char*, View>>& decodingViews()
 {
     static const std::vector<std::pair<const char*, View>> views = {
@@ -173,6 +185,7 @@ inline const std::vector<std::pair<const char*, View>>& decodingViews()
         {"shown messages", shownView},
         {"analysis records", analysisView},
         {"error counter and trace marker", countersView},
+        {"message records", msgRecordsView},
         {"texts (BSCMAT)", textsView},
     };
     return views;
