@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "../config_model/record_writer.h"
 #include "../decoder_api/decoder_api_util.h"
 
 namespace {
@@ -160,6 +161,20 @@ TEST(MsgStrApi, InterruptMarksAndThirdGenerationStatus)
     EXPECT_EQ(comment(status(0x1151, -1, static_cast<mctrl_opoint_et>(240))), "");
     quenta_msg_str_st ms;
     const quenta_msg_st nested = status(3, 2);
+    texts().get_msg_str(&nested, QUENTA_MSO_SYMBOL, 0, &ms);
+    EXPECT_STREQ(ms.symbol, "ISR_START_NESTED3");
+
+    // The TC49aa A-step reports its SPB status in the earlier generations' form.
+    configure(dapi::TC49AA_A);
+    EXPECT_EQ(comment(status(0x113, -1, MCTRL_OPOINT_SPB)), "EI=1 SAFEEI=1 SYSRST SUS");
+    EXPECT_EQ(comment(status(0x1151)), "IEN=1 NESTED=1 VM=2 PRS=1 CpuStopped");
+    // RC1: no status comment; the interrupt marks of the third generation.
+    const dapi::Quenta& q = dapi::api();
+    const orvo_mcdsc_st rc1 = orvo_test::make_record(MCDS_DEVICE_TYPE_RC1, 0x00333083, {{0xFA101010, 2}});
+    ASSERT_EQ(q.set_mcdsconfig(&rc1, 0), ORVO_RET_SUCCESS) << q.error();
+    uint32_t lines = 0;
+    EXPECT_EQ(comment(status(0x1151), QUENTA_MSO_BSC, 0, &lines), "");
+    EXPECT_EQ(lines, 1u);
     texts().get_msg_str(&nested, QUENTA_MSO_SYMBOL, 0, &ms);
     EXPECT_STREQ(ms.symbol, "ISR_START_NESTED3");
 }
