@@ -382,6 +382,17 @@ ORVO_API mcd_bool_t quenta_get_code_symbol_addr(mctrl_opoint_et opoint_ptu, cons
 ORVO_API mcd_bool_t quenta_get_data_symbol_addr(mctrl_opoint_et opoint_ptu, const mcd_char_t* symbol,
                                                 uint32_t* start_addr, uint32_t* size);
 
+/* Texts of one row of a trace listing for a message record (as quenta_get_msg and its
+ * neighbours give it; any record is taken: an index past the shown messages gives empty
+ * columns of the decoder's own texts). mso selects the column groups. line: with
+ * QUENTA_MSO_COMMENT alone the comment line to render (line 0 first: it builds the message's
+ * instruction listing and answers its line count); with QUENTA_MSO_COMMENT_MULTILINE the most
+ * lines wanted (11 at least; smaller values count as 11); otherwise not read. Answers the
+ * number of comment lines, or 0 (nothing written) for a null record or output. The texts
+ * stay valid until the next call; the error text is left as it was. */
+ORVO_API uint32_t quenta_get_msg_str(const quenta_msg_st* mb, quenta_msg_str_option_et mso, uint32_t line,
+                                     quenta_msg_str_st* ms);
+
 ORVO_EXTERN_C_END
 
 #endif /* ORVO_LIB_DECODER_H */

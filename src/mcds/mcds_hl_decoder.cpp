@@ -72,6 +72,7 @@ void CMcdsHlDecoder::clear()
 {
     mNumMsg = 0;
     mNumHlMsg = 0;
+    mMsmMsgIndex = -1;
     mResetTraceMarker();
 }
 
@@ -263,6 +264,7 @@ bool CMcdsHlDecoder::set_msgs(const mcds_msg_st* msgs, uint32_t num)
 {
     mNumMsg = 0;
     mNumHlMsg = 0;
+    mMsmMsgIndex = -1;
     if (num == 0) return true;
     if (msgs == nullptr || !mAllocateMsgBuf(num)) return false;
     std::memcpy(mMsg, msgs, sizeof(mcds_msg_st) * static_cast<size_t>(num));

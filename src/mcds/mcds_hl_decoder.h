@@ -180,6 +180,32 @@ public:
     void get_tdr_msg_string(uint32_t m, mcds_tdr_msg_str_st* tms);
     int print_tdr_msg_to_tab_str(char* str, const mcds_tdr_msg_str_st* tms);
     int get_msg_str_multiline_max_num_lines() const { return MSM_NUM_LINES; }
+
+    // ---- texts of shown messages (mcds_hl_msg_str.cpp, mcds_hl_msg_listing.cpp) ----
+    // The single-line text of shown message mi (an empty record when there is no such message).
+    void get_msg_string(uint32_t mi, mcds_hl_msg_str_st* ms) { mGetMsgStr(mi, ms, nullptr, nullptr); }
+    // The same with the instruction listing of a program-trace message: *msm_num_lines holds on
+    // entry the most listing lines wanted before the "..." line (0: the default), on return the
+    // message's line count (at least 1); *msm (may be null) the listing's columns, or null when
+    // the message got none.
+    void get_msg_str_multiline(uint32_t mi, mcds_hl_msg_str_st* ms, unsigned* msm_num_lines,
+                               const mcds_hl_msg_str_multiline_st** msm)
+    {
+        mGetMsgStr(mi, ms, msm_num_lines, msm);
+    }
+    // Line ml of the listing of shown message mi; *msm_num_lines the listing's line count (0 when
+    // the message has none: ms is then its single-line record). A message the listing does not
+    // belong to has its listing built first; a line at or past the count gives the record with
+    // empty address, symbol, offset and comment.
+    void get_msg_str_multiline_line(uint32_t mi, unsigned ml, mcds_hl_msg_str_st* ms, unsigned* msm_num_lines);
+    // One TAB-separated line (no line end) of a text record into str (at least
+    // MSG_TAB_STR_SIZE characters); past_index 0 for the last or only line of a message, negative
+    // (line minus line count plus 1) for the lines before. Characters written; 0 for a positive
+    // past_index (nothing but the NUL is written).
+    static int print_msg_to_tab_str(char* str, int msg_index, const mcds_hl_msg_str_st* ms, int past_index);
+    static constexpr size_t MSG_TAB_STR_SIZE = 900;
+    // The default and highest line maximum of a listing.
+    static constexpr uint32_t MSM_NUM_LINES_MAX_DEFAULT = 1843;
     // Drops every text the analysis records point to in code and symbol sources (the sources
     // changed and no analysis ran again).
     void drop_symbol_texts();
@@ -312,6 +338,25 @@ protected:
     void mAnalyzeHlMsgOnly_Tc49aTc4d_VmState();
     // Display order of two MCDS instances: time, then instance, then low-level index.
     bool mMsgByTimeLess(uint32_t a, uint32_t b) const;
+
+    // Texts (mcds_hl_msg_str.cpp): the record of shown message mi, and with msm_num_lines its
+    // listing (see get_msg_str_multiline).
+    void mGetMsgStr(uint32_t mi, mcds_hl_msg_str_st* ms, unsigned* msm_num_lines,
+                    const mcds_hl_msg_str_multiline_st** msm);
+    void mMsgStr_Ipx(uint32_t m, mcds_hl_msg_str_st* ms, bool msm);
+    void mMsgStr_IpxCft(uint32_t m, mcds_hl_msg_str_st* ms, bool msm);
+    void mMsgStr_IpxOperAIE(uint32_t m, mcds_hl_msg_str_st* ms);
+    void mMsgStr_IpxCommentA(uint32_t m, mcds_hl_msg_str_st* ms);
+    void mMsgStr_IpxCommentIE(uint32_t m, mcds_hl_msg_str_st* ms);
+    void mMsgStr_IpxStack(uint32_t m, mcds_hl_msg_str_st* ms);
+    void mMsgStr_Dtx(uint32_t m, mcds_hl_msg_str_st* ms);
+    void mMsgStr_Dtx_CsaAccess(uint32_t m, mcds_hl_msg_str_st* ms, uint32_t* aolb);
+    // Symbol and disassembly of the instruction at addr for the single-line comment.
+    void mMsgStr_IpxCommentAt(uint32_t m, uint32_t addr, mcds_hl_msg_str_st* ms);
+    // Listing (mcds_hl_msg_listing.cpp): the instructions addr_start to addr_end (the last one,
+    // inclusive), and the two-line listing of a call-flow-trace call or return (addr2: target).
+    void mMsgStr_IpxMultilineCode(uint32_t m, uint32_t addr_start, uint32_t addr_end);
+    void mMsgStr_IpxCft_msm(uint32_t m, const mcds_hl_msg_str_st* msg_str, uint32_t addr2);
 
     // Views of a message record (mcds_hl_msg_records.cpp); m is a low-level index.
     void mGetMsgWatch(uint32_t m, uint32_t mi, quenta_msg_st* msg);

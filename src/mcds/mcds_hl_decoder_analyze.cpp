@@ -7,6 +7,8 @@
 bool CMcdsHlDecoder::analyze(bool smart_msg_display, uint32_t* num_hl_msg, bool init)
 {
     mSmartMsgDisplay = smart_msg_display;
+    // A listing belongs to a message of the last analysis.
+    mMsmMsgIndex = -1;
     if (mNumMsg == 0) {
         // Nothing to show; the error counter keeps what the last analysis counted.
         mNumHlMsg = 0;

@@ -109,6 +109,28 @@ public:
     bool get_mcds_syntax_error() const { return mMcdsSyntaxError; }
     // Raw view of shown message mi (a zero record when it has no low-level message or is out of range).
     void get_tdr_msg_str(unsigned mi, mcds_tdr_msg_str_st* tms);
+    // Texts of shown message mi and its instruction listing (see CMcdsHlDecoder).
+    void get_msg_str(unsigned mi, mcds_hl_msg_str_st* ms) { mHlDecoder->get_msg_string(mi, ms); }
+    void get_msg_str_multiline(unsigned mi, mcds_hl_msg_str_st* ms, unsigned* msm_num_lines,
+                               const mcds_hl_msg_str_multiline_st** msm)
+    {
+        mHlDecoder->get_msg_str_multiline(mi, ms, msm_num_lines, msm);
+    }
+    void get_msg_str_multiline_line(unsigned mi, unsigned msm_line, mcds_hl_msg_str_st* ms, unsigned* msm_num_lines)
+    {
+        mHlDecoder->get_msg_str_multiline_line(mi, msm_line, ms, msm_num_lines);
+    }
+
+    // ---- TAB text export (mcds_hl_decoder_packaged_tab.cpp) ----
+    // Bytes of the buffer get_tab_str writes into: a line per listing line of the longest listing.
+    size_t get_tab_str_buf_size() const;
+    // The lines of shown message mi (indexes count from the trigger message) into str_buf of
+    // get_tab_str_buf_size() bytes, each ended by a line feed; with tdr_info the raw view ends
+    // the last line. Characters written; 0 (an empty text) for mi past the shown messages.
+    size_t get_tab_str(unsigned mi, char* str_buf, bool tdr_info);
+    // Writes shown messages msg_start to msg_start + max_num_msg - 1 (0: all, from 0) as a text
+    // file: 0, or -1 when the range is not one of shown messages or the file cannot be written.
+    int save_tab_file(const char* tab_file_name, unsigned msg_start, unsigned max_num_msg, bool tdr_info);
     CMcdsHlDecoder* get_hl_decoder() { return mHlDecoder; }
 
 private:

@@ -8,6 +8,7 @@
 #include "decoder_disasm.h"
 #include "mcds_device_model.h"
 #include "mcds_hl_decoder_packaged.h"
+#include "mcds_mgms_msg_str.h"
 #include "mcds_mgms_olda.h"
 #include "orvo_lib_decoder.h"
 
@@ -18,6 +19,8 @@ extern CMcdsDeviceModel Mdm;
 extern CMcdsHlDecoderPackaged Mhd;
 // Comments on data written into the OLDA range (addresses set at every decoding and load).
 extern CMgmsOlda MgmsOlda;
+// Texts of message records for the host (quenta_get_msg_str).
+extern CMgmsMsgStr MgmsMsgStr;
 // Instruction decoder of the interface's instruction queries; null until first needed.
 extern DisasmDecoder* DisDec;
 

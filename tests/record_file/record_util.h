@@ -134,6 +134,29 @@ inline std::vector<std::string> analysisView()
     return v;
 }
 
+// The texts of every shown message as a listing shows them (every column, all lines at once).
+inline std::vector<std::string> textsView()
+{
+    std::vector<std::string> v;
+    const int32_t n = quenta_get_num_msg();
+    for (int32_t mi = 0; mi < n; ++mi) {
+        quenta_msg_st mb;
+        quenta_msg_str_st ms;
+        if (quenta_get_msg(mi, &mb) != mi) {
+            v.push_back("no record");
+            continue;
+        }
+        const uint32_t lines = quenta_get_msg_str(&mb, QUENTA_MSO_BSCMAT, 64, &ms);
+        std::string row = std::to_string(lines);
+        for (const char* t : {ms.time_a, ms.time_r, ms.ticks, ms.opoint, ms.origin, ms.operation, ms.addr, ms.data,
+                              ms.trace_state, ms.symbol, ms.symbol_offset, ms.comment, ms.stream_state, ms.cft,
+                              ms.tdr_msg, ms.tdr_addr, ms.tdr_len, ms.tdr_msg_head})
+            row += std::string("|") + t;
+        v.push_back(row);
+    }
+    return v;
+}
+
 inline std::vector<std::string> countersView()
 {
     const quenta_error_counter_st* e = quenta_get_error_counter();
@@ -163,6 +186,7 @@ inline const std::vector<std::pair<const char*, View>>& decodingViews()
         {"analysis records", analysisView},
         {"error counter and trace marker", countersView},
         {"message records", msgRecordsView},
+        {"texts (BSCMAT)", textsView},
     };
     return views;
 }

@@ -1,0 +1,256 @@
+// Multi-line instruction listing of a program-trace message: one line per instruction of the
+// run the message accounts for (address, symbol, offset, disassembly, remarks where device
+// memory and ELF file disagree), or, for a call or return of the call-flow trace, the
+// instruction at the reconstructed address and the one at the target.
+//
+// The listing is kept as four column texts (lines joined by newline characters) with a table
+// of line starts per column. Every column checks its remaining space before a line is begun:
+// a listing that would not fit (the line maximum, or names of any length on many lines) ends
+// with the "..." line. Nothing is allocated: the buffers belong to the decoder.
+#include <cstdio>
+#include <cstring>
+
+#include "mcds_hl_decoder.h"
+
+namespace {
+
+const char* const TXT_EDEM = "ERROR Device ELF file Mismatch (EDEM)";
+const char* const TXT_CALL_WARNING = " (ERROR - ELF file? First CALL after reset?)";
+const char* const TXT_END = "...";
+
+// Longest text of one line per column (the comment holds the disassembly, the ELF file's
+// instruction in parentheses and the CALL remark), and what the end of a listing needs at most
+// besides (the "..." line and the mismatch summary).
+constexpr size_t LINE_MAX_ADDR = MCDS_STRLEN_ADDR;
+constexpr size_t LINE_MAX_SYMBOL = MCDS_STRLEN_SYMBOL;
+constexpr size_t LINE_MAX_OFFSET = 16;
+constexpr size_t LINE_MAX_COMMENT = 320;
+constexpr size_t END_RESERVE = 64;
+
+uint8_t shownFlowType(const mhd_hl_msg_st& hl)
+{
+    return hl.gui_instr_type != QUENTA_FIT_UNKNOWN ? hl.gui_instr_type : hl.fit;
+}
+
+// One column: its buffer, the write position and its table of line starts.
+struct Column {
+    char* buf;
+    size_t size;
+    char** lines;
+    size_t pos = 0;
+
+    Column(char* b, size_t s, char** l) : buf(b), size(s), lines(l)
+    {
+        buf[0] = '\0';
+        lines[0] = buf;
+    }
+    // Appends at most max_len characters of s, never past the buffer (a NUL stays behind).
+    void put(const char* s, size_t max_len = static_cast<size_t>(-1))
+    {
+        size_t n = strnlen(s, max_len);
+        if (n > size - 1 - pos) n = size - 1 - pos;
+        std::memcpy(buf + pos, s, n);
+        pos += n;
+        buf[pos] = '\0';
+    }
+    void put_hex(const char* fmt, uint32_t v)
+    {
+        char t[16];
+        std::snprintf(t, sizeof t, fmt, v);
+        put(t);
+    }
+    bool room_for(size_t line_max) const { return size - pos > line_max + END_RESERVE; }
+    // Ends the line: a newline, and the start of the next one in the table.
+    void new_line(uint32_t line)
+    {
+        put("\n");
+        lines[line] = buf + pos;
+    }
+    void end(uint32_t num_lines) { lines[num_lines] = buf + pos + 1; }
+};
+
+}  // namespace
+
+void CMcdsHlDecoder::mMsgStr_IpxMultilineCode(uint32_t m, uint32_t addr_start, uint32_t addr_end)
+{
+    const uint8_t i = mGetCpuIndex(&mMsg[m].smt);
+    if (i > MAX_CPU_INDEX || mDeviceModel == nullptr) return;
+    Column addr_c(mMsm_Addr, MSM_ADDR_SIZE, mMsmLine_Addr);
+    Column symbol_c(mMsm_Symbol, MSM_SYMBOL_SIZE, mMsmLine_Symbol);
+    Column offset_c(mMsm_SymbolOffset, MSM_SYMBOLOFFSET_SIZE, mMsmLine_SymbolOffset);
+    Column comment_c(mMsm_Comment, MSM_COMMENT_SIZE, mMsmLine_Comment);
+    Column* const cols[] = {&addr_c, &symbol_c, &offset_c, &comment_c};
+    mMsmNumLines = 1;
+    uint32_t mismatches = 0;
+    uint32_t addr = addr_start;
+    char line[LINE_MAX_COMMENT];
+    while (addr <= addr_end) {
+        if (addr_c.pos != 0) {
+            for (Column* c : cols) c->new_line(mMsmNumLines);
+            ++mMsmNumLines;
+            const bool room = addr_c.room_for(LINE_MAX_ADDR) && symbol_c.room_for(LINE_MAX_SYMBOL) &&
+                              offset_c.room_for(LINE_MAX_OFFSET) && comment_c.room_for(LINE_MAX_COMMENT);
+            if (mMsmNumLines > mMsmNumLinesMax || !room) {
+                for (Column* c : cols) c->put(TXT_END);
+                break;
+            }
+        }
+        mdm_content_st content{};
+        uint64_t instr = 0, aux = 0;
+        mDeviceModel->get_content_code(i, addr, 4, &content, &instr, &aux);
+        uint32_t next = addr;
+        bool symbol = true;
+        if ((content.type & MDM_CONT_VALID_VALUE) != 0) {
+            addr_c.put_hex("%8.8X", addr);
+            const uint32_t size = mDisDec->decode(instr) == INSTR_SIZE_32BIT ? 4 : 2;
+            std::snprintf(line, sizeof line, "%s", mDisDec->get_disassembled_instruction());
+            const uint64_t mask = size == 2 ? 0xFFFFu : 0xFFFFFFFFu;
+            if (((instr ^ aux) & mask) != 0) {
+                if (!mContainsDebugInstruction(instr, false)) {
+                    ++mismatches;
+                } else if (mContainsDebugInstruction(instr, true)) {
+                    // A DEBUG instruction the debugger put in place of the ELF file's one.
+                    mDisDec->decode(aux);
+                    const size_t n = strnlen(line, sizeof line);
+                    std::snprintf(line + n, sizeof line - n, " (%s)", mDisDec->get_disassembled_instruction());
+                }
+            }
+            // A call before the last instruction: the run cannot have gone on behind it.
+            if (addr < addr_end && std::strncmp(line, "CALL", 4) == 0) {
+                const size_t n = strnlen(line, sizeof line);
+                std::snprintf(line + n, sizeof line - n, "%s", TXT_CALL_WARNING);
+            }
+            comment_c.put(line);
+            next = addr + size;
+        } else if (addr < addr_end) {
+            // No code: the line stands for the instructions that cannot be shown.
+            addr_c.put(TXT_END);
+            symbol = false;
+            next = addr_end;
+        } else {
+            addr_c.put_hex("%8.8X", addr);
+        }
+        if (symbol && content.symbol != nullptr) {
+            symbol_c.put(content.symbol, LINE_MAX_SYMBOL - 1);
+            offset_c.put_hex("%X", addr - content.base_addr);
+        }
+        // The last address done, or an address that would wrap.
+        if (next <= addr) break;
+        addr = next;
+    }
+    if (mismatches != 0) {
+        std::snprintf(line, sizeof line, "   Found %s", TXT_EDEM);
+        comment_c.put(line);
+    }
+    for (Column* c : cols) c->end(mMsmNumLines);
+}
+
+void CMcdsHlDecoder::mMsgStr_IpxCft_msm(uint32_t m, const mcds_hl_msg_str_st* msg_str, uint32_t addr2)
+{
+    const uint8_t i = mGetCpuIndex(&mMsg[m].smt);
+    if (i > MAX_CPU_INDEX || mDeviceModel == nullptr) return;
+    Column addr_c(mMsm_Addr, MSM_ADDR_SIZE, mMsmLine_Addr);
+    Column symbol_c(mMsm_Symbol, MSM_SYMBOL_SIZE, mMsmLine_Symbol);
+    Column offset_c(mMsm_SymbolOffset, MSM_SYMBOLOFFSET_SIZE, mMsmLine_SymbolOffset);
+    Column comment_c(mMsm_Comment, MSM_COMMENT_SIZE, mMsmLine_Comment);
+    Column* const cols[] = {&addr_c, &symbol_c, &offset_c, &comment_c};
+    mMsmNumLines = 2;
+
+    // Line 0: the instruction of the message.
+    addr_c.put(msg_str->m.addr, 8);
+    const uint32_t ip_made = mHlMsgAll[m].ip_made;
+    mdm_content_st content{};
+    uint64_t instr = 0, aux = 0;
+    bool symbol = false;
+    if (ip_made != ADDR_INVALID) {
+        mDeviceModel->get_content_code(i, ip_made, 4, &content, &instr, &aux);
+        if (content.symbol != nullptr) {
+            symbol_c.put(content.symbol, LINE_MAX_SYMBOL - 1);
+            offset_c.put_hex("%X", ip_made - content.base_addr);
+            symbol = true;
+        }
+        if ((content.type & MDM_CONT_VALID_VALUE) != 0) {
+            mDisDec->decode(instr);
+            comment_c.put(mDisDec->get_disassembled_instruction());
+        }
+    }
+    if (!symbol) {
+        symbol_c.put(msg_str->symbol, LINE_MAX_SYMBOL - 1);
+        offset_c.put(msg_str->symbol_offset, MCDS_STRLEN_SYMBOL_OFFSET - 1);
+    }
+    for (Column* c : cols) c->new_line(1);
+
+    // Line 1: the target; an instruction that is itself a call or return shows a blank (the
+    // next message shows it).
+    if (addr2 != 0) {
+        addr_c.put_hex("%8.8X", addr2);
+        content = {};
+        mDeviceModel->get_content_code(i, addr2, 4, &content, &instr, &aux);
+        if (content.symbol != nullptr) {
+            symbol_c.put(content.symbol, LINE_MAX_SYMBOL - 1);
+            offset_c.put_hex("%X", addr2 - content.base_addr);
+        }
+        bool blank = true;
+        if ((content.type & MDM_CONT_VALID_VALUE) != 0) {
+            mDisDec->decode(instr);
+            tricore_flow_instr_type_et flow = TFIT_NONE;
+            uint32_t target = 0;
+            bool absolute = false;
+            blank = mDisDec->get_instruction_info(&flow, &target, &absolute) &&
+                    (flow == TFIT_CALL || flow == TFIT_CALLI || flow == TFIT_RET);
+        }
+        comment_c.put(blank ? " " : mDisDec->get_disassembled_instruction());
+    }
+    for (Column* c : cols) c->end(2);
+}
+
+void CMcdsHlDecoder::get_msg_str_multiline_line(uint32_t mi, unsigned ml, mcds_hl_msg_str_st* ms,
+                                                unsigned* msm_num_lines)
+{
+    // A message the listing does not belong to gets its listing first.
+    if (mMsmMsgIndex < 0 || static_cast<uint32_t>(mMsmMsgIndex) != mi) {
+        unsigned n = 0;
+        mGetMsgStr(mi, nullptr, &n, nullptr);
+    }
+    if (msm_num_lines != nullptr) *msm_num_lines = mMsmNumLines;
+    if (ms == nullptr) return;
+    *ms = mMsmMs;
+    const uint32_t count = mMsmNumLines != 0 ? mMsmNumLines : 1;
+    if (ml >= count) {
+        // A line the message does not have: its listing columns stay empty.
+        ms->m.addr[0] = ms->symbol[0] = ms->symbol_offset[0] = ms->m.comment[0] = '\0';
+        return;
+    }
+    if (mMsmNumLines == 0) return;
+    const auto copyLine = [ml](char* dst, size_t size, char* const* lines) {
+        // Line ml runs up to the character before the start of the next one.
+        size_t n = lines[ml + 1] > lines[ml] ? static_cast<size_t>(lines[ml + 1] - lines[ml]) - 1 : 0;
+        if (n > size - 1) n = size - 1;
+        std::memcpy(dst, lines[ml], n);
+        dst[n] = '\0';
+    };
+    copyLine(ms->m.addr, sizeof ms->m.addr, mMsmLine_Addr);
+    copyLine(ms->symbol, sizeof ms->symbol, mMsmLine_Symbol);
+    copyLine(ms->symbol_offset, sizeof ms->symbol_offset, mMsmLine_SymbolOffset);
+    copyLine(ms->m.comment, sizeof ms->m.comment, mMsmLine_Comment);
+
+    const mhd_hl_msg_st* hl = nullptr;
+    const int m = get_ll_msg_index(mi);
+    if (m >= 0 && mHlMsgAll != nullptr && static_cast<uint32_t>(m) < mNumHlMsgAllocated) hl = &mHlMsgAll[m];
+    const bool last = ml + 1 == mMsmNumLines;
+    if (hl != nullptr) {
+        if ((hl->mode & (HMM_CFT | HMM_CFT_CALL_SF)) != 0) {
+            // The target line of a call-flow-trace listing.
+            if (ml == 1) {
+                ms->m.oper[2] = '\0';
+                ms->stack_level[0] = '\0';
+            }
+        } else {
+            const uint8_t t = shownFlowType(*hl);
+            const bool flow = t == QUENTA_FIT_CALL || t == QUENTA_FIT_CALLI || t == QUENTA_FIT_RET ||
+                              t == QUENTA_FIT_RFE || t == QUENTA_FIT_RFM || t == QUENTA_FIT_RFH;
+            if (flow && !last) ms->m.oper[2] = '\0';
+        }
+    }
+    if (!last) ms->trace_comment[0] = '\0';
+}

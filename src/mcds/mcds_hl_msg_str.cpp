@@ -1,0 +1,350 @@
+// Texts of shown messages: the low-level text of the 32-byte message with what the analysis
+// found (the instruction address, the operation word of program-trace messages, symbols and
+// offsets of code and data addresses, the disassembly at the message address, the call-stack
+// level, call-flow-trace remarks, context-save-area and trigger-bus comments, the analysis
+// error), and the TAB-separated line of a text record.
+//
+// Every text is written with a bounded write into its fixed-size field; names of any length
+// from symbol sources and analysis texts are cut to their field.
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "mcds_hl_decoder.h"
+
+namespace {
+
+const char* const TXT_EDEM = "ERROR Device ELF file Mismatch (EDEM)";
+const char* const TXT_EIAA = "ERROR Instruction Address Alignment (EIAA)";
+const char* const TXT_EITM = "ERROR Instruction Type Mismatch (EITM)";
+
+// src cut to the field (size characters with the NUL).
+void copyText(char* dst, size_t size, const char* src)
+{
+    const size_t n = strnlen(src, size - 1);
+    std::memcpy(dst, src, n);
+    dst[n] = '\0';
+}
+template <size_t N>
+void copyText(char (&dst)[N], const char* src)
+{
+    copyText(dst, N, src);
+}
+
+bool isIpMsg(const mcds_msg_st& msg)
+{
+    return msg.smt.oblk == MCDS_OBLK_CPU && msg.smt.msg_type >= MCDS_SMTT_CPU_IPA &&
+           msg.smt.msg_type <= MCDS_SMTT_CPU_IPR;
+}
+
+bool isDtxMsg(uint8_t type)
+{
+    return type == MCDS_SMTT_DTA || type == MCDS_SMTT_DTR || type == MCDS_SMTT_DTRA || type == MCDS_SMTT_DTW ||
+           type == MCDS_SMTT_DTWD || type == MCDS_SMTT_DTWA;
+}
+
+// The flow type a message shows: the one of its IPA address when known, else the one of the
+// instruction that ends its range.
+uint8_t shownFlowType(const mhd_hl_msg_st& hl)
+{
+    return hl.gui_instr_type != QUENTA_FIT_UNKNOWN ? hl.gui_instr_type : hl.fit;
+}
+
+}  // namespace
+
+void CMcdsHlDecoder::mGetMsgStr(uint32_t mi, mcds_hl_msg_str_st* ms, unsigned* msm_num_lines,
+                                const mcds_hl_msg_str_multiline_st** msm)
+{
+    // 1. The listing state: bound to mi and emptied when a line count is asked for.
+    if (msm_num_lines != nullptr) {
+        mMsmMsgIndex = mi <= static_cast<uint32_t>(INT_MAX) ? static_cast<int>(mi) : -1;
+        mMsmNumLines = 0;
+        const unsigned want = *msm_num_lines;
+        mMsmNumLinesMax = want == 0 || want > MSM_NUM_LINES_MAX_DEFAULT ? MSM_NUM_LINES_MAX_DEFAULT
+                          : want < 2                                    ? 2
+                                                                        : want;
+        mMsm_Addr[0] = mMsm_Symbol[0] = mMsm_SymbolOffset[0] = mMsm_Comment[0] = '\0';
+    } else {
+        mMsmMsgIndex = -1;
+        mMsmNumLinesMax = MSM_NUM_LINES_MAX_DEFAULT;
+    }
+    mcds_hl_msg_str_st local;
+    if (ms == nullptr) ms = &local;
+    std::memset(ms, 0, sizeof *ms);
+
+    // 2. A shown message without low-level message gets the empty record.
+    const int mm = get_ll_msg_index(mi);
+    if (mm >= 0 && mHlMsgAll != nullptr && static_cast<uint32_t>(mm) < mNumHlMsgAllocated) {
+        const uint32_t m = static_cast<uint32_t>(mm);
+        const mcds_msg_st& msg = mMsg[m];
+        const mhd_hl_msg_st& hl = mHlMsgAll[m];
+
+        // 3. The low-level text; the address field of an instruction message shows the
+        // reconstructed instruction address (the stored message keeps its own).
+        if (CMcdsDecoder* dec = mMcdsDecoder[0]) {
+            if (hl.ip_made != ADDR_INVALID) {
+                mcds_msg_st c = msg;
+                c.data32 = hl.ip_made;
+                dec->get_msg_string(&c, &ms->m);
+            } else {
+                dec->get_msg_string(&msg, &ms->m);
+            }
+        }
+        // 4. Ticks, also 0, when the trace carries them.
+        if (mHasTicks) std::snprintf(ms->m.ticks, sizeof ms->m.ticks, "%u", msg.ticks);
+        // 5., 6. Symbol and comment of the analysis.
+        if (hl.symbol != nullptr) {
+            copyText(ms->symbol, hl.symbol);
+            std::snprintf(ms->symbol_offset, sizeof ms->symbol_offset, "%X", hl.symbol_offset);
+        }
+        if (hl.comment != nullptr) copyText(ms->m.comment, hl.comment);
+
+        // 8. By kind.
+        const bool listing = msm_num_lines != nullptr;
+        if (isIpMsg(msg)) {
+            if ((hl.mode & HMM_CFT) != 0) mMsgStr_IpxCft(m, ms, listing);
+            else mMsgStr_Ipx(m, ms, listing);
+            mMsgStr_IpxStack(m, ms);
+        } else if (isDtxMsg(msg.smt.msg_type)) {
+            mMsgStr_Dtx(m, ms);
+        }
+
+        // 9. The analysis error, behind a comment that is there (cut to the field).
+        const char* err = nullptr;
+        if (hl.hl_error == HME_EDEM) err = TXT_EDEM;
+        else if (hl.hl_error == HME_EIAA) err = TXT_EIAA;
+        else if (hl.hl_error == HME_EITM) err = TXT_EITM;
+        if (err != nullptr) {
+            char* c = ms->m.comment;
+            const size_t n = strnlen(c, sizeof ms->m.comment - 1);
+            if (n == 0) copyText(ms->m.comment, err);
+            else std::snprintf(c + n, sizeof ms->m.comment - n, " %s", err);
+        }
+    }
+
+    // 10. The finished record is the base of every line of the listing.
+    if (msm_num_lines != nullptr) {
+        *msm_num_lines = mMsmNumLines != 0 ? mMsmNumLines : 1;
+        mMsmMs = *ms;
+        if (msm != nullptr) *msm = mMsmNumLines != 0 ? &mMsmMl : nullptr;
+    } else if (msm != nullptr) {
+        *msm = nullptr;
+    }
+}
+
+void CMcdsHlDecoder::mMsgStr_Ipx(uint32_t m, mcds_hl_msg_str_st* ms, bool msm)
+{
+    const mcds_msg_st& msg = mMsg[m];
+    const mhd_hl_msg_st& hl = mHlMsgAll[m];
+    // The run of instructions the message accounts for, from its program-trace view.
+    quenta_msg_st q{};
+    q.msg_type = MCTRL_MT_PTU;
+    mGetMsgPtu(m, &q);
+    uint32_t first = 0, last = 0;
+    if (q.mt_ptu.subtype == MCTRL_MSTP_SEQUENCE) {
+        first = q.mt_ptu.mstp_sequence.first;
+        last = q.mt_ptu.mstp_sequence.last;
+    }
+    copyText(ms->m.oper, "IPx");
+    // A message with an analysis error shows neither operation nor instruction.
+    if (hl.hl_error != HME_NONE) return;
+    const uint8_t type = msg.smt.msg_type;
+    if (type == MCDS_SMTT_CPU_IPA) {
+        mMsgStr_IpxOperAIE(m, ms);
+        if (last == 0) return;
+        if (!msm) mMsgStr_IpxCommentA(m, ms);
+        else if (first != 0 && first <= last) mMsgStr_IpxMultilineCode(m, first, last);
+    } else if (type == MCDS_SMTT_CPU_IPI || type == MCDS_SMTT_CPU_IPE) {
+        mMsgStr_IpxOperAIE(m, ms);
+        if (first == 0 || last == 0) return;
+        if (!msm) mMsgStr_IpxCommentIE(m, ms);
+        else if (first <= last) mMsgStr_IpxMultilineCode(m, first, last);
+    }
+}
+
+void CMcdsHlDecoder::mMsgStr_IpxOperAIE(uint32_t m, mcds_hl_msg_str_st* ms)
+{
+    if (mMsg[m].smt.msg_type == MCDS_SMTT_CPU_IPE) {
+        copyText(ms->m.oper, "IP");
+        return;
+    }
+    const char* oper = nullptr;
+    switch (shownFlowType(mHlMsgAll[m])) {
+    case QUENTA_FIT_NONE:
+    case QUENTA_FIT_BRANCH:
+    case QUENTA_FIT_JI: oper = "IP"; break;
+    case QUENTA_FIT_CALL:
+    case QUENTA_FIT_CALLI: oper = "IP CALL"; break;
+    case QUENTA_FIT_RET: oper = "IP RET"; break;
+    case QUENTA_FIT_RFE: oper = "IP RFE"; break;
+    case QUENTA_FIT_RFM: oper = "IP RFM"; break;
+    case QUENTA_FIT_RFH: oper = "IP RFH"; break;
+    default: break;  // unknown: "IPx" stays
+    }
+    if (oper != nullptr) copyText(ms->m.oper, oper);
+}
+
+void CMcdsHlDecoder::mMsgStr_IpxCommentAt(uint32_t m, uint32_t addr, mcds_hl_msg_str_st* ms)
+{
+    const uint8_t cpu = mGetCpuIndex(&mMsg[m].smt);
+    if (addr == ADDR_INVALID || cpu > MAX_CPU_INDEX || mDeviceModel == nullptr) return;
+    mdm_content_st content{};
+    uint64_t instr = 0, aux = 0;
+    mDeviceModel->get_content_code(cpu, addr, 4, &content, &instr, &aux);
+    if (content.symbol != nullptr) {
+        copyText(ms->symbol, content.symbol);
+        std::snprintf(ms->symbol_offset, sizeof ms->symbol_offset, "%X", addr - content.base_addr);
+    }
+    // The word the device model answers with: the device's where it delivered.
+    if ((content.type & MDM_CONT_VALID_VALUE) != 0) {
+        mDisDec->decode(instr);
+        copyText(ms->m.comment, mDisDec->get_disassembled_instruction());
+    }
+}
+
+void CMcdsHlDecoder::mMsgStr_IpxCommentA(uint32_t m, mcds_hl_msg_str_st* ms)
+{
+    mMsgStr_IpxCommentAt(m, mMsg[m].data32, ms);
+}
+
+void CMcdsHlDecoder::mMsgStr_IpxCommentIE(uint32_t m, mcds_hl_msg_str_st* ms)
+{
+    mMsgStr_IpxCommentAt(m, mHlMsgAll[m].ip_made, ms);
+}
+
+void CMcdsHlDecoder::mMsgStr_IpxStack(uint32_t m, mcds_hl_msg_str_st* ms)
+{
+    const mcds_msg_st& msg = mMsg[m];
+    const mhd_hl_msg_st& hl = mHlMsgAll[m];
+    // The CPU entry of the message's point; a point without entry shows no level.
+    uint32_t i = 0;
+    while (i < NUM_CPU_ENTRIES && (msg.smt.opoint == 0 || mCpu[i].smt_opoint != msg.smt.opoint)) ++i;
+    if (i == NUM_CPU_ENTRIES) return;
+    char* s = ms->stack_level;
+    const size_t n = sizeof ms->stack_level;
+    if (hl.stack_level != 0) {
+        if ((hl.mode & HMM_STACK_ERR) != 0) copyText(s, n, "ERR");
+        else if ((hl.mode & HMM_ISR) != 0) std::snprintf(s, n, "I %d", hl.stack_level - hl.isr_stack_level);
+        else std::snprintf(s, n, "%d", hl.stack_level - mCpuStack[i].stack_level_lowest);
+    } else if ((hl.mode & HMM_ISR) != 0) {
+        copyText(s, n, "ISR");
+    }
+}
+
+void CMcdsHlDecoder::mMsgStr_IpxCft(uint32_t m, mcds_hl_msg_str_st* ms, bool msm)
+{
+    const mcds_msg_st& msg = mMsg[m];
+    const mhd_hl_msg_st& hl = mHlMsgAll[m];
+    copyText(ms->m.oper, "IPx");
+    if (hl.cft_jlf_tmf != nullptr) copyText(ms->cft_jlf_tmf, hl.cft_jlf_tmf);
+    copyText(ms->trace_comment, (hl.mode & HMM_CFT_CALL_SF) != 0 ? "CFT short function call" : "CFT");
+    const uint32_t target = static_cast<uint32_t>(msg.data64);
+    switch (msg.smt.msg_type) {
+    case MCDS_SMTT_CPU_IPA: {
+        if (hl.fit == QUENTA_FIT_CALL && hl.hl_error == HME_NONE) {
+            if (msm) mMsgStr_IpxCft_msm(m, ms, hl.ip_next);
+            if (hl.ip_made != ADDR_INVALID) copyText(ms->m.oper, "IP CALL");
+        }
+        // The first message after an end of trace, or the CPU's first IPA, starts the trace.
+        const int32_t p = hl.idx_last_ip_msg;
+        const bool after_ipe =
+            p >= 0 && static_cast<uint32_t>(p) < mNumMsg && mMsg[p].smt.msg_type == MCDS_SMTT_CPU_IPE;
+        const uint8_t i = mGetCpuIndex(&msg.smt);
+        const bool first_ipa = i <= MAX_CPU_INDEX && mCpu[i].first_ipa == m;
+        if (after_ipe || first_ipa) {
+            copyText(ms->trace_comment, "CFT IP START");
+            if (hl.fit != QUENTA_FIT_CALL && hl.fit != QUENTA_FIT_CALLI && hl.ip_made != ADDR_INVALID)
+                copyText(ms->m.oper, "IP");
+        }
+        break;
+    }
+    case MCDS_SMTT_CPU_IPI:
+        std::snprintf(ms->m.addr, sizeof ms->m.addr, "%X", msg.data32);
+        break;
+    case MCDS_SMTT_CPU_IPE:
+        if (hl.ip_made != ADDR_INVALID) copyText(ms->m.oper, "IP");
+        ms->m.comment[0] = '\0';
+        break;
+    case MCDS_SMTT_CPU_IPC:
+    case MCDS_SMTT_CPU_IPR: {
+        const bool call = msg.smt.msg_type == MCDS_SMTT_CPU_IPC;
+        ms->m.data[0] = '\0';
+        if (hl.ip_made != ADDR_INVALID) {
+            copyText(ms->m.oper, call ? "IP CALL" : "IP RET");
+            if (msm) mMsgStr_IpxCft_msm(m, ms, target);
+        } else {
+            std::snprintf(ms->m.comment, sizeof ms->m.comment, call ? "CALLI of %8.8X" : "RET to %8.8X", target);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void CMcdsHlDecoder::mMsgStr_Dtx(uint32_t m, mcds_hl_msg_str_st* ms)
+{
+    const mcds_msg_st& msg = mMsg[m];
+    if (msg.smt.opoint == MCTRL_OPOINT_OTGB) {
+        if (mOtgbDecoder != nullptr) mOtgbDecoder->get_otgb_trace_comment(&msg, ms->m.comment);
+        return;
+    }
+    const uint8_t cpu = mGetCpuIndex(&msg.smt);
+    if (cpu > MAX_CPU_INDEX || mDeviceModel == nullptr) return;
+    mdm_content_st content{};
+    mDeviceModel->get_content_data(cpu, msg.data32, &content, 0);
+    // The offset without the segment numbers: a CPU-local address finds its symbol through the
+    // global one.
+    const uint32_t offset = (msg.data32 & 0x0FFFFFFFu) - (content.base_addr & 0x0FFFFFFFu);
+    if (msg.smt.msg_type == MCDS_SMTT_DTWD) return;
+    uint32_t aolb = offset & 0x3F;
+    if (mHlMsgAll[m].csa_addr != 0) mMsgStr_Dtx_CsaAccess(m, ms, &aolb);
+    if (content.symbol == nullptr) return;
+    copyText(ms->symbol, content.symbol);
+    if (content.size != 0 || offset != 0)
+        std::snprintf(ms->symbol_offset, sizeof ms->symbol_offset, "%X", (offset & ~0x3Fu) | aolb);
+}
+
+void CMcdsHlDecoder::mMsgStr_Dtx_CsaAccess(uint32_t m, mcds_hl_msg_str_st* ms, uint32_t* aolb)
+{
+    const uint32_t csa = mHlMsgAll[m].csa_addr;
+    const uint32_t at = mMsg[m].data32 & ~0x3Fu;
+    const char* fmt = nullptr;
+    uint32_t pos = 0;
+    switch (csa & 0x3F) {
+    case 0: fmt = "CSA[23:16] of save at %8.8X"; pos = 16; break;
+    case 1: fmt = "CSA[7:0] of save at %8.8X (lower 32 bits are PCXI)"; pos = 0; break;
+    case 2: fmt = "CSA[55:48] of save at %8.8X"; pos = 48; break;
+    case 3: fmt = "CSA[39:32] of save at %8.8X"; pos = 32; break;
+    case 16: fmt = "CSA[23:16] of restore from %8.8X"; pos = 16; break;
+    case 17: fmt = "CSA[7:0] of restore from %8.8X"; pos = 0; break;
+    case 18: fmt = "CSA[7:0] update of now free CSA (lower 32 bits are PCXI)"; pos = 0; break;
+    case 19: fmt = "CSA[39:32] of restore from %8.8X"; pos = 32; break;
+    default: return;  // the analysis marks no other kind
+    }
+    std::snprintf(ms->m.comment, sizeof ms->m.comment, fmt, at);
+    *aolb = pos;
+}
+
+int CMcdsHlDecoder::print_msg_to_tab_str(char* str, int msg_index, const mcds_hl_msg_str_st* ms, int past_index)
+{
+    if (str == nullptr) return 0;
+    str[0] = '\0';
+    if (ms == nullptr || past_index > 0) return 0;
+    // Each field is read no further than its size: the line fits MSG_TAB_STR_SIZE.
+    const mcds_msg_str_st& l = ms->m;
+    int n;
+    if (past_index == 0) {
+        n = std::snprintf(str, MSG_TAB_STR_SIZE,
+                          "%d\t%.15s\t%.15s\t\t%.15s\t%.23s\t%.15s\t%.23s\t%.23s\t%.15s\t%.255s\t%.7s\t%.127s\t%.11s\t%.63s\t%.255s",
+                          msg_index, ms->time_a, ms->time_r, l.ticks, l.opoint, l.origin, l.data, l.oper, l.addr,
+                          ms->symbol, ms->symbol_offset, l.comment, ms->stack_level, ms->trace_comment,
+                          ms->cft_jlf_tmf);
+    } else {
+        n = std::snprintf(str, MSG_TAB_STR_SIZE,
+                          "%d\t%.15s\t%.15s\t%d\t\t%.23s\t%.15s\t%.23s\t%.23s\t%.15s\t%.255s\t%.7s\t%.127s\t%.11s\t\t",
+                          msg_index, ms->time_a, ms->time_r, past_index, l.opoint, l.origin, l.data, l.oper, l.addr,
+                          ms->symbol, ms->symbol_offset, l.comment, ms->stack_level);
+    }
+    if (n < 0) return 0;
+    return n < static_cast<int>(MSG_TAB_STR_SIZE) ? n : static_cast<int>(MSG_TAB_STR_SIZE) - 1;
+}

@@ -1,0 +1,146 @@
+// End to end through the built libraries: the generated program and the trace of a reference
+// walk of it (second-generation trace memory, third-generation blocks), decoded under a
+// configuration record made by libpelra, read back as trace-listing texts. The instruction
+// listings of the shown program-trace messages, line after line, give back every executed
+// instruction in order, each with its function, offset and disassembly; the last line of
+// every listing shows the message's operation.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "../analysis/flow_program.h"
+#include "../decoder_api/decoder_api_util.h"
+#include "trace_block_writer.h"
+#include "decoder_disasm.h"
+
+namespace {
+
+constexpr uint32_t TC39X = 0x00205083;
+constexpr uint32_t TC49X = 0x0022B083;
+
+struct Texts {
+    decltype(&quenta_get_msg_str) get_msg_str = ORVO_SYM(orvo_test::quenta(), quenta_get_msg_str);
+    decltype(&quenta_get_msg) get_msg = ORVO_SYM(orvo_test::quenta(), quenta_get_msg);
+};
+
+std::vector<std::string> lines(const char* text)
+{
+    std::vector<std::string> v;
+    std::string s = text;
+    size_t p = 0;
+    for (;;) {
+        const size_t e = s.find('\n', p);
+        v.push_back(s.substr(p, e == std::string::npos ? std::string::npos : e - p));
+        if (e == std::string::npos) return v;
+        p = e + 1;
+    }
+}
+
+void setUp(uint32_t device, const std::string& elf)
+{
+    const dapi::Quenta& q = dapi::api();
+    const cfgtest::Pelra& p = cfgtest::api();
+    ASSERT_EQ(q.lib_init(4), ORVO_RET_SUCCESS);
+    ASSERT_EQ(p.init(device), ORVO_RET_SUCCESS) << p.error();
+    ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS) << p.error();
+    mctrl_recbuf_ctrl_st rb{};
+    ASSERT_EQ(p.get_recbuf(&rb), ORVO_RET_SUCCESS);
+    rb.mctrl_recbuf = MCTRL_RECBUF_STOP_FULL;
+    ASSERT_EQ(p.set_recbuf(&rb), ORVO_RET_SUCCESS) << p.error();
+    ASSERT_EQ(p.set_mcx_time(MCTRL_TIME_R_AND_TICKS), ORVO_RET_SUCCESS) << p.error();
+    const orvo_mcdsc_st* r = nullptr;
+    ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &r, nullptr), ORVO_RET_SUCCESS) << p.error();
+    ASSERT_EQ(q.set_mcdsconfig(r, 0), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.elf_file_load(elf.c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+}
+
+// The walk's instructions against the listings of the shown messages.
+void check(const flowgen::Program& prog, const std::vector<flowgen::Exec>& want)
+{
+    static const Texts t;
+    DisasmDecoder dis(TC_18);
+    std::vector<uint32_t> got;
+    const int32_t num = dapi::api().get_num_msg();
+    int bad = 0;
+    for (int32_t i = 0; i < num && bad < 5; ++i) {
+        quenta_msg_st mb;
+        ASSERT_EQ(t.get_msg(i, &mb), i);
+        if (mb.msg_type != MCTRL_MT_PTU || mb.mt_ptu.subtype != MCTRL_MSTP_SEQUENCE) continue;
+        quenta_msg_str_st ms;
+        const uint32_t n = t.get_msg_str(&mb, QUENTA_MSO_BSCMA, 2048, &ms);
+        const std::vector<std::string> addr = lines(ms.addr), sym = lines(ms.symbol), off = lines(ms.symbol_offset),
+                                       com = lines(ms.comment);
+        ASSERT_EQ(addr.size(), n);
+        ASSERT_EQ(com.size(), n);
+        for (uint32_t l = 0; l < n; ++l) {
+            const uint32_t a = static_cast<uint32_t>(std::stoul(addr[l], nullptr, 16));
+            got.push_back(a);
+            const tcprog::Function* f = prog.code.function_at(a);
+            dis.decode(prog.code.word_at(a));
+            char o[16];
+            std::snprintf(o, sizeof o, "%X", f != nullptr ? a - f->start : 0);
+            const bool ok = addr[l].size() == 8 && f != nullptr && sym[l] == f->name && off[l] == o &&
+                            com[l] == dis.get_disassembled_instruction();
+            if (!ok && ++bad <= 5)
+                ADD_FAILURE() << "message " << i << " line " << l << ": " << addr[l] << " " << sym[l] << "+" << off[l]
+                              << " '" << com[l] << "'";
+        }
+        // Only the last line carries the flow type; the operation is that of the last instruction.
+        EXPECT_TRUE(std::string(ms.operation).rfind("IP", 0) == 0) << i;
+    }
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) ASSERT_EQ(got[k], want[k].addr) << "instruction " << k;
+}
+
+struct Recording {
+    flowgen::Program program = flowgen::ProgramBuilder(2024).build();
+    std::vector<flowgen::Exec> expected;
+    std::vector<uint8_t> tdr;
+    std::string elf;
+    explicit Recording(tdrenc::Gen gen)
+    {
+        flowgen::TraceWriter w(program, gen, 77, 0xFFFFF000);
+        w.walk(3000);
+        w.finish(tdr);
+        expected = w.expected;
+        elf = std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_texts_e2e.elf";
+        program.code.write_elf_to(elf);
+    }
+    ~Recording()
+    {
+        dapi::api().elf_file_unload_all();
+        dapi::api().clear();
+        std::remove(elf.c_str());
+    }
+};
+
+TEST(MsgStrEndToEnd, SecondGenerationTraceMemory)
+{
+    Recording rec(tdrenc::Gen::A2G);
+    setUp(TC39X, rec.elf);
+    std::vector<uint8_t> data = rec.tdr;
+    data.resize((data.size() + 1023) / 1024 * 1024, 0);
+    ASSERT_EQ(dapi::api().decode(data.data(), static_cast<uint32_t>(data.size() / 1024), MCTRL_TDF_TDR,
+                                 QUENTA_DM_SINGLE),
+              ORVO_RET_SUCCESS)
+        << dapi::api().error();
+    check(rec.program, rec.expected);
+}
+
+TEST(MsgStrEndToEnd, ThirdGenerationBlocks)
+{
+    Recording rec(tdrenc::Gen::A3G);
+    setUp(TC49X, rec.elf);
+    blockw::Writer w;
+    w.streams(rec.tdr, nullptr, 3);
+    ASSERT_EQ(dapi::api().decode(w.out.data(), static_cast<uint32_t>(w.out.size() / 1024), MCTRL_TDF_MTSC,
+                                 QUENTA_DM_SINGLE),
+              ORVO_RET_SUCCESS)
+        << dapi::api().error();
+    check(rec.program, rec.expected);
+}
+
+}  // namespace
