@@ -13,7 +13,9 @@
 // switched (a re-analysis of the kept messages).
 //
 // Laws: the shown messages never outnumber the low-level ones; the raw view of every shown
-// message stays inside its fields.
+// message stays inside its fields; the record of a shown message carries its index, its
+// neighbours of the same point lie on the right side of it, and every text of its row ends
+// inside its buffer (the sanitizers check the reads).
 //
 // First, second and third generation go through quenta_set_mcdsconfig with records their
 // models build. RC1, whose configuration back-end this build lacks, gets a configuration
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "fake_config_regs.h"
@@ -106,6 +109,25 @@ void checkShown()
         Mhd.get_tdr_msg_str(static_cast<unsigned>(mi), &tms);
         if (tms.tdr_msg[sizeof tms.tdr_msg - 1] != '\0' || tms.tdr_raw[sizeof tms.tdr_raw - 1] != '\0')
             orvo_fuzz::fail("raw view outside its fields");
+        quenta_msg_st rec;
+        if (quenta_get_msg(mi, &rec) != mi || rec.index != static_cast<uint32_t>(mi))
+            orvo_fuzz::fail("record of a shown message without its index");
+        quenta_msg_st other;
+        const int32_t next = quenta_get_next_msg(&rec, &other);
+        if (next != -1 && (next <= mi || next >= num)) orvo_fuzz::fail("next message not after the record");
+        const int32_t previous = quenta_get_previous_msg(&rec, &other);
+        if (previous != -1 && (previous >= mi || previous < 0)) orvo_fuzz::fail("previous message not before the record");
+        for (const quenta_msg_str_option_et mso : {QUENTA_MSO_BSCMAT, QUENTA_MSO_COMMENT}) {
+            quenta_msg_str_st ms;
+            const uint32_t lines = quenta_get_msg_str(&rec, mso, 0, &ms);
+            if (mso == QUENTA_MSO_COMMENT && lines > 1) quenta_get_msg_str(&rec, mso, lines - 1, &ms);
+            const mcd_char_t* const texts[] = {ms.time_a, ms.time_r, ms.ticks, ms.opoint, ms.origin, ms.operation,
+                                               ms.addr, ms.data, ms.trace_state, ms.symbol, ms.symbol_offset,
+                                               ms.comment, ms.stream_state, ms.cft, ms.tdr_msg, ms.tdr_addr,
+                                               ms.tdr_len, ms.tdr_msg_head};
+            for (const mcd_char_t* t : texts)
+                if (t == nullptr || std::strlen(t) > (1u << 20)) orvo_fuzz::fail("row text missing or unbounded");
+        }
     }
 }
 
