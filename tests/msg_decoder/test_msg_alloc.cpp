@@ -1,33 +1,7 @@
 // Decoding allocates nothing: every heap allocation while decode runs is counted.
 #include "msg_test_util.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<unsigned> g_allocs{0};
-} // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) g_allocs++;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// The replaced operator new takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-// The library allocates with the non-throwing form too (objects made while the library
-// is loaded): it takes its memory from malloc as well, so that delete releases it.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    if (g_counting) g_allocs++;
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "alloc_counter.h"
 
 using namespace msgtest;
 
@@ -42,8 +16,7 @@ TEST(MsgAlloc, DecodeAllocatesNothing) {
         std::vector<uint32_t> cuts;
         for (uint32_t p = 37; p + 16 < data.size(); p += 37) cuts.push_back(p);
         cuts.push_back((uint32_t)data.size());
-        g_allocs = 0;
-        g_counting = true;
+        const long before = orvo_test::allocations();
         uint32_t pos = 0;
         for (uint32_t c : cuts) {
             uint32_t n = c - pos, cap = (uint32_t)out.size(), errs = 0;
@@ -52,7 +25,6 @@ TEST(MsgAlloc, DecodeAllocatesNothing) {
             d->decode(data.data() + pos, &n, out.data(), &cap, &rem, &a, &b, &errs, &syn, true, pos);
             pos = c;
         }
-        g_counting = false;
-        EXPECT_EQ(g_allocs.load(), 0u) << (int)g;
+        EXPECT_EQ(orvo_test::allocations(), before) << (int)g;
     }
 }

@@ -9,29 +9,8 @@
 #include <new>
 
 #include "msg_texts_trace.h"
+#include "alloc_counter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-// The replaced operator new takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -48,7 +27,7 @@ TEST(MsgStrAllocation, NoAllocationPerRow)
         quenta_get_msg(i, &mb);
         quenta_get_msg_str(&mb, QUENTA_MSO_BSCMAT, 64, &ms);
     }
-    const long before = g_allocations.load();
+    const long before = orvo_test::allocations();
     const size_t heap_before = mallinfo2().uordblks;
     size_t lines = 0;
     for (int32_t i = 0; i < num; ++i) {
@@ -58,12 +37,12 @@ TEST(MsgStrAllocation, NoAllocationPerRow)
         const uint32_t n = quenta_get_msg_str(&mb, QUENTA_MSO_BSCAT, 0, &ms);
         for (uint32_t l = 1; l < n; ++l) quenta_get_msg_str(&mb, QUENTA_MSO_BSCAT, l, &ms);
     }
-    EXPECT_EQ(g_allocations.load(), before);
+    EXPECT_EQ(orvo_test::allocations(), before);
     EXPECT_EQ(mallinfo2().uordblks, heap_before);
     EXPECT_GT(lines, static_cast<size_t>(2 * num)) << "listings of several lines were rendered";
     // The counter does count.
     std::vector<int> v(10);
-    EXPECT_GT(g_allocations.load(), before);
+    EXPECT_GT(orvo_test::allocations(), before);
 }
 
 }  // namespace

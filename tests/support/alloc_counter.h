@@ -1,0 +1,34 @@
+// Counts every heap allocation of the test program: the replaced global operators new take
+// their memory from malloc and count each call. Include this header in exactly one source
+// file of a test program; read the count with orvo_test::allocations().
+#pragma once
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace orvo_test {
+inline std::atomic<long> g_allocations{0};
+inline long allocations() { return g_allocations.load(std::memory_order_relaxed); }
+}  // namespace orvo_test
+
+void* operator new(std::size_t n)
+{
+    orvo_test::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+    throw std::bad_alloc();
+}
+// The replaced operator new takes its memory from malloc, so free is the matching release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+// The libraries allocate with the non-throwing form too (objects made while a library is
+// loaded): it takes its memory from malloc as well, so that delete releases it.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    orvo_test::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
