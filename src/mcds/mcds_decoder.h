@@ -589,7 +589,9 @@ protected:
      * builds the table; the loop reads these, not mStc. */
     msg_type_fast_st mFast[STC_MAX];
     /* By the first 10 body bits (ttcid and the subtype): the stc in the low
-     * half, the subtype bits of the ttcid in the high half. */
+     * half, the subtype bits of the ttcid in bits 16..23 and the handler of
+     * the stc in bits 24..31 (the loop branches on it without waiting for
+     * the entry). */
     uint32_t mStcOfCode[STC_MAX];
     uint32_t mPtuCidMask;        /* bit c: trace unit c is a program trace unit */
     bool mDropSidebandOffBus;    /* first and second generation sideband rule */

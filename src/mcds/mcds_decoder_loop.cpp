@@ -494,10 +494,10 @@ struct CMcdsDecoder::msg_steps {
      * do not touch are constants there. */
     enum action_et { RECORD, RECORD_AND_STOP, NO_RECORD };
     [[gnu::always_inline]] static inline action_et message(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc,
-                                                           bool withData, const uint8_t* q, unsigned k, unsigned n,
+                                                           unsigned handler, bool withData, const uint8_t* q, unsigned k, unsigned n,
                                                            msg_regs m, uint8_t instance, mcds_msg_st* o,
                                                            bool* syntax) {
-        switch (e.handler) {
+        switch (handler) {
         case HANDLER_SKIP:
             skip_record(&m);
             finish(m, instance, o);
@@ -629,7 +629,8 @@ void CMcdsDecoder::mBuildFastTable() {
     }
     for (unsigned code = 0; code < STC_MAX; code++) {
         const unsigned sub = mFast[code & 0xFF].subtypeBits;
-        mStcOfCode[code] = (sub == 2 ? code : code & 0xFF) | sub << 16;
+        const unsigned stc = sub == 2 ? code : code & 0xFF;
+        mStcOfCode[code] = stc | sub << 16 | (uint32_t)mFast[stc].handler << 24;
     }
     mPtuCidMask = 0;
     for (unsigned c = 0; c < NUM_TRACE_UNITS; c++)
@@ -781,11 +782,11 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
         } else {
             /* The type code with its subtype: one lookup. */
             const uint32_t code = mStcOfCode[b & (STC_MAX - 1)];
-            const unsigned sub = code >> 16;
+            const unsigned sub = (code >> 16) & 0xFF;
             const uint16_t stc = (uint16_t)code;
             /* The data bits follow the type code and the subtype. */
             const msg_steps::action_et act =
-                msg_steps::message(x, mFast[stc], stc, body > 10, data + pos, 4 * s + 4 * hn + TTCID_BITSIZE + sub,
+                msg_steps::message(x, mFast[stc], stc, code >> 24, body > 10, data + pos, 4 * s + 4 * hn + TTCID_BITSIZE + sub,
                                    body - TTCID_BITSIZE - sub, rec, instance, &out[nrec], &syntax);
             if (act != msg_steps::RECORD) {
                 if (act == msg_steps::NO_RECORD) {
