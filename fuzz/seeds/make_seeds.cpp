@@ -79,5 +79,6 @@ int main(int argc, char** argv)
     seeds::comparator_texts_seeds(root);
     seeds::quenta_decode_seeds(root);
     seeds::mcds_file_seeds(root);
+    seeds::msg_str_seeds(root);
     return 0;
 }

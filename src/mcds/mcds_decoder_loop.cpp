@@ -187,12 +187,7 @@ struct msg_regs {
 };
 static_assert(sizeof(msg_regs) == sizeof(mcds_msg_st), "msg_regs has the fields of mcds_msg_st");
 
-/* The message type of a record in memory or in registers. */
-inline void set_smt(mcds_msg_st* m, uint8_t oblk, uint8_t type, uint8_t opoint) {
-    m->smt.oblk = oblk;
-    m->smt.msg_type = type;
-    m->smt.opoint = opoint;
-}
+/* The message type of a record in registers. */
 inline void set_smt(msg_regs* m, uint8_t oblk, uint8_t type, uint8_t opoint) {
     m->smtw = (m->smtw & 0xFF) | (uint32_t)oblk << 8 | (uint32_t)type << 16 | (uint32_t)opoint << 24;
 }
