@@ -288,10 +288,10 @@ void CMcdsHlDecoder::mMsgStr_Dtx(uint32_t m, mcds_hl_msg_str_st* ms)
         if (mOtgbDecoder != nullptr) mOtgbDecoder->get_otgb_trace_comment(&msg, ms->m.comment);
         return;
     }
+    // A point without CPU index looks no symbol up; its context-save comment stays.
     const uint8_t cpu = mGetCpuIndex(&msg.smt);
-    if (cpu > MAX_CPU_INDEX || mDeviceModel == nullptr) return;
     mdm_content_st content{};
-    mDeviceModel->get_content_data(cpu, msg.data32, &content, 0);
+    if (cpu <= MAX_CPU_INDEX && mDeviceModel != nullptr) mDeviceModel->get_content_data(cpu, msg.data32, &content, 0);
     // The offset without the segment numbers: a CPU-local address finds its symbol through the
     // global one.
     const uint32_t offset = (msg.data32 & 0x0FFFFFFFu) - (content.base_addr & 0x0FFFFFFFu);

@@ -198,9 +198,11 @@ void CMgmsMsgStr::mgms_get_comment_ptu(const quenta_msg_st* mb, uint32_t mso, ui
         return;
     }
     unsigned n = 0;
+    uint32_t last_asked = line;  // the last line the caller asked for
     if ((mso & QUENTA_MSO_COMMENT_MULTILINE) == QUENTA_MSO_COMMENT_MULTILINE) {
         // Every line at once: the caller's maximum (above 10).
         unsigned lines = line < COMMENT_MULTILINE_MIN ? COMMENT_MULTILINE_MIN : line;
+        last_asked = lines;
         const mcds_hl_msg_str_multiline_st* listing = nullptr;
         mHd->get_msg_str_multiline(mb->index, hl_msg_str, &lines, &listing);
         *hl_msg_str_valid = true;
@@ -233,8 +235,9 @@ void CMgmsMsgStr::mgms_get_comment_ptu(const quenta_msg_st* mb, uint32_t mso, ui
         ms->symbol_offset = hl_msg_str->symbol_offset;
         ms->comment = hl_msg_str->m.comment;
     }
-    // The trace state of the message (start, end) shows on its last line only.
-    if (n > 1 && line < n - 1) ms->trace_state = mctrl_mstp_is_cft(p.subtype) ? "CFT" : EMPTY;
+    // The trace state of the message (start, end) shows on its last line only; all lines at
+    // once include the last.
+    if (n > 1 && last_asked < n - 1) ms->trace_state = mctrl_mstp_is_cft(p.subtype) ? "CFT" : EMPTY;
 }
 
 uint32_t CMgmsMsgStr::get_msg_str(const quenta_msg_st* mb, uint32_t mso, uint32_t line, quenta_msg_str_st* ms)

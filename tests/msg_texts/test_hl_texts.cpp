@@ -316,7 +316,10 @@ TEST(HlTexts, ContextSaveAreasAndDataSymbols)
     ASSERT_EQ(rig.dm.elf_file_load(path.c_str(), false, &alert), 0);
     const uint8_t DCU = MCTRL_OPOINT_CPU0;
     const auto dtw = [&](uint32_t addr) { return msg(MCDS_OBLK_CPU, MCDS_SMTT_DTW, DCU, addr, 0); };
-    rig.run({dtw(CSA + 0x80 + 0x24), dtw(CSA + 0x10), dtw(CSA), dtw(REGS), dtw(0x00000100)});
+    // The last message: a pipeline point that names no CPU of the device.
+    const uint8_t NO_CPU = MCTRL_OPOINT_CPU0 + 7;
+    rig.run({dtw(CSA + 0x80 + 0x24), dtw(CSA + 0x10), dtw(CSA), dtw(REGS), dtw(0x00000100),
+             msg(MCDS_OBLK_CPU, MCDS_SMTT_DTW, NO_CPU, CSA + 0x80, 0)});
     struct Case {
         uint32_t kind;
         const char* comment;
@@ -347,6 +350,10 @@ TEST(HlTexts, ContextSaveAreasAndDataSymbols)
     EXPECT_STREQ(rig.hl.text(3).symbol, "label0");
     EXPECT_STREQ(rig.hl.text(3).symbol_offset, "");
     EXPECT_STREQ(rig.hl.text(4).symbol, "");
+    // A point without CPU looks no symbol up, and keeps its context-save comment.
+    rig.r(5).csa_addr = (CSA + 0x80) | 0;
+    EXPECT_STREQ(rig.hl.text(5).m.comment, "CSA[23:16] of save at 90004080");
+    EXPECT_STREQ(rig.hl.text(5).symbol, "");
 }
 
 TEST(HlTexts, TabLine)

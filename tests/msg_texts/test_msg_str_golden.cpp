@@ -263,6 +263,17 @@ TEST(MsgStrGolden, ProgramTrace)
                             "0", "", "PTU_TCZ.IPI", "000A.N", "20", "+6453"}));
     // A maximum of 11 lines or less asked for: 11; two lines and the "..." line do not come back.
     ASSERT_EQ(texts().get_msg_str(&mb, QUENTA_MSO_BSCM, 2, &ms), 6u);
+    // All lines at once include the last, so the trace state stays whatever maximum was asked.
+    quenta_msg_st end = mb;
+    end.mt_ptu.end_of_trace = 1;
+    for (uint32_t most : {0u, 2u, 10u, 11u, 64u}) {
+        ASSERT_EQ(texts().get_msg_str(&end, QUENTA_MSO_BSCM, most, &ms), 6u) << most;
+        EXPECT_STREQ(ms.trace_state, "IP END") << most;
+    }
+    ASSERT_EQ(texts().get_msg_str(&end, QUENTA_MSO_BSC, 4, &ms), 1u);
+    EXPECT_STREQ(ms.trace_state, "");
+    ASSERT_EQ(texts().get_msg_str(&end, QUENTA_MSO_BSC, 5, &ms), 1u);
+    EXPECT_STREQ(ms.trace_state, "IP END");
     // ADVANCED without COMMENT: no high-level text is fetched, its columns stay empty.
     texts().get_msg_str(&mb, static_cast<quenta_msg_str_option_et>(QUENTA_MSO_BASIC | QUENTA_MSO_ADVANCED), 0, &ms);
     EXPECT_STREQ(ms.stream_state, "");
