@@ -6,9 +6,10 @@
  * little-endian windows: an idle run is skipped a window at a time, a message
  * is typed with one lookup in mFast (built from the message-type table at
  * init), and each field is read with one load and a mask. The code of each
- * pair of extraction and decompression rule is compiled on its own, with
- * the compressed and the absolute form apart, so that a message takes one
- * branch on its type and none on its data. An element that begins near the
+ * pair of extraction and decompression rule is compiled on its own, the
+ * compressed and the absolute form sharing it with the form as a mask, so
+ * that a message takes one branch on its type and none on its data or its
+ * form. An element that begins near the
  * end of the data is decoded from a zero-padded copy of the last bytes, so
  * no byte beyond the data is read.
  */
@@ -82,6 +83,16 @@ struct bus_opoints_st {
     constexpr bool has(uint8_t op) const { return (bits[op >> 6] >> (op & 63)) & 1; }
 };
 constexpr bus_opoints_st kBusOpoints;
+
+/* The bits of 64-bit data that a width of n bytes keeps (n below 256). */
+struct width_masks_st {
+    uint64_t of[256] = {};
+    constexpr width_masks_st() {
+        for (unsigned n = 0; n < 256; n++)
+            of[n] = n == 1 ? 0xFF : n == 2 ? 0xFFFF : n == 4 ? 0xFFFFFFFFu : ~(uint64_t)0;
+    }
+};
+constexpr width_masks_st kWidthMask;
 
 /* The window read at an element's first byte, and the bytes a field read
  * touches from the byte that holds a message's last bit on. */
@@ -224,7 +235,7 @@ struct CMcdsDecoder::msg_steps {
     template <unsigned R, bool C, typename M>
     [[gnu::always_inline]] static inline bool extract(const ctx_st& x, const msg_type_fast_st& e,
                                                       const uint8_t* q, unsigned k, unsigned n, M* m,
-                                                      bool* syntax) {
+                                                      bool* syntax, bool compressed = C) {
         const int N = (int)n;
         const int o = x.overhead;
         const unsigned end = k + n;
@@ -260,7 +271,7 @@ struct CMcdsDecoder::msg_steps {
             return N > o + d64;
         } else if constexpr (R == MDER_1D_D64_A1G) {
             m->data64 = field<true>(q, k, r64, end);
-            if constexpr (!C) m->num_bytes = kA1gWidth.bytes[n & 0xFF];
+            if constexpr (!C) m->num_bytes = compressed ? m->num_bytes : kA1gWidth.bytes[n & 0xFF];
             return N > o + d64;
         } else if constexpr (R == MDER_2D_NU_D32) {
             if (N < 4) return true;
@@ -283,7 +294,7 @@ struct CMcdsDecoder::msg_steps {
             if (N < 4) return true;
             f = first(k + 4, 68, 7, &c);
             m->data64 = field<true>(q, k + 4, c, end);
-            if constexpr (!C) m->num_bytes = kA1gWidth.bytes[f];
+            if constexpr (!C) m->num_bytes = compressed ? m->num_bytes : kA1gWidth.bytes[f];
             m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
             return N < f || d64 < f;
         } else if constexpr (R == MDER_2D_D64_D32_DSB) {
@@ -305,7 +316,7 @@ struct CMcdsDecoder::msg_steps {
             m->sideband_valid = (uint8_t)dsb;
             /* data32 follows the sideband; when the sideband is cut, there is none. */
             m->sideband = (uint32_t)field(q, k + 4 + f, rsb, end);
-            if constexpr (!C) m->num_bytes = kA1gWidth.bytes[f];
+            if constexpr (!C) m->num_bytes = compressed ? m->num_bytes : kA1gWidth.bytes[f];
             m->data32 = (uint32_t)field(q, k + 4 + f + dsb, r32, end);
             return d64 < f || N < f + 4;
         } else {
@@ -391,6 +402,80 @@ struct CMcdsDecoder::msg_steps {
         }
     }
 
+    /* restore for the pairs, with the compressed form a value: the absolute
+     * and the compressed message of a type take the same code, without a
+     * branch on the form (the form of the next message is as random as its
+     * type). */
+    template <unsigned D, unsigned F, typename M>
+    [[gnu::always_inline]] static inline void restore_either(const ctx_st& x, const msg_type_fast_st& e, M* m,
+                                                             ucv_st& r, bool compressed) {
+        const uint32_t cm = compressed ? ~(uint32_t)0 : 0;
+        const uint64_t cm64 = compressed ? ~(uint64_t)0 : 0;
+        if constexpr (D == MDDR_D64_D32_COMMON) {
+            m->data64 ^= (uint64_t)(r.data32 & cm);
+            m->data32 ^= r.data32 & cm;
+            r.data32 = (uint32_t)m->data64;
+        } else if constexpr (D == MDDR_DEFAULT || D == MDDR_A1GDW_BIUM || D == MDDR_A1GDW_KEEP) {
+            static_assert(!(F & REF_BY_ENTRY), "the fields of the reference are known for a pair");
+            const uint32_t sb = (F & REF_SB) ? ~(uint32_t)0 : 0;
+            const uint32_t d32 = (F & REF_D32) ? ~(uint32_t)0 : 0;
+            const uint64_t d64 = (F & REF_D64) ? ~(uint64_t)0 : 0;
+            m->sideband ^= r.sideband & sb & cm;
+            if constexpr ((F & REF_SB) != 0)
+                m->sideband_valid = (uint8_t)((e.dsbBits & cm) | (m->sideband_valid & ~cm));
+            if constexpr (D == MDDR_A1GDW_BIUM) {
+                m->num_bytes = (uint8_t)((r.num_bytes & cm) | (m->num_bytes & ~cm));
+                r.num_bytes = m->num_bytes;
+            }
+            m->data32 ^= r.data32 & d32 & cm;
+            m->data64 ^= r.data64 & d64 & cm64;
+            if constexpr ((F & REF_D64) != 0) {
+                if (x.mask64ToWidth) m->data64 &= kWidthMask.of[m->num_bytes] | ~cm64;
+            }
+            r.sideband = (m->sideband & sb) | (r.sideband & ~sb);
+            r.data32 = (m->data32 & d32) | (r.data32 & ~d32);
+            r.data64 = (m->data64 & d64) | (r.data64 & ~d64);
+        }
+    }
+
+    /* uncompress for the pairs, with the compressed form a value. */
+    template <unsigned D, unsigned F, typename M>
+    [[gnu::always_inline]] static inline void uncompress_either(const ctx_st& x, const msg_type_fast_st& e,
+                                                                uint16_t stc, M* m, bool compressed) {
+        ucv_valid_et& valid = x.d->mUcvValid[e.ucv];
+        m->stc = stc;
+        const bool noReference = compressed & (valid != UCV_VALID);
+        if (noReference) [[unlikely]] {
+            without_reference(x, valid, m);
+            set_oblk(m, MCDS_OBLK_ERROR_IGNORE);
+        } else {
+            valid = UCV_VALID;
+            restore_either<D, F>(x, e, m, x.d->mUcv[e.ucv], compressed);
+            set_type(m, e);
+        }
+        const uint32_t keep = (m->sideband_valid != 0 && x.dropSidebandOffBus && !kBusOpoints.has(opoint_of(m)))
+                                  ? 0
+                                  : ~(uint32_t)0;
+        m->sideband &= keep;
+        m->sideband_valid &= (uint8_t)keep;
+    }
+
+    /* A data message of the pair (R, D), either form: the record's fields
+     * from its data bits (none when `withData` is false), or its error code. */
+    template <unsigned R, unsigned D, unsigned F, typename M>
+    [[gnu::always_inline]] static inline void data_either(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc,
+                                                          bool withData, const uint8_t* q, unsigned k, unsigned n,
+                                                          M* m, bool* syntax) {
+        const bool compressed = (stc & MCDS_TTB75_COMPR) != 0;
+        if (withData && extract<R, false>(x, e, q, k, n, m, syntax, compressed)) [[unlikely]] {
+            m->stc = MCDS_MERR_FIELD_LEN;
+            set_oblk(m, MCDS_OBLK_ERROR_FATAL);
+            *syntax = true;
+            return;
+        }
+        uncompress_either<D, F>(x, e, stc, m, compressed);
+    }
+
     /* The sideband width of a 19-bit sideband's bus master; true when the
      * message is not accepted. */
     template <typename M>
@@ -401,21 +486,6 @@ struct CMcdsDecoder::msg_steps {
         const uint8_t width = x.sidebandValidOfMaster[(m->sideband >> 1) & 0x1F];
         m->sideband_valid = named ? width : m->sideband_valid;
         return named && width == 0 && x.masterWithoutSidebandIsSyntax && !allowed && m->stc < STC_MAX;
-    }
-
-    /* A data message of the pair (R, D), compressed C: the record's fields
-     * from its data bits (none when `withData` is false), or its error code. */
-    template <unsigned R, unsigned D, unsigned F, bool C, typename M>
-    [[gnu::always_inline]] static inline void data(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc,
-                                                   bool withData, const uint8_t* q, unsigned k, unsigned n, M* m,
-                                                   bool* syntax) {
-        if (withData && extract<R, C>(x, e, q, k, n, m, syntax)) {
-            m->stc = MCDS_MERR_FIELD_LEN;
-            set_oblk(m, MCDS_OBLK_ERROR_FATAL);
-            *syntax = true;
-            return;
-        }
-        uncompress<D, C, F>(x, e, stc, m);
     }
 
     /* The steps for the rules of e, whatever they are. */
@@ -511,11 +581,8 @@ struct CMcdsDecoder::msg_steps {
             return RECORD;
 #define MCDS_DEC_PAIR_CASES(i, R, D, F)                                           \
     case HANDLER_PAIRS + 2 * (i):                                                 \
-        data<R, D, F, false>(x, e, stc, withData, q, k, n, &m, syntax);          \
-        finish_data(x, m, instance, o, syntax);                                   \
-        return RECORD;                                                            \
     case HANDLER_PAIRS + 2 * (i) + 1:                                             \
-        data<R, D, F, true>(x, e, stc, withData, q, k, n, &m, syntax);           \
+        data_either<R, D, F>(x, e, stc, withData, q, k, n, &m, syntax);          \
         finish_data(x, m, instance, o, syntax);                                   \
         return RECORD;
             MCDS_DEC_RULE_PAIRS(MCDS_DEC_PAIR_CASES)
