@@ -13,14 +13,13 @@
 #include <vector>
 
 #include "bench_decoding.h"
-#include "../tests/analysis/flow_program.h"
-#include "mcds_config_regs_a2g.h"
+#include "../tests/msg_texts/msg_texts_trace.h"
 #include "mcds_decoder_a2g.h"
 #include "orvo_lib_decoder.h"
 
 namespace {
 
-constexpr uint32_t TC39X_B = 0x20205083;
+using txtrace::TC39X_B;
 constexpr size_t kTraceBytes = 16u << 20;
 
 struct Trace {
@@ -46,21 +45,11 @@ const Trace& trace()
     return t;
 }
 
-// The configuration of the recording: CPU0 traced with relative stamps and ticks, a record
-// buffer that stops when full.
+// The configuration of the recording, and the program's ELF file.
 void configure(const std::string& elf)
 {
     CMcdsConfigRegsA2g m;
-    m.init(TC39X_B);
-    m.init_regs();
-    m.allocate_ob(MCTRL_OPOINT_CPU0);
-    mctrl_recbuf_ctrl_st rb{};
-    m.get_recbuf(&rb);
-    rb.mctrl_recbuf = MCTRL_RECBUF_STOP_FULL;
-    m.set_recbuf(&rb);
-    m.set_mcx_time(MCTRL_TIME_R_AND_TICKS);
-    const orvo_mcdsc_st* r = nullptr;
-    m.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &r, nullptr);
+    const orvo_mcdsc_st* r = txtrace::recordingConfig(m);
     if (r == nullptr || quenta_set_mcdsconfig(r, 0) != ORVO_RET_SUCCESS) std::abort();
     if (quenta_elf_file_load(elf.c_str(), 0) != ORVO_RET_SUCCESS) std::abort();
 }

@@ -16,7 +16,7 @@ struct piece {
     uint8_t to = 0;     // its lowest bit in the operand
 };
 template <int N>
-struct field_spec {
+struct field_pieces {
     piece pieces[N] = {};
     uint8_t sext_shift = 0;  // sign-extend from bit 31 - sext_shift (0: none)
     uint8_t shift = 0;       // then shift left
@@ -34,12 +34,12 @@ constexpr uint8_t sext_from(unsigned width) { return static_cast<uint8_t>(32 - w
 // The scaling shift goes into the rotations (a field moved further up), the sign extension
 // then starts that much higher; bits that a shift would push out of the word are left out.
 template <int N>
-operand_layout::field<N> compile(const field_spec<N>& spec) {
+operand_layout::field<N> compile(const field_pieces<N>& fp) {
     operand_layout::field<N> f;
     int used = 0;
-    for (const piece& p : spec.pieces) {
+    for (const piece& p : fp.pieces) {
         if (p.mask == 0) continue;
-        const unsigned to = p.to + spec.shift;
+        const unsigned to = p.to + fp.shift;
         if (to >= 32) continue;
         const uint32_t mask = to + std::bit_width(p.mask) > 32 ? p.mask & ((1u << (32 - to)) - 1u) : p.mask;
         const uint8_t rotate = static_cast<uint8_t>((to - p.from) & 31u);
@@ -48,12 +48,12 @@ operand_layout::field<N> compile(const field_spec<N>& spec) {
         if (i == used) f.parts[used++].rotate = rotate;
         f.parts[i].mask |= mask << p.from;
     }
-    f.sext_shift = spec.sext_shift > spec.shift ? static_cast<uint8_t>(spec.sext_shift - spec.shift) : 0;
-    f.set_bits = spec.set_bits;
+    f.sext_shift = fp.sext_shift > fp.shift ? static_cast<uint8_t>(fp.sext_shift - fp.shift) : 0;
+    f.set_bits = fp.set_bits;
     return f;
 }
 
-operand_layout::bits_in_place compile(const piece& p) { return compile(field_spec<1>{{p}}).parts[0]; }
+operand_layout::bits_in_place compile(const piece& p) { return compile(field_pieces<1>{{p}}).parts[0]; }
 
 inline bool is_flow_class(uint32_t cls) { return (cls >= 10 && cls <= 17) || cls == 39; }
 
@@ -80,9 +80,9 @@ tricore_flow_instr_type flow_of(uint32_t cls, uint32_t immediate) {
 }
 
 // Operand fields of the 32-bit formats.
-constexpr field_spec<4> k_disp15 = {{bits(16, 30)}, sext_from(15), 1, 0};
-constexpr field_spec<4> k_off10 = {{bits(16, 21), bits(28, 31, 6)}, sext_from(10), 0, 0};
-constexpr field_spec<4> k_abs = {{bits(16, 21), bits(28, 31, 6), bits(22, 25, 10), bits(12, 15, 28)}, 0, 0, 0};
+constexpr field_pieces<4> k_disp15 = {{bits(16, 30)}, sext_from(15), 1, 0};
+constexpr field_pieces<4> k_off10 = {{bits(16, 21), bits(28, 31, 6)}, sext_from(10), 0, 0};
+constexpr field_pieces<4> k_abs = {{bits(16, 21), bits(28, 31, 6), bits(22, 25, 10), bits(12, 15, 28)}, 0, 0, 0};
 
 // Multiplier of a 16-bit offset scaled by the access size, as a shift.
 uint8_t scale_shift(uint32_t ls, bool up_to_8) {
@@ -96,8 +96,8 @@ uint8_t scale_shift(uint32_t ls, bool up_to_8) {
 // JNE forms 253, 254, 277 and 279 reach 16 half-words further).
 operand_layout layout_of(const decode_table& e, uint32_t op, bool wide) {
     struct {
-        field_spec<4> displ;
-        field_spec<2> immedop1;
+        field_pieces<4> displ;
+        field_pieces<2> immedop1;
         piece immedop2, immedop3;
         uint32_t ra_mask = 0, ra_set = 0, rcd_mask = 0;
     } L;

@@ -18,6 +18,23 @@ namespace txtrace {
 
 constexpr uint32_t TC39X_B = 0x20205083;
 
+// The configuration of the walk's recording (CPU0 traced with relative stamps and ticks, a
+// record buffer that stops when full), as the record the model `m` holds; null if refused.
+inline const orvo_mcdsc_st* recordingConfig(CMcdsConfigRegsA2g& m)
+{
+    m.init(TC39X_B);
+    m.init_regs();
+    m.allocate_ob(MCTRL_OPOINT_CPU0);
+    mctrl_recbuf_ctrl_st rb{};
+    m.get_recbuf(&rb);
+    rb.mctrl_recbuf = MCTRL_RECBUF_STOP_FULL;
+    m.set_recbuf(&rb);
+    m.set_mcx_time(MCTRL_TIME_R_AND_TICKS);
+    const orvo_mcdsc_st* r = nullptr;
+    m.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &r, nullptr);
+    return r;
+}
+
 struct Decoding {
     flowgen::Program program = flowgen::ProgramBuilder(2024).build();
     std::vector<uint8_t> tdr;
@@ -36,16 +53,7 @@ struct Decoding {
         program.code.write_elf_to(elf);
 
         CMcdsConfigRegsA2g m;
-        m.init(TC39X_B);
-        m.init_regs();
-        m.allocate_ob(MCTRL_OPOINT_CPU0);
-        mctrl_recbuf_ctrl_st rb{};
-        m.get_recbuf(&rb);
-        rb.mctrl_recbuf = MCTRL_RECBUF_STOP_FULL;
-        m.set_recbuf(&rb);
-        m.set_mcx_time(MCTRL_TIME_R_AND_TICKS);
-        const orvo_mcdsc_st* r = nullptr;
-        m.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &r, nullptr);
+        const orvo_mcdsc_st* r = recordingConfig(m);
         return r != nullptr && quenta_lib_init(4) == ORVO_RET_SUCCESS && quenta_set_mcdsconfig(r, 0) == ORVO_RET_SUCCESS &&
                quenta_elf_file_load(elf.c_str(), 0) == ORVO_RET_SUCCESS &&
                quenta_decode(tdr.data(), static_cast<uint32_t>(tdr.size() / 1024), MCTRL_TDF_TDR, QUENTA_DM_SINGLE) ==
