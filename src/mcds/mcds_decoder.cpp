@@ -102,6 +102,8 @@ CMcdsDecoder::CMcdsDecoder() {
     memset(mUcv, 0, sizeof mUcv);
     memset(mUcvValid, 0, sizeof mUcvValid);
     memset(mFast, 0, sizeof mFast);
+    memset(mStcOfCode, 0, sizeof mStcOfCode);
+    memset(mBodyBits, 0, sizeof mBodyBits);
     mPtuCidMask = 0;
     mDropSidebandOffBus = false;
     mMask64ToWidth = false;

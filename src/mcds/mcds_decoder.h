@@ -493,6 +493,8 @@ protected:
     run_end_et mRun(const uint8_t* data, uint32_t len, run_st& r);
     /* Both forms over any buffer: the last bytes go through a zero-padded copy. */
     run_end_et mRunChunk(const uint8_t* data, uint32_t len, run_st& r);
+    /* The TAB line of a record into the text file. */
+    void mPrintTabLine(const mcds_msg_st* msg);
     /* Builds mFast and the loop constants from the message-type table. */
     void mBuildFastTable();
     /* Extraction, decompression and typing of one data message, shared by
@@ -593,6 +595,10 @@ protected:
      * the stc in bits 24..31 (the loop branches on it without waiting for
      * the entry). */
     uint32_t mStcOfCode[STC_MAX];
+    /* Body bits of a message by its header nibble (0..15), or of a long
+     * form by 16 + its 8 length bits; 0 for no message, an invalid length
+     * and the end of trace. */
+    uint8_t mBodyBits[16 + 256];
     uint32_t mPtuCidMask;        /* bit c: trace unit c is a program trace unit */
     bool mDropSidebandOffBus;    /* first and second generation sideband rule */
     bool mMask64ToWidth;         /* compressed 64-bit data masked to its width */

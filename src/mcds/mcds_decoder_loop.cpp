@@ -4,14 +4,15 @@
  *
  * The loop keeps a nibble position and reads the stream through 64-bit
  * little-endian windows: an idle run is skipped a window at a time, a message
- * is typed with one lookup in mFast (built from the message-type table at
- * init), and each field is read with one load and a mask. The code of each
- * pair of extraction and decompression rule is compiled on its own, the
- * compressed and the absolute form sharing it with the form as a mask, so
- * that a message takes one branch on its type and none on its data or its
- * form. An element that begins near the
- * end of the data is decoded from a zero-padded copy of the last bytes, so
- * no byte beyond the data is read.
+ * is typed with one lookup (built from the message-type table at init), and
+ * each field is read with one load and a mask. Each kind of message has its
+ * handler, a function of its own; the code of each pair of extraction and
+ * decompression rule is compiled on its own, the compressed and the absolute
+ * form sharing it with the form as a mask, so that a message takes one call
+ * on its type and no branch on its data or its form. The loop finds the next
+ * message before it calls the handler of the one before. An element that
+ * begins near the end of the data is decoded from a zero-padded copy of the
+ * last bytes, so no byte beyond the data is read.
  */
 #include <string.h>
 
@@ -135,14 +136,20 @@ const unsigned REF_SB = 1, REF_D32 = 2, REF_D64 = 4, REF_BY_ENTRY = 8;
 /* What the loop does with a message by the entry of its stc (or, without
  * subtypes, of its ttcid): no message type, a ttcid without message types,
  * a skip or NTN skip message (CID 0), the general code, or 2 x pair +
- * compressed from HANDLER_PAIRS on. */
+ * compressed from HANDLER_PAIRS on. The loop itself takes HANDLER_ERROR for
+ * an error message and HANDLER_END_OF_TRACE for the end of trace. */
 enum : uint8_t {
     HANDLER_NONE = 0,
     HANDLER_SYNTAX,
     HANDLER_SKIP,
     HANDLER_NTN_SKIP,
     HANDLER_GENERAL,
-    HANDLER_PAIRS
+    HANDLER_ERROR,
+    HANDLER_END_OF_TRACE,
+    HANDLER_PAIRS,
+#define MCDS_DEC_COUNT_PAIR(i, R, D, F) +2
+    HANDLER_COUNT = HANDLER_PAIRS MCDS_DEC_RULE_PAIRS(MCDS_DEC_COUNT_PAIR)
+#undef MCDS_DEC_COUNT_PAIR
 };
 
 /* ------------------------------------------------------------------------ */
@@ -222,11 +229,15 @@ struct CMcdsDecoder::msg_steps {
         int overhead;
         bool dropSidebandOffBus, mask64ToWidth, masterWithoutSidebandIsSyntax, syntaxErrorsAllowed;
         const uint8_t* sidebandValidOfMaster;
+        const msg_type_fast_st* fast; /* the entries by stc */
+        uint8_t instance;
+        uint32_t ptuCidMask;
         explicit ctx_st(CMcdsDecoder& dec)
             : d(&dec), firstLengths(dec.mSymlengthTableLength1), firstMaxBits(dec.mSymlengthTableLength1_MaxValue),
               overhead(dec.mMaxMsgFieldOverheadForDataWidth), dropSidebandOffBus(dec.mDropSidebandOffBus),
               mask64ToWidth(dec.mMask64ToWidth), masterWithoutSidebandIsSyntax(dec.mMasterWithoutSidebandIsSyntax),
-              syntaxErrorsAllowed(dec.mSyntaxErrorsAllowed), sidebandValidOfMaster(dec.mSidebandValidOfMaster) {}
+              syntaxErrorsAllowed(dec.mSyntaxErrorsAllowed), sidebandValidOfMaster(dec.mSidebandValidOfMaster),
+              fast(dec.mFast), instance(dec.mMcdsInstance), ptuCidMask(dec.mPtuCidMask) {}
     };
 
     /* Fields of a message of rule R (compressed C) and type e: n data bits
@@ -552,51 +563,6 @@ struct CMcdsDecoder::msg_steps {
         uncompress_by_rule<C>(x, e, stc, m);
     }
 
-    /* A message of type e (stc) other than an error message or the end of
-     * trace, by its handler, into the record slot o: a record, a record that
-     * ends the chunk (an NTN skip) or none (a ttcid without message types).
-     * Each handler writes its record itself, so that the fields its rules
-     * do not touch are constants there. */
-    enum action_et { RECORD, RECORD_AND_STOP, NO_RECORD };
-    [[gnu::always_inline]] static inline action_et message(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc,
-                                                           unsigned handler, bool withData, const uint8_t* q, unsigned k, unsigned n,
-                                                           msg_regs m, uint8_t instance, mcds_msg_st* o,
-                                                           bool* syntax) {
-        switch (handler) {
-        case HANDLER_SKIP:
-            skip_record(&m);
-            finish(m, instance, o);
-            return RECORD;
-        case HANDLER_NTN_SKIP:
-            skip_record(&m);
-            finish(m, instance, o);
-            return RECORD_AND_STOP;
-        case HANDLER_SYNTAX:
-            return NO_RECORD;
-        case HANDLER_NONE:
-            m.stc = MCDS_MERR_UNKNOWN_MSG;
-            set_oblk(&m, MCDS_OBLK_ERROR_FATAL);
-            *syntax = true;
-            finish_data(x, m, instance, o, syntax);
-            return RECORD;
-#define MCDS_DEC_PAIR_CASES(i, R, D, F)                                           \
-    case HANDLER_PAIRS + 2 * (i):                                                 \
-    case HANDLER_PAIRS + 2 * (i) + 1:                                             \
-        data_either<R, D, F>(x, e, stc, withData, q, k, n, &m, syntax);          \
-        finish_data(x, m, instance, o, syntax);                                   \
-        return RECORD;
-            MCDS_DEC_RULE_PAIRS(MCDS_DEC_PAIR_CASES)
-#undef MCDS_DEC_PAIR_CASES
-        default: {
-            bool generalSyntax = *syntax;
-            m = general(x, e, stc, withData, q, k, n, m, &generalSyntax);
-            *syntax = generalSyntax;
-            finish_data(x, m, instance, o, syntax);
-            return RECORD;
-        }
-        }
-    }
-
     /* The record with its instance into its slot. */
     [[gnu::always_inline]] static inline void finish(msg_regs m, uint8_t instance, mcds_msg_st* o) {
         m.smtw = (m.smtw & ~(uint32_t)0xFF) | instance;
@@ -616,22 +582,255 @@ struct CMcdsDecoder::msg_steps {
         if (stc & MCDS_TTB75_COMPR) data_general<true>(x, e, stc, withData, q, k, n, m, syntax);
         else data_general<false>(x, e, stc, withData, q, k, n, m, syntax);
     }
-    /* (Takes and gives the record by value: the loop's record and error
-     * flag never have their address taken, so they stay in registers.) */
-    [[gnu::noinline]] static msg_regs general(const ctx_st& x, const msg_type_fast_st& e, uint16_t stc,
-                                              bool withData, const uint8_t* q, unsigned k, unsigned n, msg_regs m,
-                                              bool* syntax) {
-        mcds_msg_st t;
-        m.store(&t);
-        general(x, e, stc, withData, q, k, n, &t, syntax);
-        return msg_regs::load(t);
-    }
-
     /* A record of the MCDS itself: a skip message (stc 0). */
     template <typename M>
     static inline void skip_record(M* m) {
         set_smt(m, MCDS_OBLK_MCDS, MCDS_SMTT_MCDS_SKIP, MCTRL_OPOINT_MCDS);
     }
+
+    /* The handlers: one function per kind of message, called by the loop
+     * through kHandlers with the handler number of the message's type. Each
+     * is compiled on its own, so that the loop keeps its state in registers
+     * across the call and a handler has the registers to itself. A handler
+     * gets the message's bytes from the byte of its header on (q), where its
+     * body begins and how long it is (`at`: the body's first bit in the low
+     * byte, its length in bits above), the lookup word of its type code
+     * (`code`: stc, subtype bits, handler), its record slot, and the raw
+     * view and pending ticks of its record (`tdrTicks`: mcds_tdr_st in the
+     * high half). It writes its record and tells the loop what follows
+     * (ACT_*): a syntax error, an NTN skip or the end of trace that ends the
+     * chunk, or no record at all (a ttcid without message types). */
+    enum : unsigned { ACT_RECORD = 0, ACT_SYNTAX = 1, ACT_STOP = 2, ACT_END_OF_TRACE = 4, ACT_NO_RECORD = 8 };
+    typedef unsigned (*handler_fn)(const ctx_st& x, const uint8_t* q, unsigned at, uint32_t code, mcds_msg_st* o,
+                                   uint64_t tdrTicks);
+    static const handler_fn kHandlers[HANDLER_COUNT];
+
+    /* A record with its raw view and ticks, every other field zero. */
+    static inline msg_regs record_of(uint64_t tdrTicks) {
+        msg_regs m;
+        m.stc = 0;
+        m.num_bytes = 0;
+        m.sideband_valid = 0;
+        m.sideband = 0;
+        m.smtw = 0;
+        m.tdrw = (uint32_t)(tdrTicks >> 32);
+        m.ticks = (uint32_t)tdrTicks;
+        m.data32 = 0;
+        m.data64 = 0;
+        return m;
+    }
+    /* A data message's bits: its data follow the type code and the subtype;
+     * a body no longer than 10 bits has none. */
+    struct data_bits_st {
+        unsigned k, n;
+        bool withData;
+    };
+    static inline data_bits_st data_bits(unsigned at, uint32_t code) {
+        const unsigned sub = (code >> 16) & 0xFF;
+        const unsigned body = at >> 8;
+        return {(at & 0xFF) + TTCID_BITSIZE + sub, body - TTCID_BITSIZE - sub, body > 10};
+    }
+
+    static unsigned skip_message(const ctx_st& x, const uint8_t*, unsigned, uint32_t, mcds_msg_st* o,
+                                 uint64_t tdrTicks) {
+        msg_regs m = record_of(tdrTicks);
+        skip_record(&m);
+        finish(m, x.instance, o);
+        return ACT_RECORD;
+    }
+    static unsigned ntn_skip_message(const ctx_st& x, const uint8_t* q, unsigned at, uint32_t code,
+                                     mcds_msg_st* o, uint64_t tdrTicks) {
+        skip_message(x, q, at, code, o, tdrTicks);
+        return ACT_STOP;
+    }
+    static unsigned no_message_type(const ctx_st&, const uint8_t*, unsigned, uint32_t, mcds_msg_st*, uint64_t) {
+        return ACT_NO_RECORD;
+    }
+    static unsigned unknown_message(const ctx_st& x, const uint8_t*, unsigned, uint32_t, mcds_msg_st* o,
+                                    uint64_t tdrTicks) {
+        msg_regs m = record_of(tdrTicks);
+        m.stc = MCDS_MERR_UNKNOWN_MSG;
+        set_oblk(&m, MCDS_OBLK_ERROR_FATAL);
+        bool syntax = true;
+        finish_data(x, m, x.instance, o, &syntax);
+        return ACT_SYNTAX;
+    }
+    /* An error message of trace unit CID (`code`: the body's first 12 bits). */
+    static unsigned error_message(const ctx_st& x, const uint8_t*, unsigned, uint32_t code, mcds_msg_st* o,
+                                  uint64_t tdrTicks) {
+        const unsigned cid = code & 0x1F;
+        const msg_type_fast_st& e = x.fast[cid];
+        msg_regs m = record_of(tdrTicks);
+        m.stc = (uint16_t)(MCDS_STC_ERROR_MSG + cid);
+        set_smt(&m, e.smt.oblk,
+                ((x.ptuCidMask >> cid) & 1) ? (uint8_t)MCDS_SMTT_CPU_ERR_PTU : (uint8_t)MCDS_SMTT_ERR, *e.opoint);
+        m.sideband = (code >> 5) & 0x7F;
+        m.sideband_valid = e.dsbBits;
+        finish(m, x.instance, o);
+        return e.smt.oblk == 0 ? ACT_SYNTAX : ACT_RECORD;
+    }
+    static unsigned end_of_trace(const ctx_st& x, const uint8_t*, unsigned, uint32_t, mcds_msg_st* o,
+                                 uint64_t tdrTicks) {
+        msg_regs m = record_of(tdrTicks);
+        m.stc = MCDS_CID_ENDOFTRACE;
+        set_smt(&m, MCDS_OBLK_MCDS, MCDS_SMTT_MCDS_ENDOFTRACE, MCTRL_OPOINT_MCDS);
+        finish(m, x.instance, o);
+        return ACT_END_OF_TRACE;
+    }
+    /* A data message of the pair (R, D), either form. */
+    template <unsigned R, unsigned D, unsigned F>
+    static unsigned pair_message(const ctx_st& x, const uint8_t* q, unsigned at, uint32_t code, mcds_msg_st* o,
+                                 uint64_t tdrTicks) {
+        const uint16_t stc = (uint16_t)code;
+        const data_bits_st b = data_bits(at, code);
+        msg_regs m = record_of(tdrTicks);
+        bool syntax = false;
+        data_either<R, D, F>(x, x.fast[stc], stc, b.withData, q, b.k, b.n, &m, &syntax);
+        finish_data(x, m, x.instance, o, &syntax);
+        return syntax ? ACT_SYNTAX : ACT_RECORD;
+    }
+    /* A data message of any other rules. */
+    static unsigned general_message(const ctx_st& x, const uint8_t* q, unsigned at, uint32_t code, mcds_msg_st* o,
+                                    uint64_t tdrTicks) {
+        const uint16_t stc = (uint16_t)code;
+        const data_bits_st b = data_bits(at, code);
+        mcds_msg_st t;
+        record_of(tdrTicks).store(&t);
+        bool syntax = false;
+        general(x, x.fast[stc], stc, b.withData, q, b.k, b.n, &t, &syntax);
+        finish_data(x, msg_regs::load(t), x.instance, o, &syntax);
+        return syntax ? ACT_SYNTAX : ACT_RECORD;
+    }
+    /* What the loop needs of a run to find the next message. */
+    struct scan_st {
+        const CMcdsDecoder* d;
+        const uint8_t* data;
+        uint32_t len, endNib;
+        uint32_t mtLong, mtShift, mtMask; /* the multi-tick form */
+        uint32_t addrBase;
+    };
+    /* The next message from nibble c on, with `ticks` pending: idle runs
+     * and multi-tick elements on the way add their ticks. Reads the data
+     * and nothing else, so that the loop can look at the next message
+     * before it decodes the one before. */
+    struct elem_st {
+        handler_fn handler; /* null: the run ends here (end) */
+        uint32_t c;         /* at the message or where the run ends */
+        uint32_t next;      /* after the message */
+        uint32_t at, code;  /* what its handler gets */
+        uint64_t tdrTicks;  /* and its raw view; the pending ticks in the low half */
+        run_end_et end;
+    };
+    template <bool kBounded>
+    [[gnu::always_inline]] static inline elem_st next_message(const scan_st& sc, uint32_t c, uint32_t ticks) {
+        const CMcdsDecoder& d = *sc.d;
+        elem_st m;
+        for (;;) {
+            const uint32_t pos = c >> 1;
+            const unsigned s = c & 1;
+            if constexpr (kBounded) {
+                if (c >= sc.endNib) {
+                    m.end = RUN_IDLE_END;
+                    break;
+                }
+            } else if (pos + kTailBytes > sc.len) {
+                /* An element from here on may reach beyond the data with the
+                 * reads of its fields: the rest goes through the padded copy. */
+                m.end = RUN_NEED_BOUNDED;
+                break;
+            }
+            const uint64_t w = mcds_load_le64(sc.data + pos) >> (4 * s);
+            const unsigned h = w & 0xF;
+
+            if (h == 0) { /* an idle run: one tick per zero nibble */
+                uint32_t z = w ? (uint32_t)std::countr_zero(w) / 4 : 15;
+                if constexpr (kBounded) z = std::min(z, sc.endNib - c);
+                ticks += z;
+                c += z;
+                continue;
+            }
+            const uint32_t left = sc.len - pos;
+            if (kBounded && left < 2) {
+                m.end = RUN_CARRY;
+                break;
+            }
+            if (h == 0xE) { /* multi-tick */
+                if (w & sc.mtLong) {
+                    if (kBounded && left < 3) {
+                        m.end = RUN_CARRY;
+                        break;
+                    }
+                    ticks += (uint32_t)(w >> 5) & 0x7FFF;
+                    c += 5;
+                } else {
+                    ticks += (uint32_t)(w >> sc.mtShift) & sc.mtMask;
+                    c += 3;
+                }
+                continue;
+            }
+
+            /* A message: its header nibbles and body bits, the length of the
+             * body by its header nibble or by the 8 bits of the long form, in
+             * one lookup. No length (0) is the end of trace or a syntax error. */
+            const bool lf = h == 0xF;
+            const unsigned lfBits = (unsigned)(w >> 4) & 0xFF;
+            const unsigned hn = lf ? 3 : 1;
+            const unsigned body = d.mBodyBits[lf ? 16 + lfBits : h];
+            const bool eot = body == 0;
+            if (eot && !(lf && lfBits == 255)) [[unlikely]] {
+                m.end = RUN_SYNTAX;
+                break;
+            }
+            const unsigned nib = s + hn + body / 4;
+            const uint32_t msgBytes = (nib + 1) / 2;
+            /* The body from its first bit; a body shorter than a type code
+             * (long forms of 4 or 8 bits) is judged on its own bits only. */
+            uint64_t b = w >> (4 * hn);
+            if (body < 10) b &= ((uint64_t)1 << body) - 1;
+            if (kBounded && msgBytes > left) {
+                /* Cut by the end of the data: carried, unless its ttcid lies
+                 * in the data and has no message types. */
+                const bool codeInside = 4 * s + 4 * hn + TTCID_BITSIZE <= 8 * left;
+                const bool invalid = h != 1 && !eot && d.mFast[b & 0xFF].handler == HANDLER_SYNTAX;
+                m.end = codeInside && invalid ? RUN_SYNTAX : RUN_CARRY;
+                break;
+            }
+
+            /* Its handler: of the type code with its subtype (one lookup), of
+             * an error message or of the end of trace. */
+            uint32_t code = d.mStcOfCode[b & (STC_MAX - 1)];
+            if (h == 1) code = (uint32_t)HANDLER_ERROR << 24 | (uint32_t)(b & 0xFFF);
+            if (eot) code = (uint32_t)HANDLER_END_OF_TRACE << 24;
+            const uint32_t tdrData = (uint16_t)(body < 10 ? (w & (((uint64_t)1 << (4 * nib - 4 * s)) - 1)) : w);
+            const uint32_t tdrw = tdrData | (((sc.addrBase + pos) & 0x7FFF) | (s << 15)) << 16;
+            m.handler = kHandlers[code >> 24];
+            m.c = c;
+            m.next = 2 * pos + nib;
+            m.at = 4 * (s + hn) | body << 8;
+            m.code = code;
+            m.tdrTicks = (uint64_t)tdrw << 32 | ticks;
+            return m;
+        }
+        m.handler = nullptr;
+        m.c = c;
+        m.next = m.at = m.code = 0;
+        m.tdrTicks = ticks;
+        return m;
+    }
+
+};
+
+const CMcdsDecoder::msg_steps::handler_fn CMcdsDecoder::msg_steps::kHandlers[HANDLER_COUNT] = {
+    unknown_message,       /* HANDLER_NONE */
+    no_message_type,       /* HANDLER_SYNTAX */
+    skip_message,          /* HANDLER_SKIP */
+    ntn_skip_message,      /* HANDLER_NTN_SKIP */
+    general_message,       /* HANDLER_GENERAL */
+    error_message,         /* HANDLER_ERROR */
+    end_of_trace,          /* HANDLER_END_OF_TRACE */
+#define MCDS_DEC_PAIR_HANDLERS(i, R, D, F) pair_message<R, D, F>, pair_message<R, D, F>,
+    MCDS_DEC_RULE_PAIRS(MCDS_DEC_PAIR_HANDLERS)
+#undef MCDS_DEC_PAIR_HANDLERS
 };
 
 /* ------------------------------------------------------------------------ */
@@ -694,6 +893,11 @@ void CMcdsDecoder::mBuildFastTable() {
         const unsigned stc = sub == 2 ? code : code & 0xFF;
         mStcOfCode[code] = stc | sub << 16 | (uint32_t)mFast[stc].handler << 24;
     }
+    /* Body bits by the header nibble, and of the long form by its 8 length
+     * bits: a multiple of 4 from 4 to 244; 255 is the end of trace. */
+    for (unsigned h = 0; h < 16; h++)
+        mBodyBits[h] = h == 1 ? 12 : (h == 0 || h == 0xE || h == 0xF) ? 0 : mSymlengthTable[h];
+    for (unsigned n = 0; n < 256; n++) mBodyBits[16 + n] = (n != 0 && n <= 244 && (n & 3) == 0) ? (uint8_t)n : 0;
     mPtuCidMask = 0;
     for (unsigned c = 0; c < NUM_TRACE_UNITS; c++)
         if (mIsCidOfPtu((uint16_t)c)) mPtuCidMask |= 1u << c;
@@ -708,13 +912,11 @@ void CMcdsDecoder::mBuildFastTable() {
 template <bool kBounded>
 CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, run_st& r) {
     const uint32_t endNib = 2 * len;
-    const uint8_t* const sym = mSymlengthTable;
     const uint32_t mtLong = mHas20BitMultickMsg ? 0x10 : 0;
     const unsigned mtShift = mHas20BitMultickMsg ? 5 : 4;
     const uint32_t mtMask = mHas20BitMultickMsg ? 0x7F : 0xFF;
     const msg_steps::ctx_st x(*this);
     const bool toFile = mTf != nullptr;
-    const uint8_t instance = mMcdsInstance;
     const uint32_t addrBase = r.addrBase;
     mcds_msg_st* const out = r.out;
     const uint32_t cap = r.cap;
@@ -722,161 +924,45 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
     const uint32_t slowAt = toFile ? 0 : cap;
     const uint32_t firstRecord = r.nrec;
     uint32_t nrec = r.nrec;
-    uint32_t c = r.c;
     uint32_t cLast = r.cLast;
-    uint32_t ticks = r.ticks;
+
+    /* Each message is decoded by its handler after the next one is found:
+     * the call on the next message's type (which a random mix of types
+     * mispredicts) then finds its target ready, and the time to find it
+     * overlaps the decoding of the message before. */
+    const msg_steps::scan_st sc = {this, data, len, endNib, mtLong, mtShift, mtMask, addrBase};
+    msg_steps::elem_st cur = msg_steps::next_message<kBounded>(sc, r.c, r.ticks);
+    uint32_t from, ticks;
     run_end_et end;
-
     for (;;) {
-        const uint32_t pos = c >> 1;
-        const unsigned s = c & 1;
-        if constexpr (kBounded) {
-            if (c >= endNib) {
-                end = RUN_IDLE_END;
-                break;
-            }
-        } else if (pos + kWindowBytes > len) {
-            end = RUN_NEED_BOUNDED;
+        if (cur.handler == nullptr) {
+            from = cur.c;
+            ticks = (uint32_t)cur.tdrTicks;
+            end = cur.end;
             break;
         }
-        const uint64_t w = mcds_load_le64(data + pos) >> (4 * s);
-        const unsigned h = w & 0xF;
-
-        if (h == 0) { /* an idle run: one tick per zero nibble */
-            uint32_t z = w ? (uint32_t)std::countr_zero(w) / 4 : 15;
-            if constexpr (kBounded) z = std::min(z, endNib - c);
-            ticks += z;
-            c += z;
-            continue;
-        }
-        const uint32_t left = len - pos;
-        if (kBounded && left < 2) {
-            end = RUN_CARRY;
-            break;
-        }
-        if (h == 0xE) { /* multi-tick */
-            if (w & mtLong) {
-                if (kBounded && left < 3) {
-                    end = RUN_CARRY;
-                    break;
-                }
-                ticks += (uint32_t)(w >> 5) & 0x7FFF;
-                c += 5;
-            } else {
-                ticks += (uint32_t)(w >> mtShift) & mtMask;
-                c += 3;
-            }
-            continue;
-        }
-
-        /* A message: its header nibbles and body bits. */
-        unsigned hn = 1, body;
-        bool eot = false;
-        if (h == 0xF) {
-            const unsigned n = (w >> 4) & 0xFF;
-            hn = 3;
-            body = n;
-            if (n == 255) {
-                body = 0;
-                eot = true;
-            } else if (n == 0 || n > 244 || (n & 3) != 0) {
+        const msg_steps::elem_st nx = msg_steps::next_message<kBounded>(sc, cur.next, 0);
+        const unsigned act = cur.handler(x, data + (cur.c >> 1), cur.at, cur.code, &out[nrec], cur.tdrTicks);
+        if ((act != msg_steps::ACT_RECORD) | (nrec + 1 >= slowAt)) [[unlikely]] {
+            if (act & msg_steps::ACT_NO_RECORD) {
+                from = cur.c;
+                ticks = (uint32_t)cur.tdrTicks;
                 end = RUN_SYNTAX;
                 break;
             }
-        } else {
-            body = h == 1 ? 12 : sym[h];
-            if (body == 0) {
-                end = RUN_SYNTAX;
-                break;
-            }
-        }
-        const unsigned nib = s + hn + body / 4;
-        const uint32_t msgBytes = (nib + 1) / 2;
-        if (!kBounded && pos + msgBytes + kFieldSpillBytes > len) {
-            end = RUN_NEED_BOUNDED;
-            break;
-        }
-        /* The body from its first bit; a body shorter than a type code (long
-         * forms of 4 or 8 bits) is judged on its own bits only. */
-        uint64_t b = w >> (4 * hn);
-        if (body < 10) b &= ((uint64_t)1 << body) - 1;
-        const unsigned cid = b & 0x1F;
-        if (kBounded && msgBytes > left) {
-            /* Cut by the end of the data: carried, unless its ttcid lies in
-             * the data and has no message types. */
-            const bool codeInside = 4 * s + 4 * hn + TTCID_BITSIZE <= 8 * left;
-            const bool invalid = h != 1 && !eot && mFast[b & 0xFF].handler == HANDLER_SYNTAX;
-            end = codeInside && invalid ? RUN_SYNTAX : RUN_CARRY;
-            break;
-        }
-
-        /* A record, written into its slot by the code of its kind. */
-        msg_regs rec;
-        rec.stc = 0;
-        rec.num_bytes = 0;
-        rec.sideband_valid = 0;
-        rec.sideband = 0;
-        rec.smtw = 0;
-        const uint32_t tdrData =
-            (uint16_t)(eot ? (w & 0xFFF) : body < 10 ? (w & (((uint64_t)1 << (4 * nib - 4 * s)) - 1)) : w);
-        rec.tdrw = tdrData | (((addrBase + pos) & 0x7FFF) | (s << 15)) << 16;
-        rec.ticks = ticks;
-        rec.data32 = 0;
-        rec.data64 = 0;
-        bool syntax = false;
-        bool stop = false;
-        if (h == 1) {
-            /* An error message of trace unit CID. */
-            const msg_type_fast_st& e = mFast[cid];
-            syntax = e.smt.oblk == 0;
-            rec.stc = (uint16_t)(MCDS_STC_ERROR_MSG + cid);
-            set_smt(&rec, e.smt.oblk,
-                    ((mPtuCidMask >> cid) & 1) ? (uint8_t)MCDS_SMTT_CPU_ERR_PTU : (uint8_t)MCDS_SMTT_ERR, *e.opoint);
-            rec.sideband = (uint32_t)(w >> 9) & 0x7F;
-            rec.sideband_valid = e.dsbBits;
-            msg_steps::finish(rec, instance, &out[nrec]);
-        } else if (eot) {
-            r.eot = true;
-            stop = true;
-            rec.stc = MCDS_CID_ENDOFTRACE;
-            set_smt(&rec, MCDS_OBLK_MCDS, MCDS_SMTT_MCDS_ENDOFTRACE, MCTRL_OPOINT_MCDS);
-            msg_steps::finish(rec, instance, &out[nrec]);
-        } else {
-            /* The type code with its subtype: one lookup. */
-            const uint32_t code = mStcOfCode[b & (STC_MAX - 1)];
-            const unsigned sub = (code >> 16) & 0xFF;
-            const uint16_t stc = (uint16_t)code;
-            /* The data bits follow the type code and the subtype. */
-            const msg_steps::action_et act =
-                msg_steps::message(x, mFast[stc], stc, code >> 24, body > 10, data + pos, 4 * s + 4 * hn + TTCID_BITSIZE + sub,
-                                   body - TTCID_BITSIZE - sub, rec, instance, &out[nrec], &syntax);
-            if (act != msg_steps::RECORD) {
-                if (act == msg_steps::NO_RECORD) {
-                    end = RUN_SYNTAX;
-                    break;
-                }
-                r.ntn = true;
-                stop = true;
-            }
-        }
-        ticks = 0;
-        c = 2 * pos + nib;
-        cLast = c;
-        nrec++;
-        if (syntax | stop | (nrec >= slowAt)) {
-            if (toFile) {
-                mcds_msg_str_st ms;
-                mcds_tdr_msg_str_st tms;
-                get_msg_string(&out[nrec - 1], &ms);
-                get_tdr_msg_string(&out[nrec - 1], &tms);
-                print_msg_to_tab_file(mTf, &ms, &tms);
-            }
-            if (syntax) {
+            nrec++;
+            cLast = cur.next;
+            from = cur.next;
+            ticks = 0;
+            if (toFile) mPrintTabLine(&out[nrec - 1]);
+            if (act & msg_steps::ACT_SYNTAX) {
                 mSyntaxError = true;
                 end = RUN_STOP;
                 break;
             }
-            if (stop) {
+            if (act & (msg_steps::ACT_STOP | msg_steps::ACT_END_OF_TRACE)) {
+                if (act & msg_steps::ACT_STOP) r.ntn = true;
+                if (act & msg_steps::ACT_END_OF_TRACE) r.eot = true;
                 end = RUN_STOP;
                 break;
             }
@@ -884,15 +970,27 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
                 end = RUN_FULL;
                 break;
             }
+        } else {
+            nrec++;
+            cLast = cur.next;
         }
+        cur = nx;
     }
-    r.c = c;
+    r.c = from;
     r.cLast = cLast;
     r.ticks = ticks;
     r.nrec = nrec;
     mMsgIndex += nrec - firstRecord;
     if (end == RUN_SYNTAX) mSyntaxError = true;
     return end;
+}
+
+void CMcdsDecoder::mPrintTabLine(const mcds_msg_st* msg) {
+    mcds_msg_str_st ms;
+    mcds_tdr_msg_str_st tms;
+    get_msg_string(msg, &ms);
+    get_tdr_msg_string(msg, &tms);
+    print_msg_to_tab_file(mTf, &ms, &tms);
 }
 
 CMcdsDecoder::run_end_et CMcdsDecoder::mRunChunk(const uint8_t* data, uint32_t len, run_st& r) {
