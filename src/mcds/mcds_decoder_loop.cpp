@@ -772,10 +772,11 @@ struct CMcdsDecoder::msg_steps {
             /* A message: its header nibbles and body bits, the length of the
              * body by its header nibble or by the 8 bits of the long form, in
              * one lookup. No length (0) is the end of trace or a syntax error. */
-            const bool lf = h == 0xF;
+            const unsigned lf = h == 0xF;
             const unsigned lfBits = (unsigned)(w >> 4) & 0xFF;
-            const unsigned hn = lf ? 3 : 1;
-            const unsigned body = d.mBodyBits[lf ? 16 + lfBits : h];
+            const unsigned hn = 1 + 2 * lf;
+            /* (A mask, not a branch: the form is as random as the type.) */
+            const unsigned body = d.mBodyBits[h ^ ((h ^ (16 + lfBits)) & (0u - lf))];
             const bool eot = body == 0;
             if (eot && !(lf && lfBits == 255)) [[unlikely]] {
                 m.end = RUN_SYNTAX;
@@ -799,7 +800,8 @@ struct CMcdsDecoder::msg_steps {
             /* Its handler: of the type code with its subtype (one lookup), of
              * an error message or of the end of trace. */
             uint32_t code = d.mStcOfCode[b & (STC_MAX - 1)];
-            if (h == 1) code = (uint32_t)HANDLER_ERROR << 24 | (uint32_t)(b & 0xFFF);
+            const uint32_t error = (uint32_t)HANDLER_ERROR << 24 | (uint32_t)(b & 0xFFF);
+            code ^= (code ^ error) & (0u - (uint32_t)(h == 1));
             if (eot) code = (uint32_t)HANDLER_END_OF_TRACE << 24;
             const uint32_t tdrData = (uint16_t)(body < 10 ? (w & (((uint64_t)1 << (4 * nib - 4 * s)) - 1)) : w);
             const uint32_t tdrw = tdrData | (((sc.addrBase + pos) & 0x7FFF) | (s << 15)) << 16;
@@ -818,6 +820,67 @@ struct CMcdsDecoder::msg_steps {
         return m;
     }
 
+
+    /* The loop's state between messages, and what a run keeps. */
+    struct run_state_st {
+        CMcdsDecoder* d;
+        run_st* r;
+        const ctx_st* x;
+        const uint8_t* data;
+        mcds_msg_st* out;
+        uint32_t slowAt, cap;
+        bool toFile;
+        uint32_t nrec, cLast; /* records, and the nibble after the last one */
+        uint32_t from, ticks; /* where the run ends, and the ticks pending there */
+        run_end_et end;
+        bool stop;            /* the run ends with end */
+    };
+    /* True when the run ends at m, which is no message. */
+    [[gnu::always_inline]] static inline bool run_ends(run_state_st& st, const elem_st& m) {
+        if (m.handler != nullptr) return false;
+        st.from = m.c;
+        st.ticks = (uint32_t)m.tdrTicks;
+        st.end = m.end;
+        return true;
+    }
+    /* The record of message m; true when the run ends after it. */
+    [[gnu::always_inline]] static inline bool decoded(run_state_st& st, const elem_st& m) {
+        const unsigned act = m.handler(*st.x, st.data + (m.c >> 1), m.at, m.code, &st.out[st.nrec], m.tdrTicks);
+        if ((act == ACT_RECORD) & (st.nrec + 1 < st.slowAt)) [[likely]] {
+            st.nrec++;
+            st.cLast = m.next;
+            return false;
+        }
+        st = decoded_slowly(st, m, act);
+        return st.stop;
+    }
+    /* The record of a message that ends the run or is written to the text
+     * file, or the slot was the last one. */
+    [[gnu::noinline]] static run_state_st decoded_slowly(run_state_st st, elem_st m, unsigned act) {
+        st.stop = true;
+        if (act & ACT_NO_RECORD) {
+            st.from = m.c;
+            st.ticks = (uint32_t)m.tdrTicks;
+            st.end = RUN_SYNTAX;
+            return st;
+        }
+        st.nrec++;
+        st.cLast = m.next;
+        st.from = m.next;
+        st.ticks = 0;
+        if (st.toFile) st.d->mPrintTabLine(&st.out[st.nrec - 1]);
+        st.end = RUN_STOP;
+        if (act & ACT_SYNTAX) {
+            st.d->mSyntaxError = true;
+            return st;
+        }
+        if (act & ACT_STOP) st.r->ntn = true;
+        if (act & ACT_END_OF_TRACE) st.r->eot = true;
+        if (act & (ACT_STOP | ACT_END_OF_TRACE)) return st;
+        st.end = RUN_FULL;
+        st.stop = st.nrec == st.cap;
+        return st;
+    }
 };
 
 const CMcdsDecoder::msg_steps::handler_fn CMcdsDecoder::msg_steps::kHandlers[HANDLER_COUNT] = {
@@ -923,59 +986,25 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
     /* With the text file every record takes the slow end of the loop. */
     const uint32_t slowAt = toFile ? 0 : cap;
     const uint32_t firstRecord = r.nrec;
-    uint32_t nrec = r.nrec;
-    uint32_t cLast = r.cLast;
 
     /* Each message is decoded by its handler after the next one is found:
      * the call on the next message's type (which a random mix of types
      * mispredicts) then finds its target ready, and the time to find it
      * overlaps the decoding of the message before. */
     const msg_steps::scan_st sc = {this, data, len, endNib, mtLong, mtShift, mtMask, addrBase};
-    msg_steps::elem_st cur = msg_steps::next_message<kBounded>(sc, r.c, r.ticks);
-    uint32_t from, ticks;
-    run_end_et end;
+    /* Two messages a turn, each found while the one before is decoded. */
+    msg_steps::run_state_st st = {this, &r, &x, data, out, slowAt, cap, toFile, r.nrec, r.cLast, 0, 0, RUN_STOP, false};
+    msg_steps::elem_st a = msg_steps::next_message<kBounded>(sc, r.c, r.ticks);
     for (;;) {
-        if (cur.handler == nullptr) {
-            from = cur.c;
-            ticks = (uint32_t)cur.tdrTicks;
-            end = cur.end;
-            break;
-        }
-        const msg_steps::elem_st nx = msg_steps::next_message<kBounded>(sc, cur.next, 0);
-        const unsigned act = cur.handler(x, data + (cur.c >> 1), cur.at, cur.code, &out[nrec], cur.tdrTicks);
-        if ((act != msg_steps::ACT_RECORD) | (nrec + 1 >= slowAt)) [[unlikely]] {
-            if (act & msg_steps::ACT_NO_RECORD) {
-                from = cur.c;
-                ticks = (uint32_t)cur.tdrTicks;
-                end = RUN_SYNTAX;
-                break;
-            }
-            nrec++;
-            cLast = cur.next;
-            from = cur.next;
-            ticks = 0;
-            if (toFile) mPrintTabLine(&out[nrec - 1]);
-            if (act & msg_steps::ACT_SYNTAX) {
-                mSyntaxError = true;
-                end = RUN_STOP;
-                break;
-            }
-            if (act & (msg_steps::ACT_STOP | msg_steps::ACT_END_OF_TRACE)) {
-                if (act & msg_steps::ACT_STOP) r.ntn = true;
-                if (act & msg_steps::ACT_END_OF_TRACE) r.eot = true;
-                end = RUN_STOP;
-                break;
-            }
-            if (nrec == cap) {
-                end = RUN_FULL;
-                break;
-            }
-        } else {
-            nrec++;
-            cLast = cur.next;
-        }
-        cur = nx;
+        if (msg_steps::run_ends(st, a)) break;
+        const msg_steps::elem_st b = msg_steps::next_message<kBounded>(sc, a.next, 0);
+        if (msg_steps::decoded(st, a)) break;
+        if (msg_steps::run_ends(st, b)) break;
+        a = msg_steps::next_message<kBounded>(sc, b.next, 0);
+        if (msg_steps::decoded(st, b)) break;
     }
+    const uint32_t nrec = st.nrec, cLast = st.cLast, from = st.from, ticks = st.ticks;
+    const run_end_et end = st.end;
     r.c = from;
     r.cLast = cLast;
     r.ticks = ticks;
