@@ -590,8 +590,8 @@ struct CMcdsDecoder::msg_steps {
 
     /* The handlers: one function per kind of message, called by the loop
      * through kHandlers with the handler number of the message's type. Each
-     * is compiled on its own, so that the loop keeps its state in registers
-     * across the call and a handler has the registers to itself. A handler
+     * is compiled on its own, so that the loop stays small and a handler has
+     * the registers to itself. A handler
      * gets the message's bytes from the byte of its header on (q), where its
      * body begins and how long it is (`at`: the body's first bit in the low
      * byte, its length in bits above), the lookup word of its type code
@@ -709,10 +709,8 @@ struct CMcdsDecoder::msg_steps {
         uint32_t mtLong, mtShift, mtMask; /* the multi-tick form */
         uint32_t addrBase;
     };
-    /* The next message from nibble c on, with `ticks` pending: idle runs
-     * and multi-tick elements on the way add their ticks. Reads the data
-     * and nothing else, so that the loop can look at the next message
-     * before it decodes the one before. */
+    /* A message the loop found, with what its handler gets, or where the
+     * run ends. */
     struct elem_st {
         handler_fn handler; /* null: the run ends here (end) */
         uint32_t c;         /* at the message or where the run ends */
@@ -721,6 +719,10 @@ struct CMcdsDecoder::msg_steps {
         uint64_t tdrTicks;  /* and its raw view; the pending ticks in the low half */
         run_end_et end;
     };
+    /* The next message from nibble c on, with `ticks` pending: idle runs
+     * and multi-tick elements on the way add their ticks. Reads the data
+     * and nothing else, so that the loop can look at the next message
+     * before it decodes the one before. */
     template <bool kBounded>
     [[gnu::always_inline]] static inline elem_st next_message(const scan_st& sc, uint32_t c, uint32_t ticks) {
         const CMcdsDecoder& d = *sc.d;
@@ -819,7 +821,6 @@ struct CMcdsDecoder::msg_steps {
         m.tdrTicks = ticks;
         return m;
     }
-
 
     /* The loop's state between messages, and what a run keeps. */
     struct run_state_st {
@@ -990,9 +991,9 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
     /* Each message is decoded by its handler after the next one is found:
      * the call on the next message's type (which a random mix of types
      * mispredicts) then finds its target ready, and the time to find it
-     * overlaps the decoding of the message before. */
+     * overlaps the decoding of the message before. Two messages a turn, a
+     * and b, so that a found message is never copied. */
     const msg_steps::scan_st sc = {this, data, len, endNib, mtLong, mtShift, mtMask, addrBase};
-    /* Two messages a turn, each found while the one before is decoded. */
     msg_steps::run_state_st st = {this, &r, &x, data, out, slowAt, cap, toFile, r.nrec, r.cLast, 0, 0, RUN_STOP, false};
     msg_steps::elem_st a = msg_steps::next_message<kBounded>(sc, r.c, r.ticks);
     for (;;) {
