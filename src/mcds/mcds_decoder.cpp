@@ -153,6 +153,11 @@ bool CMcdsDecoder::init(uint8_t mcds_instance, uint32_t device_type, uint32_t rv
     return true;
 }
 
+void CMcdsDecoder::mConfigWithRvMcdsMux(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc) {
+    mConfigSlots(rv_mcds_mux, rv_mcds_muxtcrc);
+    mRefreshOpoints();
+}
+
 void CMcdsDecoder::clear_remainder() {
     mRemainderNumBytes = 0;
     mRemainderSkipStartNibble = 0;

@@ -399,8 +399,10 @@ public:
     virtual void mInit() = 0;
     /* True when the trace unit is a program trace unit. */
     virtual bool mIsCidOfPtu(uint16_t cid) = 0;
-    /* Observation-point slots from the MUX and MUXTCRC register values. */
-    virtual void mConfigWithRvMcdsMux(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc) = 0;
+    /* Observation-point slots from the MUX and MUXTCRC register values
+     * (mConfigSlots of the generation class), then taken into the fast
+     * table with the instance. */
+    void mConfigWithRvMcdsMux(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc);
 
     /* Prepares a new decoding of one instance. Returns false (and changes
      * nothing) for an instance above 1 or a device type whose MCDS version
@@ -459,7 +461,7 @@ protected:
     struct msg_type_fast_st {
         const mcds_dec_opoint_t* opoint; /* observation point of a record: a slot, or fixedOpoint */
         mcds_std_msg_type_st smt;        /* standard message type of a record */
-        uint32_t smtWord;                /* its block and type as a word, instance and opoint 0 */
+        uint32_t smtWord;                /* its instance, block, type and observation point as a word */
         uint16_t ucv;                    /* index of the reference value */
         uint8_t extractRule;             /* MDER_INVALID: a ttcid without messages */
         uint8_t decomprRule;
@@ -467,6 +469,8 @@ protected:
         uint8_t d64Read, d32Read, dsbRead; /* bits read into data64 (at most 64), data32 and the sideband */
         uint8_t subtypeBits;             /* of the entry itself (read at the ttcid) */
         uint8_t handler;                 /* the code that decodes a message of this type */
+        bool offBus;                     /* the observation point is not a bus (sideband rule of the
+                                          * first and second generation) */
         mcds_dec_opoint_t fixedOpoint;
         uint32_t refSb, refD32;          /* masks of the fields that use and take the reference */
         uint64_t refD64;
@@ -497,6 +501,10 @@ protected:
     void mPrintTabLine(const mcds_msg_st* msg);
     /* Builds mFast and the loop constants from the message-type table. */
     void mBuildFastTable();
+    /* Takes the observation points of the slots and the instance into mFast. */
+    void mRefreshOpoints();
+    /* Sets the observation-point slots from the MUX and MUXTCRC register values. */
+    virtual void mConfigSlots(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc) = 0;
     /* Extraction, decompression and typing of one data message, shared by
      * the loop and the members below (mcds_decoder_loop.cpp). */
     struct msg_steps;
@@ -592,8 +600,8 @@ protected:
     msg_type_fast_st mFast[STC_MAX];
     /* By the first 10 body bits (ttcid and the subtype): the stc in the low
      * half, the subtype bits of the ttcid in bits 16..23 and the handler of
-     * the stc in bits 24..31 (the loop branches on it without waiting for
-     * the entry). */
+     * the stc in bits 24..31 (the loop calls the handler through kHandlers
+     * by it without waiting for the entry). */
     uint32_t mStcOfCode[STC_MAX];
     /* Body bits of a message by its header nibble (0..15), or of a long
      * form by 16 + its 8 length bits; 0 for no message, an invalid length

@@ -108,7 +108,7 @@ void CMcdsDecoderA1g::mInit() {
 
 bool CMcdsDecoderA1g::mIsCidOfPtu(uint16_t cid) { return cid == 12 || cid == 20; }
 
-void CMcdsDecoderA1g::mConfigWithRvMcdsMux(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc) {
+void CMcdsDecoderA1g::mConfigSlots(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc) {
     (void)rv_mcds_muxtcrc; /* the first generation has no MUXTCRC */
     mRvMcdsMux = rv_mcds_mux;
     const bool tc29x = (mDeviceType & 0x0FFFFFFFu) == MCDS_DEC_DEVICE_TC29X;

@@ -11,7 +11,6 @@ public:
 
     void mInit() override;
     bool mIsCidOfPtu(uint16_t cid) override;
-    void mConfigWithRvMcdsMux(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc) override;
 
     /* Observation-point slots (read access for the tests). */
     mctrl_opoint_et pob_opoint(unsigned slot) const { return mSmtOpointPOB[slot & 1]; }
@@ -19,6 +18,8 @@ public:
     mctrl_opoint_et sri2_opoint() const { return mSmtOpointSRI2; }
 
 protected:
+    void mConfigSlots(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc) override;
+
     uint32_t mRvMcdsMux;
     mctrl_opoint_et mSmtOpointPOB[2];
     mctrl_opoint_et mSmtOpointSRI1;

@@ -81,7 +81,7 @@ mctrl_opoint_et CMcdsDecoderA2g::mOpointPtufromOpointDtu(mctrl_opoint_et opoint)
     return (opoint >= MCTRL_OPOINT_CPU0 && opoint <= MCTRL_OPOINT_CPU5) ? opoint : MCTRL_OPOINT_DISABLED;
 }
 
-void CMcdsDecoderA2g::mConfigWithRvMcdsMux(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc) {
+void CMcdsDecoderA2g::mConfigSlots(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc) {
     mRvMcdsMux = rv_mcds_mux;
     mRvMcdsMuxTcRc = rv_mcds_muxtcrc;
     mctrl_opoint_et cpu[6];

@@ -11,7 +11,6 @@ public:
 
     void mInit() override;
     bool mIsCidOfPtu(uint16_t cid) override;
-    void mConfigWithRvMcdsMux(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc) override;
 
     /* CPU0..CPU5 unchanged, anything else DISABLED. */
     static mctrl_opoint_et mOpointPtufromOpointDtu(mctrl_opoint_et opoint);
@@ -22,6 +21,8 @@ public:
     mctrl_opoint_et sri2_opoint() const { return mSmtOpointSRI2; }
 
 protected:
+    void mConfigSlots(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc) override;
+
     uint32_t mRvMcdsMux;
     uint32_t mRvMcdsMuxTcRc;
     mctrl_opoint_et mSmtOpointPOB[3];

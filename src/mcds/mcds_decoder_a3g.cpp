@@ -87,7 +87,7 @@ bool CMcdsDecoderA3g::mIsCidOfPtu(uint16_t cid) {
     return cid == 5 || cid == 12 || cid == 20 || cid == 30;
 }
 
-void CMcdsDecoderA3g::mConfigWithRvMcdsMux(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc) {
+void CMcdsDecoderA3g::mConfigSlots(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc) {
     mRvMcdsMux = rv_mcds_mux;
     mRvMcdsMuxTcRc = rv_mcds_muxtcrc;
     for (unsigned p = 0; p < 4; p++) {

@@ -14,13 +14,14 @@ public:
 
     void mInit() override;
     bool mIsCidOfPtu(uint16_t cid) override;
-    void mConfigWithRvMcdsMux(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc) override;
 
     /* Observation-point slots (read access for the tests). */
     mctrl_opoint_et pob_opoint(unsigned slot) const { return mSmtOpointPOB[slot & 3]; }
     mctrl_opoint_et pob_dtu_opoint(unsigned slot) const { return mSmtOpointPOBdtu[slot & 3]; }
 
 protected:
+    void mConfigSlots(uint32_t rv_mcds_mux, uint32_t rv_mcds_muxtcrc) override;
+
     /* Variant of the shared implementation. */
     enum variant_et { VARIANT_A3G, VARIANT_RC1, VARIANT_TC49A };
     explicit CMcdsDecoderA3g(variant_et variant);

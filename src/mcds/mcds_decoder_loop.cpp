@@ -212,7 +212,6 @@ inline void set_smt(msg_regs* m, uint8_t oblk, uint8_t type, uint8_t opoint) {
 inline void set_oblk(mcds_msg_st* m, uint8_t oblk) { m->smt.oblk = oblk; }
 inline void set_oblk(msg_regs* m, uint8_t oblk) { m->smtw = (m->smtw & ~(uint32_t)0xFF00) | (uint32_t)oblk << 8; }
 inline uint8_t opoint_of(const mcds_msg_st* m) { return m->smt.opoint; }
-inline uint8_t opoint_of(const msg_regs* m) { return (uint8_t)(m->smtw >> 24); }
 
 } // namespace
 
@@ -365,9 +364,7 @@ struct CMcdsDecoder::msg_steps {
         m->smt = e.smt;
         m->smt.opoint = *e.opoint;
     }
-    static inline void set_type(msg_regs* m, const msg_type_fast_st& e) {
-        m->smtw = e.smtWord | (uint32_t)*e.opoint << 24;
-    }
+    static inline void set_type(msg_regs* m, const msg_type_fast_st& e) { m->smtw = e.smtWord; }
 
     /* A compressed message without a valid reference: counted unless it is
      * the first one after a reset and those are skipped. */
@@ -464,7 +461,8 @@ struct CMcdsDecoder::msg_steps {
             restore_either<D, F>(x, e, m, x.d->mUcv[e.ucv], compressed);
             set_type(m, e);
         }
-        const uint32_t keep = (m->sideband_valid != 0 && x.dropSidebandOffBus && !kBusOpoints.has(opoint_of(m)))
+        /* (A record without reference has observation point 0, not a bus.) */
+        const uint32_t keep = (m->sideband_valid != 0 && x.dropSidebandOffBus && (noReference || e.offBus))
                                   ? 0
                                   : ~(uint32_t)0;
         m->sideband &= keep;
@@ -563,16 +561,14 @@ struct CMcdsDecoder::msg_steps {
         uncompress_by_rule<C>(x, e, stc, m);
     }
 
-    /* The record with its instance into its slot. */
-    [[gnu::always_inline]] static inline void finish(msg_regs m, uint8_t instance, mcds_msg_st* o) {
-        m.smtw = (m.smtw & ~(uint32_t)0xFF) | instance;
-        m.store(o);
-    }
+    /* The record into its slot. (Its instance came with the record's first
+     * value, record_of, or with the type word of its type.) */
+    [[gnu::always_inline]] static inline void finish(msg_regs m, mcds_msg_st* o) { m.store(o); }
     /* A data message's record, after the sideband width of its bus master. */
-    [[gnu::always_inline]] static inline void finish_data(const ctx_st& x, msg_regs m, uint8_t instance,
-                                                          mcds_msg_st* o, bool* syntax) {
+    [[gnu::always_inline]] static inline void finish_data(const ctx_st& x, msg_regs m, mcds_msg_st* o,
+                                                          bool* syntax) {
         *syntax = *syntax | adapt_sideband(x, &m, x.syntaxErrorsAllowed);
-        finish(m, instance, o);
+        finish(m, o);
     }
 
     /* The general code over a record in memory (the loop keeps its record
@@ -605,14 +601,15 @@ struct CMcdsDecoder::msg_steps {
                                    uint64_t tdrTicks);
     static const handler_fn kHandlers[HANDLER_COUNT];
 
-    /* A record with its raw view and ticks, every other field zero. */
-    static inline msg_regs record_of(uint64_t tdrTicks) {
+    /* A record with the instance, its raw view and ticks, every other field
+     * zero. */
+    static inline msg_regs record_of(const ctx_st& x, uint64_t tdrTicks) {
         msg_regs m;
         m.stc = 0;
         m.num_bytes = 0;
         m.sideband_valid = 0;
         m.sideband = 0;
-        m.smtw = 0;
+        m.smtw = x.instance; /* the record's type keeps it */
         m.tdrw = (uint32_t)(tdrTicks >> 32);
         m.ticks = (uint32_t)tdrTicks;
         m.data32 = 0;
@@ -633,9 +630,9 @@ struct CMcdsDecoder::msg_steps {
 
     static unsigned skip_message(const ctx_st& x, const uint8_t*, unsigned, uint32_t, mcds_msg_st* o,
                                  uint64_t tdrTicks) {
-        msg_regs m = record_of(tdrTicks);
+        msg_regs m = record_of(x, tdrTicks);
         skip_record(&m);
-        finish(m, x.instance, o);
+        finish(m, o);
         return ACT_RECORD;
     }
     static unsigned ntn_skip_message(const ctx_st& x, const uint8_t* q, unsigned at, uint32_t code,
@@ -648,11 +645,11 @@ struct CMcdsDecoder::msg_steps {
     }
     static unsigned unknown_message(const ctx_st& x, const uint8_t*, unsigned, uint32_t, mcds_msg_st* o,
                                     uint64_t tdrTicks) {
-        msg_regs m = record_of(tdrTicks);
+        msg_regs m = record_of(x, tdrTicks);
         m.stc = MCDS_MERR_UNKNOWN_MSG;
         set_oblk(&m, MCDS_OBLK_ERROR_FATAL);
         bool syntax = true;
-        finish_data(x, m, x.instance, o, &syntax);
+        finish_data(x, m, o, &syntax);
         return ACT_SYNTAX;
     }
     /* An error message of trace unit CID (`code`: the body's first 12 bits). */
@@ -660,21 +657,21 @@ struct CMcdsDecoder::msg_steps {
                                   uint64_t tdrTicks) {
         const unsigned cid = code & 0x1F;
         const msg_type_fast_st& e = x.fast[cid];
-        msg_regs m = record_of(tdrTicks);
+        msg_regs m = record_of(x, tdrTicks);
         m.stc = (uint16_t)(MCDS_STC_ERROR_MSG + cid);
         set_smt(&m, e.smt.oblk,
                 ((x.ptuCidMask >> cid) & 1) ? (uint8_t)MCDS_SMTT_CPU_ERR_PTU : (uint8_t)MCDS_SMTT_ERR, *e.opoint);
         m.sideband = (code >> 5) & 0x7F;
         m.sideband_valid = e.dsbBits;
-        finish(m, x.instance, o);
+        finish(m, o);
         return e.smt.oblk == 0 ? ACT_SYNTAX : ACT_RECORD;
     }
     static unsigned end_of_trace(const ctx_st& x, const uint8_t*, unsigned, uint32_t, mcds_msg_st* o,
                                  uint64_t tdrTicks) {
-        msg_regs m = record_of(tdrTicks);
+        msg_regs m = record_of(x, tdrTicks);
         m.stc = MCDS_CID_ENDOFTRACE;
         set_smt(&m, MCDS_OBLK_MCDS, MCDS_SMTT_MCDS_ENDOFTRACE, MCTRL_OPOINT_MCDS);
-        finish(m, x.instance, o);
+        finish(m, o);
         return ACT_END_OF_TRACE;
     }
     /* A data message of the pair (R, D), either form. */
@@ -683,10 +680,10 @@ struct CMcdsDecoder::msg_steps {
                                  uint64_t tdrTicks) {
         const uint16_t stc = (uint16_t)code;
         const data_bits_st b = data_bits(at, code);
-        msg_regs m = record_of(tdrTicks);
+        msg_regs m = record_of(x, tdrTicks);
         bool syntax = false;
         data_either<R, D, F>(x, x.fast[stc], stc, b.withData, q, b.k, b.n, &m, &syntax);
-        finish_data(x, m, x.instance, o, &syntax);
+        finish_data(x, m, o, &syntax);
         return syntax ? ACT_SYNTAX : ACT_RECORD;
     }
     /* A data message of any other rules. */
@@ -695,10 +692,13 @@ struct CMcdsDecoder::msg_steps {
         const uint16_t stc = (uint16_t)code;
         const data_bits_st b = data_bits(at, code);
         mcds_msg_st t;
-        record_of(tdrTicks).store(&t);
+        record_of(x, tdrTicks).store(&t);
         bool syntax = false;
         general(x, x.fast[stc], stc, b.withData, q, b.k, b.n, &t, &syntax);
-        finish_data(x, msg_regs::load(t), x.instance, o, &syntax);
+        /* The record keeps the decoder's instance, whatever the type gives. */
+        msg_regs g = msg_regs::load(t);
+        g.smtw = (g.smtw & ~(uint32_t)0xFF) | x.instance;
+        finish_data(x, g, o, &syntax);
         return syntax ? ACT_SYNTAX : ACT_RECORD;
     }
     /* What the loop needs of a run to find the next message. */
@@ -914,7 +914,6 @@ void CMcdsDecoder::mBuildFastTable() {
         msg_type_fast_st& f = mFast[i];
         memset(&f, 0, sizeof f);
         f.smt = t.smt;
-        f.smtWord = msg_regs::smt_word({0, t.smt.oblk, t.smt.msg_type, 0});
         f.fixedOpoint = (mcds_dec_opoint_t)t.smt.opoint;
         f.opoint = t.smtOpoint ? t.smtOpoint : &f.fixedOpoint;
         f.ucv = (uint16_t)(e.stcUcv & (STC_MAX - 1));
@@ -967,6 +966,16 @@ void CMcdsDecoder::mBuildFastTable() {
         if (mIsCidOfPtu((uint16_t)c)) mPtuCidMask |= 1u << c;
     mDropSidebandOffBus = mMcdsVersion <= 0x4FF;
     mMask64ToWidth = (mMcdsVersion & 0xF00) > 0x300;
+    mRefreshOpoints();
+}
+
+void CMcdsDecoder::mRefreshOpoints() {
+    for (msg_type_fast_st& f : mFast) {
+        if (f.opoint == nullptr) continue; /* no table built yet */
+        const uint8_t op = *f.opoint;
+        f.smtWord = msg_regs::smt_word({mMcdsInstance, f.smt.oblk, f.smt.msg_type, op});
+        f.offBus = !kBusOpoints.has(op);
+    }
 }
 
 /* ------------------------------------------------------------------------ */

@@ -253,6 +253,50 @@ TEST(MsgTables, ThirdGenerationMux) {
     EXPECT_EQ(r.pob_dtu_opoint(0), MCTRL_OPOINT_CPU0);
 }
 
+// A decoder initialised again with other multiplexer values or another
+// instance types its data records by the new init: the observation point of
+// the slot as it is now, and the new instance.
+TEST(MsgTables, InitAgainTypesRecordsByTheNewInit) {
+    struct Case {
+        Gen g;
+        uint8_t inst1;
+        uint32_t mux1, tcrc1;
+        uint8_t inst2;
+        uint32_t mux2, tcrc2;
+    } cases[] = {
+        {Gen::A1G, 0, 0, 0, 0, 0x00310704, 0},
+        {Gen::A2G, 0, 0x1C090D03, 0x0A6, 0, 0x0C0C0C08, 0x55},
+        {Gen::A3G, 0, 0x0C0C0C08, 0x55, 1, 0x0B0A0908, 0xE4},
+        {Gen::RC1, 1, 0x08090A0B, 0x1B, 0, 0x0C0C0C08, 0x55},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (int)c.g);
+        tdrenc::Generator gen(c.g, 4242);
+        tdrenc::Stream s;
+        gen.random_stream(s, 600, true);
+        const std::vector<uint8_t> data = s.bytes();
+        ASSERT_LE(data.size(), 4096u);
+        auto d = ready_decoder(c.g, c.mux1, c.tcrc1, c.inst1);
+        const Result first = decode_whole(*d, data);
+        ASSERT_TRUE(d->init(c.inst2, device_of(c.g), c.mux2, c.tcrc2, false, true, nullptr));
+        const Result again = decode_whole(*d, data);
+        ASSERT_EQ(again.recs.size(), first.recs.size());
+        unsigned moved = 0, checked = 0;
+        for (size_t i = 0; i < again.recs.size(); i++) {
+            const mcds_msg_st& m = again.recs[i];
+            if (m.stc >= STC_MAX || (m.smt.oblk & MCDS_OBLK_MASK_MAIN) == MCDS_OBLK_ERROR ||
+                d->stc_entry(m.stc).extractRule < MDER_1D_D32)
+                continue;
+            EXPECT_EQ(m.smt.opoint, opoint_of(*d, m.stc & ~MCDS_TTB75_COMPR)) << i;
+            EXPECT_EQ(m.smt.mcds_instance, c.inst2) << i;
+            checked++;
+            moved += m.smt.opoint != first.recs[i].smt.opoint;
+        }
+        EXPECT_GT(checked, 100u);
+        EXPECT_GT(moved, 0u);
+    }
+}
+
 TEST(MsgTables, SidebandWidthByMaster) {
     auto a3 = ready_decoder(Gen::A3G);
     auto tc = ready_decoder(Gen::TC49A);
