@@ -26,6 +26,15 @@
 
 namespace {
 
+/* The low n bits as a mask (n below 128, all bits from 64 on). */
+struct low_masks_st {
+    uint64_t of[128] = {};
+    constexpr low_masks_st() {
+        for (unsigned n = 0; n < 128; n++) of[n] = n >= 64 ? ~(uint64_t)0 : ((uint64_t)1 << n) - 1;
+    }
+};
+constexpr low_masks_st kLowMask;
+
 /* n bits (0..56; kWide: 0..64) of q from bit `bit` on, least significant
  * first; bits at or beyond `end` read as zero. Reads 8 bytes (kWide: 9) from
  * the byte of bit min(bit, end) on. No branch: where a field begins and how
@@ -37,12 +46,8 @@ inline uint64_t field(const uint8_t* q, unsigned bit, unsigned n, unsigned end) 
     const unsigned sh = at & 7;
     const uint8_t* b = q + (at >> 3);
     uint64_t v = mcds_load_le64(b) >> sh;
-    if constexpr (kWide) {
-        v |= (uint64_t)b[8] << 1 << (63 - sh);
-        return v & ~((~(uint64_t)0 << (n >> 1)) << ((n + 1) >> 1));
-    } else {
-        return v & (((uint64_t)1 << n) - 1);
-    }
+    if constexpr (kWide) v |= (uint64_t)b[8] << 1 << (63 - sh);
+    return v & kLowMask.of[n & 127];
 }
 
 /* Length of a first data field from its 4-bit code (lengths by code in
