@@ -69,29 +69,46 @@ struct Column {
     void end(uint32_t num_lines) { lines[num_lines] = buf + pos + 1; }
 };
 
+// The four columns of a listing, begun, broken and ended together.
+struct Listing {
+    Column addr, symbol, offset, comment;
+
+    void put(const char* s)
+    {
+        for (Column* c : {&addr, &symbol, &offset, &comment}) c->put(s);
+    }
+    void new_line(uint32_t line)
+    {
+        for (Column* c : {&addr, &symbol, &offset, &comment}) c->new_line(line);
+    }
+    void end(uint32_t num_lines)
+    {
+        for (Column* c : {&addr, &symbol, &offset, &comment}) c->end(num_lines);
+    }
+};
+
 }  // namespace
 
 void CMcdsHlDecoder::mMsgStr_IpxMultilineCode(uint32_t m, uint32_t addr_start, uint32_t addr_end)
 {
     const uint8_t i = mGetCpuIndex(&mMsg[m].smt);
     if (i > MAX_CPU_INDEX || mDeviceModel == nullptr) return;
-    Column addr_c(mMsm_Addr, MSM_ADDR_SIZE, mMsmLine_Addr);
-    Column symbol_c(mMsm_Symbol, MSM_SYMBOL_SIZE, mMsmLine_Symbol);
-    Column offset_c(mMsm_SymbolOffset, MSM_SYMBOLOFFSET_SIZE, mMsmLine_SymbolOffset);
-    Column comment_c(mMsm_Comment, MSM_COMMENT_SIZE, mMsmLine_Comment);
-    Column* const cols[] = {&addr_c, &symbol_c, &offset_c, &comment_c};
+    Listing lst{{mMsm_Addr, MSM_ADDR_SIZE, mMsmLine_Addr},
+                {mMsm_Symbol, MSM_SYMBOL_SIZE, mMsmLine_Symbol},
+                {mMsm_SymbolOffset, MSM_SYMBOLOFFSET_SIZE, mMsmLine_SymbolOffset},
+                {mMsm_Comment, MSM_COMMENT_SIZE, mMsmLine_Comment}};
     mMsmNumLines = 1;
     uint32_t mismatches = 0;
     uint32_t addr = addr_start;
     char line[LINE_MAX_COMMENT];
     while (addr <= addr_end) {
-        if (addr_c.pos != 0) {
-            for (Column* c : cols) c->new_line(mMsmNumLines);
+        if (lst.addr.pos != 0) {
+            lst.new_line(mMsmNumLines);
             ++mMsmNumLines;
-            const bool room = addr_c.room_for(LINE_MAX_ADDR) && symbol_c.room_for(LINE_MAX_SYMBOL) &&
-                              offset_c.room_for(LINE_MAX_OFFSET) && comment_c.room_for(LINE_MAX_COMMENT);
+            const bool room = lst.addr.room_for(LINE_MAX_ADDR) && lst.symbol.room_for(LINE_MAX_SYMBOL) &&
+                              lst.offset.room_for(LINE_MAX_OFFSET) && lst.comment.room_for(LINE_MAX_COMMENT);
             if (mMsmNumLines > mMsmNumLinesMax || !room) {
-                for (Column* c : cols) c->put(TXT_END);
+                lst.put(TXT_END);
                 break;
             }
         }
@@ -101,7 +118,7 @@ void CMcdsHlDecoder::mMsgStr_IpxMultilineCode(uint32_t m, uint32_t addr_start, u
         uint32_t next = addr;
         bool symbol = true;
         if ((content.type & MDM_CONT_VALID_VALUE) != 0) {
-            addr_c.put_hex("%8.8X", addr);
+            lst.addr.put_hex("%8.8X", addr);
             const uint32_t size = mDisDec->decode(instr) == INSTR_SIZE_32BIT ? 4 : 2;
             std::snprintf(line, sizeof line, "%s", mDisDec->get_disassembled_instruction());
             const uint64_t mask = size == 2 ? 0xFFFFu : 0xFFFFFFFFu;
@@ -120,19 +137,19 @@ void CMcdsHlDecoder::mMsgStr_IpxMultilineCode(uint32_t m, uint32_t addr_start, u
                 const size_t n = strnlen(line, sizeof line);
                 std::snprintf(line + n, sizeof line - n, "%s", TXT_CALL_WARNING);
             }
-            comment_c.put(line);
+            lst.comment.put(line);
             next = addr + size;
         } else if (addr < addr_end) {
             // No code: the line stands for the instructions that cannot be shown.
-            addr_c.put(TXT_END);
+            lst.addr.put(TXT_END);
             symbol = false;
             next = addr_end;
         } else {
-            addr_c.put_hex("%8.8X", addr);
+            lst.addr.put_hex("%8.8X", addr);
         }
         if (symbol && content.symbol != nullptr) {
-            symbol_c.put(content.symbol, LINE_MAX_SYMBOL - 1);
-            offset_c.put_hex("%X", addr - content.base_addr);
+            lst.symbol.put(content.symbol, LINE_MAX_SYMBOL - 1);
+            lst.offset.put_hex("%X", addr - content.base_addr);
         }
         // The last address done, or an address that would wrap.
         if (next <= addr) break;
@@ -140,24 +157,23 @@ void CMcdsHlDecoder::mMsgStr_IpxMultilineCode(uint32_t m, uint32_t addr_start, u
     }
     if (mismatches != 0) {
         std::snprintf(line, sizeof line, "   Found %s", TXT_EDEM);
-        comment_c.put(line);
+        lst.comment.put(line);
     }
-    for (Column* c : cols) c->end(mMsmNumLines);
+    lst.end(mMsmNumLines);
 }
 
 void CMcdsHlDecoder::mMsgStr_IpxCft_msm(uint32_t m, const mcds_hl_msg_str_st* msg_str, uint32_t addr2)
 {
     const uint8_t i = mGetCpuIndex(&mMsg[m].smt);
     if (i > MAX_CPU_INDEX || mDeviceModel == nullptr) return;
-    Column addr_c(mMsm_Addr, MSM_ADDR_SIZE, mMsmLine_Addr);
-    Column symbol_c(mMsm_Symbol, MSM_SYMBOL_SIZE, mMsmLine_Symbol);
-    Column offset_c(mMsm_SymbolOffset, MSM_SYMBOLOFFSET_SIZE, mMsmLine_SymbolOffset);
-    Column comment_c(mMsm_Comment, MSM_COMMENT_SIZE, mMsmLine_Comment);
-    Column* const cols[] = {&addr_c, &symbol_c, &offset_c, &comment_c};
+    Listing lst{{mMsm_Addr, MSM_ADDR_SIZE, mMsmLine_Addr},
+                {mMsm_Symbol, MSM_SYMBOL_SIZE, mMsmLine_Symbol},
+                {mMsm_SymbolOffset, MSM_SYMBOLOFFSET_SIZE, mMsmLine_SymbolOffset},
+                {mMsm_Comment, MSM_COMMENT_SIZE, mMsmLine_Comment}};
     mMsmNumLines = 2;
 
     // Line 0: the instruction of the message.
-    addr_c.put(msg_str->m.addr, 8);
+    lst.addr.put(msg_str->m.addr, 8);
     const uint32_t ip_made = mHlMsgAll[m].ip_made;
     mdm_content_st content{};
     uint64_t instr = 0, aux = 0;
@@ -165,30 +181,30 @@ void CMcdsHlDecoder::mMsgStr_IpxCft_msm(uint32_t m, const mcds_hl_msg_str_st* ms
     if (ip_made != ADDR_INVALID) {
         mDeviceModel->get_content_code(i, ip_made, 4, &content, &instr, &aux);
         if (content.symbol != nullptr) {
-            symbol_c.put(content.symbol, LINE_MAX_SYMBOL - 1);
-            offset_c.put_hex("%X", ip_made - content.base_addr);
+            lst.symbol.put(content.symbol, LINE_MAX_SYMBOL - 1);
+            lst.offset.put_hex("%X", ip_made - content.base_addr);
             symbol = true;
         }
         if ((content.type & MDM_CONT_VALID_VALUE) != 0) {
             mDisDec->decode(instr);
-            comment_c.put(mDisDec->get_disassembled_instruction());
+            lst.comment.put(mDisDec->get_disassembled_instruction());
         }
     }
     if (!symbol) {
-        symbol_c.put(msg_str->symbol, LINE_MAX_SYMBOL - 1);
-        offset_c.put(msg_str->symbol_offset, MCDS_STRLEN_SYMBOL_OFFSET - 1);
+        lst.symbol.put(msg_str->symbol, LINE_MAX_SYMBOL - 1);
+        lst.offset.put(msg_str->symbol_offset, MCDS_STRLEN_SYMBOL_OFFSET - 1);
     }
-    for (Column* c : cols) c->new_line(1);
+    lst.new_line(1);
 
     // Line 1: the target; an instruction that is itself a call or return shows a blank (the
     // next message shows it).
     if (addr2 != 0) {
-        addr_c.put_hex("%8.8X", addr2);
+        lst.addr.put_hex("%8.8X", addr2);
         content = {};
         mDeviceModel->get_content_code(i, addr2, 4, &content, &instr, &aux);
         if (content.symbol != nullptr) {
-            symbol_c.put(content.symbol, LINE_MAX_SYMBOL - 1);
-            offset_c.put_hex("%X", addr2 - content.base_addr);
+            lst.symbol.put(content.symbol, LINE_MAX_SYMBOL - 1);
+            lst.offset.put_hex("%X", addr2 - content.base_addr);
         }
         bool blank = true;
         if ((content.type & MDM_CONT_VALID_VALUE) != 0) {
@@ -199,9 +215,9 @@ void CMcdsHlDecoder::mMsgStr_IpxCft_msm(uint32_t m, const mcds_hl_msg_str_st* ms
             blank = mDisDec->get_instruction_info(&flow, &target, &absolute) &&
                     (flow == TFIT_CALL || flow == TFIT_CALLI || flow == TFIT_RET);
         }
-        comment_c.put(blank ? " " : mDisDec->get_disassembled_instruction());
+        lst.comment.put(blank ? " " : mDisDec->get_disassembled_instruction());
     }
-    for (Column* c : cols) c->end(2);
+    lst.end(2);
 }
 
 void CMcdsHlDecoder::get_msg_str_multiline_line(uint32_t mi, unsigned ml, mcds_hl_msg_str_st* ms,
