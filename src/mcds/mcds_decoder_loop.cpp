@@ -592,31 +592,41 @@ struct CMcdsDecoder::msg_steps {
     /* The handlers: one function per kind of message, called by the loop
      * through kHandlers with the handler number of the message's type. Each
      * is compiled on its own, so that the loop stays small and a handler has
-     * the registers to itself. A handler
-     * gets the message's bytes from the byte of its header on (q), where its
-     * body begins and how long it is (`at`: the body's first bit in the low
-     * byte, its length in bits above), the lookup word of its type code
-     * (`code`: stc, subtype bits, handler), its record slot, and the raw
-     * view and pending ticks of its record (`tdrTicks`: mcds_tdr_st in the
-     * high half). It writes its record and tells the loop what follows
-     * (ACT_*): a syntax error, an NTN skip or the end of trace that ends the
-     * chunk, or no record at all (a ttcid without message types). */
+     * the registers to itself. A handler gets the message as the loop found
+     * it (found_st, in memory, so that the loop keeps nothing of it across
+     * the call) and its record slot. It writes its record and tells the loop
+     * what follows (ACT_*): a syntax error, an NTN skip or the end of trace
+     * that ends the chunk, or no record at all (a ttcid without message
+     * types). */
     enum : unsigned { ACT_RECORD = 0, ACT_SYNTAX = 1, ACT_STOP = 2, ACT_END_OF_TRACE = 4, ACT_NO_RECORD = 8 };
-    typedef unsigned (*handler_fn)(const ctx_st& x, const uint8_t* q, unsigned at, uint32_t code, mcds_msg_st* o,
-                                   uint64_t tdrTicks);
+    struct found_st;
+    typedef unsigned (*handler_fn)(const ctx_st& x, const found_st& f, mcds_msg_st* o);
+    /* A message the loop found, or where the run ends: written once when it
+     * is found, read by its handler. */
+    struct found_st {
+        handler_fn handler; /* null: no message, the run ends at `next` with `end` */
+        const uint8_t* q;   /* the message's bytes from the byte of its header on */
+        uint32_t at;        /* the body's first bit (from q) in the low byte, its length in bits above */
+        uint32_t code;      /* the lookup word of its type code: stc, subtype bits, handler */
+        uint32_t tdrw;      /* the raw view of its record (mcds_tdr_st) */
+        uint32_t ticks;     /* the ticks pending at it */
+        uint32_t from;      /* where the search for it began: after the message before */
+        uint32_t next;      /* after the message */
+        run_end_et end;
+    };
     static const handler_fn kHandlers[HANDLER_COUNT];
 
     /* A record with the instance, its raw view and ticks, every other field
      * zero. */
-    static inline msg_regs record_of(const ctx_st& x, uint64_t tdrTicks) {
+    static inline msg_regs record_of(const ctx_st& x, const found_st& f) {
         msg_regs m;
         m.stc = 0;
         m.num_bytes = 0;
         m.sideband_valid = 0;
         m.sideband = 0;
         m.smtw = x.instance; /* the record's type keeps it */
-        m.tdrw = (uint32_t)(tdrTicks >> 32);
-        m.ticks = (uint32_t)tdrTicks;
+        m.tdrw = f.tdrw;
+        m.ticks = f.ticks;
         m.data32 = 0;
         m.data64 = 0;
         return m;
@@ -627,30 +637,27 @@ struct CMcdsDecoder::msg_steps {
         unsigned k, n;
         bool withData;
     };
-    static inline data_bits_st data_bits(unsigned at, uint32_t code) {
-        const unsigned sub = (code >> 16) & 0xFF;
-        const unsigned body = at >> 8;
-        return {(at & 0xFF) + TTCID_BITSIZE + sub, body - TTCID_BITSIZE - sub, body > 10};
+    static inline data_bits_st data_bits(const found_st& f) {
+        const unsigned sub = (f.code >> 16) & 0xFF;
+        const unsigned body = f.at >> 8;
+        return {(f.at & 0xFF) + TTCID_BITSIZE + sub, body - TTCID_BITSIZE - sub, body > 10};
     }
 
-    static unsigned skip_message(const ctx_st& x, const uint8_t*, unsigned, uint32_t, mcds_msg_st* o,
-                                 uint64_t tdrTicks) {
-        msg_regs m = record_of(x, tdrTicks);
+    static unsigned skip_message(const ctx_st& x, const found_st& f, mcds_msg_st* o) {
+        msg_regs m = record_of(x, f);
         skip_record(&m);
         finish(m, o);
         return ACT_RECORD;
     }
-    static unsigned ntn_skip_message(const ctx_st& x, const uint8_t* q, unsigned at, uint32_t code,
-                                     mcds_msg_st* o, uint64_t tdrTicks) {
-        skip_message(x, q, at, code, o, tdrTicks);
+    static unsigned ntn_skip_message(const ctx_st& x, const found_st& f, mcds_msg_st* o) {
+        skip_message(x, f, o);
         return ACT_STOP;
     }
-    static unsigned no_message_type(const ctx_st&, const uint8_t*, unsigned, uint32_t, mcds_msg_st*, uint64_t) {
+    static unsigned no_message_type(const ctx_st&, const found_st&, mcds_msg_st*) {
         return ACT_NO_RECORD;
     }
-    static unsigned unknown_message(const ctx_st& x, const uint8_t*, unsigned, uint32_t, mcds_msg_st* o,
-                                    uint64_t tdrTicks) {
-        msg_regs m = record_of(x, tdrTicks);
+    static unsigned unknown_message(const ctx_st& x, const found_st& f, mcds_msg_st* o) {
+        msg_regs m = record_of(x, f);
         m.stc = MCDS_MERR_UNKNOWN_MSG;
         set_oblk(&m, MCDS_OBLK_ERROR_FATAL);
         bool syntax = true;
@@ -658,11 +665,11 @@ struct CMcdsDecoder::msg_steps {
         return ACT_SYNTAX;
     }
     /* An error message of trace unit CID (`code`: the body's first 12 bits). */
-    static unsigned error_message(const ctx_st& x, const uint8_t*, unsigned, uint32_t code, mcds_msg_st* o,
-                                  uint64_t tdrTicks) {
+    static unsigned error_message(const ctx_st& x, const found_st& f, mcds_msg_st* o) {
+        const uint32_t code = f.code;
         const unsigned cid = code & 0x1F;
         const msg_type_fast_st& e = x.fast[cid];
-        msg_regs m = record_of(x, tdrTicks);
+        msg_regs m = record_of(x, f);
         m.stc = (uint16_t)(MCDS_STC_ERROR_MSG + cid);
         set_smt(&m, e.smt.oblk,
                 ((x.ptuCidMask >> cid) & 1) ? (uint8_t)MCDS_SMTT_CPU_ERR_PTU : (uint8_t)MCDS_SMTT_ERR, *e.opoint);
@@ -671,9 +678,8 @@ struct CMcdsDecoder::msg_steps {
         finish(m, o);
         return e.smt.oblk == 0 ? ACT_SYNTAX : ACT_RECORD;
     }
-    static unsigned end_of_trace(const ctx_st& x, const uint8_t*, unsigned, uint32_t, mcds_msg_st* o,
-                                 uint64_t tdrTicks) {
-        msg_regs m = record_of(x, tdrTicks);
+    static unsigned end_of_trace(const ctx_st& x, const found_st& f, mcds_msg_st* o) {
+        msg_regs m = record_of(x, f);
         m.stc = MCDS_CID_ENDOFTRACE;
         set_smt(&m, MCDS_OBLK_MCDS, MCDS_SMTT_MCDS_ENDOFTRACE, MCTRL_OPOINT_MCDS);
         finish(m, o);
@@ -681,25 +687,23 @@ struct CMcdsDecoder::msg_steps {
     }
     /* A data message of the pair (R, D), either form. */
     template <unsigned R, unsigned D, unsigned F>
-    static unsigned pair_message(const ctx_st& x, const uint8_t* q, unsigned at, uint32_t code, mcds_msg_st* o,
-                                 uint64_t tdrTicks) {
-        const uint16_t stc = (uint16_t)code;
-        const data_bits_st b = data_bits(at, code);
-        msg_regs m = record_of(x, tdrTicks);
+    static unsigned pair_message(const ctx_st& x, const found_st& f, mcds_msg_st* o) {
+        const uint16_t stc = (uint16_t)f.code;
+        const data_bits_st b = data_bits(f);
+        msg_regs m = record_of(x, f);
         bool syntax = false;
-        data_either<R, D, F>(x, x.fast[stc], stc, b.withData, q, b.k, b.n, &m, &syntax);
+        data_either<R, D, F>(x, x.fast[stc], stc, b.withData, f.q, b.k, b.n, &m, &syntax);
         finish_data(x, m, o, &syntax);
         return syntax ? ACT_SYNTAX : ACT_RECORD;
     }
     /* A data message of any other rules. */
-    static unsigned general_message(const ctx_st& x, const uint8_t* q, unsigned at, uint32_t code, mcds_msg_st* o,
-                                    uint64_t tdrTicks) {
-        const uint16_t stc = (uint16_t)code;
-        const data_bits_st b = data_bits(at, code);
+    static unsigned general_message(const ctx_st& x, const found_st& f, mcds_msg_st* o) {
+        const uint16_t stc = (uint16_t)f.code;
+        const data_bits_st b = data_bits(f);
         mcds_msg_st t;
-        record_of(x, tdrTicks).store(&t);
+        record_of(x, f).store(&t);
         bool syntax = false;
-        general(x, x.fast[stc], stc, b.withData, q, b.k, b.n, &t, &syntax);
+        general(x, x.fast[stc], stc, b.withData, f.q, b.k, b.n, &t, &syntax);
         /* The record keeps the decoder's instance, whatever the type gives. */
         msg_regs g = msg_regs::load(t);
         g.smtw = (g.smtw & ~(uint32_t)0xFF) | x.instance;
@@ -714,36 +718,29 @@ struct CMcdsDecoder::msg_steps {
         uint32_t mtLong, mtShift, mtMask; /* the multi-tick form */
         uint32_t addrBase;
     };
-    /* A message the loop found, with what its handler gets, or where the
-     * run ends. */
-    struct elem_st {
-        handler_fn handler; /* null: the run ends here (end) */
-        uint32_t c;         /* at the message or where the run ends */
-        uint32_t next;      /* after the message */
-        uint32_t at, code;  /* what its handler gets */
-        uint64_t tdrTicks;  /* and its raw view; the pending ticks in the low half */
-        run_end_et end;
-    };
-    /* The next message from nibble c on, with `ticks` pending: idle runs
-     * and multi-tick elements on the way add their ticks. Reads the data
-     * and nothing else, so that the loop can look at the next message
+    /* The next message from nibble c on, with `ticks` pending, into f: idle
+     * runs and multi-tick elements on the way add their ticks. False when
+     * the run ends before a message (f.next: where, f.end: why). Reads the
+     * data and nothing else, so that the loop can look at the next message
      * before it decodes the one before. */
     template <bool kBounded>
-    [[gnu::always_inline]] static inline elem_st next_message(const scan_st& sc, uint32_t c, uint32_t ticks) {
+    [[gnu::always_inline]] static inline bool next_message(const scan_st& sc, uint32_t c, uint32_t ticks,
+                                                           found_st& f) {
         const CMcdsDecoder& d = *sc.d;
-        elem_st m;
+        f.from = c;
+        run_end_et end;
         for (;;) {
             const uint32_t pos = c >> 1;
             const unsigned s = c & 1;
             if constexpr (kBounded) {
                 if (c >= sc.endNib) {
-                    m.end = RUN_IDLE_END;
+                    end = RUN_IDLE_END;
                     break;
                 }
             } else if (pos + kTailBytes > sc.len) {
                 /* An element from here on may reach beyond the data with the
                  * reads of its fields: the rest goes through the padded copy. */
-                m.end = RUN_NEED_BOUNDED;
+                end = RUN_NEED_BOUNDED;
                 break;
             }
             const uint64_t w = mcds_load_le64(sc.data + pos) >> (4 * s);
@@ -758,13 +755,13 @@ struct CMcdsDecoder::msg_steps {
             }
             const uint32_t left = sc.len - pos;
             if (kBounded && left < 2) {
-                m.end = RUN_CARRY;
+                end = RUN_CARRY;
                 break;
             }
             if (h == 0xE) { /* multi-tick */
                 if (w & sc.mtLong) {
                     if (kBounded && left < 3) {
-                        m.end = RUN_CARRY;
+                        end = RUN_CARRY;
                         break;
                     }
                     ticks += (uint32_t)(w >> 5) & 0x7FFF;
@@ -786,7 +783,7 @@ struct CMcdsDecoder::msg_steps {
             const unsigned body = d.mBodyBits[h ^ ((h ^ (16 + lfBits)) & (0u - lf))];
             const bool eot = body == 0;
             if (eot && !(lf && lfBits == 255)) [[unlikely]] {
-                m.end = RUN_SYNTAX;
+                end = RUN_SYNTAX;
                 break;
             }
             const unsigned nib = s + hn + body / 4;
@@ -800,7 +797,7 @@ struct CMcdsDecoder::msg_steps {
                  * in the data and has no message types. */
                 const bool codeInside = 4 * s + 4 * hn + TTCID_BITSIZE <= 8 * left;
                 const bool invalid = h != 1 && !eot && d.mFast[b & 0xFF].handler == HANDLER_SYNTAX;
-                m.end = codeInside && invalid ? RUN_SYNTAX : RUN_CARRY;
+                end = codeInside && invalid ? RUN_SYNTAX : RUN_CARRY;
                 break;
             }
 
@@ -812,80 +809,80 @@ struct CMcdsDecoder::msg_steps {
             if (eot) code = (uint32_t)HANDLER_END_OF_TRACE << 24;
             const uint32_t tdrData = (uint16_t)(body < 10 ? (w & (((uint64_t)1 << (4 * nib - 4 * s)) - 1)) : w);
             const uint32_t tdrw = tdrData | (((sc.addrBase + pos) & 0x7FFF) | (s << 15)) << 16;
-            m.handler = kHandlers[code >> 24];
-            m.c = c;
-            m.next = 2 * pos + nib;
-            m.at = 4 * (s + hn) | body << 8;
-            m.code = code;
-            m.tdrTicks = (uint64_t)tdrw << 32 | ticks;
-            return m;
+            f.handler = kHandlers[code >> 24];
+            f.q = sc.data + pos;
+            f.at = 4 * (s + hn) | body << 8;
+            f.code = code;
+            f.tdrw = tdrw;
+            f.ticks = ticks;
+            f.next = 2 * pos + nib;
+            return true;
         }
-        m.handler = nullptr;
-        m.c = c;
-        m.next = m.at = m.code = 0;
-        m.tdrTicks = ticks;
-        return m;
+        f.handler = nullptr;
+        f.next = c;
+        f.ticks = ticks;
+        f.end = end;
+        return false;
     }
 
-    /* The loop's state between messages, and what a run keeps. */
+    /* What only the end of a run and the slow path of a record read, and
+     * how the run ended. */
     struct run_state_st {
         CMcdsDecoder* d;
         run_st* r;
-        const ctx_st* x;
         const uint8_t* data;
-        mcds_msg_st* out;
-        uint32_t slowAt, cap;
+        mcds_msg_st* out;         /* the first slot */
+        const mcds_msg_st* first; /* the slot of the run's first record */
+        uint32_t cap;
         bool toFile;
-        uint32_t nrec, cLast; /* records, and the nibble after the last one */
-        uint32_t from, ticks; /* where the run ends, and the ticks pending there */
+        uint32_t nrec, cLast;     /* records, and the nibble after the last one */
+        uint32_t from, ticks;     /* where the run ends, and the ticks pending there */
         run_end_et end;
-        bool stop;            /* the run ends with end */
     };
-    /* True when the run ends at m, which is no message. */
-    [[gnu::always_inline]] static inline bool run_ends(run_state_st& st, const elem_st& m) {
-        if (m.handler != nullptr) return false;
-        st.from = m.c;
-        st.ticks = (uint32_t)m.tdrTicks;
-        st.end = m.end;
-        return true;
+    /* The run ends at f, which is no message; o is the next record's slot. A
+     * record before it was the message whose end f was searched from. */
+    [[gnu::noinline]] static void run_ends(run_state_st& st, const found_st& f, const mcds_msg_st* o) {
+        st.nrec = (uint32_t)(o - st.out);
+        if (o != st.first) st.cLast = f.from;
+        st.from = f.next;
+        st.ticks = f.ticks;
+        st.end = f.end;
     }
-    /* The record of message m; true when the run ends after it. */
-    [[gnu::always_inline]] static inline bool decoded(run_state_st& st, const elem_st& m) {
-        const unsigned act = m.handler(*st.x, st.data + (m.c >> 1), m.at, m.code, &st.out[st.nrec], m.tdrTicks);
-        if ((act == ACT_RECORD) & (st.nrec + 1 < st.slowAt)) [[likely]] {
-            st.nrec++;
-            st.cLast = m.next;
-            return false;
-        }
-        st = decoded_slowly(st, m, act);
-        return st.stop;
+    /* The record of message f into slot o: the next slot, or null when the
+     * run ends after it. Slots from slowFrom on take the slow path. */
+    [[gnu::always_inline]] static inline mcds_msg_st* decoded(const ctx_st& x, run_state_st& st, const found_st& f,
+                                                              mcds_msg_st* o, const mcds_msg_st* slowFrom) {
+        const unsigned act = f.handler(x, f, o);
+        if ((act == ACT_RECORD) & (o < slowFrom)) [[likely]] return o + 1;
+        return decoded_slowly(st, f, o, act);
     }
     /* The record of a message that ends the run or is written to the text
-     * file, or the slot was the last one. */
-    [[gnu::noinline]] static run_state_st decoded_slowly(run_state_st st, elem_st m, unsigned act) {
-        st.stop = true;
+     * file, or the slot was the last but one. */
+    [[gnu::noinline]] static mcds_msg_st* decoded_slowly(run_state_st& st, const found_st& f, mcds_msg_st* o,
+                                                         unsigned act) {
         if (act & ACT_NO_RECORD) {
-            st.from = m.c;
-            st.ticks = (uint32_t)m.tdrTicks;
+            run_ends(st, f, o);
+            /* The run ends at the message itself. */
+            st.from = 2 * (uint32_t)(f.q - st.data) + (f.tdrw >> 31);
             st.end = RUN_SYNTAX;
-            return st;
+            return nullptr;
         }
-        st.nrec++;
-        st.cLast = m.next;
-        st.from = m.next;
+        mcds_msg_st* const after = o + 1;
+        st.nrec = (uint32_t)(after - st.out);
+        st.cLast = f.next;
+        st.from = f.next;
         st.ticks = 0;
-        if (st.toFile) st.d->mPrintTabLine(&st.out[st.nrec - 1]);
+        if (st.toFile) st.d->mPrintTabLine(o);
         st.end = RUN_STOP;
         if (act & ACT_SYNTAX) {
             st.d->mSyntaxError = true;
-            return st;
+            return nullptr;
         }
         if (act & ACT_STOP) st.r->ntn = true;
         if (act & ACT_END_OF_TRACE) st.r->eot = true;
-        if (act & (ACT_STOP | ACT_END_OF_TRACE)) return st;
+        if (act & (ACT_STOP | ACT_END_OF_TRACE)) return nullptr;
         st.end = RUN_FULL;
-        st.stop = st.nrec == st.cap;
-        return st;
+        return st.nrec == st.cap ? nullptr : after;
     }
 };
 
@@ -998,33 +995,46 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
     const uint32_t addrBase = r.addrBase;
     mcds_msg_st* const out = r.out;
     const uint32_t cap = r.cap;
-    /* With the text file every record takes the slow end of the loop. */
-    const uint32_t slowAt = toFile ? 0 : cap;
     const uint32_t firstRecord = r.nrec;
 
     /* Each message is decoded by its handler after the next one is found:
      * the call on the next message's type (which a random mix of types
      * mispredicts) then finds its target ready, and the time to find it
      * overlaps the decoding of the message before. Two messages a turn, a
-     * and b, so that a found message is never copied. */
+     * and b, each in memory where its handler reads it, so that nothing of
+     * a found message is kept in registers across a call. */
     const msg_steps::scan_st sc = {this, data, len, endNib, mtLong, mtShift, mtMask, addrBase};
-    msg_steps::run_state_st st = {this, &r, &x, data, out, slowAt, cap, toFile, r.nrec, r.cLast, 0, 0, RUN_STOP, false};
-    msg_steps::elem_st a = msg_steps::next_message<kBounded>(sc, r.c, r.ticks);
-    for (;;) {
-        if (msg_steps::run_ends(st, a)) break;
-        const msg_steps::elem_st b = msg_steps::next_message<kBounded>(sc, a.next, 0);
-        if (msg_steps::decoded(st, a)) break;
-        if (msg_steps::run_ends(st, b)) break;
-        a = msg_steps::next_message<kBounded>(sc, b.next, 0);
-        if (msg_steps::decoded(st, b)) break;
+    msg_steps::run_state_st st = {this, &r, data, out, out + r.nrec, cap, toFile, r.nrec, r.cLast, 0, 0, RUN_STOP};
+    /* With the text file every record takes the slow path; else the last slot. */
+    const mcds_msg_st* const slowFrom = toFile ? out : out + (cap - 1);
+    mcds_msg_st* o = out + r.nrec;
+    msg_steps::found_st a, b;
+    if (!msg_steps::next_message<kBounded>(sc, r.c, r.ticks, a)) {
+        msg_steps::run_ends(st, a, o);
+    } else {
+        for (;;) {
+            const bool bFound = msg_steps::next_message<kBounded>(sc, a.next, 0, b);
+            o = msg_steps::decoded(x, st, a, o, slowFrom);
+            if (o == nullptr) break;
+            if (!bFound) {
+                msg_steps::run_ends(st, b, o);
+                break;
+            }
+            const bool aFound = msg_steps::next_message<kBounded>(sc, b.next, 0, a);
+            o = msg_steps::decoded(x, st, b, o, slowFrom);
+            if (o == nullptr) break;
+            if (!aFound) {
+                msg_steps::run_ends(st, a, o);
+                break;
+            }
+        }
     }
-    const uint32_t nrec = st.nrec, cLast = st.cLast, from = st.from, ticks = st.ticks;
     const run_end_et end = st.end;
-    r.c = from;
-    r.cLast = cLast;
-    r.ticks = ticks;
-    r.nrec = nrec;
-    mMsgIndex += nrec - firstRecord;
+    r.c = st.from;
+    r.cLast = st.cLast;
+    r.ticks = st.ticks;
+    r.nrec = st.nrec;
+    mMsgIndex += st.nrec - firstRecord;
     if (end == RUN_SYNTAX) mSyntaxError = true;
     return end;
 }
