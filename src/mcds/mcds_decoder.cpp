@@ -103,7 +103,7 @@ CMcdsDecoder::CMcdsDecoder() {
     memset(mUcvValid, 0, sizeof mUcvValid);
     memset(mFast, 0, sizeof mFast);
     memset(mStcOfCode, 0, sizeof mStcOfCode);
-    memset(mBodyBits, 0, sizeof mBodyBits);
+    memset(mMsgOfWindow, 0, sizeof mMsgOfWindow);
     mPtuCidMask = 0;
     mDropSidebandOffBus = false;
     mMask64ToWidth = false;

@@ -603,10 +603,11 @@ protected:
      * the stc in bits 24..31 (the loop calls the handler through kHandlers
      * by it without waiting for the entry). */
     uint32_t mStcOfCode[STC_MAX];
-    /* Body bits of a message by its header nibble (0..15), or of a long
-     * form by 16 + its 8 length bits; 0 for no message, an invalid length
-     * and the end of trace. */
-    uint8_t mBodyBits[16 + 256];
+    /* A message by its first 12 bits (header nibble and the 8 bits after
+     * it): the bits of its header (4, or 12 for the long form) in bits 2..3,
+     * the bits of its body from bit 8 on; bit 0 marks the end of trace. 0
+     * for no message and a long form of an invalid length. */
+    uint16_t mMsgOfWindow[4096];
     uint32_t mPtuCidMask;        /* bit c: trace unit c is a program trace unit */
     bool mDropSidebandOffBus;    /* first and second generation sideband rule */
     bool mMask64ToWidth;         /* compressed 64-bit data masked to its width */

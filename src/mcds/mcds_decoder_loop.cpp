@@ -110,6 +110,10 @@ const uint32_t kFieldSpillBytes = 9;
 const uint32_t kTailBytes = MCDS_DEC_MAX_ELEMENT_BYTES + kFieldSpillBytes;
 const uint32_t kTailBufferBytes = kTailBytes + kWindowBytes + kFieldSpillBytes;
 
+/* The mark of the end of trace in CMcdsDecoder::mMsgOfWindow (below the bits
+ * of the header). */
+const unsigned MSG_OF_WINDOW_END_OF_TRACE = 1;
+
 /* Bits a first field with its codes spans at most (4-bit length code, 2-bit
  * width code, 64 data bits), and the bytes of a copy of them from the byte of
  * the length code on, with room for the reads. */
@@ -773,29 +777,34 @@ struct CMcdsDecoder::msg_steps {
                 continue;
             }
 
-            /* A message: its header nibbles and body bits, the length of the
-             * body by its header nibble or by the 8 bits of the long form, in
-             * one lookup. No length (0) is the end of trace or a syntax error. */
-            const unsigned lf = h == 0xF;
-            const unsigned lfBits = (unsigned)(w >> 4) & 0xFF;
-            const unsigned hn = 1 + 2 * lf;
-            /* (A mask, not a branch: the form is as random as the type.) */
-            const unsigned body = d.mBodyBits[h ^ ((h ^ (16 + lfBits)) & (0u - lf))];
-            const bool eot = body == 0;
-            if (eot && !(lf && lfBits == 255)) [[unlikely]] {
-                end = RUN_SYNTAX;
-                break;
+            /* A message: the bits of its header (4, or 12 for the long form)
+             * and of its body, by its first 12 bits in one lookup. No entry
+             * (0) is a syntax error; a body shorter than a type code is the
+             * end of trace (no body) or a long form of 4 or 8 bits. */
+            const unsigned e = d.mMsgOfWindow[w & 0xFFF];
+            const unsigned hb = e & 0xC;
+            const unsigned body = e >> 8;
+            /* The body from its first bit, and the raw view's first 16 bits. */
+            uint64_t b = w >> hb;
+            uint32_t tdrData = (uint16_t)w;
+            bool eot = false;
+            if (body < 10) [[unlikely]] {
+                if (e == 0) {
+                    end = RUN_SYNTAX;
+                    break;
+                }
+                /* Judged on its own bits only. */
+                eot = (e & MSG_OF_WINDOW_END_OF_TRACE) != 0;
+                b &= ((uint64_t)1 << body) - 1;
+                tdrData &= ((uint32_t)1 << (hb + body)) - 1;
             }
-            const unsigned nib = s + hn + body / 4;
-            const uint32_t msgBytes = (nib + 1) / 2;
-            /* The body from its first bit; a body shorter than a type code
-             * (long forms of 4 or 8 bits) is judged on its own bits only. */
-            uint64_t b = w >> (4 * hn);
-            if (body < 10) b &= ((uint64_t)1 << body) - 1;
-            if (kBounded && msgBytes > left) {
+            /* The body's first bit from q in the low byte, its bits above. */
+            const unsigned at = (e & ~MSG_OF_WINDOW_END_OF_TRACE) + 4 * s;
+            const unsigned nib = ((at & 0xFF) + body) / 4;
+            if (kBounded && (nib + 1) / 2 > left) {
                 /* Cut by the end of the data: carried, unless its ttcid lies
                  * in the data and has no message types. */
-                const bool codeInside = 4 * s + 4 * hn + TTCID_BITSIZE <= 8 * left;
+                const bool codeInside = 4 * s + hb + TTCID_BITSIZE <= 8 * left;
                 const bool invalid = h != 1 && !eot && d.mFast[b & 0xFF].handler == HANDLER_SYNTAX;
                 end = codeInside && invalid ? RUN_SYNTAX : RUN_CARRY;
                 break;
@@ -807,11 +816,10 @@ struct CMcdsDecoder::msg_steps {
             const uint32_t error = (uint32_t)HANDLER_ERROR << 24 | (uint32_t)(b & 0xFFF);
             code ^= (code ^ error) & (0u - (uint32_t)(h == 1));
             if (eot) code = (uint32_t)HANDLER_END_OF_TRACE << 24;
-            const uint32_t tdrData = (uint16_t)(body < 10 ? (w & (((uint64_t)1 << (4 * nib - 4 * s)) - 1)) : w);
             const uint32_t tdrw = tdrData | (((sc.addrBase + pos) & 0x7FFF) | (s << 15)) << 16;
             f.handler = kHandlers[code >> 24];
             f.q = sc.data + pos;
-            f.at = 4 * (s + hn) | body << 8;
+            f.at = at;
             f.code = code;
             f.tdrw = tdrw;
             f.ticks = ticks;
@@ -958,11 +966,22 @@ void CMcdsDecoder::mBuildFastTable() {
         const unsigned stc = sub == 2 ? code : code & 0xFF;
         mStcOfCode[code] = stc | sub << 16 | (uint32_t)mFast[stc].handler << 24;
     }
-    /* Body bits by the header nibble, and of the long form by its 8 length
-     * bits: a multiple of 4 from 4 to 244; 255 is the end of trace. */
-    for (unsigned h = 0; h < 16; h++)
-        mBodyBits[h] = h == 1 ? 12 : (h == 0 || h == 0xE || h == 0xF) ? 0 : mSymlengthTable[h];
-    for (unsigned n = 0; n < 256; n++) mBodyBits[16 + n] = (n != 0 && n <= 244 && (n & 3) == 0) ? (uint8_t)n : 0;
+    /* A message by its first 12 bits: a short form by its header nibble
+     * (1: the error message); the long form (header 0xF) by its 8 length
+     * bits, a multiple of 4 from 4 to 244, 255 the end of trace. */
+    for (unsigned w = 0; w < 4096; w++) {
+        const unsigned h = w & 0xF, n = w >> 4;
+        unsigned e = 0;
+        if (h == 0xF) {
+            if (n == 255) e = 12 | MSG_OF_WINDOW_END_OF_TRACE;
+            else if (n != 0 && n <= 244 && (n & 3) == 0) e = 12 | n << 8;
+        } else if (h == 1) {
+            e = 4 | 12 << 8;
+        } else if (h != 0 && h != 0xE && mSymlengthTable[h] != 0) {
+            e = 4 | (unsigned)mSymlengthTable[h] << 8;
+        }
+        mMsgOfWindow[w] = (uint16_t)e;
+    }
     mPtuCidMask = 0;
     for (unsigned c = 0; c < NUM_TRACE_UNITS; c++)
         if (mIsCidOfPtu((uint16_t)c)) mPtuCidMask |= 1u << c;
