@@ -606,18 +606,20 @@ struct CMcdsDecoder::msg_steps {
     struct found_st;
     typedef unsigned (*handler_fn)(const ctx_st& x, const found_st& f, mcds_msg_st* o);
     /* A message the loop found, or where the run ends: written once when it
-     * is found, read by its handler. */
+     * is found, read by its handler. The fields a message sets alternate
+     * with those it does not, so that they are stored one by one. */
     struct found_st {
-        handler_fn handler; /* null: no message, the run ends at `next` with `end` */
-        const uint8_t* q;   /* the message's bytes from the byte of its header on */
-        uint32_t at;        /* the body's first bit (from q) in the low byte, its length in bits above */
-        uint32_t code;      /* the lookup word of its type code: stc, subtype bits, handler */
-        uint32_t tdrw;      /* the raw view of its record (mcds_tdr_st) */
-        uint32_t ticks;     /* the ticks pending at it */
-        uint32_t from;      /* where the search for it began: after the message before */
-        uint32_t next;      /* after the message */
-        run_end_et end;
+        const uint8_t* q; /* the message's bytes from the byte of its header on */
+        uint32_t at;      /* the body's first bit (from q) in the low byte, its length in bits above */
+        uint32_t from;    /* where the search for it began: after the message before */
+        uint32_t code;    /* the lookup word of its type code: stc, subtype bits, handler; or kNoMessage */
+        run_end_et end;   /* no message: why the run ends (at `next`) */
+        uint32_t tdrw;    /* the raw view of its record (mcds_tdr_st) */
+        uint32_t ticks;   /* the ticks pending at it */
+        uint32_t next;    /* after the message */
     };
+    /* The code of no message: the run ends. */
+    static const uint32_t kNoMessage = ~(uint32_t)0;
     static const handler_fn kHandlers[HANDLER_COUNT];
 
     /* A record with the instance, its raw view and ticks, every other field
@@ -719,34 +721,35 @@ struct CMcdsDecoder::msg_steps {
         const CMcdsDecoder* d;
         const uint8_t* data;
         uint32_t len, endNib;
+        uint32_t inPlaceEnd;              /* no element is decoded in place from this nibble on */
         uint32_t mtLong, mtShift, mtMask; /* the multi-tick form */
         uint32_t addrBase;
     };
     /* The next message from nibble c on, with `ticks` pending, into f: idle
-     * runs and multi-tick elements on the way add their ticks. False when
-     * the run ends before a message (f.next: where, f.end: why). Reads the
+     * runs and multi-tick elements on the way add their ticks. kNoMessage
+     * when the run ends before a message (f.next: where, f.end: why). Reads the
      * data and nothing else, so that the loop can look at the next message
      * before it decodes the one before. */
     template <bool kBounded>
-    [[gnu::always_inline]] static inline bool next_message(const scan_st& sc, uint32_t c, uint32_t ticks,
+    [[gnu::always_inline]] static inline void next_message(const scan_st& sc, uint32_t c, uint32_t ticks,
                                                            found_st& f) {
         const CMcdsDecoder& d = *sc.d;
         f.from = c;
         run_end_et end;
         for (;;) {
-            const uint32_t pos = c >> 1;
-            const unsigned s = c & 1;
             if constexpr (kBounded) {
                 if (c >= sc.endNib) {
                     end = RUN_IDLE_END;
                     break;
                 }
-            } else if (pos + kTailBytes > sc.len) {
+            } else if (c >= sc.inPlaceEnd) {
                 /* An element from here on may reach beyond the data with the
                  * reads of its fields: the rest goes through the padded copy. */
                 end = RUN_NEED_BOUNDED;
                 break;
             }
+            const uint32_t pos = c >> 1;
+            const unsigned s = c & 1;
             const uint64_t w = mcds_load_le64(sc.data + pos) >> (4 * s);
             const unsigned h = w & 0xF;
 
@@ -817,20 +820,18 @@ struct CMcdsDecoder::msg_steps {
             code ^= (code ^ error) & (0u - (uint32_t)(h == 1));
             if (eot) code = (uint32_t)HANDLER_END_OF_TRACE << 24;
             const uint32_t tdrw = tdrData | (((sc.addrBase + pos) & 0x7FFF) | (s << 15)) << 16;
-            f.handler = kHandlers[code >> 24];
             f.q = sc.data + pos;
             f.at = at;
             f.code = code;
             f.tdrw = tdrw;
             f.ticks = ticks;
             f.next = 2 * pos + nib;
-            return true;
+            return;
         }
-        f.handler = nullptr;
+        f.code = kNoMessage;
         f.next = c;
         f.ticks = ticks;
         f.end = end;
-        return false;
     }
 
     /* What only the end of a run and the slow path of a record read, and
@@ -860,7 +861,7 @@ struct CMcdsDecoder::msg_steps {
      * run ends after it. Slots from slowFrom on take the slow path. */
     [[gnu::always_inline]] static inline mcds_msg_st* decoded(const ctx_st& x, run_state_st& st, const found_st& f,
                                                               mcds_msg_st* o, const mcds_msg_st* slowFrom) {
-        const unsigned act = f.handler(x, f, o);
+        const unsigned act = kHandlers[f.code >> 24](x, f, o);
         if ((act == ACT_RECORD) & (o < slowFrom)) [[likely]] return o + 1;
         return decoded_slowly(st, f, o, act);
     }
@@ -1022,27 +1023,30 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
      * overlaps the decoding of the message before. Two messages a turn, a
      * and b, each in memory where its handler reads it, so that nothing of
      * a found message is kept in registers across a call. */
-    const msg_steps::scan_st sc = {this, data, len, endNib, mtLong, mtShift, mtMask, addrBase};
+    /* In place, an element begins at least kTailBytes before the end. */
+    const uint32_t inPlaceEnd = len >= kTailBytes ? 2 * (len - kTailBytes + 1) : 0;
+    const msg_steps::scan_st sc = {this, data, len, endNib, inPlaceEnd, mtLong, mtShift, mtMask, addrBase};
     msg_steps::run_state_st st = {this, &r, data, out, out + r.nrec, cap, toFile, r.nrec, r.cLast, 0, 0, RUN_STOP};
     /* With the text file every record takes the slow path; else the last slot. */
     const mcds_msg_st* const slowFrom = toFile ? out : out + (cap - 1);
     mcds_msg_st* o = out + r.nrec;
     msg_steps::found_st a, b;
-    if (!msg_steps::next_message<kBounded>(sc, r.c, r.ticks, a)) {
+    msg_steps::next_message<kBounded>(sc, r.c, r.ticks, a);
+    if (a.code == msg_steps::kNoMessage) {
         msg_steps::run_ends(st, a, o);
     } else {
         for (;;) {
-            const bool bFound = msg_steps::next_message<kBounded>(sc, a.next, 0, b);
+            msg_steps::next_message<kBounded>(sc, a.next, 0, b);
             o = msg_steps::decoded(x, st, a, o, slowFrom);
             if (o == nullptr) break;
-            if (!bFound) {
+            if (b.code == msg_steps::kNoMessage) {
                 msg_steps::run_ends(st, b, o);
                 break;
             }
-            const bool aFound = msg_steps::next_message<kBounded>(sc, b.next, 0, a);
+            msg_steps::next_message<kBounded>(sc, b.next, 0, a);
             o = msg_steps::decoded(x, st, b, o, slowFrom);
             if (o == nullptr) break;
-            if (!aFound) {
+            if (a.code == msg_steps::kNoMessage) {
                 msg_steps::run_ends(st, a, o);
                 break;
             }
