@@ -605,8 +605,9 @@ protected:
     uint32_t mStcOfCode[STC_MAX];
     /* A message by its first 12 bits (header nibble and the 8 bits after
      * it): the bits of its header (4, or 12 for the long form) in bits 2..3,
-     * the bits of its body from bit 8 on; bit 0 marks the end of trace. 0
-     * for no message and a long form of an invalid length. */
+     * the bits of its body (a multiple of 4) from bit 8 on; the end of trace
+     * has 1 body bit there (it has none). 0 for no message and a long form
+     * of an invalid length. */
     uint16_t mMsgOfWindow[4096];
     uint32_t mPtuCidMask;        /* bit c: trace unit c is a program trace unit */
     bool mDropSidebandOffBus;    /* first and second generation sideband rule */

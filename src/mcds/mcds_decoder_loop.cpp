@@ -110,9 +110,9 @@ const uint32_t kFieldSpillBytes = 9;
 const uint32_t kTailBytes = MCDS_DEC_MAX_ELEMENT_BYTES + kFieldSpillBytes;
 const uint32_t kTailBufferBytes = kTailBytes + kWindowBytes + kFieldSpillBytes;
 
-/* The mark of the end of trace in CMcdsDecoder::mMsgOfWindow (below the bits
- * of the header). */
-const unsigned MSG_OF_WINDOW_END_OF_TRACE = 1;
+/* The end of trace in CMcdsDecoder::mMsgOfWindow: a long form whose body
+ * bits read 1, which no other entry has. */
+const unsigned MSG_OF_WINDOW_END_OF_TRACE = 12 | 1 << 8;
 
 /* Bits a first field with its codes spans at most (4-bit length code, 2-bit
  * width code, 64 data bits), and the bytes of a copy of them from the byte of
@@ -781,33 +781,34 @@ struct CMcdsDecoder::msg_steps {
             }
 
             /* A message: the bits of its header (4, or 12 for the long form)
-             * and of its body, by its first 12 bits in one lookup. No entry
-             * (0) is a syntax error; a body shorter than a type code is the
-             * end of trace (no body) or a long form of 4 or 8 bits. */
+             * and of its body, by its first 12 bits in one lookup. */
             const unsigned e = d.mMsgOfWindow[w & 0xFFF];
-            const unsigned hb = e & 0xC;
-            const unsigned body = e >> 8;
-            /* The body from its first bit, and the raw view's first 16 bits. */
-            uint64_t b = w >> hb;
+            /* The body's first bit from q in the low byte, its bits above;
+             * after it the next element. The body from its first bit, and
+             * the raw view's first 16 bits. */
+            unsigned at = e + 4 * s;
+            const uint32_t next = c + ((e & 0xFF) + (e >> 8)) / 4;
+            uint64_t b = w >> (e & 0xC);
             uint32_t tdrData = (uint16_t)w;
             bool eot = false;
-            if (body < 10) [[unlikely]] {
+            if (e < 10u << 8) [[unlikely]] {
+                /* No entry (0) is a syntax error; a body shorter than a type
+                 * code is the end of trace or a long form of 4 or 8 bits,
+                 * judged on its own bits only. */
                 if (e == 0) {
                     end = RUN_SYNTAX;
                     break;
                 }
-                /* Judged on its own bits only. */
-                eot = (e & MSG_OF_WINDOW_END_OF_TRACE) != 0;
+                eot = e == MSG_OF_WINDOW_END_OF_TRACE;
+                at &= eot ? 0xFF : ~0u;
+                const unsigned body = at >> 8;
                 b &= ((uint64_t)1 << body) - 1;
-                tdrData &= ((uint32_t)1 << (hb + body)) - 1;
+                tdrData &= ((uint32_t)1 << ((e & 0xC) + body)) - 1;
             }
-            /* The body's first bit from q in the low byte, its bits above. */
-            const unsigned at = (e & ~MSG_OF_WINDOW_END_OF_TRACE) + 4 * s;
-            const unsigned nib = ((at & 0xFF) + body) / 4;
-            if (kBounded && (nib + 1) / 2 > left) {
+            if (kBounded && (next - 2 * pos + 1) / 2 > left) {
                 /* Cut by the end of the data: carried, unless its ttcid lies
                  * in the data and has no message types. */
-                const bool codeInside = 4 * s + hb + TTCID_BITSIZE <= 8 * left;
+                const bool codeInside = (at & 0xFF) + TTCID_BITSIZE <= 8 * left;
                 const bool invalid = h != 1 && !eot && d.mFast[b & 0xFF].handler == HANDLER_SYNTAX;
                 end = codeInside && invalid ? RUN_SYNTAX : RUN_CARRY;
                 break;
@@ -825,7 +826,7 @@ struct CMcdsDecoder::msg_steps {
             f.code = code;
             f.tdrw = tdrw;
             f.ticks = ticks;
-            f.next = 2 * pos + nib;
+            f.next = next;
             return;
         }
         f.code = kNoMessage;
@@ -974,7 +975,7 @@ void CMcdsDecoder::mBuildFastTable() {
         const unsigned h = w & 0xF, n = w >> 4;
         unsigned e = 0;
         if (h == 0xF) {
-            if (n == 255) e = 12 | MSG_OF_WINDOW_END_OF_TRACE;
+            if (n == 255) e = MSG_OF_WINDOW_END_OF_TRACE;
             else if (n != 0 && n <= 244 && (n & 3) == 0) e = 12 | n << 8;
         } else if (h == 1) {
             e = 4 | 12 << 8;
