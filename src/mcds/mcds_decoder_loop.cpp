@@ -725,6 +725,66 @@ struct CMcdsDecoder::msg_steps {
         uint32_t mtLong, mtShift, mtMask; /* the multi-tick form */
         uint32_t addrBase;
     };
+    /* No message: the run ends at c with `ticks` pending. */
+    static inline void no_message(uint32_t c, uint32_t ticks, run_end_et end, found_st& f) {
+        f.code = kNoMessage;
+        f.next = c;
+        f.ticks = ticks;
+        f.end = end;
+    }
+    /* A message at nibble c (header nibble h, window w) into f: its handler
+     * by the type code with its subtype at the low bits of its body b (one
+     * lookup), or of an error message or the end of trace; its raw view from
+     * the first 16 bits tdrData. */
+    [[gnu::always_inline]] static inline void found(const scan_st& sc, uint32_t c, unsigned h, uint64_t b,
+                                                    uint32_t tdrData, unsigned at, uint32_t next, uint32_t ticks,
+                                                    bool eot, found_st& f) {
+        const uint32_t pos = c >> 1;
+        const unsigned s = c & 1;
+        uint32_t code = sc.d->mStcOfCode[b & (STC_MAX - 1)];
+        const uint32_t error = (uint32_t)HANDLER_ERROR << 24 | (uint32_t)(b & 0xFFF);
+        code ^= (code ^ error) & (0u - (uint32_t)(h == 1));
+        if (eot) code = (uint32_t)HANDLER_END_OF_TRACE << 24;
+        f.q = sc.data + pos;
+        f.at = at;
+        f.code = code;
+        f.tdrw = tdrData | (((sc.addrBase + pos) & 0x7FFF) | (s << 15)) << 16;
+        f.ticks = ticks;
+        f.next = next;
+    }
+    /* In the bounded form: true (and the end of the run in f) for a message
+     * cut by the end of the data. It is carried, unless its ttcid lies in
+     * the data and has no message types. */
+    static inline bool cut_off(const scan_st& sc, uint32_t c, unsigned at, uint32_t next, unsigned h, uint64_t b,
+                               bool eot, uint32_t ticks, found_st& f) {
+        const uint32_t pos = c >> 1;
+        const uint32_t left = sc.len - pos;
+        if ((next - 2 * pos + 1) / 2 <= left) return false;
+        const bool codeInside = (at & 0xFF) + TTCID_BITSIZE <= 8 * left;
+        const bool invalid = h != 1 && !eot && sc.d->mFast[b & 0xFF].handler == HANDLER_SYNTAX;
+        no_message(c, ticks, codeInside && invalid ? RUN_SYNTAX : RUN_CARRY, f);
+        return true;
+    }
+    /* A message whose entry e gives a body shorter than a type code: no
+     * entry (0) is a syntax error; else the end of trace or a long form of 4
+     * or 8 body bits, judged on its own bits only. Out of the loop's way. */
+    template <bool kBounded>
+    [[gnu::noinline]] static void short_message(const scan_st& sc, uint32_t c, uint64_t w, unsigned e,
+                                                uint32_t ticks, found_st& f) {
+        if (e == 0) {
+            no_message(c, ticks, RUN_SYNTAX, f);
+            return;
+        }
+        const bool eot = e == MSG_OF_WINDOW_END_OF_TRACE;
+        const unsigned at = (eot ? e & 0xFF : e) + 4 * (c & 1);
+        const unsigned body = at >> 8;
+        const uint32_t next = c + ((e & 0xFF) + (e >> 8)) / 4;
+        const uint64_t b = (w >> (e & 0xC)) & (((uint64_t)1 << body) - 1);
+        const uint32_t tdrData = (uint16_t)w & ((1u << ((e & 0xC) + body)) - 1);
+        const unsigned h = w & 0xF;
+        if (kBounded && cut_off(sc, c, at, next, h, b, eot, ticks, f)) return;
+        found(sc, c, h, b, tdrData, at, next, ticks, eot, f);
+    }
     /* The next message from nibble c on, with `ticks` pending, into f: idle
      * runs and multi-tick elements on the way add their ticks. kNoMessage
      * when the run ends before a message (f.next: where, f.end: why). Reads the
@@ -783,56 +843,20 @@ struct CMcdsDecoder::msg_steps {
             /* A message: the bits of its header (4, or 12 for the long form)
              * and of its body, by its first 12 bits in one lookup. */
             const unsigned e = d.mMsgOfWindow[w & 0xFFF];
-            /* The body's first bit from q in the low byte, its bits above;
-             * after it the next element. The body from its first bit, and
-             * the raw view's first 16 bits. */
-            unsigned at = e + 4 * s;
-            const uint32_t next = c + ((e & 0xFF) + (e >> 8)) / 4;
-            uint64_t b = w >> (e & 0xC);
-            uint32_t tdrData = (uint16_t)w;
-            bool eot = false;
             if (e < 10u << 8) [[unlikely]] {
-                /* No entry (0) is a syntax error; a body shorter than a type
-                 * code is the end of trace or a long form of 4 or 8 bits,
-                 * judged on its own bits only. */
-                if (e == 0) {
-                    end = RUN_SYNTAX;
-                    break;
-                }
-                eot = e == MSG_OF_WINDOW_END_OF_TRACE;
-                at &= eot ? 0xFF : ~0u;
-                const unsigned body = at >> 8;
-                b &= ((uint64_t)1 << body) - 1;
-                tdrData &= ((uint32_t)1 << ((e & 0xC) + body)) - 1;
+                short_message<kBounded>(sc, c, w, e, ticks, f);
+                return;
             }
-            if (kBounded && (next - 2 * pos + 1) / 2 > left) {
-                /* Cut by the end of the data: carried, unless its ttcid lies
-                 * in the data and has no message types. */
-                const bool codeInside = (at & 0xFF) + TTCID_BITSIZE <= 8 * left;
-                const bool invalid = h != 1 && !eot && d.mFast[b & 0xFF].handler == HANDLER_SYNTAX;
-                end = codeInside && invalid ? RUN_SYNTAX : RUN_CARRY;
-                break;
-            }
-
-            /* Its handler: of the type code with its subtype (one lookup), of
-             * an error message or of the end of trace. */
-            uint32_t code = d.mStcOfCode[b & (STC_MAX - 1)];
-            const uint32_t error = (uint32_t)HANDLER_ERROR << 24 | (uint32_t)(b & 0xFFF);
-            code ^= (code ^ error) & (0u - (uint32_t)(h == 1));
-            if (eot) code = (uint32_t)HANDLER_END_OF_TRACE << 24;
-            const uint32_t tdrw = tdrData | (((sc.addrBase + pos) & 0x7FFF) | (s << 15)) << 16;
-            f.q = sc.data + pos;
-            f.at = at;
-            f.code = code;
-            f.tdrw = tdrw;
-            f.ticks = ticks;
-            f.next = next;
+            /* The body's first bit from q in the low byte, its bits above;
+             * after it the next element. The body from its first bit. */
+            const unsigned at = e + 4 * s;
+            const uint32_t next = c + ((e & 0xFF) + (e >> 8)) / 4;
+            const uint64_t b = w >> (e & 0xC);
+            if (kBounded && cut_off(sc, c, at, next, h, b, false, ticks, f)) return;
+            found(sc, c, h, b, (uint16_t)w, at, next, ticks, false, f);
             return;
         }
-        f.code = kNoMessage;
-        f.next = c;
-        f.ticks = ticks;
-        f.end = end;
+        no_message(c, ticks, end, f);
     }
 
     /* What only the end of a run and the slow path of a record read, and
