@@ -895,9 +895,11 @@ struct CMcdsDecoder::msg_steps {
     [[gnu::noinline]] static mcds_msg_st* decoded_slowly(run_state_st& st, const found_st& f, mcds_msg_st* o,
                                                          unsigned act) {
         if (act & ACT_NO_RECORD) {
-            run_ends(st, f, o);
             /* The run ends at the message itself. */
+            st.nrec = (uint32_t)(o - st.out);
+            if (o != st.first) st.cLast = f.from;
             st.from = 2 * (uint32_t)(f.q - st.data) + (f.tdrw >> 31);
+            st.ticks = f.ticks;
             st.end = RUN_SYNTAX;
             return nullptr;
         }
