@@ -244,99 +244,138 @@ struct CMcdsDecoder::msg_steps {
               fast(dec.mFast), instance(dec.mMcdsInstance), ptuCidMask(dec.mPtuCidMask) {}
     };
 
-    /* Fields of a message of rule R (compressed C) and type e: n data bits
-     * from bit k of q. Returns true for a field-length error; sets *syntax
-     * for an over-long first field. */
-    template <unsigned R, bool C, typename M>
-    [[gnu::always_inline]] static inline bool extract(const ctx_st& x, const msg_type_fast_st& e,
-                                                      const uint8_t* q, unsigned k, unsigned n, M* m,
-                                                      bool* syntax, bool compressed = C) {
+    /* The lengths of a message of rule R and type e with n data bits from
+     * bit k of q: the coded length of its first field (f) and the bits of
+     * it that are copied (c), for the rules that have one, and whether the
+     * fields do not fit the message (true: a field-length error). Sets
+     * *syntax for an over-long first field. */
+    struct lengths_st {
+        int f;
+        unsigned c;
+        bool error;
+    };
+    template <unsigned R>
+    [[gnu::always_inline]] static inline lengths_st lengths(const ctx_st& x, const msg_type_fast_st& e,
+                                                            const uint8_t* q, unsigned k, unsigned n,
+                                                            bool* syntax) {
         const int N = (int)n;
         const int o = x.overhead;
-        const unsigned end = k + n;
         const int d64 = e.d64Bits, d32 = e.d32Bits, dsb = e.dsbBits;
+        /* A first field with its 4-bit length code at k, bits from `at` on:
+         * its coded length, and the bits copied in c. */
+        lengths_st l = {0, 0, false};
+        auto first = [&](unsigned at, int cap, int slack) {
+            l.f = (int)first_length(x.firstLengths, x.firstMaxBits, (unsigned)field(q, k, 4, k + n),
+                                    std::min(N, cap) - (int)(at - k), slack, &l.c, syntax);
+        };
+        if constexpr (R == MDER_1D_D32) {
+            l.error = N > o + d32;
+        } else if constexpr (R == MDER_1D_DSB_D32_A1G || R == MDER_1D_D32_DSB) {
+            l.error = N > dsb + d32 + o;
+        } else if constexpr (R == MDER_1D_D64) {
+            l.error = N < 2 || N > o + d64;
+        } else if constexpr (R == MDER_1D_D64_A1G) {
+            l.error = N > o + d64;
+        } else if constexpr (R == MDER_2D_NU_D32) {
+            l.error = N < 4 || N > d32 + 4;
+        } else if constexpr (R == MDER_2D_DSB_D32) {
+            first(k + 4, 20, 7);
+            l.error = N < l.f || dsb < l.f;
+        } else if constexpr (R == MDER_2D_D32_D64) {
+            first(k + 4, 36, 7);
+            l.error = d64 < l.f;
+        } else if constexpr (R == MDER_2D_D64_D32_A1G) {
+            first(k + 4, 68, 7);
+            l.error = N < l.f || d64 < l.f;
+        } else if constexpr (R == MDER_2D_D64_D32_DSB) {
+            /* A 2-bit width code follows the length code. */
+            first(k + 6, 70, 10);
+            l.error = d64 < l.f || N < l.f + 4;
+        } else if constexpr (R == MDER_2D_D64_DSB_D32_A1G) {
+            first(k + 4, 68, 7);
+            l.error = d64 < l.f || N < l.f + 4;
+        } else {
+            l.error = true;
+        }
+        return l;
+    }
+
+    /* The fields of a message of rule R (compressed C) and type e, n data
+     * bits from bit k of q, with the lengths l of its first field. Every
+     * read stops at the message's end. */
+    template <unsigned R, bool C, typename M>
+    [[gnu::always_inline]] static inline void fields(const msg_type_fast_st& e, const uint8_t* q, unsigned k,
+                                                     unsigned n, const lengths_st& l, M* m, bool compressed = C) {
+        const int N = (int)n;
+        const unsigned end = k + n;
+        const int d32 = e.d32Bits, dsb = e.dsbBits;
         /* Widths read into data64, data32 and the sideband: no more than they hold. */
         const unsigned r64 = e.d64Read, r32 = e.d32Read, rsb = e.dsbRead;
-        /* A first field with its 4-bit length code at k, bits from `at` on:
-         * its coded length, and the bits copied in *c. */
-        auto first = [&](unsigned at, int cap, int slack, unsigned* c) {
-            return (int)first_length(x.firstLengths, x.firstMaxBits,
-                                     (unsigned)field(q, k, 4, end), std::min(N, cap) - (int)(at - k), slack, c,
-                                     syntax);
-        };
-        unsigned c = 0;
-        int f;
+        const int f = l.f;
+        const unsigned c = l.c;
         if constexpr (R == MDER_1D_D32) {
             m->data32 = (uint32_t)field(q, k, r32, end);
-            return N > o + d32;
         } else if constexpr (R == MDER_1D_DSB_D32_A1G) {
             m->sideband = (uint32_t)field(q, k, rsb, end);
             m->sideband_valid = (uint8_t)dsb;
             m->data32 = (uint32_t)field(q, k + dsb, r32, end);
-            return N > dsb + d32 + o;
         } else if constexpr (R == MDER_1D_D32_DSB) {
             m->data32 = (uint32_t)field(q, k, r32, end);
             m->sideband = (uint32_t)field(q, k + d32, rsb, end);
-            m->sideband_valid = N > d32 ? (uint8_t)dsb : 0;
-            return N > dsb + d32 + o;
+            m->sideband_valid = (uint8_t)(dsb & (0u - (uint32_t)(N > d32)));
         } else if constexpr (R == MDER_1D_D64) {
-            if (N < 2) return true;
             m->num_bytes = (uint8_t)(1u << field(q, k, 2, end));
             m->data64 = field<true>(q, k + 2, r64, end);
-            return N > o + d64;
         } else if constexpr (R == MDER_1D_D64_A1G) {
             m->data64 = field<true>(q, k, r64, end);
             if constexpr (!C) m->num_bytes = compressed ? m->num_bytes : kA1gWidth.bytes[n & 0xFF];
-            return N > o + d64;
         } else if constexpr (R == MDER_2D_NU_D32) {
-            if (N < 4) return true;
             m->data32 = (uint32_t)field(q, k + 4, r32, end);
-            return N > d32 + 4;
         } else if constexpr (R == MDER_2D_DSB_D32) {
-            if (N < 4) return true;
-            f = first(k + 4, 20, 7, &c);
             m->sideband = (uint32_t)field(q, k + 4, c, end);
             m->sideband_valid = (uint8_t)dsb;
             m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
-            return N < f || dsb < f;
         } else if constexpr (R == MDER_2D_D32_D64) {
-            if (N < 4) return true;
-            f = first(k + 4, 36, 7, &c);
             m->data32 = (uint32_t)field(q, k + 4, c, end);
             m->data64 = field<true>(q, k + 4 + f, r64, end);
-            return d64 < f;
         } else if constexpr (R == MDER_2D_D64_D32_A1G) {
-            if (N < 4) return true;
-            f = first(k + 4, 68, 7, &c);
             m->data64 = field<true>(q, k + 4, c, end);
             if constexpr (!C) m->num_bytes = compressed ? m->num_bytes : kA1gWidth.bytes[f];
             m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
-            return N < f || d64 < f;
         } else if constexpr (R == MDER_2D_D64_D32_DSB) {
-            if (N < 4) return true;
-            /* A 2-bit width code follows the length code; the next field
-             * begins after the bits actually copied. */
-            f = first(k + 6, 70, 10, &c);
+            /* The next field begins after the bits actually copied. */
             m->data64 = field<true>(q, k + 6, c, end);
             m->num_bytes = f == 255 ? 0 : (uint8_t)(1u << field(q, k + 4, 2, end));
             const unsigned start = k + 6 + c;
             m->data32 = (uint32_t)field(q, start, 32, end);
             m->sideband = (uint32_t)field(q, start + 32, rsb, end);
-            m->sideband_valid = start + 32 < end ? (uint8_t)dsb : 0;
-            return d64 < f || N < f + 4;
+            m->sideband_valid = (uint8_t)(dsb & (0u - (uint32_t)(start + 32 < end)));
         } else if constexpr (R == MDER_2D_D64_DSB_D32_A1G) {
-            if (N < 4) return true;
-            f = first(k + 4, 68, 7, &c);
             m->data64 = field<true>(q, k + 4, c, end);
             m->sideband_valid = (uint8_t)dsb;
             /* data32 follows the sideband; when the sideband is cut, there is none. */
             m->sideband = (uint32_t)field(q, k + 4 + f, rsb, end);
             if constexpr (!C) m->num_bytes = compressed ? m->num_bytes : kA1gWidth.bytes[f];
             m->data32 = (uint32_t)field(q, k + 4 + f + dsb, r32, end);
-            return d64 < f || N < f + 4;
-        } else {
-            return true;
         }
+    }
+
+    /* Fields of a message of rule R (compressed C) and type e: n data bits
+     * from bit k of q. Returns true for a field-length error; sets *syntax
+     * for an over-long first field. A message too short for the codes of
+     * its first fields keeps its fields unread. */
+    template <unsigned R, bool C, typename M>
+    [[gnu::always_inline]] static inline bool extract(const ctx_st& x, const msg_type_fast_st& e,
+                                                      const uint8_t* q, unsigned k, unsigned n, M* m,
+                                                      bool* syntax, bool compressed = C) {
+        if constexpr (R == MDER_1D_D64) {
+            if ((int)n < 2) return true;
+        } else if constexpr (R >= MDER_2D_NU_D32 && R <= MDER_2D_D64_DSB_D32_A1G) {
+            if ((int)n < 4) return true;
+        }
+        const lengths_st l = lengths<R>(x, e, q, k, n, syntax);
+        fields<R, C>(e, q, k, n, l, m, compressed);
+        return l.error;
     }
 
     /* Decompression (rule D, compressed C) and typing of an extracted
@@ -457,19 +496,26 @@ struct CMcdsDecoder::msg_steps {
                                                                 uint16_t stc, M* m, bool compressed) {
         ucv_valid_et& valid = x.d->mUcvValid[e.ucv];
         m->stc = stc;
-        const bool noReference = compressed & (valid != UCV_VALID);
-        if (noReference) [[unlikely]] {
+        /* One test for a compressed message without a valid reference: the
+         * form alone is as random as the type, and a branch on it would be
+         * mispredicted. (valid - 1 has the form's bit set for both invalid
+         * states and clear for UCV_VALID.) */
+        static_assert((((uint32_t)UCV_INVALID - UCV_VALID) & MCDS_TTB75_COMPR) != 0 &&
+                          (((uint32_t)UCV_INVALID_2ND - UCV_VALID) & MCDS_TTB75_COMPR) != 0,
+                      "the form's bit tells an invalid reference");
+        uint32_t drop = e.dropSideband;
+        if ((((uint32_t)valid - UCV_VALID) & stc & MCDS_TTB75_COMPR) != 0) [[unlikely]] {
             without_reference(x, valid, m);
             set_oblk(m, MCDS_OBLK_ERROR_IGNORE);
+            /* (A record without reference has observation point 0, not a bus.) */
+            drop = x.dropSidebandOffBus;
         } else {
             valid = UCV_VALID;
             restore_either<D, F>(x, e, m, x.d->mUcv[e.ucv], compressed);
             set_type(m, e);
         }
-        /* (A record without reference has observation point 0, not a bus.) */
-        const uint32_t keep = (m->sideband_valid != 0 && x.dropSidebandOffBus && (noReference || e.offBus))
-                                  ? 0
-                                  : ~(uint32_t)0;
+        /* A sideband the record's observation point does not keep. */
+        const uint32_t keep = ((uint32_t)(m->sideband_valid != 0) & drop) - 1;
         m->sideband &= keep;
         m->sideband_valid &= (uint8_t)keep;
     }
@@ -496,10 +542,13 @@ struct CMcdsDecoder::msg_steps {
     [[gnu::always_inline]] static inline bool adapt_sideband(const ctx_st& x, M* m,
                                                              bool allowed) {
         if (x.sidebandValidOfMaster == nullptr) return false;
-        const bool named = m->sideband_valid == 19;
-        const uint8_t width = x.sidebandValidOfMaster[(m->sideband >> 1) & 0x1F];
-        m->sideband_valid = named ? width : m->sideband_valid;
-        return named && width == 0 && x.masterWithoutSidebandIsSyntax && !allowed && m->stc < STC_MAX;
+        /* Masks, not branches: whether the sideband names a master goes with
+         * the message's type. */
+        const uint32_t named = 0u - (uint32_t)(m->sideband_valid == 19);
+        const uint32_t width = x.sidebandValidOfMaster[(m->sideband >> 1) & 0x1F];
+        m->sideband_valid = (uint8_t)((width & named) | (m->sideband_valid & ~named));
+        return ((uint32_t)(width == 0) & named & (uint32_t)(x.masterWithoutSidebandIsSyntax && !allowed) &
+                (uint32_t)(m->stc < STC_MAX)) != 0;
     }
 
     /* The steps for the rules of e, whatever they are. */
@@ -979,7 +1028,7 @@ void CMcdsDecoder::mRefreshOpoints() {
         if (f.opoint == nullptr) continue; /* no table built yet */
         const uint8_t op = *f.opoint;
         f.smtWord = msg_regs::smt_word({mMcdsInstance, f.smt.oblk, f.smt.msg_type, op});
-        f.offBus = !kBusOpoints.has(op);
+        f.dropSideband = mDropSidebandOffBus && !kBusOpoints.has(op);
     }
 }
 
