@@ -39,10 +39,26 @@ constexpr low_masks_st kLowMask;
  * first; bits at or beyond `end` read as zero. Reads 8 bytes (kWide: 9) from
  * the byte of bit min(bit, end) on. No branch: where a field begins and how
  * long it is depends on the data. */
+/* The smaller and the larger of a and b, whose difference fits 31 bits, by
+ * masks: where fields begin and how long they are depends on the data, and
+ * a branch there would be mispredicted. */
+inline int min_masked(int a, int b) {
+    const int d = b - a;
+    return a + (d & (d >> 31));
+}
+inline int max_masked(int a, int b) {
+    const int d = b - a;
+    return b - (d & (d >> 31));
+}
+
 template <bool kWide = false>
 inline uint64_t field(const uint8_t* q, unsigned bit, unsigned n, unsigned end) {
-    const unsigned at = std::min(bit, end);
-    n = std::min(n, end - at);
+    /* All ones when the field begins beyond the end: it reads at the end,
+     * no bits. */
+    const unsigned room = end - bit;
+    const unsigned beyond = (unsigned)((int)room >> 31);
+    const unsigned at = bit + (room & beyond);
+    n = (unsigned)min_masked((int)n, (int)(room & ~beyond));
     const unsigned sh = at & 7;
     const uint8_t* b = q + (at >> 3);
     uint64_t v = mcds_load_le64(b) >> sh;
@@ -60,8 +76,8 @@ inline unsigned first_length(const uint8_t* lengths, unsigned maxBits, unsigned 
     const unsigned raw = lengths[code & 0xF];
     const bool valid = raw <= maxBits;
     const unsigned f = valid ? raw : 255;
-    const int lim = std::max(limit, 0);
-    *copied = valid ? std::min(f, (unsigned)lim) : 0;
+    const int lim = max_masked(limit, 0);
+    *copied = valid ? (unsigned)min_masked((int)f, lim) : 0;
     *syntax = *syntax | (valid && (int)f > lim + slack);
     return f;
 }
@@ -203,6 +219,37 @@ struct msg_regs {
             o->data64 = data64;
         }
     }
+    /* The same in two steps: the message type, the raw view and the ticks,
+     * which a handler knows before the fields, and then the fields. */
+    void store_type_view(mcds_msg_st* o) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            const uint64_t w1 = smtw | (uint64_t)tdrw << 32;
+            uint8_t* p = reinterpret_cast<uint8_t*>(o);
+            memcpy(p + 8, &w1, 8);
+            memcpy(p + 16, &ticks, 4);
+        } else {
+            o->smt = {(uint8_t)smtw, (uint8_t)(smtw >> 8), (uint8_t)(smtw >> 16), (uint8_t)(smtw >> 24)};
+            o->tdr = {(uint16_t)tdrw, (uint16_t)(tdrw >> 16)};
+            o->ticks = ticks;
+        }
+    }
+    void store_fields(mcds_msg_st* o) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            const uint64_t w0 = stc | (uint64_t)num_bytes << 16 | (uint64_t)sideband_valid << 24 |
+                                (uint64_t)sideband << 32;
+            uint8_t* p = reinterpret_cast<uint8_t*>(o);
+            memcpy(p, &w0, 8);
+            memcpy(p + 20, &data32, 4);
+            memcpy(p + 24, &data64, 8);
+        } else {
+            o->stc = stc;
+            o->num_bytes = num_bytes;
+            o->sideband_valid = sideband_valid;
+            o->sideband = sideband;
+            o->data32 = data32;
+            o->data64 = data64;
+        }
+    }
     static msg_regs load(const mcds_msg_st& m) {
         return {m.stc,      m.num_bytes, m.sideband_valid, m.sideband, smt_word(m.smt),
                 (uint32_t)(m.tdr.data | (uint32_t)m.tdr.addr << 16), m.ticks, m.data32, m.data64};
@@ -266,7 +313,7 @@ struct CMcdsDecoder::msg_steps {
         lengths_st l = {0, 0, false};
         auto first = [&](unsigned at, int cap, int slack) {
             l.f = (int)first_length(x.firstLengths, x.firstMaxBits, (unsigned)field(q, k, 4, k + n),
-                                    std::min(N, cap) - (int)(at - k), slack, &l.c, syntax);
+                                    min_masked(N, cap) - (int)(at - k), slack, &l.c, syntax);
         };
         if constexpr (R == MDER_1D_D32) {
             l.error = N > o + d32;
@@ -277,7 +324,7 @@ struct CMcdsDecoder::msg_steps {
         } else if constexpr (R == MDER_1D_D64_A1G) {
             l.error = N > o + d64;
         } else if constexpr (R == MDER_2D_NU_D32) {
-            l.error = N < 4 || N > d32 + 4;
+            l.error = N > d32 + 4;
         } else if constexpr (R == MDER_2D_DSB_D32) {
             first(k + 4, 20, 7);
             l.error = N < l.f || dsb < l.f;
@@ -297,6 +344,8 @@ struct CMcdsDecoder::msg_steps {
         } else {
             l.error = true;
         }
+        /* Too short for the length code of the first field. */
+        if constexpr (R >= MDER_2D_NU_D32 && R <= MDER_2D_D64_DSB_D32_A1G) l.error = l.error || N < 4;
         return l;
     }
 
@@ -460,9 +509,10 @@ struct CMcdsDecoder::msg_steps {
      * type). */
     template <unsigned D, unsigned F, typename M>
     [[gnu::always_inline]] static inline void restore_either(const ctx_st& x, const msg_type_fast_st& e, M* m,
-                                                             ucv_st& r, bool compressed) {
-        const uint32_t cm = compressed ? ~(uint32_t)0 : 0;
-        const uint64_t cm64 = compressed ? ~(uint64_t)0 : 0;
+                                                             ucv_st& r, uint32_t cm) {
+        /* cm: all ones for the compressed form. (Widened by its sign, not
+         * from a flag: the compiler keeps it a mask.) */
+        const uint64_t cm64 = (uint64_t)(int64_t)(int32_t)cm;
         if constexpr (D == MDDR_D64_D32_COMMON) {
             m->data64 ^= (uint64_t)(r.data32 & cm);
             m->data32 ^= r.data32 & cm;
@@ -490,6 +540,13 @@ struct CMcdsDecoder::msg_steps {
         }
     }
 
+    /* All ones for the compressed form of the message of type code `code`,
+     * else zero: its form bit moved to the sign and spread. */
+    static inline uint32_t form_mask(uint32_t code) {
+        static_assert(MCDS_TTB75_COMPR == 1u << 5, "the form is bit 5 of the type code");
+        return (uint32_t)((int32_t)(code << 26) >> 31);
+    }
+
     /* uncompress for the pairs, with the compressed form a value. */
     template <unsigned D, unsigned F, typename M>
     [[gnu::always_inline]] static inline void uncompress_either(const ctx_st& x, const msg_type_fast_st& e,
@@ -511,7 +568,7 @@ struct CMcdsDecoder::msg_steps {
             drop = x.dropSidebandOffBus;
         } else {
             valid = UCV_VALID;
-            restore_either<D, F>(x, e, m, x.d->mUcv[e.ucv], compressed);
+            restore_either<D, F>(x, e, m, x.d->mUcv[e.ucv], 0u - (uint32_t)compressed);
             set_type(m, e);
         }
         /* A sideband the record's observation point does not keep. */
@@ -547,8 +604,8 @@ struct CMcdsDecoder::msg_steps {
         const uint32_t named = 0u - (uint32_t)(m->sideband_valid == 19);
         const uint32_t width = x.sidebandValidOfMaster[(m->sideband >> 1) & 0x1F];
         m->sideband_valid = (uint8_t)((width & named) | (m->sideband_valid & ~named));
-        return ((uint32_t)(width == 0) & named & (uint32_t)(x.masterWithoutSidebandIsSyntax && !allowed) &
-                (uint32_t)(m->stc < STC_MAX)) != 0;
+        if (!x.masterWithoutSidebandIsSyntax) return false;
+        return ((uint32_t)(width == 0) & named & (uint32_t)!allowed & (uint32_t)(m->stc < STC_MAX)) != 0;
     }
 
     /* The steps for the rules of e, whatever they are. */
@@ -728,10 +785,45 @@ struct CMcdsDecoder::msg_steps {
         finish(m, o);
         return ACT_END_OF_TRACE;
     }
-    /* A data message of the pair (R, D), either form. */
+    /* A data message of the pair (R, D), either form. The usual message
+     * (data that fit their fields, a reference where it needs one) takes
+     * the straight path; a message without data, a field-length error and
+     * a compressed message without a valid reference go through
+     * pair_message_slowly, out of line, so that the straight path keeps its
+     * values in the registers a call may change and needs no stack frame. */
     template <unsigned R, unsigned D, unsigned F>
     static unsigned pair_message(const ctx_st& x, const uint8_t* q, unsigned at, uint32_t code, mcds_msg_st* o,
                                  uint64_t tdrTicks) {
+        const uint16_t stc = (uint16_t)(code & (STC_MAX - 1)); /* (the stc of a data message) */
+        const msg_type_fast_st& e = x.fast[stc];
+        const data_bits_st b = data_bits(at, code);
+        ucv_valid_et& valid = x.d->mUcvValid[e.ucv];
+        bool syntax = false;
+        const lengths_st l = lengths<R>(x, e, q, b.k, b.n, &syntax);
+        /* (valid - 1 has the form's bit set for both invalid states and
+         * clear for UCV_VALID: one test, no branch on the form.) */
+        const uint32_t noReference = ((uint32_t)valid - UCV_VALID) & code & MCDS_TTB75_COMPR;
+        if (!b.withData || l.error || noReference != 0) [[unlikely]]
+            return pair_message_slowly<R, D, F>(x, q, at, code, o, tdrTicks);
+        const bool compressed = (code & MCDS_TTB75_COMPR) != 0;
+        msg_regs m = {stc, 0, 0, 0, e.smtWord, (uint32_t)(tdrTicks >> 32), (uint32_t)tdrTicks, 0, 0};
+        /* (Out first: fewer values to keep while the fields are read.) */
+        m.store_type_view(o);
+        fields<R, false>(e, q, b.k, b.n, l, &m, compressed);
+        valid = UCV_VALID;
+        restore_either<D, F>(x, e, &m, x.d->mUcv[e.ucv], form_mask(code));
+        /* A sideband the record's observation point does not keep. */
+        const uint32_t keep = ((uint32_t)(m.sideband_valid != 0) & e.dropSideband) - 1;
+        m.sideband &= keep;
+        m.sideband_valid &= (uint8_t)keep;
+        syntax = syntax | adapt_sideband(x, &m, x.syntaxErrorsAllowed);
+        m.store_fields(o);
+        return syntax ? ACT_SYNTAX : ACT_RECORD;
+    }
+    /* Any message of the pair (R, D). */
+    template <unsigned R, unsigned D, unsigned F>
+    [[gnu::noinline]] static unsigned pair_message_slowly(const ctx_st& x, const uint8_t* q, unsigned at,
+                                                          uint32_t code, mcds_msg_st* o, uint64_t tdrTicks) {
         const uint16_t stc = (uint16_t)code;
         const data_bits_st b = data_bits(at, code);
         msg_regs m = record_of(x, tdrTicks);
