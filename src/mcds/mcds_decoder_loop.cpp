@@ -66,6 +66,18 @@ inline uint64_t field(const uint8_t* q, unsigned bit, unsigned n, unsigned end) 
     return v & kLowMask.of[n & 127];
 }
 
+/* field for a field that begins at or before the end: n bits from bit
+ * `bit` on, of which `room` lie before the end. */
+template <bool kWide = false>
+inline uint64_t field_in(const uint8_t* q, unsigned bit, unsigned n, unsigned room) {
+    n = std::min(n, room);
+    const unsigned sh = bit & 7;
+    const uint8_t* b = q + (bit >> 3);
+    uint64_t v = mcds_load_le64(b) >> sh;
+    if constexpr (kWide) v |= (uint64_t)b[8] << 1 << (63 - sh);
+    return v & kLowMask.of[n & 127];
+}
+
 /* Length of a first data field from its 4-bit code (lengths by code in
  * `lengths`, valid up to maxBits): returns the coded length F, 255 for an
  * invalid code; *copied is the number of bits taken, at most `limit` (none
@@ -312,7 +324,7 @@ struct CMcdsDecoder::msg_steps {
          * its coded length, and the bits copied in c. */
         lengths_st l = {0, 0, false};
         auto first = [&](unsigned at, int cap, int slack) {
-            l.f = (int)first_length(x.firstLengths, x.firstMaxBits, (unsigned)field(q, k, 4, k + n),
+            l.f = (int)first_length(x.firstLengths, x.firstMaxBits, (unsigned)field_in(q, k, 4, n),
                                     min_masked(N, cap) - (int)(at - k), slack, &l.c, syntax);
         };
         if constexpr (R == MDER_1D_D32) {
@@ -351,7 +363,9 @@ struct CMcdsDecoder::msg_steps {
 
     /* The fields of a message of rule R (compressed C) and type e, n data
      * bits from bit k of q, with the lengths l of its first field. Every
-     * read stops at the message's end. */
+     * read stops at the message's end. A message has the bits of the codes
+     * that precede its first field (2 for MDER_1D_D64, 4 for the rules with
+     * two data fields): a field that begins there begins before the end. */
     template <unsigned R, bool C, typename M>
     [[gnu::always_inline]] static inline void fields(const msg_type_fast_st& e, const uint8_t* q, unsigned k,
                                                      unsigned n, const lengths_st& l, M* m, bool compressed = C) {
@@ -363,44 +377,44 @@ struct CMcdsDecoder::msg_steps {
         const int f = l.f;
         const unsigned c = l.c;
         if constexpr (R == MDER_1D_D32) {
-            m->data32 = (uint32_t)field(q, k, r32, end);
+            m->data32 = (uint32_t)field_in(q, k, r32, n);
         } else if constexpr (R == MDER_1D_DSB_D32_A1G) {
-            m->sideband = (uint32_t)field(q, k, rsb, end);
+            m->sideband = (uint32_t)field_in(q, k, rsb, n);
             m->sideband_valid = (uint8_t)dsb;
             m->data32 = (uint32_t)field(q, k + dsb, r32, end);
         } else if constexpr (R == MDER_1D_D32_DSB) {
-            m->data32 = (uint32_t)field(q, k, r32, end);
+            m->data32 = (uint32_t)field_in(q, k, r32, n);
             m->sideband = (uint32_t)field(q, k + d32, rsb, end);
             m->sideband_valid = (uint8_t)(dsb & (0u - (uint32_t)(N > d32)));
         } else if constexpr (R == MDER_1D_D64) {
-            m->num_bytes = (uint8_t)(1u << field(q, k, 2, end));
-            m->data64 = field<true>(q, k + 2, r64, end);
+            m->num_bytes = (uint8_t)(1u << field_in(q, k, 2, n));
+            m->data64 = field_in<true>(q, k + 2, r64, n - 2);
         } else if constexpr (R == MDER_1D_D64_A1G) {
-            m->data64 = field<true>(q, k, r64, end);
+            m->data64 = field_in<true>(q, k, r64, n);
             if constexpr (!C) m->num_bytes = compressed ? m->num_bytes : kA1gWidth.bytes[n & 0xFF];
         } else if constexpr (R == MDER_2D_NU_D32) {
-            m->data32 = (uint32_t)field(q, k + 4, r32, end);
+            m->data32 = (uint32_t)field_in(q, k + 4, r32, n - 4);
         } else if constexpr (R == MDER_2D_DSB_D32) {
-            m->sideband = (uint32_t)field(q, k + 4, c, end);
+            m->sideband = (uint32_t)field_in(q, k + 4, c, n - 4);
             m->sideband_valid = (uint8_t)dsb;
             m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
         } else if constexpr (R == MDER_2D_D32_D64) {
-            m->data32 = (uint32_t)field(q, k + 4, c, end);
+            m->data32 = (uint32_t)field_in(q, k + 4, c, n - 4);
             m->data64 = field<true>(q, k + 4 + f, r64, end);
         } else if constexpr (R == MDER_2D_D64_D32_A1G) {
-            m->data64 = field<true>(q, k + 4, c, end);
+            m->data64 = field_in<true>(q, k + 4, c, n - 4);
             if constexpr (!C) m->num_bytes = compressed ? m->num_bytes : kA1gWidth.bytes[f];
             m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
         } else if constexpr (R == MDER_2D_D64_D32_DSB) {
             /* The next field begins after the bits actually copied. */
             m->data64 = field<true>(q, k + 6, c, end);
-            m->num_bytes = f == 255 ? 0 : (uint8_t)(1u << field(q, k + 4, 2, end));
+            m->num_bytes = f == 255 ? 0 : (uint8_t)(1u << field_in(q, k + 4, 2, n - 4));
             const unsigned start = k + 6 + c;
             m->data32 = (uint32_t)field(q, start, 32, end);
             m->sideband = (uint32_t)field(q, start + 32, rsb, end);
             m->sideband_valid = (uint8_t)(dsb & (0u - (uint32_t)(start + 32 < end)));
         } else if constexpr (R == MDER_2D_D64_DSB_D32_A1G) {
-            m->data64 = field<true>(q, k + 4, c, end);
+            m->data64 = field_in<true>(q, k + 4, c, n - 4);
             m->sideband_valid = (uint8_t)dsb;
             /* data32 follows the sideband; when the sideband is cut, there is none. */
             m->sideband = (uint32_t)field(q, k + 4 + f, rsb, end);
