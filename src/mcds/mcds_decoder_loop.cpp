@@ -820,12 +820,13 @@ struct CMcdsDecoder::msg_steps {
         if (!b.withData || l.error || noReference != 0) [[unlikely]]
             return pair_message_slowly<R, D, F>(x, q, at, code, o, tdrTicks);
         const bool compressed = (code & MCDS_TTB75_COMPR) != 0;
+        ucv_st* const r = &x.d->mUcv[e.ucv];
         msg_regs m = {stc, 0, 0, 0, e.smtWord, (uint32_t)(tdrTicks >> 32), (uint32_t)tdrTicks, 0, 0};
         /* (Out first: fewer values to keep while the fields are read.) */
         m.store_type_view(o);
         fields<R, false>(e, q, b.k, b.n, l, &m, compressed);
         valid = UCV_VALID;
-        restore_either<D, F>(x, e, &m, x.d->mUcv[e.ucv], form_mask(code));
+        restore_either<D, F>(x, e, &m, *r, form_mask(code));
         /* A sideband the record's observation point does not keep. */
         const uint32_t keep = ((uint32_t)(m.sideband_valid != 0) & e.dropSideband) - 1;
         m.sideband &= keep;
