@@ -615,11 +615,12 @@ struct CMcdsDecoder::msg_steps {
         if (x.sidebandValidOfMaster == nullptr) return false;
         /* Masks, not branches: whether the sideband names a master goes with
          * the message's type. */
-        const uint32_t named = 0u - (uint32_t)(m->sideband_valid == 19);
-        const uint32_t width = x.sidebandValidOfMaster[(m->sideband >> 1) & 0x1F];
-        m->sideband_valid = (uint8_t)((width & named) | (m->sideband_valid & ~named));
+        const uint8_t given = m->sideband_valid;
+        const uint8_t width = x.sidebandValidOfMaster[(m->sideband >> 1) & 0x1F];
+        m->sideband_valid = given == 19 ? width : given;
         if (!x.masterWithoutSidebandIsSyntax) return false;
-        return ((uint32_t)(width == 0) & named & (uint32_t)!allowed & (uint32_t)(m->stc < STC_MAX)) != 0;
+        return ((uint32_t)(given == 19) & (uint32_t)(width == 0) & (uint32_t)!allowed &
+                (uint32_t)(m->stc < STC_MAX)) != 0;
     }
 
     /* The steps for the rules of e, whatever they are. */
