@@ -88,8 +88,8 @@ inline unsigned first_length(const uint8_t* lengths, unsigned maxBits, unsigned 
     const unsigned raw = lengths[code & 0xF];
     const bool valid = raw <= maxBits;
     const unsigned f = valid ? raw : 255;
-    const int lim = max_masked(limit, 0);
-    *copied = valid ? (unsigned)min_masked((int)f, lim) : 0;
+    const int lim = std::max(limit, 0);
+    *copied = valid ? std::min(f, (unsigned)lim) : 0;
     *syntax = *syntax | (valid && (int)f > lim + slack);
     return f;
 }
