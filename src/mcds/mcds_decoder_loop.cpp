@@ -361,14 +361,26 @@ struct CMcdsDecoder::msg_steps {
         return l;
     }
 
-    /* The fields of a message of rule R (compressed C) and type e, n data
-     * bits from bit k of q, with the lengths l of its first field. Every
-     * read stops at the message's end. A message has the bits of the codes
-     * that precede its first field (2 for MDER_1D_D64, 4 for the rules with
-     * two data fields): a field that begins there begins before the end. */
+    /* All ones for the compressed form of the message of type code `code`,
+     * else zero: its form bit moved to the sign and spread. */
+    static inline uint32_t form_mask(uint32_t code) {
+        static_assert(MCDS_TTB75_COMPR == 1u << 5, "the form is bit 5 of the type code");
+        return (uint32_t)((int32_t)(code << 26) >> 31);
+    }
+
+    /* a where the mask cm is set, else b. */
+    static inline uint8_t keep_if(uint32_t cm, uint8_t a, uint8_t b) { return (uint8_t)((a & cm) | (b & ~cm)); }
+
+    /* The fields of a message of rule R (compressed C, or by the form mask
+     * cm) and type e, n data bits from bit k of q, with the lengths l of its
+     * first field. Every read stops at the message's end. A message has the
+     * bits of the codes that precede its first field (2 for MDER_1D_D64, 4
+     * for the rules with two data fields): a field that begins there begins
+     * before the end. */
     template <unsigned R, bool C, typename M>
     [[gnu::always_inline]] static inline void fields(const msg_type_fast_st& e, const uint8_t* q, unsigned k,
-                                                     unsigned n, const lengths_st& l, M* m, bool compressed = C) {
+                                                     unsigned n, const lengths_st& l, M* m,
+                                                     uint32_t cm = C ? ~(uint32_t)0 : 0) {
         const int N = (int)n;
         const unsigned end = k + n;
         const int d32 = e.d32Bits, dsb = e.dsbBits;
@@ -391,7 +403,7 @@ struct CMcdsDecoder::msg_steps {
             m->data64 = field_in<true>(q, k + 2, r64, n - 2);
         } else if constexpr (R == MDER_1D_D64_A1G) {
             m->data64 = field_in<true>(q, k, r64, n);
-            if constexpr (!C) m->num_bytes = compressed ? m->num_bytes : kA1gWidth.bytes[n & 0xFF];
+            if constexpr (!C) m->num_bytes = keep_if(cm, m->num_bytes, kA1gWidth.bytes[n & 0xFF]);
         } else if constexpr (R == MDER_2D_NU_D32) {
             m->data32 = (uint32_t)field_in(q, k + 4, r32, n - 4);
         } else if constexpr (R == MDER_2D_DSB_D32) {
@@ -403,7 +415,7 @@ struct CMcdsDecoder::msg_steps {
             m->data64 = field<true>(q, k + 4 + f, r64, end);
         } else if constexpr (R == MDER_2D_D64_D32_A1G) {
             m->data64 = field_in<true>(q, k + 4, c, n - 4);
-            if constexpr (!C) m->num_bytes = compressed ? m->num_bytes : kA1gWidth.bytes[f];
+            if constexpr (!C) m->num_bytes = keep_if(cm, m->num_bytes, kA1gWidth.bytes[f]);
             m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
         } else if constexpr (R == MDER_2D_D64_D32_DSB) {
             /* The next field begins after the bits actually copied. */
@@ -418,7 +430,7 @@ struct CMcdsDecoder::msg_steps {
             m->sideband_valid = (uint8_t)dsb;
             /* data32 follows the sideband; when the sideband is cut, there is none. */
             m->sideband = (uint32_t)field(q, k + 4 + f, rsb, end);
-            if constexpr (!C) m->num_bytes = compressed ? m->num_bytes : kA1gWidth.bytes[f];
+            if constexpr (!C) m->num_bytes = keep_if(cm, m->num_bytes, kA1gWidth.bytes[f]);
             m->data32 = (uint32_t)field(q, k + 4 + f + dsb, r32, end);
         }
     }
@@ -437,7 +449,7 @@ struct CMcdsDecoder::msg_steps {
             if ((int)n < 4) return true;
         }
         const lengths_st l = lengths<R>(x, e, q, k, n, syntax);
-        fields<R, C>(e, q, k, n, l, m, compressed);
+        fields<R, C>(e, q, k, n, l, m, 0u - (uint32_t)compressed);
         return l.error;
     }
 
@@ -552,13 +564,6 @@ struct CMcdsDecoder::msg_steps {
             r.data32 = (m->data32 & d32) | (r.data32 & ~d32);
             r.data64 = (m->data64 & d64) | (r.data64 & ~d64);
         }
-    }
-
-    /* All ones for the compressed form of the message of type code `code`,
-     * else zero: its form bit moved to the sign and spread. */
-    static inline uint32_t form_mask(uint32_t code) {
-        static_assert(MCDS_TTB75_COMPR == 1u << 5, "the form is bit 5 of the type code");
-        return (uint32_t)((int32_t)(code << 26) >> 31);
     }
 
     /* uncompress for the pairs, with the compressed form a value. */
@@ -820,14 +825,14 @@ struct CMcdsDecoder::msg_steps {
         const uint32_t noReference = ((uint32_t)valid - UCV_VALID) & code & MCDS_TTB75_COMPR;
         if (!b.withData || l.error || noReference != 0) [[unlikely]]
             return pair_message_slowly<R, D, F>(x, q, at, code, o, tdrTicks);
-        const bool compressed = (code & MCDS_TTB75_COMPR) != 0;
+        const uint32_t cm = form_mask(code);
         ucv_st* const r = &x.d->mUcv[e.ucv];
         msg_regs m = {stc, 0, 0, 0, e.smtWord, (uint32_t)(tdrTicks >> 32), (uint32_t)tdrTicks, 0, 0};
         /* (Out first: fewer values to keep while the fields are read.) */
         m.store_type_view(o);
-        fields<R, false>(e, q, b.k, b.n, l, &m, compressed);
+        fields<R, false>(e, q, b.k, b.n, l, &m, cm);
         valid = UCV_VALID;
-        restore_either<D, F>(x, e, &m, *r, form_mask(code));
+        restore_either<D, F>(x, e, &m, *r, cm);
         /* A sideband the record's observation point does not keep. */
         const uint32_t keep = ((uint32_t)(m.sideband_valid != 0) & e.dropSideband) - 1;
         m.sideband &= keep;
