@@ -35,22 +35,18 @@ struct low_masks_st {
 };
 constexpr low_masks_st kLowMask;
 
-/* n bits (0..56; kWide: 0..64) of q from bit `bit` on, least significant
- * first; bits at or beyond `end` read as zero. Reads 8 bytes (kWide: 9) from
- * the byte of bit min(bit, end) on. No branch: where a field begins and how
- * long it is depends on the data. */
-/* The smaller and the larger of a and b, whose difference fits 31 bits, by
- * masks: where fields begin and how long they are depends on the data, and
- * a branch there would be mispredicted. */
+/* The smaller of a and b, whose difference fits 31 bits, by a mask: where
+ * fields begin and how long they are depends on the data, and the compiler
+ * may turn a plain min into a branch, which would be mispredicted. */
 inline int min_masked(int a, int b) {
     const int d = b - a;
     return a + (d & (d >> 31));
 }
-inline int max_masked(int a, int b) {
-    const int d = b - a;
-    return b - (d & (d >> 31));
-}
 
+/* n bits (0..56; kWide: 0..64) of q from bit `bit` on, least significant
+ * first; bits at or beyond `end` read as zero. Reads 8 bytes (kWide: 9) from
+ * the byte of bit min(bit, end) on. No branch: where a field begins and how
+ * long it is depends on the data. */
 template <bool kWide = false>
 inline uint64_t field(const uint8_t* q, unsigned bit, unsigned n, unsigned end) {
     /* All ones when the field begins beyond the end: it reads at the end,
@@ -807,14 +803,16 @@ struct CMcdsDecoder::msg_steps {
     }
     /* A data message of the pair (R, D), either form. The usual message
      * (data that fit their fields, a reference where it needs one) takes
-     * the straight path; a message without data, a field-length error and
-     * a compressed message without a valid reference go through
-     * pair_message_slowly, out of line, so that the straight path keeps its
-     * values in the registers a call may change and needs no stack frame. */
+     * the straight path: no branch on its data, its form or its lengths. A
+     * message without data, a field-length error and a compressed message
+     * without a valid reference (all three rare, found by the lengths and
+     * the reference state alone, before any field is read) go through
+     * pair_message_slowly, out of line. */
     template <unsigned R, unsigned D, unsigned F>
     static unsigned pair_message(const ctx_st& x, const uint8_t* q, unsigned at, uint32_t code, mcds_msg_st* o,
                                  uint64_t tdrTicks) {
-        const uint16_t stc = (uint16_t)(code & (STC_MAX - 1)); /* (the stc of a data message) */
+        /* (A data message's stc is below STC_MAX: the mask tells the compiler.) */
+        const uint16_t stc = (uint16_t)(code & (STC_MAX - 1));
         const msg_type_fast_st& e = x.fast[stc];
         const data_bits_st b = data_bits(at, code);
         ucv_valid_et& valid = x.d->mUcvValid[e.ucv];
