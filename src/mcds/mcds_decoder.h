@@ -469,8 +469,8 @@ protected:
         uint8_t d64Read, d32Read, dsbRead; /* bits read into data64 (at most 64), data32 and the sideband */
         uint8_t subtypeBits;             /* of the entry itself (read at the ttcid) */
         uint8_t handler;                 /* the code that decodes a message of this type */
-        bool offBus;                     /* the observation point is not a bus (sideband rule of the
-                                          * first and second generation) */
+        uint8_t dropSideband;            /* 1: a record drops its sideband (first and second
+                                          * generation: the observation point is not a bus) */
         mcds_dec_opoint_t fixedOpoint;
         uint32_t refSb, refD32;          /* masks of the fields that use and take the reference */
         uint64_t refD64;

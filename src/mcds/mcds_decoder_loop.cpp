@@ -35,16 +35,40 @@ struct low_masks_st {
 };
 constexpr low_masks_st kLowMask;
 
+/* The smaller of a and b, whose difference fits 31 bits, by a mask: where
+ * fields begin and how long they are depends on the data, and the compiler
+ * may turn a plain min into a branch, which would be mispredicted. */
+inline int min_masked(int a, int b) {
+    const int d = b - a;
+    return a + (d & (d >> 31));
+}
+
 /* n bits (0..56; kWide: 0..64) of q from bit `bit` on, least significant
  * first; bits at or beyond `end` read as zero. Reads 8 bytes (kWide: 9) from
  * the byte of bit min(bit, end) on. No branch: where a field begins and how
  * long it is depends on the data. */
 template <bool kWide = false>
 inline uint64_t field(const uint8_t* q, unsigned bit, unsigned n, unsigned end) {
-    const unsigned at = std::min(bit, end);
-    n = std::min(n, end - at);
+    /* All ones when the field begins beyond the end: it reads at the end,
+     * no bits. */
+    const unsigned room = end - bit;
+    const unsigned beyond = (unsigned)((int)room >> 31);
+    const unsigned at = bit + (room & beyond);
+    n = (unsigned)min_masked((int)n, (int)(room & ~beyond));
     const unsigned sh = at & 7;
     const uint8_t* b = q + (at >> 3);
+    uint64_t v = mcds_load_le64(b) >> sh;
+    if constexpr (kWide) v |= (uint64_t)b[8] << 1 << (63 - sh);
+    return v & kLowMask.of[n & 127];
+}
+
+/* field for a field that begins at or before the end: n bits from bit
+ * `bit` on, of which `room` lie before the end. */
+template <bool kWide = false>
+inline uint64_t field_in(const uint8_t* q, unsigned bit, unsigned n, unsigned room) {
+    n = std::min(n, room);
+    const unsigned sh = bit & 7;
+    const uint8_t* b = q + (bit >> 3);
     uint64_t v = mcds_load_le64(b) >> sh;
     if constexpr (kWide) v |= (uint64_t)b[8] << 1 << (63 - sh);
     return v & kLowMask.of[n & 127];
@@ -207,6 +231,37 @@ struct msg_regs {
             o->data64 = data64;
         }
     }
+    /* The same in two steps: the message type, the raw view and the ticks,
+     * which a handler knows before the fields, and then the fields. */
+    void store_type_view(mcds_msg_st* o) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            const uint64_t w1 = smtw | (uint64_t)tdrw << 32;
+            uint8_t* p = reinterpret_cast<uint8_t*>(o);
+            memcpy(p + 8, &w1, 8);
+            memcpy(p + 16, &ticks, 4);
+        } else {
+            o->smt = {(uint8_t)smtw, (uint8_t)(smtw >> 8), (uint8_t)(smtw >> 16), (uint8_t)(smtw >> 24)};
+            o->tdr = {(uint16_t)tdrw, (uint16_t)(tdrw >> 16)};
+            o->ticks = ticks;
+        }
+    }
+    void store_fields(mcds_msg_st* o) const {
+        if constexpr (std::endian::native == std::endian::little) {
+            const uint64_t w0 = stc | (uint64_t)num_bytes << 16 | (uint64_t)sideband_valid << 24 |
+                                (uint64_t)sideband << 32;
+            uint8_t* p = reinterpret_cast<uint8_t*>(o);
+            memcpy(p, &w0, 8);
+            memcpy(p + 20, &data32, 4);
+            memcpy(p + 24, &data64, 8);
+        } else {
+            o->stc = stc;
+            o->num_bytes = num_bytes;
+            o->sideband_valid = sideband_valid;
+            o->sideband = sideband;
+            o->data32 = data32;
+            o->data64 = data64;
+        }
+    }
     static msg_regs load(const mcds_msg_st& m) {
         return {m.stc,      m.num_bytes, m.sideband_valid, m.sideband, smt_word(m.smt),
                 (uint32_t)(m.tdr.data | (uint32_t)m.tdr.addr << 16), m.ticks, m.data32, m.data64};
@@ -248,99 +303,154 @@ struct CMcdsDecoder::msg_steps {
               fast(dec.mFast), instance(dec.mMcdsInstance), ptuCidMask(dec.mPtuCidMask) {}
     };
 
+    /* The lengths of a message of rule R and type e with n data bits from
+     * bit k of q: the coded length of its first field (f) and the bits of
+     * it that are copied (c), for the rules that have one, and whether the
+     * fields do not fit the message (true: a field-length error). Sets
+     * *syntax for an over-long first field. */
+    struct lengths_st {
+        int f;
+        unsigned c;
+        bool error;
+    };
+    template <unsigned R>
+    [[gnu::always_inline]] static inline lengths_st lengths(const ctx_st& x, const msg_type_fast_st& e,
+                                                            const uint8_t* q, unsigned k, unsigned n,
+                                                            bool* syntax) {
+        const int N = (int)n;
+        const int o = x.overhead;
+        const int d64 = e.d64Bits, d32 = e.d32Bits, dsb = e.dsbBits;
+        /* A first field with its 4-bit length code at k, bits from `at` on:
+         * its coded length, and the bits copied in c. */
+        lengths_st l = {0, 0, false};
+        auto first = [&](unsigned at, int cap, int slack) {
+            l.f = (int)first_length(x.firstLengths, x.firstMaxBits, (unsigned)field_in(q, k, 4, n),
+                                    min_masked(N, cap) - (int)(at - k), slack, &l.c, syntax);
+        };
+        if constexpr (R == MDER_1D_D32) {
+            l.error = N > o + d32;
+        } else if constexpr (R == MDER_1D_DSB_D32_A1G || R == MDER_1D_D32_DSB) {
+            l.error = N > dsb + d32 + o;
+        } else if constexpr (R == MDER_1D_D64) {
+            l.error = N < 2 || N > o + d64;
+        } else if constexpr (R == MDER_1D_D64_A1G) {
+            l.error = N > o + d64;
+        } else if constexpr (R == MDER_2D_NU_D32) {
+            l.error = N > d32 + 4;
+        } else if constexpr (R == MDER_2D_DSB_D32) {
+            first(k + 4, 20, 7);
+            l.error = N < l.f || dsb < l.f;
+        } else if constexpr (R == MDER_2D_D32_D64) {
+            first(k + 4, 36, 7);
+            l.error = d64 < l.f;
+        } else if constexpr (R == MDER_2D_D64_D32_A1G) {
+            first(k + 4, 68, 7);
+            l.error = N < l.f || d64 < l.f;
+        } else if constexpr (R == MDER_2D_D64_D32_DSB) {
+            /* A 2-bit width code follows the length code. */
+            first(k + 6, 70, 10);
+            l.error = d64 < l.f || N < l.f + 4;
+        } else if constexpr (R == MDER_2D_D64_DSB_D32_A1G) {
+            first(k + 4, 68, 7);
+            l.error = d64 < l.f || N < l.f + 4;
+        } else {
+            l.error = true;
+        }
+        /* Too short for the length code of the first field. */
+        if constexpr (R >= MDER_2D_NU_D32 && R <= MDER_2D_D64_DSB_D32_A1G) l.error = l.error || N < 4;
+        return l;
+    }
+
+    /* All ones for the compressed form of the message of type code `code`,
+     * else zero: its form bit moved to the sign and spread. */
+    static inline uint32_t form_mask(uint32_t code) {
+        static_assert(MCDS_TTB75_COMPR == 1u << 5, "the form is bit 5 of the type code");
+        return (uint32_t)((int32_t)(code << 26) >> 31);
+    }
+
+    /* a where the mask cm is set, else b. */
+    static inline uint8_t keep_if(uint32_t cm, uint8_t a, uint8_t b) { return (uint8_t)((a & cm) | (b & ~cm)); }
+
+    /* The fields of a message of rule R (compressed C, or by the form mask
+     * cm) and type e, n data bits from bit k of q, with the lengths l of its
+     * first field. Every read stops at the message's end. A message has the
+     * bits of the codes that precede its first field (2 for MDER_1D_D64, 4
+     * for the rules with two data fields): a field that begins there begins
+     * before the end. */
+    template <unsigned R, bool C, typename M>
+    [[gnu::always_inline]] static inline void fields(const msg_type_fast_st& e, const uint8_t* q, unsigned k,
+                                                     unsigned n, const lengths_st& l, M* m,
+                                                     uint32_t cm = C ? ~(uint32_t)0 : 0) {
+        const int N = (int)n;
+        const unsigned end = k + n;
+        const int d32 = e.d32Bits, dsb = e.dsbBits;
+        /* Widths read into data64, data32 and the sideband: no more than they hold. */
+        const unsigned r64 = e.d64Read, r32 = e.d32Read, rsb = e.dsbRead;
+        const int f = l.f;
+        const unsigned c = l.c;
+        if constexpr (R == MDER_1D_D32) {
+            m->data32 = (uint32_t)field_in(q, k, r32, n);
+        } else if constexpr (R == MDER_1D_DSB_D32_A1G) {
+            m->sideband = (uint32_t)field_in(q, k, rsb, n);
+            m->sideband_valid = (uint8_t)dsb;
+            m->data32 = (uint32_t)field(q, k + dsb, r32, end);
+        } else if constexpr (R == MDER_1D_D32_DSB) {
+            m->data32 = (uint32_t)field_in(q, k, r32, n);
+            m->sideband = (uint32_t)field(q, k + d32, rsb, end);
+            m->sideband_valid = (uint8_t)(dsb & (0u - (uint32_t)(N > d32)));
+        } else if constexpr (R == MDER_1D_D64) {
+            m->num_bytes = (uint8_t)(1u << field_in(q, k, 2, n));
+            m->data64 = field_in<true>(q, k + 2, r64, n - 2);
+        } else if constexpr (R == MDER_1D_D64_A1G) {
+            m->data64 = field_in<true>(q, k, r64, n);
+            if constexpr (!C) m->num_bytes = keep_if(cm, m->num_bytes, kA1gWidth.bytes[n & 0xFF]);
+        } else if constexpr (R == MDER_2D_NU_D32) {
+            m->data32 = (uint32_t)field_in(q, k + 4, r32, n - 4);
+        } else if constexpr (R == MDER_2D_DSB_D32) {
+            m->sideband = (uint32_t)field_in(q, k + 4, c, n - 4);
+            m->sideband_valid = (uint8_t)dsb;
+            m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
+        } else if constexpr (R == MDER_2D_D32_D64) {
+            m->data32 = (uint32_t)field_in(q, k + 4, c, n - 4);
+            m->data64 = field<true>(q, k + 4 + f, r64, end);
+        } else if constexpr (R == MDER_2D_D64_D32_A1G) {
+            m->data64 = field_in<true>(q, k + 4, c, n - 4);
+            if constexpr (!C) m->num_bytes = keep_if(cm, m->num_bytes, kA1gWidth.bytes[f]);
+            m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
+        } else if constexpr (R == MDER_2D_D64_D32_DSB) {
+            /* The next field begins after the bits actually copied. */
+            m->data64 = field<true>(q, k + 6, c, end);
+            m->num_bytes = f == 255 ? 0 : (uint8_t)(1u << field_in(q, k + 4, 2, n - 4));
+            const unsigned start = k + 6 + c;
+            m->data32 = (uint32_t)field(q, start, 32, end);
+            m->sideband = (uint32_t)field(q, start + 32, rsb, end);
+            m->sideband_valid = (uint8_t)(dsb & (0u - (uint32_t)(start + 32 < end)));
+        } else if constexpr (R == MDER_2D_D64_DSB_D32_A1G) {
+            m->data64 = field_in<true>(q, k + 4, c, n - 4);
+            m->sideband_valid = (uint8_t)dsb;
+            /* data32 follows the sideband; when the sideband is cut, there is none. */
+            m->sideband = (uint32_t)field(q, k + 4 + f, rsb, end);
+            if constexpr (!C) m->num_bytes = keep_if(cm, m->num_bytes, kA1gWidth.bytes[f]);
+            m->data32 = (uint32_t)field(q, k + 4 + f + dsb, r32, end);
+        }
+    }
+
     /* Fields of a message of rule R (compressed C) and type e: n data bits
      * from bit k of q. Returns true for a field-length error; sets *syntax
-     * for an over-long first field. */
+     * for an over-long first field. A message too short for the codes of
+     * its first fields keeps its fields unread. */
     template <unsigned R, bool C, typename M>
     [[gnu::always_inline]] static inline bool extract(const ctx_st& x, const msg_type_fast_st& e,
                                                       const uint8_t* q, unsigned k, unsigned n, M* m,
                                                       bool* syntax, bool compressed = C) {
-        const int N = (int)n;
-        const int o = x.overhead;
-        const unsigned end = k + n;
-        const int d64 = e.d64Bits, d32 = e.d32Bits, dsb = e.dsbBits;
-        /* Widths read into data64, data32 and the sideband: no more than they hold. */
-        const unsigned r64 = e.d64Read, r32 = e.d32Read, rsb = e.dsbRead;
-        /* A first field with its 4-bit length code at k, bits from `at` on:
-         * its coded length, and the bits copied in *c. */
-        auto first = [&](unsigned at, int cap, int slack, unsigned* c) {
-            return (int)first_length(x.firstLengths, x.firstMaxBits,
-                                     (unsigned)field(q, k, 4, end), std::min(N, cap) - (int)(at - k), slack, c,
-                                     syntax);
-        };
-        unsigned c = 0;
-        int f;
-        if constexpr (R == MDER_1D_D32) {
-            m->data32 = (uint32_t)field(q, k, r32, end);
-            return N > o + d32;
-        } else if constexpr (R == MDER_1D_DSB_D32_A1G) {
-            m->sideband = (uint32_t)field(q, k, rsb, end);
-            m->sideband_valid = (uint8_t)dsb;
-            m->data32 = (uint32_t)field(q, k + dsb, r32, end);
-            return N > dsb + d32 + o;
-        } else if constexpr (R == MDER_1D_D32_DSB) {
-            m->data32 = (uint32_t)field(q, k, r32, end);
-            m->sideband = (uint32_t)field(q, k + d32, rsb, end);
-            m->sideband_valid = N > d32 ? (uint8_t)dsb : 0;
-            return N > dsb + d32 + o;
-        } else if constexpr (R == MDER_1D_D64) {
-            if (N < 2) return true;
-            m->num_bytes = (uint8_t)(1u << field(q, k, 2, end));
-            m->data64 = field<true>(q, k + 2, r64, end);
-            return N > o + d64;
-        } else if constexpr (R == MDER_1D_D64_A1G) {
-            m->data64 = field<true>(q, k, r64, end);
-            if constexpr (!C) m->num_bytes = compressed ? m->num_bytes : kA1gWidth.bytes[n & 0xFF];
-            return N > o + d64;
-        } else if constexpr (R == MDER_2D_NU_D32) {
-            if (N < 4) return true;
-            m->data32 = (uint32_t)field(q, k + 4, r32, end);
-            return N > d32 + 4;
-        } else if constexpr (R == MDER_2D_DSB_D32) {
-            if (N < 4) return true;
-            f = first(k + 4, 20, 7, &c);
-            m->sideband = (uint32_t)field(q, k + 4, c, end);
-            m->sideband_valid = (uint8_t)dsb;
-            m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
-            return N < f || dsb < f;
-        } else if constexpr (R == MDER_2D_D32_D64) {
-            if (N < 4) return true;
-            f = first(k + 4, 36, 7, &c);
-            m->data32 = (uint32_t)field(q, k + 4, c, end);
-            m->data64 = field<true>(q, k + 4 + f, r64, end);
-            return d64 < f;
-        } else if constexpr (R == MDER_2D_D64_D32_A1G) {
-            if (N < 4) return true;
-            f = first(k + 4, 68, 7, &c);
-            m->data64 = field<true>(q, k + 4, c, end);
-            if constexpr (!C) m->num_bytes = compressed ? m->num_bytes : kA1gWidth.bytes[f];
-            m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
-            return N < f || d64 < f;
-        } else if constexpr (R == MDER_2D_D64_D32_DSB) {
-            if (N < 4) return true;
-            /* A 2-bit width code follows the length code; the next field
-             * begins after the bits actually copied. */
-            f = first(k + 6, 70, 10, &c);
-            m->data64 = field<true>(q, k + 6, c, end);
-            m->num_bytes = f == 255 ? 0 : (uint8_t)(1u << field(q, k + 4, 2, end));
-            const unsigned start = k + 6 + c;
-            m->data32 = (uint32_t)field(q, start, 32, end);
-            m->sideband = (uint32_t)field(q, start + 32, rsb, end);
-            m->sideband_valid = start + 32 < end ? (uint8_t)dsb : 0;
-            return d64 < f || N < f + 4;
-        } else if constexpr (R == MDER_2D_D64_DSB_D32_A1G) {
-            if (N < 4) return true;
-            f = first(k + 4, 68, 7, &c);
-            m->data64 = field<true>(q, k + 4, c, end);
-            m->sideband_valid = (uint8_t)dsb;
-            /* data32 follows the sideband; when the sideband is cut, there is none. */
-            m->sideband = (uint32_t)field(q, k + 4 + f, rsb, end);
-            if constexpr (!C) m->num_bytes = compressed ? m->num_bytes : kA1gWidth.bytes[f];
-            m->data32 = (uint32_t)field(q, k + 4 + f + dsb, r32, end);
-            return d64 < f || N < f + 4;
-        } else {
-            return true;
+        if constexpr (R == MDER_1D_D64) {
+            if ((int)n < 2) return true;
+        } else if constexpr (R >= MDER_2D_NU_D32 && R <= MDER_2D_D64_DSB_D32_A1G) {
+            if ((int)n < 4) return true;
         }
+        const lengths_st l = lengths<R>(x, e, q, k, n, syntax);
+        fields<R, C>(e, q, k, n, l, m, 0u - (uint32_t)compressed);
+        return l.error;
     }
 
     /* Decompression (rule D, compressed C) and typing of an extracted
@@ -425,9 +535,10 @@ struct CMcdsDecoder::msg_steps {
      * type). */
     template <unsigned D, unsigned F, typename M>
     [[gnu::always_inline]] static inline void restore_either(const ctx_st& x, const msg_type_fast_st& e, M* m,
-                                                             ucv_st& r, bool compressed) {
-        const uint32_t cm = compressed ? ~(uint32_t)0 : 0;
-        const uint64_t cm64 = compressed ? ~(uint64_t)0 : 0;
+                                                             ucv_st& r, uint32_t cm) {
+        /* cm: all ones for the compressed form. (Widened by its sign, not
+         * from a flag: the compiler keeps it a mask.) */
+        const uint64_t cm64 = (uint64_t)(int64_t)(int32_t)cm;
         if constexpr (D == MDDR_D64_D32_COMMON) {
             m->data64 ^= (uint64_t)(r.data32 & cm);
             m->data32 ^= r.data32 & cm;
@@ -461,19 +572,26 @@ struct CMcdsDecoder::msg_steps {
                                                                 uint16_t stc, M* m, bool compressed) {
         ucv_valid_et& valid = x.d->mUcvValid[e.ucv];
         m->stc = stc;
-        const bool noReference = compressed & (valid != UCV_VALID);
-        if (noReference) [[unlikely]] {
+        /* One test for a compressed message without a valid reference: the
+         * form alone is as random as the type, and a branch on it would be
+         * mispredicted. (valid - 1 has the form's bit set for both invalid
+         * states and clear for UCV_VALID.) */
+        static_assert((((uint32_t)UCV_INVALID - UCV_VALID) & MCDS_TTB75_COMPR) != 0 &&
+                          (((uint32_t)UCV_INVALID_2ND - UCV_VALID) & MCDS_TTB75_COMPR) != 0,
+                      "the form's bit tells an invalid reference");
+        uint32_t drop = e.dropSideband;
+        if ((((uint32_t)valid - UCV_VALID) & stc & MCDS_TTB75_COMPR) != 0) [[unlikely]] {
             without_reference(x, valid, m);
             set_oblk(m, MCDS_OBLK_ERROR_IGNORE);
+            /* (A record without reference has observation point 0, not a bus.) */
+            drop = x.dropSidebandOffBus;
         } else {
             valid = UCV_VALID;
-            restore_either<D, F>(x, e, m, x.d->mUcv[e.ucv], compressed);
+            restore_either<D, F>(x, e, m, x.d->mUcv[e.ucv], 0u - (uint32_t)compressed);
             set_type(m, e);
         }
-        /* (A record without reference has observation point 0, not a bus.) */
-        const uint32_t keep = (m->sideband_valid != 0 && x.dropSidebandOffBus && (noReference || e.offBus))
-                                  ? 0
-                                  : ~(uint32_t)0;
+        /* A sideband the record's observation point does not keep. */
+        const uint32_t keep = ((uint32_t)(m->sideband_valid != 0) & drop) - 1;
         m->sideband &= keep;
         m->sideband_valid &= (uint8_t)keep;
     }
@@ -500,10 +618,14 @@ struct CMcdsDecoder::msg_steps {
     [[gnu::always_inline]] static inline bool adapt_sideband(const ctx_st& x, M* m,
                                                              bool allowed) {
         if (x.sidebandValidOfMaster == nullptr) return false;
-        const bool named = m->sideband_valid == 19;
+        /* Masks, not branches: whether the sideband names a master goes with
+         * the message's type. */
+        const uint8_t given = m->sideband_valid;
         const uint8_t width = x.sidebandValidOfMaster[(m->sideband >> 1) & 0x1F];
-        m->sideband_valid = named ? width : m->sideband_valid;
-        return named && width == 0 && x.masterWithoutSidebandIsSyntax && !allowed && m->stc < STC_MAX;
+        m->sideband_valid = given == 19 ? width : given;
+        if (!x.masterWithoutSidebandIsSyntax) return false;
+        return ((uint32_t)(given == 19) & (uint32_t)(width == 0) & (uint32_t)!allowed &
+                (uint32_t)(m->stc < STC_MAX)) != 0;
     }
 
     /* The steps for the rules of e, whatever they are. */
@@ -691,9 +813,48 @@ struct CMcdsDecoder::msg_steps {
         finish(m, o);
         return ACT_END_OF_TRACE;
     }
-    /* A data message of the pair (R, D), either form. */
+    /* A data message of the pair (R, D), either form. The usual message
+     * (data that fit their fields, a reference where it needs one) takes
+     * the straight path: no branch on its data, its form or its lengths. A
+     * message without data, a field-length error and a compressed message
+     * without a valid reference (all three rare, found by the lengths and
+     * the reference state alone, before any field is read) go through
+     * pair_message_slowly, out of line. */
     template <unsigned R, unsigned D, unsigned F>
     static unsigned pair_message(const ctx_st& x, const found_st& f, mcds_msg_st* o) {
+        const uint32_t code = f.code;
+        const uint8_t* const q = f.q;
+        /* (A data message's stc is below STC_MAX: the mask tells the compiler.) */
+        const uint16_t stc = (uint16_t)(code & (STC_MAX - 1));
+        const msg_type_fast_st& e = x.fast[stc];
+        const data_bits_st b = data_bits(f);
+        ucv_valid_et& valid = x.d->mUcvValid[e.ucv];
+        bool syntax = false;
+        const lengths_st l = lengths<R>(x, e, q, b.k, b.n, &syntax);
+        /* (valid - 1 has the form's bit set for both invalid states and
+         * clear for UCV_VALID: one test, no branch on the form.) */
+        const uint32_t noReference = ((uint32_t)valid - UCV_VALID) & code & MCDS_TTB75_COMPR;
+        if (!b.withData || l.error || noReference != 0) [[unlikely]]
+            return pair_message_slowly<R, D, F>(x, f, o);
+        const uint32_t cm = form_mask(code);
+        ucv_st* const r = &x.d->mUcv[e.ucv];
+        msg_regs m = {stc, 0, 0, 0, e.smtWord, f.tdrw, f.ticks, 0, 0};
+        /* (Out first: fewer values to keep while the fields are read.) */
+        m.store_type_view(o);
+        fields<R, false>(e, q, b.k, b.n, l, &m, cm);
+        valid = UCV_VALID;
+        restore_either<D, F>(x, e, &m, *r, cm);
+        /* A sideband the record's observation point does not keep. */
+        const uint32_t keep = ((uint32_t)(m.sideband_valid != 0) & e.dropSideband) - 1;
+        m.sideband &= keep;
+        m.sideband_valid &= (uint8_t)keep;
+        syntax = syntax | adapt_sideband(x, &m, x.syntaxErrorsAllowed);
+        m.store_fields(o);
+        return syntax ? ACT_SYNTAX : ACT_RECORD;
+    }
+    /* Any message of the pair (R, D). */
+    template <unsigned R, unsigned D, unsigned F>
+    [[gnu::noinline]] static unsigned pair_message_slowly(const ctx_st& x, const found_st& f, mcds_msg_st* o) {
         const uint16_t stc = (uint16_t)f.code;
         const data_bits_st b = data_bits(f);
         msg_regs m = record_of(x, f);
@@ -1023,7 +1184,7 @@ void CMcdsDecoder::mRefreshOpoints() {
         if (f.opoint == nullptr) continue; /* no table built yet */
         const uint8_t op = *f.opoint;
         f.smtWord = msg_regs::smt_word({mMcdsInstance, f.smt.oblk, f.smt.msg_type, op});
-        f.offBus = !kBusOpoints.has(op);
+        f.dropSideband = mDropSidebandOffBus && !kBusOpoints.has(op);
     }
 }
 
