@@ -349,15 +349,15 @@ struct CMcdsDecoder::msg_steps {
         } else if constexpr (R == MDER_2D_D64_D32_DSB) {
             /* A 2-bit width code follows the length code. */
             first(k + 6, 70, 10);
-            l.error = d64 < l.f || N < l.f + 4;
+            l.error = (d64 < l.f) | (N < l.f + 4);
         } else if constexpr (R == MDER_2D_D64_DSB_D32_A1G) {
             first(k + 4, 68, 7);
-            l.error = d64 < l.f || N < l.f + 4;
+            l.error = (d64 < l.f) | (N < l.f + 4);
         } else {
             l.error = true;
         }
         /* Too short for the length code of the first field. */
-        if constexpr (R >= MDER_2D_NU_D32 && R <= MDER_2D_D64_DSB_D32_A1G) l.error = l.error || N < 4;
+        if constexpr (R >= MDER_2D_NU_D32 && R <= MDER_2D_D64_DSB_D32_A1G) l.error = l.error | (N < 4);
         return l;
     }
 
@@ -418,11 +418,15 @@ struct CMcdsDecoder::msg_steps {
             if constexpr (!C) m->num_bytes = keep_if(cm, m->num_bytes, kA1gWidth.bytes[f]);
             m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
         } else if constexpr (R == MDER_2D_D64_D32_DSB) {
-            /* The next field begins after the bits actually copied. */
-            m->data64 = field<true>(q, k + 6, c, end);
-            m->num_bytes = f == 255 ? 0 : (uint8_t)(1u << field_in(q, k + 4, 2, n - 4));
-            const unsigned start = k + 6 + c;
-            m->data32 = (uint32_t)field(q, start, 32, end);
+            /* data64 begins after the width code, or at the end of a message
+             * too short for it (then c is 0). The next field begins after the
+             * bits actually copied: at or before the end. */
+            const unsigned at64 = k + 4 + std::min(2u, n - 4);
+            m->data64 = field_in<true>(q, at64, c, c);
+            const uint32_t valid = 0u - (uint32_t)(f != 255);
+            m->num_bytes = (uint8_t)((1u << field_in(q, k + 4, 2, n - 4)) & valid);
+            const unsigned start = at64 + c;
+            m->data32 = (uint32_t)field_in(q, start, 32, end - start);
             m->sideband = (uint32_t)field(q, start + 32, rsb, end);
             m->sideband_valid = (uint8_t)(dsb & (0u - (uint32_t)(start + 32 < end)));
         } else if constexpr (R == MDER_2D_D64_DSB_D32_A1G) {
