@@ -472,6 +472,8 @@ protected:
         uint8_t dropSideband;            /* 1: a record drops its sideband (first and second
                                           * generation: the observation point is not a bus) */
         mcds_dec_opoint_t fixedOpoint;
+        uint16_t fitBits;                /* the most data bits a message of a one-field rule (and
+                                          * MDER_2D_NU_D32) may have: its widths and the overhead */
         uint32_t refSb, refD32;          /* masks of the fields that use and take the reference */
         uint64_t refD64;
     };

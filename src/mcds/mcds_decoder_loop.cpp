@@ -289,7 +289,6 @@ struct CMcdsDecoder::msg_steps {
         CMcdsDecoder* d; /* reference values and the error count */
         const uint8_t* firstLengths;
         unsigned firstMaxBits;
-        int overhead;
         bool dropSidebandOffBus, mask64ToWidth, masterWithoutSidebandIsSyntax, syntaxErrorsAllowed;
         const uint8_t* sidebandValidOfMaster;
         const msg_type_fast_st* fast; /* the entries by stc */
@@ -297,7 +296,7 @@ struct CMcdsDecoder::msg_steps {
         uint32_t ptuCidMask;
         explicit ctx_st(CMcdsDecoder& dec)
             : d(&dec), firstLengths(dec.mSymlengthTableLength1), firstMaxBits(dec.mSymlengthTableLength1_MaxValue),
-              overhead(dec.mMaxMsgFieldOverheadForDataWidth), dropSidebandOffBus(dec.mDropSidebandOffBus),
+              dropSidebandOffBus(dec.mDropSidebandOffBus),
               mask64ToWidth(dec.mMask64ToWidth), masterWithoutSidebandIsSyntax(dec.mMasterWithoutSidebandIsSyntax),
               syntaxErrorsAllowed(dec.mSyntaxErrorsAllowed), sidebandValidOfMaster(dec.mSidebandValidOfMaster),
               fast(dec.mFast), instance(dec.mMcdsInstance), ptuCidMask(dec.mPtuCidMask) {}
@@ -318,8 +317,7 @@ struct CMcdsDecoder::msg_steps {
                                                             const uint8_t* q, unsigned k, unsigned n,
                                                             bool* syntax) {
         const int N = (int)n;
-        const int o = x.overhead;
-        const int d64 = e.d64Bits, d32 = e.d32Bits, dsb = e.dsbBits;
+        const int d64 = e.d64Bits, dsb = e.dsbBits;
         /* A first field with its 4-bit length code at k, bits from `at` on:
          * its coded length, and the bits copied in c. */
         lengths_st l = {0, 0, false};
@@ -327,16 +325,13 @@ struct CMcdsDecoder::msg_steps {
             l.f = (int)first_length(x.firstLengths, x.firstMaxBits, (unsigned)field_in(q, k, 4, n),
                                     min_masked(N, cap) - (int)(at - k), slack, &l.c, syntax);
         };
-        if constexpr (R == MDER_1D_D32) {
-            l.error = N > o + d32;
-        } else if constexpr (R == MDER_1D_DSB_D32_A1G || R == MDER_1D_D32_DSB) {
-            l.error = N > dsb + d32 + o;
+        /* The one-field rules: the limit of the type's widths, taken at init. */
+        const int fit = e.fitBits;
+        if constexpr (R == MDER_1D_D32 || R == MDER_1D_DSB_D32_A1G || R == MDER_1D_D32_DSB ||
+                      R == MDER_1D_D64_A1G || R == MDER_2D_NU_D32) {
+            l.error = N > fit;
         } else if constexpr (R == MDER_1D_D64) {
-            l.error = N < 2 || N > o + d64;
-        } else if constexpr (R == MDER_1D_D64_A1G) {
-            l.error = N > o + d64;
-        } else if constexpr (R == MDER_2D_NU_D32) {
-            l.error = N > d32 + 4;
+            l.error = N < 2 || N > fit;
         } else if constexpr (R == MDER_2D_DSB_D32) {
             first(k + 4, 20, 7);
             l.error = N < l.f || dsb < l.f;
@@ -1105,6 +1100,7 @@ const CMcdsDecoder::msg_steps::handler_fn CMcdsDecoder::msg_steps::kHandlers[HAN
 /* ------------------------------------------------------------------------ */
 
 void CMcdsDecoder::mBuildFastTable() {
+    static_assert(sizeof(msg_type_fast_st) <= 48, "a type's entry stays within 48 bytes");
     static const uint8_t kPairs[][3] = {
 #define MCDS_DEC_PAIR_ROW(i, R, D, F) {R, D, F},
         MCDS_DEC_RULE_PAIRS(MCDS_DEC_PAIR_ROW)
@@ -1129,6 +1125,16 @@ void CMcdsDecoder::mBuildFastTable() {
         f.d32Read = std::min<uint8_t>(e.d32Bits, 32);
         f.dsbRead = std::min<uint8_t>(e.dsbBits, 32);
         f.subtypeBits = e.subtypeBits;
+        const int o = mMaxMsgFieldOverheadForDataWidth;
+        switch (e.extractRule) {
+        case MDER_1D_D32: f.fitBits = (uint16_t)(o + e.d32Bits); break;
+        case MDER_1D_DSB_D32_A1G:
+        case MDER_1D_D32_DSB: f.fitBits = (uint16_t)(o + e.dsbBits + e.d32Bits); break;
+        case MDER_1D_D64:
+        case MDER_1D_D64_A1G: f.fitBits = (uint16_t)(o + e.d64Bits); break;
+        case MDER_2D_NU_D32: f.fitBits = (uint16_t)(e.d32Bits + 4); break;
+        default: break;
+        }
         const bool keep = e.decomprRule == MDDR_A1GDW_KEEP;
         f.refSb = keep || e.dsbBits ? ~(uint32_t)0 : 0;
         f.refD32 = keep || e.d32Bits ? ~(uint32_t)0 : 0;
