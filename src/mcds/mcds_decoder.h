@@ -620,6 +620,10 @@ protected:
      * errors are allowed. */
     const uint8_t* mSidebandValidOfMaster;
     bool mMasterWithoutSidebandIsSyntax;
+    /* The same for the decode loop, taken at init: the width of a 19-bit
+     * sideband by its master (19, unchanged, without a table), bit 8 set
+     * where a master without sideband is a syntax error. */
+    uint16_t mSidebandOfMaster[32];
 
     /* Whether the decoder was initialised, and its name storage. */
     bool mInitialised;

@@ -292,6 +292,7 @@ struct CMcdsDecoder::msg_steps {
         bool dropSidebandOffBus, mask64ToWidth, masterWithoutSidebandIsSyntax, syntaxErrorsAllowed;
         const uint8_t* sidebandValidOfMaster;
         const msg_type_fast_st* fast; /* the entries by stc */
+        const uint16_t* sidebandOfMaster;
         uint8_t instance;
         uint32_t ptuCidMask;
         explicit ctx_st(CMcdsDecoder& dec)
@@ -299,7 +300,7 @@ struct CMcdsDecoder::msg_steps {
               dropSidebandOffBus(dec.mDropSidebandOffBus),
               mask64ToWidth(dec.mMask64ToWidth), masterWithoutSidebandIsSyntax(dec.mMasterWithoutSidebandIsSyntax),
               syntaxErrorsAllowed(dec.mSyntaxErrorsAllowed), sidebandValidOfMaster(dec.mSidebandValidOfMaster),
-              fast(dec.mFast), instance(dec.mMcdsInstance), ptuCidMask(dec.mPtuCidMask) {}
+              fast(dec.mFast), sidebandOfMaster(dec.mSidebandOfMaster), instance(dec.mMcdsInstance), ptuCidMask(dec.mPtuCidMask) {}
     };
 
     /* The lengths of a message of rule R and type e with n data bits from
@@ -627,6 +628,18 @@ struct CMcdsDecoder::msg_steps {
                 (uint32_t)(m->stc < STC_MAX)) != 0;
     }
 
+    /* adapt_sideband by the table taken at init: one lookup for the width
+     * and the syntax error. (A generation without masters skips it: the
+     * test goes the same way for every message.) */
+    [[gnu::always_inline]] static inline bool adapt_sideband_at_init(const ctx_st& x, msg_regs* m) {
+        if (x.sidebandValidOfMaster == nullptr) return false;
+        const uint8_t given = m->sideband_valid;
+        const unsigned a = x.sidebandOfMaster[(m->sideband >> 1) & 0x1F];
+        const uint32_t named = given == 19;
+        m->sideband_valid = named ? (uint8_t)a : given;
+        return (named & (a >> 8) & (uint32_t)!x.syntaxErrorsAllowed & (uint32_t)(m->stc < STC_MAX)) != 0;
+    }
+
     /* The steps for the rules of e, whatever they are. */
     template <bool C>
     static bool extract_by_rule(const ctx_st& x, const msg_type_fast_st& e, const uint8_t* q, unsigned k,
@@ -847,7 +860,7 @@ struct CMcdsDecoder::msg_steps {
         const uint32_t keep = ((uint32_t)(m.sideband_valid != 0) & e.dropSideband) - 1;
         m.sideband &= keep;
         m.sideband_valid &= (uint8_t)keep;
-        syntax = syntax | adapt_sideband(x, &m, x.syntaxErrorsAllowed);
+        syntax = syntax | adapt_sideband_at_init(x, &m);
         m.store_fields(o);
         return syntax ? ACT_SYNTAX : ACT_RECORD;
     }
@@ -1184,6 +1197,11 @@ void CMcdsDecoder::mBuildFastTable() {
     mPtuCidMask = 0;
     for (unsigned c = 0; c < NUM_TRACE_UNITS; c++)
         if (mIsCidOfPtu((uint16_t)c)) mPtuCidMask |= 1u << c;
+    for (unsigned i = 0; i < 32; i++) {
+        const unsigned w = mSidebandValidOfMaster ? mSidebandValidOfMaster[i] : 19;
+        const bool syntax = mSidebandValidOfMaster && mMasterWithoutSidebandIsSyntax && w == 0;
+        mSidebandOfMaster[i] = (uint16_t)(w | (unsigned)syntax << 8);
+    }
     mDropSidebandOffBus = mMcdsVersion <= 0x4FF;
     mMask64ToWidth = (mMcdsVersion & 0xF00) > 0x300;
     mRefreshOpoints();
