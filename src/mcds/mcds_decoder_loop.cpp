@@ -208,31 +208,8 @@ struct msg_regs {
     static uint32_t smt_word(const mcds_std_msg_type_st& t) {
         return t.mcds_instance | (uint32_t)t.oblk << 8 | (uint32_t)t.msg_type << 16 | (uint32_t)t.opoint << 24;
     }
-    void store(mcds_msg_st* o) const {
-        if constexpr (std::endian::native == std::endian::little) {
-            const uint64_t w0 = stc | (uint64_t)num_bytes << 16 | (uint64_t)sideband_valid << 24 |
-                                (uint64_t)sideband << 32;
-            const uint64_t w1 = smtw | (uint64_t)tdrw << 32;
-            const uint64_t w2 = ticks | (uint64_t)data32 << 32;
-            uint8_t* p = reinterpret_cast<uint8_t*>(o);
-            memcpy(p, &w0, 8);
-            memcpy(p + 8, &w1, 8);
-            memcpy(p + 16, &w2, 8);
-            memcpy(p + 24, &data64, 8);
-        } else {
-            o->stc = stc;
-            o->num_bytes = num_bytes;
-            o->sideband_valid = sideband_valid;
-            o->sideband = sideband;
-            o->smt = {(uint8_t)smtw, (uint8_t)(smtw >> 8), (uint8_t)(smtw >> 16), (uint8_t)(smtw >> 24)};
-            o->tdr = {(uint16_t)tdrw, (uint16_t)(tdrw >> 16)};
-            o->ticks = ticks;
-            o->data32 = data32;
-            o->data64 = data64;
-        }
-    }
-    /* The same in two steps: the message type, the raw view and the ticks,
-     * which a handler knows before the fields, and then the fields. */
+    /* The record in two steps: the message type, the raw view and the
+     * ticks, which a handler knows before the fields, and then the fields. */
     void store_type_view(mcds_msg_st* o) const {
         if constexpr (std::endian::native == std::endian::little) {
             const uint64_t w1 = smtw | (uint64_t)tdrw << 32;
@@ -261,6 +238,11 @@ struct msg_regs {
             o->data32 = data32;
             o->data64 = data64;
         }
+    }
+    /* The whole record. */
+    void store(mcds_msg_st* o) const {
+        store_type_view(o);
+        store_fields(o);
     }
     static msg_regs load(const mcds_msg_st& m) {
         return {m.stc,      m.num_bytes, m.sideband_valid, m.sideband, smt_word(m.smt),
