@@ -16,6 +16,8 @@
  */
 #include <string.h>
 
+#include <cstddef>
+
 #include <algorithm>
 
 #include "mcds_decoder.h"
@@ -26,11 +28,12 @@
 
 namespace {
 
-/* The low n bits as a mask (n below 128, all bits from 64 on). */
+/* The low n bits as a mask (n below 256, all bits from 64 on; a width of
+ * a byte needs no mask for its index). */
 struct low_masks_st {
-    uint64_t of[128] = {};
+    uint64_t of[256] = {};
     constexpr low_masks_st() {
-        for (unsigned n = 0; n < 128; n++) of[n] = n >= 64 ? ~(uint64_t)0 : ((uint64_t)1 << n) - 1;
+        for (unsigned n = 0; n < 256; n++) of[n] = n >= 64 ? ~(uint64_t)0 : ((uint64_t)1 << n) - 1;
     }
 };
 constexpr low_masks_st kLowMask;
@@ -59,7 +62,7 @@ inline uint64_t field(const uint8_t* q, unsigned bit, unsigned n, unsigned end) 
     const uint8_t* b = q + (at >> 3);
     uint64_t v = mcds_load_le64(b) >> sh;
     if constexpr (kWide) v |= (uint64_t)b[8] << 1 << (63 - sh);
-    return v & kLowMask.of[n & 127];
+    return v & kLowMask.of[n & 255];
 }
 
 /* field for a field that begins at or before the end: n bits from bit
@@ -71,7 +74,7 @@ inline uint64_t field_in(const uint8_t* q, unsigned bit, unsigned n, unsigned ro
     const uint8_t* b = q + (bit >> 3);
     uint64_t v = mcds_load_le64(b) >> sh;
     if constexpr (kWide) v |= (uint64_t)b[8] << 1 << (63 - sh);
-    return v & kLowMask.of[n & 127];
+    return v & kLowMask.of[n & 255];
 }
 
 /* Length of a first data field from its 4-bit code (lengths by code in
@@ -290,6 +293,18 @@ struct CMcdsDecoder::msg_steps {
      * it that are copied (c), for the rules that have one, and whether the
      * fields do not fit the message (true: a field-length error). Sets
      * *syntax for an over-long first field. */
+    /* The rules with one data field, whose lengths check reads no data. */
+    template <unsigned R>
+    static constexpr bool kOneField = R == MDER_1D_D32 || R == MDER_1D_DSB_D32_A1G || R == MDER_1D_D32_DSB ||
+                                      R == MDER_1D_D64 || R == MDER_1D_D64_A1G;
+    /* Whether the n data bits of a message of a one-field rule R do not
+     * fit its field: more than the type's widths allow (the limit taken at
+     * init), or for MDER_1D_D64 fewer than its width code. */
+    template <unsigned R>
+    static inline bool too_long(const msg_type_fast_st& e, unsigned n) {
+        if constexpr (R == MDER_1D_D64) return (int)n < 2 || (int)n > (int)e.fitBits;
+        else return (int)n > (int)e.fitBits;
+    }
     struct lengths_st {
         int f;
         unsigned c;
@@ -310,11 +325,10 @@ struct CMcdsDecoder::msg_steps {
         };
         /* The one-field rules: the limit of the type's widths, taken at init. */
         const int fit = e.fitBits;
-        if constexpr (R == MDER_1D_D32 || R == MDER_1D_DSB_D32_A1G || R == MDER_1D_D32_DSB ||
-                      R == MDER_1D_D64_A1G || R == MDER_2D_NU_D32) {
+        if constexpr (kOneField<R>) {
+            l.error = too_long<R>(e, n);
+        } else if constexpr (R == MDER_2D_NU_D32) {
             l.error = N > fit;
-        } else if constexpr (R == MDER_1D_D64) {
-            l.error = N < 2 || N > fit;
         } else if constexpr (R == MDER_2D_DSB_D32) {
             first(k + 4, 20, 7);
             l.error = N < l.f || dsb < l.f;
@@ -357,7 +371,7 @@ struct CMcdsDecoder::msg_steps {
      * before the end. */
     template <unsigned R, bool C, typename M>
     [[gnu::always_inline]] static inline void fields(const msg_type_fast_st& e, const uint8_t* q, unsigned k,
-                                                     unsigned n, const lengths_st& l, M* m,
+                                                     unsigned n, lengths_st l, M* m,
                                                      uint32_t cm = C ? ~(uint32_t)0 : 0) {
         const int N = (int)n;
         const unsigned end = k + n;
@@ -373,8 +387,11 @@ struct CMcdsDecoder::msg_steps {
             m->sideband_valid = (uint8_t)dsb;
             m->data32 = (uint32_t)field(q, k + dsb, r32, end);
         } else if constexpr (R == MDER_1D_D32_DSB) {
+            /* The sideband begins after data32, or at the end of a message
+             * too short for it. */
+            const unsigned at = std::min((unsigned)d32, n);
             m->data32 = (uint32_t)field_in(q, k, r32, n);
-            m->sideband = (uint32_t)field(q, k + d32, rsb, end);
+            m->sideband = (uint32_t)field_in(q, k + at, rsb, n - at);
             m->sideband_valid = (uint8_t)(dsb & (0u - (uint32_t)(N > d32)));
         } else if constexpr (R == MDER_1D_D64) {
             m->num_bytes = (uint8_t)(1u << field_in(q, k, 2, n));
@@ -514,8 +531,9 @@ struct CMcdsDecoder::msg_steps {
     /* restore for the pairs, with the compressed form a value: the absolute
      * and the compressed message of a type take the same code, without a
      * branch on the form (the form of the next message is as random as its
-     * type). */
-    template <unsigned D, unsigned F, typename M>
+     * type). Without kTake the reference of the default rules is left to
+     * the caller (take_reference). */
+    template <unsigned D, unsigned F, bool kTake = true, typename M>
     [[gnu::always_inline]] static inline void restore_either(const ctx_st& x, const msg_type_fast_st& e, M* m,
                                                              ucv_st& r, uint32_t cm) {
         /* cm: all ones for the compressed form. (Widened by its sign, not
@@ -531,8 +549,9 @@ struct CMcdsDecoder::msg_steps {
             const uint32_t d32 = (F & REF_D32) ? ~(uint32_t)0 : 0;
             const uint64_t d64 = (F & REF_D64) ? ~(uint64_t)0 : 0;
             m->sideband ^= r.sideband & sb & cm;
-            if constexpr ((F & REF_SB) != 0)
-                m->sideband_valid = (uint8_t)((e.dsbBits & cm) | (m->sideband_valid & ~cm));
+            /* (The rules read a sideband width of 0 or dsbBits: the
+             * compressed form's is dsbBits.) */
+            if constexpr ((F & REF_SB) != 0) m->sideband_valid |= (uint8_t)(e.dsbBits & cm);
             if constexpr (D == MDDR_A1GDW_BIUM) {
                 m->num_bytes = (uint8_t)((r.num_bytes & cm) | (m->num_bytes & ~cm));
                 r.num_bytes = m->num_bytes;
@@ -542,9 +561,11 @@ struct CMcdsDecoder::msg_steps {
             if constexpr ((F & REF_D64) != 0) {
                 if (x.mask64ToWidth) m->data64 &= kWidthMask.of[m->num_bytes] | ~cm64;
             }
-            r.sideband = (m->sideband & sb) | (r.sideband & ~sb);
-            r.data32 = (m->data32 & d32) | (r.data32 & ~d32);
-            r.data64 = (m->data64 & d64) | (r.data64 & ~d64);
+            if constexpr (kTake) {
+                r.sideband = (m->sideband & sb) | (r.sideband & ~sb);
+                r.data32 = (m->data32 & d32) | (r.data32 & ~d32);
+                r.data64 = (m->data64 & d64) | (r.data64 & ~d64);
+            }
         }
     }
 
@@ -807,43 +828,114 @@ struct CMcdsDecoder::msg_steps {
         finish(m, o);
         return ACT_END_OF_TRACE;
     }
-    /* A data message of the pair (R, D), either form. The usual message
-     * (data that fit their fields, a reference where it needs one) takes
-     * the straight path: no branch on its data, its form or its lengths. A
-     * message without data, a field-length error and a compressed message
-     * without a valid reference (all three rare, found by the lengths and
-     * the reference state alone, before any field is read) go through
-     * pair_message_slowly, out of line. */
+    /* The fields of a record that the straight path of the pair (R, D, F)
+     * may set (the rest stay zero): SETS_*. */
+    static constexpr unsigned SETS_NB = 1, SETS_SB = 2, SETS_D32 = 4, SETS_D64 = 8;
+    template <unsigned R, unsigned D, unsigned F>
+    static constexpr unsigned kSets =
+        (R == MDER_1D_D64 || R == MDER_1D_D64_A1G || R == MDER_2D_D64_D32_A1G || R == MDER_2D_D64_D32_DSB ||
+                 R == MDER_2D_D64_DSB_D32_A1G || D == MDDR_A1GDW_BIUM
+             ? SETS_NB
+             : 0u) |
+        (R == MDER_1D_DSB_D32_A1G || R == MDER_1D_D32_DSB || R == MDER_2D_DSB_D32 || R == MDER_2D_D64_D32_DSB ||
+                 R == MDER_2D_D64_DSB_D32_A1G || (F & REF_SB) != 0
+             ? SETS_SB
+             : 0u) |
+        (R == MDER_1D_D64 || R == MDER_1D_D64_A1G
+             ? ((F & REF_D32) != 0 || D == MDDR_D64_D32_COMMON ? SETS_D32 : 0u)
+             : SETS_D32) |
+        (R == MDER_1D_D32 || R == MDER_1D_DSB_D32_A1G || R == MDER_1D_D32_DSB || R == MDER_2D_NU_D32 ||
+                 R == MDER_2D_DSB_D32
+             ? ((F & REF_D64) != 0 || D == MDDR_D64_D32_COMMON ? SETS_D64 : 0u)
+             : SETS_D64);
+    /* A data message of the pair (R, D). The usual message (data that fit
+     * their fields, a reference where it needs one) takes the straight
+     * path: no branch on its data, its form or its lengths. A message
+     * without data, a field-length error and a compressed message without
+     * a valid reference (all three rare, found by the lengths and the
+     * reference state alone, before any field is read) go through
+     * pair_message_slowly, out of line, which writes the whole record. */
     template <unsigned R, unsigned D, unsigned F>
     static unsigned pair_message(const ctx_st& x, const found_st& f, mcds_msg_st* o) {
+        constexpr unsigned kSet = kSets<R, D, F>;
+        constexpr bool kLittle = std::endian::native == std::endian::little;
         const uint32_t code = f.code;
-        const uint8_t* const q = f.q;
         /* (A data message's stc is below STC_MAX: the mask tells the compiler.) */
         const uint16_t stc = (uint16_t)(code & (STC_MAX - 1));
         const msg_type_fast_st& e = x.fast[stc];
+        uint8_t* const p = reinterpret_cast<uint8_t*>(o);
+        if constexpr (kLittle) {
+            /* What is known first, whatever the path: the stc (the fields
+             * beside it zero), the type, the raw view and the ticks (one
+             * copy: side by side in both), the fields the pair does not
+             * set. Fewer values to keep. */
+            static_assert(offsetof(found_st, ticks) == offsetof(found_st, tdrw) + 4 &&
+                              offsetof(mcds_msg_st, ticks) == offsetof(mcds_msg_st, tdr) + 4,
+                          "the raw view and the ticks side by side");
+            const uint64_t w0 = stc;
+            memcpy(p, &w0, 8);
+            memcpy(p + offsetof(mcds_msg_st, smt), &e.smtWord, 4);
+            memcpy(p + offsetof(mcds_msg_st, tdr), reinterpret_cast<const uint8_t*>(&f) + offsetof(found_st, tdrw), 8);
+            const uint64_t zero = 0;
+            if constexpr (!(kSet & SETS_D32)) memcpy(p + offsetof(mcds_msg_st, data32), &zero, 4);
+            if constexpr (!(kSet & SETS_D64)) memcpy(p + offsetof(mcds_msg_st, data64), &zero, 8);
+        }
         const data_bits_st b = data_bits(f);
-        ucv_valid_et& valid = x.d->mUcvValid[e.ucv];
+        if (!b.withData) [[unlikely]]
+            return pair_message_slowly<R, D, F>(x, f, o);
         bool syntax = false;
-        const lengths_st l = lengths<R>(x, e, q, b.k, b.n, &syntax);
+        lengths_st l = {0, 0, false};
+        if constexpr (kOneField<R>) l.error = too_long<R>(e, b.n);
+        else l = lengths<R>(x, e, f.q, b.k, b.n, &syntax);
+        if (l.error) [[unlikely]]
+            return pair_message_slowly<R, D, F>(x, f, o);
+        ucv_valid_et& valid = x.d->mUcvValid[e.ucv];
         /* (valid - 1 has the form's bit set for both invalid states and
          * clear for UCV_VALID: one test, no branch on the form.) */
         const uint32_t noReference = ((uint32_t)valid - UCV_VALID) & code & MCDS_TTB75_COMPR;
-        if (!b.withData || l.error || noReference != 0) [[unlikely]]
+        if (noReference != 0) [[unlikely]]
             return pair_message_slowly<R, D, F>(x, f, o);
         const uint32_t cm = form_mask(code);
         ucv_st* const r = &x.d->mUcv[e.ucv];
-        msg_regs m = {stc, 0, 0, 0, e.smtWord, f.tdrw, f.ticks, 0, 0};
-        /* (Out first: fewer values to keep while the fields are read.) */
-        m.store_type_view(o);
-        fields<R, false>(e, q, b.k, b.n, l, &m, cm);
+        msg_regs m = {stc, 0, 0, 0, 0, 0, 0, 0, 0};
+        if constexpr (!kLittle) {
+            m.smtw = e.smtWord;
+            m.tdrw = f.tdrw;
+            m.ticks = f.ticks;
+        }
+        fields<R, false>(e, f.q, b.k, b.n, l, &m, cm);
         valid = UCV_VALID;
-        restore_either<D, F>(x, e, &m, *r, cm);
-        /* A sideband the record's observation point does not keep. */
-        const uint32_t keep = ((uint32_t)(m.sideband_valid != 0) & e.dropSideband) - 1;
+        restore_either<D, F, false>(x, e, &m, *r, cm);
+        /* The reference takes the values before a sideband is dropped. */
+        const msg_regs t = m;
+        /* A sideband the record's observation point does not keep. (The
+         * rules of MDDR_DEFAULT read no sideband bits where they give it
+         * no width, and their compressed form has a width: the test of
+         * the width can go.) */
+        const uint32_t keep = D == MDDR_DEFAULT ? (uint32_t)e.dropSideband - 1
+                                                : ((uint32_t)(m.sideband_valid != 0) & e.dropSideband) - 1;
         m.sideband &= keep;
         m.sideband_valid &= (uint8_t)keep;
         syntax = syntax | adapt_sideband_at_init(x, &m);
-        m.store_fields(o);
+        /* The reference's data32 before the record and its other fields
+         * after it: stored side by side, the compiler pairs the 32-bit
+         * fields in vector registers, which takes more instructions. */
+        constexpr bool kDefault = D == MDDR_DEFAULT || D == MDDR_A1GDW_BIUM || D == MDDR_A1GDW_KEEP;
+        if constexpr (kDefault && (F & REF_D32) != 0) r->data32 = t.data32;
+        if constexpr (kLittle) {
+            /* The fields the pair sets. */
+            if constexpr (kSet & SETS_NB) p[offsetof(mcds_msg_st, num_bytes)] = m.num_bytes;
+            if constexpr (kSet & SETS_SB) {
+                p[offsetof(mcds_msg_st, sideband_valid)] = m.sideband_valid;
+                memcpy(p + offsetof(mcds_msg_st, sideband), &m.sideband, 4);
+            }
+            if constexpr (kSet & SETS_D32) memcpy(p + offsetof(mcds_msg_st, data32), &m.data32, 4);
+            if constexpr (kSet & SETS_D64) memcpy(p + offsetof(mcds_msg_st, data64), &m.data64, 8);
+        } else {
+            m.store(o);
+        }
+        if constexpr (kDefault && (F & REF_SB) != 0) r->sideband = t.sideband;
+        if constexpr (kDefault && (F & REF_D64) != 0) r->data64 = t.data64;
         return syntax ? ACT_SYNTAX : ACT_RECORD;
     }
     /* Any message of the pair (R, D). */
