@@ -181,8 +181,9 @@ enum : uint8_t {
     HANDLER_END_OF_TRACE,
     HANDLER_PAIRS,
 #define MCDS_DEC_COUNT_PAIR(i, R, D, F) +2
-    HANDLER_COUNT = HANDLER_PAIRS MCDS_DEC_RULE_PAIRS(MCDS_DEC_COUNT_PAIR)
+    HANDLER_RUN_END = HANDLER_PAIRS MCDS_DEC_RULE_PAIRS(MCDS_DEC_COUNT_PAIR),
 #undef MCDS_DEC_COUNT_PAIR
+    HANDLER_COUNT
 };
 
 /* ------------------------------------------------------------------------ */
@@ -716,9 +717,16 @@ struct CMcdsDecoder::msg_steps {
      * it (found_st, in memory, so that the loop keeps nothing of it across
      * the call) and its record slot. It writes its record and tells the loop
      * what follows (ACT_*): a syntax error, an NTN skip or the end of trace
-     * that ends the chunk, or no record at all (a ttcid without message
-     * types). */
-    enum : unsigned { ACT_RECORD = 0, ACT_SYNTAX = 1, ACT_STOP = 2, ACT_END_OF_TRACE = 4, ACT_NO_RECORD = 8 };
+     * that ends the chunk, no record at all (a ttcid without message types),
+     * or the end of the run where the loop found no message. */
+    enum : unsigned {
+        ACT_RECORD = 0,
+        ACT_SYNTAX = 1,
+        ACT_STOP = 2,
+        ACT_END_OF_TRACE = 4,
+        ACT_NO_RECORD = 8,
+        ACT_RUN_END = 16
+    };
     struct found_st;
     typedef unsigned (*handler_fn)(const ctx_st& x, const found_st& f, mcds_msg_st* o);
     /* A message the loop found, or where the run ends: written once when it
@@ -734,8 +742,10 @@ struct CMcdsDecoder::msg_steps {
         uint32_t ticks;   /* the ticks pending at it */
         uint32_t next;    /* after the message */
     };
-    /* The code of no message: the run ends. */
-    static const uint32_t kNoMessage = ~(uint32_t)0;
+    /* The code of no message: the run ends. Its handler (HANDLER_RUN_END)
+     * writes nothing and has the loop end the run, so that the loop calls it
+     * like any other and does not test each found message for it. */
+    static const uint32_t kNoMessage = (uint32_t)HANDLER_RUN_END << 24;
     static const handler_fn kHandlers[HANDLER_COUNT];
 
     /* A record with the instance, its raw view and ticks, every other field
@@ -799,6 +809,9 @@ struct CMcdsDecoder::msg_steps {
         m.sideband_valid = e.dsbBits;
         finish(m, o);
         return e.smt.oblk == 0 ? ACT_SYNTAX : ACT_RECORD;
+    }
+    static unsigned run_end(const ctx_st&, const found_st&, mcds_msg_st*) {
+        return ACT_RUN_END;
     }
     static unsigned end_of_trace(const ctx_st& x, const found_st& f, mcds_msg_st* o) {
         msg_regs m = record_of(x, f);
@@ -1046,9 +1059,14 @@ struct CMcdsDecoder::msg_steps {
         return decoded_slowly(st, f, o, act);
     }
     /* The record of a message that ends the run or is written to the text
-     * file, or the slot was the last but one. */
+     * file, or the slot was the last but one; or f is no message and the
+     * run ends there. */
     [[gnu::noinline]] static mcds_msg_st* decoded_slowly(run_state_st& st, const found_st& f, mcds_msg_st* o,
                                                          unsigned act) {
+        if (act & ACT_RUN_END) {
+            run_ends(st, f, o);
+            return nullptr;
+        }
         if (act & ACT_NO_RECORD) {
             /* The run ends at the message itself. */
             st.nrec = (uint32_t)(o - st.out);
@@ -1088,6 +1106,7 @@ const CMcdsDecoder::msg_steps::handler_fn CMcdsDecoder::msg_steps::kHandlers[HAN
 #define MCDS_DEC_PAIR_HANDLERS(i, R, D, F) pair_message<R, D, F>, pair_message<R, D, F>,
     MCDS_DEC_RULE_PAIRS(MCDS_DEC_PAIR_HANDLERS)
 #undef MCDS_DEC_PAIR_HANDLERS
+    run_end,               /* HANDLER_RUN_END */
 };
 
 /* ------------------------------------------------------------------------ */
@@ -1233,21 +1252,17 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
     if (a.code == msg_steps::kNoMessage) {
         msg_steps::run_ends(st, a, o);
     } else {
+        /* No message (the run ends) goes through the loop as well: its
+         * handler ends the run when its turn comes, and the search after it
+         * (from where the run ends, within the data) finds nothing or is
+         * not used. */
         for (;;) {
             msg_steps::next_message<kBounded>(sc, a.next, 0, b);
             o = msg_steps::decoded(x, st, a, o, slowFrom);
             if (o == nullptr) break;
-            if (b.code == msg_steps::kNoMessage) {
-                msg_steps::run_ends(st, b, o);
-                break;
-            }
             msg_steps::next_message<kBounded>(sc, b.next, 0, a);
             o = msg_steps::decoded(x, st, b, o, slowFrom);
             if (o == nullptr) break;
-            if (a.code == msg_steps::kNoMessage) {
-                msg_steps::run_ends(st, a, o);
-                break;
-            }
         }
     }
     const run_end_et end = st.end;
