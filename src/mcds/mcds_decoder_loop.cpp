@@ -1010,15 +1010,15 @@ struct CMcdsDecoder::msg_steps {
 
             /* A message: the bits of its header (4, or 12 for the long form)
              * and of its body, by its first 12 bits in one lookup. */
-            const unsigned e = d.mMsgOfWindow[w & 0xFFF];
-            if (e < 10u << 8) [[unlikely]] {
+            const uint32_t e = d.mMsgOfWindow[w & 0xFFF];
+            if (e < 1u << 16) [[unlikely]] {
                 short_message<kBounded>(sc, c, w, e, ticks, f);
                 return;
             }
             /* The body's first bit from q in the low byte, its bits above;
              * after it the next element. The body from its first bit. */
-            const unsigned at = e + 4 * s;
-            const uint32_t next = c + ((e & 0xFF) + (e >> 8)) / 4;
+            const unsigned at = (uint16_t)e + 4 * s;
+            const uint32_t next = c + (e >> 16);
             const uint64_t b = w >> (e & 0xC);
             if (kBounded && cut_off(sc, c, at, next, h, b, false, ticks, f)) return;
             found(sc, c, h, b, (uint16_t)w, at, next, ticks, false, f);
@@ -1193,7 +1193,10 @@ void CMcdsDecoder::mBuildFastTable() {
         } else if (h != 0 && h != 0xE && mSymlengthTable[h] != 0) {
             e = 4 | (unsigned)mSymlengthTable[h] << 8;
         }
-        mMsgOfWindow[w] = (uint16_t)e;
+        /* The nibbles to the next element, where the loop takes the
+         * message (a body of at least 10 bits). */
+        if (e >> 8 >= 10) e |= ((e & 0xFF) + (e >> 8)) / 4 << 16;
+        mMsgOfWindow[w] = e;
     }
     mPtuCidMask = 0;
     for (unsigned c = 0; c < NUM_TRACE_UNITS; c++)
