@@ -137,6 +137,12 @@ const uint32_t kTailBufferBytes = kTailBytes + kWindowBytes + kFieldSpillBytes;
 /* The end of trace in CMcdsDecoder::mMsgOfWindow: a long form whose body
  * bits read 1, which no other entry has. */
 const unsigned MSG_OF_WINDOW_END_OF_TRACE = 12 | 1 << 8;
+/* The error message's flag in CMcdsDecoder::mMsgOfWindow. */
+const uint32_t MSG_OF_WINDOW_ERROR = 1u << 16;
+/* An idle nibble or a multi-tick element there: the mask of its ticks in
+ * bits 0..14, their shift in bits 16..19, its nibbles in bits 20..22 (none
+ * for an idle run, whose length the loop counts). */
+const uint32_t MSG_OF_WINDOW_SKIP = 1u << 23;
 
 /* Bits a first field with its codes spans at most (4-bit length code, 2-bit
  * width code, 64 data bits), and the bytes of a copy of them from the byte of
@@ -737,6 +743,7 @@ struct CMcdsDecoder::msg_steps {
         uint32_t at;      /* the body's first bit (from q) in the low byte, its length in bits above */
         uint32_t from;    /* where the search for it began: after the message before */
         uint32_t code;    /* the lookup word of its type code: stc, subtype bits, handler; or kNoMessage */
+                          /* (an error message: the handler alone) */
         run_end_et end;   /* no message: why the run ends (at `next`) */
         uint32_t tdrw;    /* the raw view of its record (mcds_tdr_st) */
         uint32_t ticks;   /* the ticks pending at it */
@@ -796,9 +803,10 @@ struct CMcdsDecoder::msg_steps {
         finish_data(x, m, o, &syntax);
         return ACT_SYNTAX;
     }
-    /* An error message of trace unit CID (`code`: the body's first 12 bits). */
+    /* An error message of trace unit CID (`code`: the body's 12 bits, read
+     * here: the loop gives the handler alone). */
     static unsigned error_message(const ctx_st& x, const found_st& f, mcds_msg_st* o) {
-        const uint32_t code = f.code;
+        const uint32_t code = (uint32_t)(mcds_load_le64(f.q) >> (f.at & 0xFF)) & 0xFFF;
         const unsigned cid = code & 0x1F;
         const msg_type_fast_st& e = x.fast[cid];
         msg_regs m = record_of(x, f);
@@ -889,8 +897,7 @@ struct CMcdsDecoder::msg_steps {
         const CMcdsDecoder* d;
         const uint8_t* data;
         uint32_t len, endNib;
-        uint32_t inPlaceEnd;              /* no element is decoded in place from this nibble on */
-        uint32_t mtLong, mtShift, mtMask; /* the multi-tick form */
+        uint32_t inPlaceEnd; /* no element is decoded in place from this nibble on */
         uint32_t addrBase;
     };
     /* No message: the run ends at c with `ticks` pending. */
@@ -904,14 +911,13 @@ struct CMcdsDecoder::msg_steps {
      * by the type code with its subtype at the low bits of its body b (one
      * lookup), or of an error message or the end of trace; its raw view from
      * the first 16 bits tdrData. */
-    [[gnu::always_inline]] static inline void found(const scan_st& sc, uint32_t c, unsigned h, uint64_t b,
+    [[gnu::always_inline]] static inline void found(const scan_st& sc, uint32_t c, bool error, uint64_t b,
                                                     uint32_t tdrData, unsigned at, uint32_t next, uint32_t ticks,
                                                     bool eot, found_st& f) {
         const uint32_t pos = c >> 1;
         const unsigned s = c & 1;
         uint32_t code = sc.d->mStcOfCode[b & (STC_MAX - 1)];
-        const uint32_t error = (uint32_t)HANDLER_ERROR << 24 | (uint32_t)(b & 0xFFF);
-        code ^= (code ^ error) & (0u - (uint32_t)(h == 1));
+        code = error ? (uint32_t)HANDLER_ERROR << 24 : code;
         if (eot) code = (uint32_t)HANDLER_END_OF_TRACE << 24;
         f.q = sc.data + pos;
         f.at = at;
@@ -923,13 +929,13 @@ struct CMcdsDecoder::msg_steps {
     /* In the bounded form: true (and the end of the run in f) for a message
      * cut by the end of the data. It is carried, unless its ttcid lies in
      * the data and has no message types. */
-    static inline bool cut_off(const scan_st& sc, uint32_t c, unsigned at, uint32_t next, unsigned h, uint64_t b,
+    static inline bool cut_off(const scan_st& sc, uint32_t c, unsigned at, uint32_t next, bool error, uint64_t b,
                                bool eot, uint32_t ticks, found_st& f) {
         const uint32_t pos = c >> 1;
         const uint32_t left = sc.len - pos;
         if ((next - 2 * pos + 1) / 2 <= left) return false;
         const bool codeInside = (at & 0xFF) + TTCID_BITSIZE <= 8 * left;
-        const bool invalid = h != 1 && !eot && sc.d->mFast[b & 0xFF].handler == HANDLER_SYNTAX;
+        const bool invalid = !error && !eot && sc.d->mFast[b & 0xFF].handler == HANDLER_SYNTAX;
         no_message(c, ticks, codeInside && invalid ? RUN_SYNTAX : RUN_CARRY, f);
         return true;
     }
@@ -949,9 +955,8 @@ struct CMcdsDecoder::msg_steps {
         const uint32_t next = c + ((e & 0xFF) + (e >> 8)) / 4;
         const uint64_t b = (w >> (e & 0xC)) & (((uint64_t)1 << body) - 1);
         const uint32_t tdrData = (uint16_t)w & ((1u << ((e & 0xC) + body)) - 1);
-        const unsigned h = w & 0xF;
-        if (kBounded && cut_off(sc, c, at, next, h, b, eot, ticks, f)) return;
-        found(sc, c, h, b, tdrData, at, next, ticks, eot, f);
+        if (kBounded && cut_off(sc, c, at, next, false, b, eot, ticks, f)) return;
+        found(sc, c, false, b, tdrData, at, next, ticks, eot, f);
     }
     /* The next message from nibble c on, with `ticks` pending, into f: idle
      * runs and multi-tick elements on the way add their ticks. kNoMessage
@@ -979,49 +984,52 @@ struct CMcdsDecoder::msg_steps {
             const uint32_t pos = c >> 1;
             const unsigned s = c & 1;
             const uint64_t w = mcds_load_le64(sc.data + pos) >> (4 * s);
-            const unsigned h = w & 0xF;
+            const uint32_t left = sc.len - pos;
 
-            if (h == 0) { /* an idle run: one tick per zero nibble */
-                uint32_t z = w ? (uint32_t)std::countr_zero(w) / 4 : 15;
-                if constexpr (kBounded) z = std::min(z, sc.endNib - c);
-                ticks += z;
-                c += z;
+            /* A message whose body holds a type code: the bits of its
+             * header (4, or 12 for the long form) and of its body, and the
+             * nibbles to the next element, by its first 12 bits in one
+             * lookup. Anything else has no nibbles there. */
+            const uint32_t e = d.mMsgOfWindow[w & 0xFFF];
+            if (e < 1u << 24) [[unlikely]] {
+                if (!(e & MSG_OF_WINDOW_SKIP)) [[unlikely]] {
+                    if (kBounded && left < 2) {
+                        end = RUN_CARRY;
+                        break;
+                    }
+                    short_message<kBounded>(sc, c, w, e, ticks, f);
+                    return;
+                }
+                /* An idle run (one tick per zero nibble) or a multi-tick
+                 * element, without a branch on which: the zero nibbles
+                 * counted are none for a multi-tick element, its ticks and
+                 * nibbles none for an idle run. (The top nibble is zero
+                 * after a shift: a run of at most 15.) */
+                uint32_t z = (uint32_t)std::countr_zero(w | (uint64_t)1 << 60) / 4;
+                const uint32_t mt = (e >> 20) & 7;
+                if constexpr (kBounded) {
+                    z = std::min(z, sc.endNib - c);
+                    if (left < (mt + 1) / 2) {
+                        end = RUN_CARRY;
+                        break;
+                    }
+                }
+                ticks += z + ((uint32_t)(w >> ((e >> 16) & 0xF)) & (e & 0x7FFF));
+                c += z + mt;
                 continue;
             }
-            const uint32_t left = sc.len - pos;
             if (kBounded && left < 2) {
                 end = RUN_CARRY;
                 break;
             }
-            if (h == 0xE) { /* multi-tick */
-                if (w & sc.mtLong) {
-                    if (kBounded && left < 3) {
-                        end = RUN_CARRY;
-                        break;
-                    }
-                    ticks += (uint32_t)(w >> 5) & 0x7FFF;
-                    c += 5;
-                } else {
-                    ticks += (uint32_t)(w >> sc.mtShift) & sc.mtMask;
-                    c += 3;
-                }
-                continue;
-            }
-
-            /* A message: the bits of its header (4, or 12 for the long form)
-             * and of its body, by its first 12 bits in one lookup. */
-            const uint32_t e = d.mMsgOfWindow[w & 0xFFF];
-            if (e < 1u << 16) [[unlikely]] {
-                short_message<kBounded>(sc, c, w, e, ticks, f);
-                return;
-            }
             /* The body's first bit from q in the low byte, its bits above;
              * after it the next element. The body from its first bit. */
             const unsigned at = (uint16_t)e + 4 * s;
-            const uint32_t next = c + (e >> 16);
+            const uint32_t next = c + (e >> 24);
             const uint64_t b = w >> (e & 0xC);
-            if (kBounded && cut_off(sc, c, at, next, h, b, false, ticks, f)) return;
-            found(sc, c, h, b, (uint16_t)w, at, next, ticks, false, f);
+            const bool error = (e & MSG_OF_WINDOW_ERROR) != 0;
+            if (kBounded && cut_off(sc, c, at, next, error, b, false, ticks, f)) return;
+            found(sc, c, error, b, (uint16_t)w, at, next, ticks, false, f);
             return;
         }
         no_message(c, ticks, end, f);
@@ -1189,13 +1197,22 @@ void CMcdsDecoder::mBuildFastTable() {
             if (n == 255) e = MSG_OF_WINDOW_END_OF_TRACE;
             else if (n != 0 && n <= 244 && (n & 3) == 0) e = 12 | n << 8;
         } else if (h == 1) {
-            e = 4 | 12 << 8;
-        } else if (h != 0 && h != 0xE && mSymlengthTable[h] != 0) {
+            e = 4 | 12 << 8 | MSG_OF_WINDOW_ERROR;
+        } else if (h == 0) {
+            e = MSG_OF_WINDOW_SKIP;
+        } else if (h == 0xE) {
+            /* The multi-tick element: 8 bits of ticks, or (the 7/15-bit
+             * form) 7 or, with bit 4, 15. */
+            const bool longForm = mHas20BitMultickMsg && (w & 0x10);
+            const unsigned shift = mHas20BitMultickMsg ? 5 : 4;
+            const unsigned mask = longForm ? 0x7FFF : mHas20BitMultickMsg ? 0x7F : 0xFF;
+            e = MSG_OF_WINDOW_SKIP | (longForm ? 5u : 3u) << 20 | shift << 16 | mask;
+        } else if (mSymlengthTable[h] != 0) {
             e = 4 | (unsigned)mSymlengthTable[h] << 8;
         }
         /* The nibbles to the next element, where the loop takes the
          * message (a body of at least 10 bits). */
-        if (e >> 8 >= 10) e |= ((e & 0xFF) + (e >> 8)) / 4 << 16;
+        if (!(e & MSG_OF_WINDOW_SKIP) && (e >> 8 & 0xFF) >= 10) e |= ((e & 0xFF) + (e >> 8 & 0xFF)) / 4 << 24;
         mMsgOfWindow[w] = e;
     }
     mPtuCidMask = 0;
@@ -1227,9 +1244,6 @@ void CMcdsDecoder::mRefreshOpoints() {
 template <bool kBounded>
 CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, run_st& r) {
     const uint32_t endNib = 2 * len;
-    const uint32_t mtLong = mHas20BitMultickMsg ? 0x10 : 0;
-    const unsigned mtShift = mHas20BitMultickMsg ? 5 : 4;
-    const uint32_t mtMask = mHas20BitMultickMsg ? 0x7F : 0xFF;
     const msg_steps::ctx_st x(*this);
     const bool toFile = mTf != nullptr;
     const uint32_t addrBase = r.addrBase;
@@ -1245,7 +1259,7 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
      * a found message is kept in registers across a call. */
     /* In place, an element begins at least kTailBytes before the end. */
     const uint32_t inPlaceEnd = len >= kTailBytes ? 2 * (len - kTailBytes + 1) : 0;
-    const msg_steps::scan_st sc = {this, data, len, endNib, inPlaceEnd, mtLong, mtShift, mtMask, addrBase};
+    const msg_steps::scan_st sc = {this, data, len, endNib, inPlaceEnd, addrBase};
     msg_steps::run_state_st st = {this, &r, data, out, out + r.nrec, cap, toFile, r.nrec, r.cLast, 0, 0, RUN_STOP};
     /* With the text file every record takes the slow path; else the last slot. */
     const mcds_msg_st* const slowFrom = toFile ? out : out + (cap - 1);
