@@ -1061,8 +1061,9 @@ struct CMcdsDecoder::msg_steps {
     /* The record of message f into slot o: the next slot, or null when the
      * run ends after it. Slots from slowFrom on take the slow path. */
     [[gnu::always_inline]] static inline mcds_msg_st* decoded(const ctx_st& x, run_state_st& st, const found_st& f,
-                                                              mcds_msg_st* o, const mcds_msg_st* slowFrom) {
-        const unsigned act = kHandlers[f.code >> 24](x, f, o);
+                                                              handler_fn handler, mcds_msg_st* o,
+                                                              const mcds_msg_st* slowFrom) {
+        const unsigned act = handler(x, f, o);
         if ((act == ACT_RECORD) & (o < slowFrom)) [[likely]] return o + 1;
         return decoded_slowly(st, f, o, act);
     }
@@ -1274,11 +1275,13 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
          * (from where the run ends, within the data) finds nothing or is
          * not used. */
         for (;;) {
+            const msg_steps::handler_fn ha = msg_steps::kHandlers[a.code >> 24];
             msg_steps::next_message<kBounded>(sc, a.next, 0, b);
-            o = msg_steps::decoded(x, st, a, o, slowFrom);
+            o = msg_steps::decoded(x, st, a, ha, o, slowFrom);
             if (o == nullptr) break;
+            const msg_steps::handler_fn hb = msg_steps::kHandlers[b.code >> 24];
             msg_steps::next_message<kBounded>(sc, b.next, 0, a);
-            o = msg_steps::decoded(x, st, b, o, slowFrom);
+            o = msg_steps::decoded(x, st, b, hb, o, slowFrom);
             if (o == nullptr) break;
         }
     }
