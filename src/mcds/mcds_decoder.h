@@ -609,8 +609,12 @@ protected:
      * it): the bits of its header (4, or 12 for the long form) in bits 2..3,
      * the bits of its body (a multiple of 4) from bit 8 on; the end of trace
      * has 1 body bit there (it has none). 0 for no message and a long form
-     * of an invalid length. */
-    uint16_t mMsgOfWindow[4096];
+     * of an invalid length. Bit 16 marks the error message. A body of at
+     * least 10 bits has the nibbles of the whole message from bit 24 on
+     * (other entries have none there). An idle nibble or a multi-tick
+     * element has bit 23 and the shift, mask and nibbles of its ticks
+     * (MSG_OF_WINDOW_SKIP in mcds_decoder_loop.cpp). */
+    uint32_t mMsgOfWindow[4096];
     uint32_t mPtuCidMask;        /* bit c: trace unit c is a program trace unit */
     bool mDropSidebandOffBus;    /* first and second generation sideband rule */
     bool mMask64ToWidth;         /* compressed 64-bit data masked to its width */

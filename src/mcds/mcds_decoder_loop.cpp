@@ -140,6 +140,12 @@ const uint32_t kTailBufferBytes = kTailBytes + kWindowBytes + kFieldSpillBytes;
 /* The end of trace in CMcdsDecoder::mMsgOfWindow: a long form whose body
  * bits read 1, which no other entry has. */
 const unsigned MSG_OF_WINDOW_END_OF_TRACE = 12 | 1 << 8;
+/* The error message's flag in CMcdsDecoder::mMsgOfWindow. */
+const uint32_t MSG_OF_WINDOW_ERROR = 1u << 16;
+/* An idle nibble or a multi-tick element there: the mask of its ticks in
+ * bits 0..14, their shift in bits 16..19, its nibbles in bits 20..22 (none
+ * for an idle run, whose length the loop counts). */
+const uint32_t MSG_OF_WINDOW_SKIP = 1u << 23;
 
 /* Bits a first field with its codes spans at most (4-bit length code, 2-bit
  * width code, 64 data bits), and the bytes of a copy of them from the byte of
@@ -184,8 +190,9 @@ enum : uint8_t {
     HANDLER_END_OF_TRACE,
     HANDLER_PAIRS,
 #define MCDS_DEC_COUNT_PAIR(i, R, D, F) +2
-    HANDLER_COUNT = HANDLER_PAIRS MCDS_DEC_RULE_PAIRS(MCDS_DEC_COUNT_PAIR)
+    HANDLER_RUN_END = HANDLER_PAIRS MCDS_DEC_RULE_PAIRS(MCDS_DEC_COUNT_PAIR),
 #undef MCDS_DEC_COUNT_PAIR
+    HANDLER_COUNT
 };
 
 /* ------------------------------------------------------------------------ */
@@ -737,9 +744,16 @@ struct CMcdsDecoder::msg_steps {
      * it (found_st, in memory, so that the loop keeps nothing of it across
      * the call) and its record slot. It writes its record and tells the loop
      * what follows (ACT_*): a syntax error, an NTN skip or the end of trace
-     * that ends the chunk, or no record at all (a ttcid without message
-     * types). */
-    enum : unsigned { ACT_RECORD = 0, ACT_SYNTAX = 1, ACT_STOP = 2, ACT_END_OF_TRACE = 4, ACT_NO_RECORD = 8 };
+     * that ends the chunk, no record at all (a ttcid without message types),
+     * or the end of the run where the loop found no message. */
+    enum : unsigned {
+        ACT_RECORD = 0,
+        ACT_SYNTAX = 1,
+        ACT_STOP = 2,
+        ACT_END_OF_TRACE = 4,
+        ACT_NO_RECORD = 8,
+        ACT_RUN_END = 16
+    };
     struct found_st;
     typedef unsigned (*handler_fn)(const ctx_st& x, const found_st& f, mcds_msg_st* o);
     /* A message the loop found, or where the run ends: written once when it
@@ -750,13 +764,16 @@ struct CMcdsDecoder::msg_steps {
         uint32_t at;      /* the body's first bit (from q) in the low byte, its length in bits above */
         uint32_t from;    /* where the search for it began: after the message before */
         uint32_t code;    /* the lookup word of its type code: stc, subtype bits, handler; or kNoMessage */
+                          /* (an error message: the handler alone) */
         run_end_et end;   /* no message: why the run ends (at `next`) */
         uint32_t tdrw;    /* the raw view of its record (mcds_tdr_st) */
         uint32_t ticks;   /* the ticks pending at it */
         uint32_t next;    /* after the message */
     };
-    /* The code of no message: the run ends. */
-    static const uint32_t kNoMessage = ~(uint32_t)0;
+    /* The code of no message: the run ends. Its handler (HANDLER_RUN_END)
+     * writes nothing and has the loop end the run, so that the loop calls it
+     * like any other and does not test each found message for it. */
+    static const uint32_t kNoMessage = (uint32_t)HANDLER_RUN_END << 24;
     static const handler_fn kHandlers[HANDLER_COUNT];
 
     /* A record with the instance, its raw view and ticks, every other field
@@ -807,9 +824,10 @@ struct CMcdsDecoder::msg_steps {
         finish_data(x, m, o, &syntax);
         return ACT_SYNTAX;
     }
-    /* An error message of trace unit CID (`code`: the body's first 12 bits). */
+    /* An error message of trace unit CID (`code`: the body's 12 bits, read
+     * here: the loop gives the handler alone). */
     static unsigned error_message(const ctx_st& x, const found_st& f, mcds_msg_st* o) {
-        const uint32_t code = f.code;
+        const uint32_t code = (uint32_t)(mcds_load_le64(f.q) >> (f.at & 0xFF)) & 0xFFF;
         const unsigned cid = code & 0x1F;
         const msg_type_fast_st& e = x.fast[cid];
         msg_regs m = record_of(x, f);
@@ -820,6 +838,9 @@ struct CMcdsDecoder::msg_steps {
         m.sideband_valid = e.dsbBits;
         finish(m, o);
         return e.smt.oblk == 0 ? ACT_SYNTAX : ACT_RECORD;
+    }
+    static unsigned run_end(const ctx_st&, const found_st&, mcds_msg_st*) {
+        return ACT_RUN_END;
     }
     static unsigned end_of_trace(const ctx_st& x, const found_st& f, mcds_msg_st* o) {
         msg_regs m = record_of(x, f);
@@ -978,8 +999,7 @@ struct CMcdsDecoder::msg_steps {
         const CMcdsDecoder* d;
         const uint8_t* data;
         uint32_t len, endNib;
-        uint32_t inPlaceEnd;              /* no element is decoded in place from this nibble on */
-        uint32_t mtLong, mtShift, mtMask; /* the multi-tick form */
+        uint32_t inPlaceEnd; /* no element is decoded in place from this nibble on */
         uint32_t addrBase;
     };
     /* No message: the run ends at c with `ticks` pending. */
@@ -993,14 +1013,13 @@ struct CMcdsDecoder::msg_steps {
      * by the type code with its subtype at the low bits of its body b (one
      * lookup), or of an error message or the end of trace; its raw view from
      * the first 16 bits tdrData. */
-    [[gnu::always_inline]] static inline void found(const scan_st& sc, uint32_t c, unsigned h, uint64_t b,
+    [[gnu::always_inline]] static inline void found(const scan_st& sc, uint32_t c, bool error, uint64_t b,
                                                     uint32_t tdrData, unsigned at, uint32_t next, uint32_t ticks,
                                                     bool eot, found_st& f) {
         const uint32_t pos = c >> 1;
         const unsigned s = c & 1;
         uint32_t code = sc.d->mStcOfCode[b & (STC_MAX - 1)];
-        const uint32_t error = (uint32_t)HANDLER_ERROR << 24 | (uint32_t)(b & 0xFFF);
-        code ^= (code ^ error) & (0u - (uint32_t)(h == 1));
+        code = error ? (uint32_t)HANDLER_ERROR << 24 : code;
         if (eot) code = (uint32_t)HANDLER_END_OF_TRACE << 24;
         f.q = sc.data + pos;
         f.at = at;
@@ -1012,13 +1031,13 @@ struct CMcdsDecoder::msg_steps {
     /* In the bounded form: true (and the end of the run in f) for a message
      * cut by the end of the data. It is carried, unless its ttcid lies in
      * the data and has no message types. */
-    static inline bool cut_off(const scan_st& sc, uint32_t c, unsigned at, uint32_t next, unsigned h, uint64_t b,
+    static inline bool cut_off(const scan_st& sc, uint32_t c, unsigned at, uint32_t next, bool error, uint64_t b,
                                bool eot, uint32_t ticks, found_st& f) {
         const uint32_t pos = c >> 1;
         const uint32_t left = sc.len - pos;
         if ((next - 2 * pos + 1) / 2 <= left) return false;
         const bool codeInside = (at & 0xFF) + TTCID_BITSIZE <= 8 * left;
-        const bool invalid = h != 1 && !eot && sc.d->mFast[b & 0xFF].handler == HANDLER_SYNTAX;
+        const bool invalid = !error && !eot && sc.d->mFast[b & 0xFF].handler == HANDLER_SYNTAX;
         no_message(c, ticks, codeInside && invalid ? RUN_SYNTAX : RUN_CARRY, f);
         return true;
     }
@@ -1038,9 +1057,8 @@ struct CMcdsDecoder::msg_steps {
         const uint32_t next = c + ((e & 0xFF) + (e >> 8)) / 4;
         const uint64_t b = (w >> (e & 0xC)) & (((uint64_t)1 << body) - 1);
         const uint32_t tdrData = (uint16_t)w & ((1u << ((e & 0xC) + body)) - 1);
-        const unsigned h = w & 0xF;
-        if (kBounded && cut_off(sc, c, at, next, h, b, eot, ticks, f)) return;
-        found(sc, c, h, b, tdrData, at, next, ticks, eot, f);
+        if (kBounded && cut_off(sc, c, at, next, false, b, eot, ticks, f)) return;
+        found(sc, c, false, b, tdrData, at, next, ticks, eot, f);
     }
     /* The next message from nibble c on, with `ticks` pending, into f: idle
      * runs and multi-tick elements on the way add their ticks. kNoMessage
@@ -1068,49 +1086,52 @@ struct CMcdsDecoder::msg_steps {
             const uint32_t pos = c >> 1;
             const unsigned s = c & 1;
             const uint64_t w = mcds_load_le64(sc.data + pos) >> (4 * s);
-            const unsigned h = w & 0xF;
+            const uint32_t left = sc.len - pos;
 
-            if (h == 0) { /* an idle run: one tick per zero nibble */
-                uint32_t z = w ? (uint32_t)std::countr_zero(w) / 4 : 15;
-                if constexpr (kBounded) z = std::min(z, sc.endNib - c);
-                ticks += z;
-                c += z;
+            /* A message whose body holds a type code: the bits of its
+             * header (4, or 12 for the long form) and of its body, and the
+             * nibbles to the next element, by its first 12 bits in one
+             * lookup. Anything else has no nibbles there. */
+            const uint32_t e = d.mMsgOfWindow[w & 0xFFF];
+            if (e < 1u << 24) [[unlikely]] {
+                if (!(e & MSG_OF_WINDOW_SKIP)) [[unlikely]] {
+                    if (kBounded && left < 2) {
+                        end = RUN_CARRY;
+                        break;
+                    }
+                    short_message<kBounded>(sc, c, w, e, ticks, f);
+                    return;
+                }
+                /* An idle run (one tick per zero nibble) or a multi-tick
+                 * element, without a branch on which: the zero nibbles
+                 * counted are none for a multi-tick element, its ticks and
+                 * nibbles none for an idle run. (The top nibble is zero
+                 * after a shift: a run of at most 15.) */
+                uint32_t z = (uint32_t)std::countr_zero(w | (uint64_t)1 << 60) / 4;
+                const uint32_t mt = (e >> 20) & 7;
+                if constexpr (kBounded) {
+                    z = std::min(z, sc.endNib - c);
+                    if (left < (mt + 1) / 2) {
+                        end = RUN_CARRY;
+                        break;
+                    }
+                }
+                ticks += z + ((uint32_t)(w >> ((e >> 16) & 0xF)) & (e & 0x7FFF));
+                c += z + mt;
                 continue;
             }
-            const uint32_t left = sc.len - pos;
             if (kBounded && left < 2) {
                 end = RUN_CARRY;
                 break;
             }
-            if (h == 0xE) { /* multi-tick */
-                if (w & sc.mtLong) {
-                    if (kBounded && left < 3) {
-                        end = RUN_CARRY;
-                        break;
-                    }
-                    ticks += (uint32_t)(w >> 5) & 0x7FFF;
-                    c += 5;
-                } else {
-                    ticks += (uint32_t)(w >> sc.mtShift) & sc.mtMask;
-                    c += 3;
-                }
-                continue;
-            }
-
-            /* A message: the bits of its header (4, or 12 for the long form)
-             * and of its body, by its first 12 bits in one lookup. */
-            const unsigned e = d.mMsgOfWindow[w & 0xFFF];
-            if (e < 10u << 8) [[unlikely]] {
-                short_message<kBounded>(sc, c, w, e, ticks, f);
-                return;
-            }
             /* The body's first bit from q in the low byte, its bits above;
              * after it the next element. The body from its first bit. */
-            const unsigned at = e + 4 * s;
-            const uint32_t next = c + ((e & 0xFF) + (e >> 8)) / 4;
+            const unsigned at = (uint16_t)e + 4 * s;
+            const uint32_t next = c + (e >> 24);
             const uint64_t b = w >> (e & 0xC);
-            if (kBounded && cut_off(sc, c, at, next, h, b, false, ticks, f)) return;
-            found(sc, c, h, b, (uint16_t)w, at, next, ticks, false, f);
+            const bool error = (e & MSG_OF_WINDOW_ERROR) != 0;
+            if (kBounded && cut_off(sc, c, at, next, error, b, false, ticks, f)) return;
+            found(sc, c, error, b, (uint16_t)w, at, next, ticks, false, f);
             return;
         }
         no_message(c, ticks, end, f);
@@ -1142,15 +1163,21 @@ struct CMcdsDecoder::msg_steps {
     /* The record of message f into slot o: the next slot, or null when the
      * run ends after it. Slots from slowFrom on take the slow path. */
     [[gnu::always_inline]] static inline mcds_msg_st* decoded(const ctx_st& x, run_state_st& st, const found_st& f,
-                                                              mcds_msg_st* o, const mcds_msg_st* slowFrom) {
-        const unsigned act = kHandlers[f.code >> 24](x, f, o);
+                                                              handler_fn handler, mcds_msg_st* o,
+                                                              const mcds_msg_st* slowFrom) {
+        const unsigned act = handler(x, f, o);
         if ((act == ACT_RECORD) & (o < slowFrom)) [[likely]] return o + 1;
         return decoded_slowly(st, f, o, act);
     }
     /* The record of a message that ends the run or is written to the text
-     * file, or the slot was the last but one. */
+     * file, or the slot was the last but one; or f is no message and the
+     * run ends there. */
     [[gnu::noinline]] static mcds_msg_st* decoded_slowly(run_state_st& st, const found_st& f, mcds_msg_st* o,
                                                          unsigned act) {
+        if (act & ACT_RUN_END) {
+            run_ends(st, f, o);
+            return nullptr;
+        }
         if (act & ACT_NO_RECORD) {
             /* The run ends at the message itself. */
             st.nrec = (uint32_t)(o - st.out);
@@ -1190,6 +1217,7 @@ const CMcdsDecoder::msg_steps::handler_fn CMcdsDecoder::msg_steps::kHandlers[HAN
 #define MCDS_DEC_PAIR_HANDLERS(i, R, D, F) pair_message<R, D, F>, pair_message<R, D, F>,
     MCDS_DEC_RULE_PAIRS(MCDS_DEC_PAIR_HANDLERS)
 #undef MCDS_DEC_PAIR_HANDLERS
+    run_end,               /* HANDLER_RUN_END */
 };
 
 /* ------------------------------------------------------------------------ */
@@ -1275,11 +1303,23 @@ void CMcdsDecoder::mBuildFastTable() {
             if (n == 255) e = MSG_OF_WINDOW_END_OF_TRACE;
             else if (n != 0 && n <= 244 && (n & 3) == 0) e = 12 | n << 8;
         } else if (h == 1) {
-            e = 4 | 12 << 8;
-        } else if (h != 0 && h != 0xE && mSymlengthTable[h] != 0) {
+            e = 4 | 12 << 8 | MSG_OF_WINDOW_ERROR;
+        } else if (h == 0) {
+            e = MSG_OF_WINDOW_SKIP;
+        } else if (h == 0xE) {
+            /* The multi-tick element: 8 bits of ticks, or (the 7/15-bit
+             * form) 7 or, with bit 4, 15. */
+            const bool longForm = mHas20BitMultickMsg && (w & 0x10);
+            const unsigned shift = mHas20BitMultickMsg ? 5 : 4;
+            const unsigned mask = longForm ? 0x7FFF : mHas20BitMultickMsg ? 0x7F : 0xFF;
+            e = MSG_OF_WINDOW_SKIP | (longForm ? 5u : 3u) << 20 | shift << 16 | mask;
+        } else if (mSymlengthTable[h] != 0) {
             e = 4 | (unsigned)mSymlengthTable[h] << 8;
         }
-        mMsgOfWindow[w] = (uint16_t)e;
+        /* The nibbles to the next element, where the loop takes the
+         * message (a body of at least 10 bits). */
+        if (!(e & MSG_OF_WINDOW_SKIP) && (e >> 8 & 0xFF) >= 10) e |= ((e & 0xFF) + (e >> 8 & 0xFF)) / 4 << 24;
+        mMsgOfWindow[w] = e;
     }
     mPtuCidMask = 0;
     for (unsigned c = 0; c < NUM_TRACE_UNITS; c++)
@@ -1310,9 +1350,6 @@ void CMcdsDecoder::mRefreshOpoints() {
 template <bool kBounded>
 CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, run_st& r) {
     const uint32_t endNib = 2 * len;
-    const uint32_t mtLong = mHas20BitMultickMsg ? 0x10 : 0;
-    const unsigned mtShift = mHas20BitMultickMsg ? 5 : 4;
-    const uint32_t mtMask = mHas20BitMultickMsg ? 0x7F : 0xFF;
     const msg_steps::ctx_st x(*this);
     const bool toFile = mTf != nullptr;
     const uint32_t addrBase = r.addrBase;
@@ -1328,7 +1365,7 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
      * a found message is kept in registers across a call. */
     /* In place, an element begins at least kTailBytes before the end. */
     const uint32_t inPlaceEnd = len >= kTailBytes ? 2 * (len - kTailBytes + 1) : 0;
-    const msg_steps::scan_st sc = {this, data, len, endNib, inPlaceEnd, mtLong, mtShift, mtMask, addrBase};
+    const msg_steps::scan_st sc = {this, data, len, endNib, inPlaceEnd, addrBase};
     msg_steps::run_state_st st = {this, &r, data, out, out + r.nrec, cap, toFile, r.nrec, r.cLast, 0, 0, RUN_STOP};
     /* With the text file every record takes the slow path; else the last slot. */
     const mcds_msg_st* const slowFrom = toFile ? out : out + (cap - 1);
@@ -1338,21 +1375,19 @@ CMcdsDecoder::run_end_et CMcdsDecoder::mRun(const uint8_t* data, uint32_t len, r
     if (a.code == msg_steps::kNoMessage) {
         msg_steps::run_ends(st, a, o);
     } else {
+        /* No message (the run ends) goes through the loop as well: its
+         * handler ends the run when its turn comes, and the search after it
+         * (from where the run ends, within the data) finds nothing or is
+         * not used. */
         for (;;) {
+            const msg_steps::handler_fn ha = msg_steps::kHandlers[a.code >> 24];
             msg_steps::next_message<kBounded>(sc, a.next, 0, b);
-            o = msg_steps::decoded(x, st, a, o, slowFrom);
+            o = msg_steps::decoded(x, st, a, ha, o, slowFrom);
             if (o == nullptr) break;
-            if (b.code == msg_steps::kNoMessage) {
-                msg_steps::run_ends(st, b, o);
-                break;
-            }
+            const msg_steps::handler_fn hb = msg_steps::kHandlers[b.code >> 24];
             msg_steps::next_message<kBounded>(sc, b.next, 0, a);
-            o = msg_steps::decoded(x, st, b, o, slowFrom);
+            o = msg_steps::decoded(x, st, b, hb, o, slowFrom);
             if (o == nullptr) break;
-            if (a.code == msg_steps::kNoMessage) {
-                msg_steps::run_ends(st, a, o);
-                break;
-            }
         }
     }
     const run_end_et end = st.end;
