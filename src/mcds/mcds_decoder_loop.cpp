@@ -427,15 +427,18 @@ struct CMcdsDecoder::msg_steps {
             m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
         } else if constexpr (R == MDER_2D_D64_D32_DSB) {
             /* data64 begins after the width code, or at the end of a message
-             * too short for it (then c is 0). The next field begins after the
-             * bits actually copied: at or before the end. */
+             * too short for it (then c is 0). The next fields begin after the
+             * bits actually copied, at or before the end: data32 and the
+             * sideband (at most 32 bits) come from one read of 64 bits. */
             const unsigned at64 = k + std::min(6u, n);
             m->data64 = field_in<true>(q, at64, c, c);
             m->num_bytes = l.width;
             const unsigned start = at64 + c;
-            m->data32 = (uint32_t)field_in(q, start, 32, end - start);
-            m->sideband = (uint32_t)field(q, start + 32, rsb, end);
-            m->sideband_valid = (uint8_t)(dsb & (0u - (uint32_t)(start + 32 < end)));
+            const unsigned rest = end - start;
+            const uint64_t v = bits_at<true>(q, start) & kLowMask.of[std::min(rest, 32 + rsb)];
+            m->data32 = (uint32_t)v;
+            m->sideband = (uint32_t)(v >> 32);
+            m->sideband_valid = (uint8_t)(dsb & (0u - (uint32_t)(rest > 32)));
         } else if constexpr (R == MDER_2D_D64_DSB_D32_A1G) {
             m->data64 = field_in<true>(q, k + 4, c, n - 4);
             m->sideband_valid = (uint8_t)dsb;
@@ -554,6 +557,24 @@ struct CMcdsDecoder::msg_steps {
             m->data64 ^= (uint64_t)(r.data32 & cm);
             m->data32 ^= r.data32 & cm;
             r.data32 = (uint32_t)m->data64;
+        } else if constexpr (D == MDDR_DEFAULT && F == (REF_SB | REF_D32 | REF_D64) &&
+                             std::endian::native == std::endian::little) {
+            /* Every field takes part: data32 and the sideband, adjacent in
+             * the reference, as one word (MDER_2D_D64_D32_DSB reads them
+             * with one read). */
+            static_assert(offsetof(ucv_st, sideband) == offsetof(ucv_st, data32) + 4,
+                          "the reference's sideband follows its data32");
+            uint8_t* const rw = reinterpret_cast<uint8_t*>(&r) + offsetof(ucv_st, data32);
+            uint64_t ref;
+            memcpy(&ref, rw, 8);
+            const uint64_t w = ((uint64_t)m->sideband << 32 | m->data32) ^ (ref & cm64);
+            memcpy(rw, &w, 8);
+            m->data32 = (uint32_t)w;
+            m->sideband = (uint32_t)(w >> 32);
+            m->sideband_valid = (uint8_t)((e.dsbBits & cm) | (m->sideband_valid & ~cm));
+            m->data64 ^= r.data64 & cm64;
+            if (x.mask64ToWidth) m->data64 &= kWidthMask.of[m->num_bytes] | ~cm64;
+            r.data64 = m->data64;
         } else if constexpr (D == MDDR_DEFAULT || D == MDDR_A1GDW_BIUM || D == MDDR_A1GDW_KEEP) {
             static_assert(!(F & REF_BY_ENTRY), "the fields of the reference are known for a pair");
             const uint32_t sb = (F & REF_SB) ? ~(uint32_t)0 : 0;
