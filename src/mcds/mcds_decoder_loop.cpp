@@ -35,26 +35,16 @@ struct low_masks_st {
 };
 constexpr low_masks_st kLowMask;
 
-/* The smaller of a and b, whose difference fits 31 bits, by a mask: where
- * fields begin and how long they are depends on the data, and the compiler
- * may turn a plain min into a branch, which would be mispredicted. */
-inline int min_masked(int a, int b) {
-    const int d = b - a;
-    return a + (d & (d >> 31));
-}
-
 /* n bits (0..56; kWide: 0..64) of q from bit `bit` on, least significant
  * first; bits at or beyond `end` read as zero. Reads 8 bytes (kWide: 9) from
  * the byte of bit min(bit, end) on. No branch: where a field begins and how
- * long it is depends on the data. */
+ * long it is depends on the data (the two unsigned mins below become
+ * conditional moves; masks in their place took more instructions). */
 template <bool kWide = false>
 inline uint64_t field(const uint8_t* q, unsigned bit, unsigned n, unsigned end) {
-    /* All ones when the field begins beyond the end: it reads at the end,
-     * no bits. */
-    const unsigned room = end - bit;
-    const unsigned beyond = (unsigned)((int)room >> 31);
-    const unsigned at = bit + (room & beyond);
-    n = (unsigned)min_masked((int)n, (int)(room & ~beyond));
+    /* A field that begins beyond the end reads at the end, no bits. */
+    const unsigned at = std::min(bit, end);
+    n = std::min(n, end - at);
     const unsigned sh = at & 7;
     const uint8_t* b = q + (at >> 3);
     uint64_t v = mcds_load_le64(b) >> sh;
