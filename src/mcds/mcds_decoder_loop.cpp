@@ -38,31 +38,29 @@ struct low_masks_st {
 };
 constexpr low_masks_st kLowMask;
 
-/* The smaller of a and b, whose difference fits 31 bits, by a mask: where
- * fields begin and how long they are depends on the data, and the compiler
- * may turn a plain min into a branch, which would be mispredicted. */
-inline int min_masked(int a, int b) {
-    const int d = b - a;
-    return a + (d & (d >> 31));
+/* The bits of q from bit `bit` on, least significant first, unmasked: 57
+ * of them (kWide: 64). Reads 8 bytes (kWide: 9) from the byte of that bit
+ * on. */
+template <bool kWide = false>
+inline uint64_t bits_at(const uint8_t* q, unsigned bit) {
+    const unsigned sh = bit & 7;
+    const uint8_t* b = q + (bit >> 3);
+    uint64_t v = mcds_load_le64(b) >> sh;
+    if constexpr (kWide) v |= (uint64_t)b[8] << 1 << (63 - sh);
+    return v;
 }
 
 /* n bits (0..56; kWide: 0..64) of q from bit `bit` on, least significant
  * first; bits at or beyond `end` read as zero. Reads 8 bytes (kWide: 9) from
  * the byte of bit min(bit, end) on. No branch: where a field begins and how
- * long it is depends on the data. */
+ * long it is depends on the data (the two unsigned mins below become
+ * conditional moves; masks in their place took more instructions). */
 template <bool kWide = false>
 inline uint64_t field(const uint8_t* q, unsigned bit, unsigned n, unsigned end) {
-    /* All ones when the field begins beyond the end: it reads at the end,
-     * no bits. */
-    const unsigned room = end - bit;
-    const unsigned beyond = (unsigned)((int)room >> 31);
-    const unsigned at = bit + (room & beyond);
-    n = (unsigned)min_masked((int)n, (int)(room & ~beyond));
-    const unsigned sh = at & 7;
-    const uint8_t* b = q + (at >> 3);
-    uint64_t v = mcds_load_le64(b) >> sh;
-    if constexpr (kWide) v |= (uint64_t)b[8] << 1 << (63 - sh);
-    return v & kLowMask.of[n & 255];
+    /* A field that begins beyond the end reads at the end, no bits. */
+    const unsigned at = std::min(bit, end);
+    n = std::min(n, end - at);
+    return bits_at<kWide>(q, at) & kLowMask.of[n & 255];
 }
 
 /* field for a field that begins at or before the end: n bits from bit
@@ -70,11 +68,7 @@ inline uint64_t field(const uint8_t* q, unsigned bit, unsigned n, unsigned end) 
 template <bool kWide = false>
 inline uint64_t field_in(const uint8_t* q, unsigned bit, unsigned n, unsigned room) {
     n = std::min(n, room);
-    const unsigned sh = bit & 7;
-    const uint8_t* b = q + (bit >> 3);
-    uint64_t v = mcds_load_le64(b) >> sh;
-    if constexpr (kWide) v |= (uint64_t)b[8] << 1 << (63 - sh);
-    return v & kLowMask.of[n & 255];
+    return bits_at<kWide>(q, bit) & kLowMask.of[n & 255];
 }
 
 /* Length of a first data field from its 4-bit code (lengths by code in
@@ -316,6 +310,9 @@ struct CMcdsDecoder::msg_steps {
         int f;
         unsigned c;
         bool error;
+        /* MDER_2D_D64_D32_DSB: the data width of its width code, 0 for an
+         * invalid length code. */
+        uint8_t width;
     };
     template <unsigned R>
     [[gnu::always_inline]] static inline lengths_st lengths(const ctx_st& x, const msg_type_fast_st& e,
@@ -323,12 +320,20 @@ struct CMcdsDecoder::msg_steps {
                                                             bool* syntax) {
         const int N = (int)n;
         const int d64 = e.d64Bits, dsb = e.dsbBits;
-        /* A first field with its 4-bit length code at k, bits from `at` on:
-         * its coded length, and the bits copied in c. */
-        lengths_st l = {0, 0, false};
-        auto first = [&](unsigned at, int cap, int slack) {
-            l.f = (int)first_length(x.firstLengths, x.firstMaxBits, (unsigned)field_in(q, k, 4, n),
-                                    min_masked(N, cap) - (int)(at - k), slack, &l.c, syntax);
+        lengths_st l = {0, 0, false, 0};
+        /* A first field by its 4-bit length code, the low bits of `codes`
+         * (read at k): its coded length, and the bits copied in c, at most
+         * lim. A message of these rules shorter than the length code is an
+         * error whatever its codes say (below), so the code is read whole
+         * and lim, taken for a message that has the code, is not clamped at
+         * zero. */
+        auto first = [&](unsigned codes, unsigned lim, unsigned slack) {
+            const unsigned raw = x.firstLengths[codes & 0xF];
+            const bool valid = raw <= x.firstMaxBits;
+            l.f = valid ? (int)raw : 255;
+            l.c = valid ? std::min(raw, lim) : 0;
+            *syntax = *syntax | (valid && raw > lim + slack);
+            return valid;
         };
         /* The one-field rules: the limit of the type's widths, taken at init. */
         const int fit = e.fitBits;
@@ -337,26 +342,35 @@ struct CMcdsDecoder::msg_steps {
         } else if constexpr (R == MDER_2D_NU_D32) {
             l.error = N > fit;
         } else if constexpr (R == MDER_2D_DSB_D32) {
-            first(k + 4, 20, 7);
+            first((unsigned)bits_at(q, k), std::min(n - 4, 16u), 7);
             l.error = N < l.f || dsb < l.f;
         } else if constexpr (R == MDER_2D_D32_D64) {
-            first(k + 4, 36, 7);
+            first((unsigned)bits_at(q, k), std::min(n - 4, 32u), 7);
             l.error = d64 < l.f;
         } else if constexpr (R == MDER_2D_D64_D32_A1G) {
-            first(k + 4, 68, 7);
+            first((unsigned)bits_at(q, k), std::min(n - 4, 64u), 7);
             l.error = N < l.f || d64 < l.f;
         } else if constexpr (R == MDER_2D_D64_D32_DSB) {
-            /* A 2-bit width code follows the length code. */
-            first(k + 6, 70, 10);
+            /* A 2-bit width code follows the length code; data64 begins
+             * after both, or at the end of a message too short for them
+             * (n - lead bits left: none for a message too short for the
+             * width code, whose bits beyond the end read as zero). */
+            const unsigned lead = std::min(6u, n);
+            const unsigned codes = (unsigned)(bits_at(q, k) & kLowMask.of[lead]);
+            const bool valid = first(codes, std::min(n - lead, 64u), 10);
+            l.width = valid ? (uint8_t)(1u << (codes >> 4)) : 0;
             l.error = (d64 < l.f) | (N < l.f + 4);
         } else if constexpr (R == MDER_2D_D64_DSB_D32_A1G) {
-            first(k + 4, 68, 7);
+            first((unsigned)bits_at(q, k), std::min(n - 4, 64u), 7);
             l.error = (d64 < l.f) | (N < l.f + 4);
         } else {
             l.error = true;
         }
-        /* Too short for the length code of the first field. */
-        if constexpr (R >= MDER_2D_NU_D32 && R <= MDER_2D_D64_DSB_D32_A1G) l.error = l.error | (N < 4);
+        /* Too short for the length code of the first field. (N < f + 4
+         * says it where the rule has it.) */
+        if constexpr (R >= MDER_2D_NU_D32 && R <= MDER_2D_D64_DSB_D32_A1G && R != MDER_2D_D64_D32_DSB &&
+                      R != MDER_2D_D64_DSB_D32_A1G)
+            l.error = l.error | (N < 4);
         return l;
     }
 
@@ -409,11 +423,13 @@ struct CMcdsDecoder::msg_steps {
         } else if constexpr (R == MDER_2D_NU_D32) {
             m->data32 = (uint32_t)field_in(q, k + 4, r32, n - 4);
         } else if constexpr (R == MDER_2D_DSB_D32) {
-            m->sideband = (uint32_t)field_in(q, k + 4, c, n - 4);
+            /* (c is at most 16, and at most n - 4.) */
+            m->sideband = (uint32_t)((bits_at(q, k) >> 4) & kLowMask.of[c]);
             m->sideband_valid = (uint8_t)dsb;
             m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
         } else if constexpr (R == MDER_2D_D32_D64) {
-            m->data32 = (uint32_t)field_in(q, k + 4, c, n - 4);
+            /* (c is at most 32, and at most n - 4.) */
+            m->data32 = (uint32_t)((bits_at(q, k) >> 4) & kLowMask.of[c]);
             m->data64 = field<true>(q, k + 4 + f, r64, end);
         } else if constexpr (R == MDER_2D_D64_D32_A1G) {
             m->data64 = field_in<true>(q, k + 4, c, n - 4);
@@ -421,16 +437,18 @@ struct CMcdsDecoder::msg_steps {
             m->data32 = (uint32_t)field(q, k + 4 + f, r32, end);
         } else if constexpr (R == MDER_2D_D64_D32_DSB) {
             /* data64 begins after the width code, or at the end of a message
-             * too short for it (then c is 0). The next field begins after the
-             * bits actually copied: at or before the end. */
-            const unsigned at64 = k + 4 + std::min(2u, n - 4);
+             * too short for it (then c is 0). The next fields begin after the
+             * bits actually copied, at or before the end: data32 and the
+             * sideband (at most 32 bits) come from one read of 64 bits. */
+            const unsigned at64 = k + std::min(6u, n);
             m->data64 = field_in<true>(q, at64, c, c);
-            const uint32_t valid = 0u - (uint32_t)(f != 255);
-            m->num_bytes = (uint8_t)((1u << field_in(q, k + 4, 2, n - 4)) & valid);
+            m->num_bytes = l.width;
             const unsigned start = at64 + c;
-            m->data32 = (uint32_t)field_in(q, start, 32, end - start);
-            m->sideband = (uint32_t)field(q, start + 32, rsb, end);
-            m->sideband_valid = (uint8_t)(dsb & (0u - (uint32_t)(start + 32 < end)));
+            const unsigned rest = end - start;
+            const uint64_t v = bits_at<true>(q, start) & kLowMask.of[std::min(rest, 32 + rsb)];
+            m->data32 = (uint32_t)v;
+            m->sideband = (uint32_t)(v >> 32);
+            m->sideband_valid = (uint8_t)(dsb & (0u - (uint32_t)(rest > 32)));
         } else if constexpr (R == MDER_2D_D64_DSB_D32_A1G) {
             m->data64 = field_in<true>(q, k + 4, c, n - 4);
             m->sideband_valid = (uint8_t)dsb;
@@ -550,6 +568,24 @@ struct CMcdsDecoder::msg_steps {
             m->data64 ^= (uint64_t)(r.data32 & cm);
             m->data32 ^= r.data32 & cm;
             r.data32 = (uint32_t)m->data64;
+        } else if constexpr (D == MDDR_DEFAULT && F == (REF_SB | REF_D32 | REF_D64) &&
+                             std::endian::native == std::endian::little) {
+            /* Every field takes part: data32 and the sideband, adjacent in
+             * the reference, as one word (MDER_2D_D64_D32_DSB reads them
+             * with one read). */
+            static_assert(offsetof(ucv_st, sideband) == offsetof(ucv_st, data32) + 4,
+                          "the reference's sideband follows its data32");
+            uint8_t* const rw = reinterpret_cast<uint8_t*>(&r) + offsetof(ucv_st, data32);
+            uint64_t ref;
+            memcpy(&ref, rw, 8);
+            const uint64_t w = ((uint64_t)m->sideband << 32 | m->data32) ^ (ref & cm64);
+            memcpy(rw, &w, 8);
+            m->data32 = (uint32_t)w;
+            m->sideband = (uint32_t)(w >> 32);
+            m->sideband_valid = (uint8_t)((e.dsbBits & cm) | (m->sideband_valid & ~cm));
+            m->data64 ^= r.data64 & cm64;
+            if (x.mask64ToWidth) m->data64 &= kWidthMask.of[m->num_bytes] | ~cm64;
+            r.data64 = m->data64;
         } else if constexpr (D == MDDR_DEFAULT || D == MDDR_A1GDW_BIUM || D == MDDR_A1GDW_KEEP) {
             static_assert(!(F & REF_BY_ENTRY), "the fields of the reference are known for a pair");
             const uint32_t sb = (F & REF_SB) ? ~(uint32_t)0 : 0;
@@ -905,7 +941,7 @@ struct CMcdsDecoder::msg_steps {
         if (!b.withData) [[unlikely]]
             return pair_message_slowly<R, D, F>(x, f, o);
         bool syntax = false;
-        lengths_st l = {0, 0, false};
+        lengths_st l = {0, 0, false, 0};
         if constexpr (kOneField<R>) l.error = too_long<R>(e, b.n);
         else l = lengths<R>(x, e, f.q, b.k, b.n, &syntax);
         if (l.error) [[unlikely]]
