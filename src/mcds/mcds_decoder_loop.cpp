@@ -553,11 +553,17 @@ struct CMcdsDecoder::msg_steps {
         }
     }
 
+    /* Whether restore_either takes the reference's data32 and sideband as
+     * one word (the default rules with every field): then it updates the
+     * reference itself, also without kTake. */
+    template <unsigned D, unsigned F>
+    static constexpr bool kRefAsWord = D == MDDR_DEFAULT && F == (REF_SB | REF_D32 | REF_D64) &&
+                                       std::endian::native == std::endian::little;
     /* restore for the pairs, with the compressed form a value: the absolute
      * and the compressed message of a type take the same code, without a
      * branch on the form (the form of the next message is as random as its
      * type). Without kTake the reference of the default rules is left to
-     * the caller (take_reference). */
+     * the caller. */
     template <unsigned D, unsigned F, bool kTake = true, typename M>
     [[gnu::always_inline]] static inline void restore_either(const ctx_st& x, const msg_type_fast_st& e, M* m,
                                                              ucv_st& r, uint32_t cm) {
@@ -568,11 +574,10 @@ struct CMcdsDecoder::msg_steps {
             m->data64 ^= (uint64_t)(r.data32 & cm);
             m->data32 ^= r.data32 & cm;
             r.data32 = (uint32_t)m->data64;
-        } else if constexpr (D == MDDR_DEFAULT && F == (REF_SB | REF_D32 | REF_D64) &&
-                             std::endian::native == std::endian::little) {
+        } else if constexpr (kRefAsWord<D, F>) {
             /* Every field takes part: data32 and the sideband, adjacent in
              * the reference, as one word (MDER_2D_D64_D32_DSB reads them
-             * with one read). */
+             * with one read). The reference takes them here, kTake or not. */
             static_assert(offsetof(ucv_st, sideband) == offsetof(ucv_st, data32) + 4,
                           "the reference's sideband follows its data32");
             uint8_t* const rw = reinterpret_cast<uint8_t*>(&r) + offsetof(ucv_st, data32);
@@ -863,7 +868,7 @@ struct CMcdsDecoder::msg_steps {
     /* An error message of trace unit CID (`code`: the body's 12 bits, read
      * here: the loop gives the handler alone). */
     static unsigned error_message(const ctx_st& x, const found_st& f, mcds_msg_st* o) {
-        const uint32_t code = (uint32_t)(mcds_load_le64(f.q) >> (f.at & 0xFF)) & 0xFFF;
+        const uint32_t code = (uint32_t)bits_at(f.q, f.at & 0xFF) & 0xFFF;
         const unsigned cid = code & 0x1F;
         const msg_type_fast_st& e = x.fast[cid];
         msg_regs m = record_of(x, f);
@@ -964,7 +969,7 @@ struct CMcdsDecoder::msg_steps {
             /* Both fields from one window: they span at most 57 bits (the
              * pair takes no type whose fields span more). */
             const unsigned at = std::min((unsigned)e.d32Bits, b.n);
-            const uint64_t v = mcds_load_le64(f.q + (b.k >> 3)) >> (b.k & 7);
+            const uint64_t v = bits_at(f.q, b.k);
             m.data32 = (uint32_t)(v & kLowMask.of[std::min((unsigned)e.d32Read, b.n) & 255]);
             m.sideband = (uint32_t)((v >> at) & kLowMask.of[std::min((unsigned)e.dsbRead, b.n - at) & 255]);
             m.sideband_valid = (uint8_t)(e.dsbBits & (0u - (uint32_t)(b.n > e.d32Bits)));
@@ -987,7 +992,8 @@ struct CMcdsDecoder::msg_steps {
         /* The reference's data32 before the record and its other fields
          * after it: stored side by side, the compiler pairs the 32-bit
          * fields in vector registers, which takes more instructions. */
-        constexpr bool kDefault = D == MDDR_DEFAULT || D == MDDR_A1GDW_BIUM || D == MDDR_A1GDW_KEEP;
+        constexpr bool kDefault =
+            (D == MDDR_DEFAULT || D == MDDR_A1GDW_BIUM || D == MDDR_A1GDW_KEEP) && !kRefAsWord<D, F>;
         if constexpr (kDefault && (F & REF_D32) != 0) r->data32 = t.data32;
         if constexpr (kLittle) {
             /* The fields the pair sets. */
