@@ -965,17 +965,7 @@ struct CMcdsDecoder::msg_steps {
             m.tdrw = f.tdrw;
             m.ticks = f.ticks;
         }
-        if constexpr (R == MDER_1D_D32_DSB) {
-            /* Both fields from one window: they span at most 57 bits (the
-             * pair takes no type whose fields span more). */
-            const unsigned at = std::min((unsigned)e.d32Bits, b.n);
-            const uint64_t v = bits_at(f.q, b.k);
-            m.data32 = (uint32_t)(v & kLowMask.of[std::min((unsigned)e.d32Read, b.n) & 255]);
-            m.sideband = (uint32_t)((v >> at) & kLowMask.of[std::min((unsigned)e.dsbRead, b.n - at) & 255]);
-            m.sideband_valid = (uint8_t)(e.dsbBits & (0u - (uint32_t)(b.n > e.d32Bits)));
-        } else {
-            fields<R, false>(e, f.q, b.k, b.n, l, &m, cm);
-        }
+        fields<R, false>(e, f.q, b.k, b.n, l, &m, cm);
         valid = UCV_VALID;
         restore_either<D, F, false>(x, e, &m, *r, cm);
         /* The reference takes the values before a sideband is dropped. */
@@ -1326,9 +1316,6 @@ void CMcdsDecoder::mBuildFastTable() {
         for (unsigned p = 0; p < sizeof kPairs / sizeof kPairs[0]; p++)
             if (kPairs[p][0] == e.extractRule && kPairs[p][1] == e.decomprRule && (!byWidths || kPairs[p][2] == fields))
                 f.handler = (uint8_t)(HANDLER_PAIRS + 2 * p + ((i & MCDS_TTB75_COMPR) ? 1 : 0));
-        /* The straight path of MDER_1D_D32_DSB reads both fields from one
-         * 64-bit window, shifted by up to 7 bits. */
-        if (e.extractRule == MDER_1D_D32_DSB && e.d32Bits + f.dsbRead > 57) f.handler = HANDLER_GENERAL;
     }
     for (unsigned code = 0; code < STC_MAX; code++) {
         const unsigned sub = mFast[code & 0xFF].subtypeBits;
