@@ -1,0 +1,227 @@
+// The whole job of a host, through libquenta.so as a host loads it: the generated program of
+// the analysis tests, its ELF file and 1, 5 and 20 MiB of second-generation program trace of a
+// walk of it (CPU0 with relative stamps and ticks). Each size runs in a child process of its
+// own, so the first quenta_decode meets a library that never decoded (new arrays, fresh pages):
+//   first      the first quenta_decode of the process (smart display)
+//   repeated   quenta_decode again over the same bytes (median of the repetitions)
+//   records    quenta_get_msg of every shown row
+//   texts      quenta_get_msg and quenta_get_msg_str(BSCMAT) of every shown row
+// Each phase is given as CPU seconds of the calling thread and as a ratio to the bare message
+// decoder over the same bytes in the same process (the machine is shared: the ratio is the
+// stable figure), and the peak resident memory the job adds per MiB of trace (and the whole
+// process's peak per MiB, trace buffer included).
+//
+//   bench_job [--reps N] [--lib PATH] [MiB ...]    (default: --reps 3, the built library, 1 5 20)
+// --lib runs the job on another build of the library (a comparison in the same run).
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_decoding.h"
+#include "child_peak_memory.h"
+#include "dl_lib.h"
+#include "../tests/msg_texts/msg_texts_trace.h"
+#include "mcds_decoder_a2g.h"
+#include "orvo_lib_decoder.h"
+
+namespace {
+
+using txtrace::TC39X_B;
+
+// The functions of the host's job, resolved from a library loaded as a host loads it.
+struct Quenta {
+    orvo_test::DlLib lib;
+    decltype(&quenta_lib_init) lib_init = ORVO_SYM(lib, quenta_lib_init);
+    decltype(&quenta_set_mcdsconfig) set_mcdsconfig = ORVO_SYM(lib, quenta_set_mcdsconfig);
+    decltype(&quenta_elf_file_load) elf_file_load = ORVO_SYM(lib, quenta_elf_file_load);
+    decltype(&quenta_decode) decode = ORVO_SYM(lib, quenta_decode);
+    decltype(&quenta_get_num_msg) get_num_msg = ORVO_SYM(lib, quenta_get_num_msg);
+    decltype(&quenta_get_msg) get_msg = ORVO_SYM(lib, quenta_get_msg);
+    decltype(&quenta_get_msg_str) get_msg_str = ORVO_SYM(lib, quenta_get_msg_str);
+    decltype(&quenta_get_error_counter) get_error_counter = ORVO_SYM(lib, quenta_get_error_counter);
+
+    explicit Quenta(const char* path) : lib(path) {}
+};
+
+struct Trace {
+    flowgen::Program program = flowgen::ProgramBuilder(2024).build();
+    std::vector<uint8_t> bytes;
+    std::vector<uint64_t> instructions_at_mib;  // executed instructions in the first n + 1 MiB
+};
+
+// The walk's trace up to `mib` MiB, cut at whole MiB.
+void generate(Trace* t, uint32_t mib)
+{
+    flowgen::TraceWriter w(t->program, tdrenc::Gen::A2G, 77, 1000);
+    w.keep_expected = false;
+    const size_t total = size_t{mib} << 20;
+    while (t->bytes.size() < total) {
+        w.walk(20000);
+        w.drain(t->bytes);
+        while (t->instructions_at_mib.size() < t->bytes.size() >> 20)
+            t->instructions_at_mib.push_back(w.num_instructions());
+    }
+    t->bytes.resize(total);
+}
+
+struct JobResult {
+    double bare = 0;        // seconds of the bare message decoder (best of three)
+    uint64_t messages = 0;  // messages it found
+    double first = 0, first_wall = 0;
+    double repeated = 0;    // median
+    double records = 0;
+    double texts = 0;
+    int32_t shown = 0;
+    uint64_t lines = 0;     // comment lines of the texts
+    uint32_t errors = 0;    // the decoding's error counter
+    long rss_start_kib = 0;
+    long peak_decode_kib = 0;  // peak of the process after the decodings
+    long peak_kib = 0;         // after the texts too
+    bool ok = false;
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double bareSeconds(const std::vector<uint8_t>& bytes, uint64_t* msgs)
+{
+    double best = 1e9;
+    for (int rep = 0; rep < 3; ++rep) {
+        uint64_t n = 0;
+        best = std::min(best, benchdec::bareSeconds<CMcdsDecoderA2g>(bytes, TC39X_B, 0, &n));
+        *msgs = n;
+    }
+    return best;
+}
+
+// One pass over every shown row: the record, and with texts its BSCMAT texts.
+double rowsPass(const Quenta& q, int32_t num, bool texts, uint64_t* lines)
+{
+    quenta_msg_st mb;
+    quenta_msg_str_st ms;
+    const double t0 = benchdec::threadSeconds();
+    for (int32_t i = 0; i < num; ++i) {
+        q.get_msg(i, &mb);
+        if (texts) *lines += q.get_msg_str(&mb, QUENTA_MSO_BSCMAT, 64, &ms);
+    }
+    return benchdec::threadSeconds() - t0;
+}
+
+// The job in this process (a fresh child): library, configuration, ELF file, decodings, rows.
+JobResult job(const char* lib, const std::vector<uint8_t>& bytes, const orvo_mcdsc_st& config, const std::string& elf,
+              int reps)
+{
+    JobResult r;
+    r.bare = bareSeconds(bytes, &r.messages);
+    r.rss_start_kib = orvo_test::status_kib("VmRSS");
+    const Quenta q(lib);
+    if (q.lib_init(4) != ORVO_RET_SUCCESS || q.set_mcdsconfig(&config, 0) != ORVO_RET_SUCCESS ||
+        q.elf_file_load(elf.c_str(), 0) != ORVO_RET_SUCCESS)
+        return r;
+    const uint32_t kb = static_cast<uint32_t>(bytes.size() / 1024);
+    const auto w0 = std::chrono::steady_clock::now();
+    const double t0 = benchdec::threadSeconds();
+    if (q.decode(bytes.data(), kb, MCTRL_TDF_TDR, QUENTA_DM_SINGLE) != ORVO_RET_SUCCESS) return r;
+    r.first = benchdec::threadSeconds() - t0;
+    r.first_wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    std::vector<double> times;
+    for (int i = 0; i < reps; ++i) {
+        const double t1 = benchdec::threadSeconds();
+        if (q.decode(bytes.data(), kb, MCTRL_TDF_TDR, QUENTA_DM_SINGLE) != ORVO_RET_SUCCESS) return r;
+        times.push_back(benchdec::threadSeconds() - t1);
+    }
+    r.repeated = median(times);
+    r.peak_decode_kib = orvo_test::status_kib("VmHWM");
+    r.errors = q.get_error_counter()->sum_of_all;
+    r.shown = q.get_num_msg();
+    uint64_t none = 0;
+    times.clear();
+    for (int i = 0; i < reps; ++i) times.push_back(rowsPass(q, r.shown, false, &none));
+    r.records = median(times);
+    times.clear();
+    for (int i = 0; i < std::max(1, reps / 2); ++i) {
+        r.lines = 0;
+        times.push_back(rowsPass(q, r.shown, true, &r.lines));
+    }
+    r.texts = median(times);
+    r.peak_kib = orvo_test::status_kib("VmHWM");
+    r.ok = true;
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int reps = 3;
+    const char* lib = ORVO_QUENTA_PATH;
+    std::vector<uint32_t> sizes;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--reps") == 0 && i + 1 < argc) reps = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--lib") == 0 && i + 1 < argc) lib = argv[++i];
+        else if (const int mib = std::atoi(argv[i]); mib > 0 && mib <= 20)
+            sizes.push_back(static_cast<uint32_t>(mib));
+        else {
+            std::fprintf(stderr, "usage: bench_job [--reps N] [--lib PATH] [MiB (1 to 20) ...]\n");
+            return 2;
+        }
+    }
+    if (sizes.empty()) sizes = {1, 5, 20};
+
+    Trace trace;
+    generate(&trace, *std::max_element(sizes.begin(), sizes.end()));
+    const std::string elf =
+        (std::filesystem::temp_directory_path() / ("orvo_bench_job_" + std::to_string(getpid()) + ".elf")).string();
+    trace.program.code.write_elf_to(elf);
+    CMcdsConfigRegsA2g model;
+    const orvo_mcdsc_st* rec = txtrace::recordingConfig(model);
+    if (rec == nullptr) return 1;
+    const orvo_mcdsc_st config = *rec;
+
+    std::printf("%4s %9s %8s %9s | %8s %6s | %8s %6s | %8s %6s | %8s %6s | %8s %6s | %9s %9s\n", "MiB", "messages",
+                "shown", "instr", "bare s", "MB/s", "first s", "ratio", "repeat s", "ratio", "records", "ratio",
+                "texts s", "ratio", "MiB/MiB", "whole");
+    for (uint32_t mib : sizes) {
+        const std::vector<uint8_t> bytes(trace.bytes.begin(), trace.bytes.begin() + (std::ptrdiff_t{mib} << 20));
+        const orvo_test::ChildRun<JobResult> run =
+            orvo_test::run_in_child<JobResult>([&] {
+                try {
+                    return job(lib, bytes, config, elf, reps);
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "%s\n", e.what());
+                    return JobResult{};
+                }
+            });
+        const JobResult& r = run.result;
+        if (!run.ran || !r.ok) {
+            std::printf("%4u  the job failed\n", mib);
+            continue;
+        }
+        const double growth = static_cast<double>(r.peak_kib - r.rss_start_kib) / 1024.0 / mib;
+        const double whole = static_cast<double>(r.peak_kib) / 1024.0 / mib;
+        std::printf("%4u %9llu %8d %9llu | %8.4f %6.0f | %8.3f %6.1f | %8.3f %6.1f | %8.3f %6.1f | %8.3f %6.1f | "
+                    "%9.1f %9.1f\n",
+                    mib, static_cast<unsigned long long>(r.messages), r.shown,
+                    static_cast<unsigned long long>(trace.instructions_at_mib[mib - 1]), r.bare,
+                    static_cast<double>(bytes.size()) / r.bare / 1e6, r.first, r.first / r.bare, r.repeated,
+                    r.repeated / r.bare, r.records, r.records / r.bare, r.texts, r.texts / r.bare, growth, whole);
+        std::printf("     first call %.3f s wall; peak after the decodings %.1f MiB/MiB; %llu comment lines; "
+                    "decoding errors %u\n",
+                    r.first_wall, static_cast<double>(r.peak_decode_kib - r.rss_start_kib) / 1024.0 / mib,
+                    static_cast<unsigned long long>(r.lines), r.errors);
+        std::fflush(stdout);
+    }
+    std::filesystem::remove(elf);
+    return 0;
+}
