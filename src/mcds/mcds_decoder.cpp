@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "mcds_text_writer.h"
+
 /* ------------------------------------------------------------------------ */
 /* Tables shared by every generation                                        */
 /* ------------------------------------------------------------------------ */
@@ -53,19 +55,10 @@ bool mcds_smt_is_ip_msg(uint8_t smt_type) {
 
 void sprintf_hex_value(char* hex_str, uint64_t value, unsigned n_bits, size_t size) {
     if (hex_str == nullptr || size == 0) return;
-    char tmp[24];
-    if (n_bits == 0) {
-        tmp[0] = 0;
-    } else if (n_bits <= 32) {
-        unsigned digits = (n_bits + 3) / 4;
-        snprintf(tmp, sizeof tmp, "%.*X", (int)digits, (unsigned)(uint32_t)value);
-    } else {
-        snprintf(tmp, sizeof tmp, "%16.16llX", (unsigned long long)value);
-    }
-    size_t len = strlen(tmp);
-    if (len >= size) len = size - 1;
-    memcpy(hex_str, tmp, len);
-    hex_str[len] = 0;
+    CMcdsTextWriter w(hex_str, size);
+    if (n_bits == 0) return;
+    if (n_bits <= 32) w.hex((uint32_t)value, (n_bits + 3) / 4);
+    else w.hex(value, 16);
 }
 
 /* ------------------------------------------------------------------------ */
@@ -480,32 +473,30 @@ bool CMcdsDecoder::mStcCheckCidEquivalence(unsigned cid1, unsigned cid2, const c
 /* Text views                                                               */
 /* ------------------------------------------------------------------------ */
 
-#define COPY_TEXT(dst, txt) snprintf((dst), sizeof(dst), "%s", (txt))
-
 void CMcdsDecoder::get_msg_string(const mcds_msg_st* msg, mcds_msg_str_st* ms) {
     if (ms == nullptr) return;
     memset(ms, 0, sizeof *ms);
     if (msg == nullptr) return;
-    if (msg->ticks != 0) snprintf(ms->ticks, sizeof ms->ticks, "%u", msg->ticks);
+    if (msg->ticks != 0) CMcdsTextWriter(ms->ticks).dec(msg->ticks);
     if (msg->stc == 0) {
-        COPY_TEXT(ms->opoint, "MCDS");
-        COPY_TEXT(ms->origin, "MCDS");
-        COPY_TEXT(ms->oper, msg->smt.msg_type == MCDS_SMTT_TRIF_FIFO_OVERRUN ? "IFTG" : "<skip>");
+        mcds_copy_text(ms->opoint, "MCDS");
+        mcds_copy_text(ms->origin, "MCDS");
+        mcds_copy_text(ms->oper, msg->smt.msg_type == MCDS_SMTT_TRIF_FIFO_OVERRUN ? "IFTG" : "<skip>");
         return;
     }
     if (msg->stc == MCDS_CID_ENDOFTRACE) {
-        COPY_TEXT(ms->opoint, "MCDS");
-        COPY_TEXT(ms->origin, "MCDS");
-        COPY_TEXT(ms->oper, "<endoftrace>");
+        mcds_copy_text(ms->opoint, "MCDS");
+        mcds_copy_text(ms->origin, "MCDS");
+        mcds_copy_text(ms->oper, "<endoftrace>");
         return;
     }
     if (msg->stc >= 0x2000) {
         if (msg->smt.msg_type == MCDS_SMTT_ERR || msg->smt.msg_type == MCDS_SMTT_CPU_ERR_PTU)
-            COPY_TEXT(ms->oper, "ERR msg");
+            mcds_copy_text(ms->oper, "ERR msg");
         else if (msg->stc == MCDS_MERR_COMPRESSED)
-            COPY_TEXT(ms->oper, "ERR msg compressed");
+            mcds_copy_text(ms->oper, "ERR msg compressed");
         else if (msg->stc >= MCDS_MERR_MSG_SYNTAX && msg->stc <= MCDS_MERR_FIELD_LEN)
-            COPY_TEXT(ms->oper, "ERR msg syntax");
+            mcds_copy_text(ms->oper, "ERR msg syntax");
         return;
     }
     if (msg->stc >= STC_MAX || msg->smt.oblk == 0) return;
@@ -527,27 +518,19 @@ int CMcdsDecoder::mMsgStrPrintTdrMsg(const mcds_msg_st* msg, char* tdr_str) {
     if (tdr_str == nullptr) return 0;
     tdr_str[0] = 0;
     if (msg == nullptr) return 0;
-    char prefix[8] = "";
-    if (mMcdsVersion >= MCDS_DEC_VERSION_A3G)
-        snprintf(prefix, sizeof prefix, "M%u ", (unsigned)msg->smt.mcds_instance);
+    CMcdsTextWriter w(tdr_str, size);
+    if (mMcdsVersion >= MCDS_DEC_VERSION_A3G) w.put('M').dec(msg->smt.mcds_instance).put(' ');
     const unsigned stc = msg->stc;
-    int n;
-    if (stc == 0) n = snprintf(tdr_str, size, "%s<skip>", prefix);
-    else if (stc == MCDS_CID_ENDOFTRACE) n = snprintf(tdr_str, size, "%s<endoftrace>", prefix);
-    else if ((stc & MCDS_MERR_PREFIX_MASK) == MCDS_STC_ERROR_MSG)
-        n = snprintf(tdr_str, size, "%s%s.ERR", prefix, mCidName[stc & 31]);
-    else if (stc == MCDS_MERR_COMPRESSED) n = snprintf(tdr_str, size, "%sErrMsgCompressed", prefix);
-    else if (stc == MCDS_MERR_MSG_SYNTAX) n = snprintf(tdr_str, size, "%sMERR_MSG_SYNTAX", prefix);
-    else if (stc == MCDS_MERR_UNKNOWN_MSG) n = snprintf(tdr_str, size, "%sMERR_UNKNOWN_MSG", prefix);
-    else if (stc == MCDS_MERR_FIELD_LEN) n = snprintf(tdr_str, size, "%sMERR_FIELD_LEN", prefix);
-    else if ((stc & MCDS_MERR_PREFIX_MASK) == MCDS_MERR_PREFIX)
-        n = snprintf(tdr_str, size, "%sMERR_%4.4X", prefix, stc);
-    else if (stc < STC_MAX && mStc[stc].name != nullptr)
-        n = snprintf(tdr_str, size, "%s%s", prefix, mStc[stc].name);
-    else n = snprintf(tdr_str, size, "%s", prefix);
-    if (n < 0) n = 0;
-    if ((size_t)n >= size) n = (int)size - 1;
-    return n;
+    if (stc == 0) w.put("<skip>");
+    else if (stc == MCDS_CID_ENDOFTRACE) w.put("<endoftrace>");
+    else if ((stc & MCDS_MERR_PREFIX_MASK) == MCDS_STC_ERROR_MSG) w.put(mCidName[stc & 31]).put(".ERR");
+    else if (stc == MCDS_MERR_COMPRESSED) w.put("ErrMsgCompressed");
+    else if (stc == MCDS_MERR_MSG_SYNTAX) w.put("MERR_MSG_SYNTAX");
+    else if (stc == MCDS_MERR_UNKNOWN_MSG) w.put("MERR_UNKNOWN_MSG");
+    else if (stc == MCDS_MERR_FIELD_LEN) w.put("MERR_FIELD_LEN");
+    else if ((stc & MCDS_MERR_PREFIX_MASK) == MCDS_MERR_PREFIX) w.put("MERR_").hex(stc, 4);
+    else if (stc < STC_MAX && mStc[stc].name != nullptr) w.put(mStc[stc].name);
+    return (int)(w.end() - tdr_str);
 }
 
 void CMcdsDecoder::get_tdr_msg_string(const mcds_msg_st* msg, mcds_tdr_msg_str_st* tms) {
@@ -556,13 +539,14 @@ void CMcdsDecoder::get_tdr_msg_string(const mcds_msg_st* msg, mcds_tdr_msg_str_s
     if (msg == nullptr) return;
     if (msg->smt.msg_type == MCDS_SMTT_TRIF_FIFO_OVERRUN && msg->smt.oblk == MCDS_OBLK_MCDS) return;
     mMsgStrPrintTdrMsg(msg, tms->tdr_msg);
-    snprintf(tms->tdr_addr, sizeof tms->tdr_addr, "%4.4X.%c", msg->tdr.addr & 0x7FFFu,
-             (msg->tdr.addr & 0x8000u) ? 'N' : '0');
+    const char half = (msg->tdr.addr & 0x8000u) ? 'N' : '0';
+    CMcdsTextWriter(tms->tdr_addr).hex(msg->tdr.addr & 0x7FFFu, 4).put('.').put(half);
     unsigned mnl = mGetMsgNibbleLen(msg->tdr.data);
-    snprintf(tms->tdr_len, sizeof tms->tdr_len, "%d", (int)(mnl * 4));
-    if (mnl == 3) snprintf(tms->tdr_raw, sizeof tms->tdr_raw, "%3.3X", msg->tdr.data & 0xFFFu);
-    else if (mnl > 4) snprintf(tms->tdr_raw, sizeof tms->tdr_raw, "+%4.4X", (unsigned)msg->tdr.data);
-    else snprintf(tms->tdr_raw, sizeof tms->tdr_raw, "%4.4X", (unsigned)msg->tdr.data);
+    CMcdsTextWriter(tms->tdr_len).dec(mnl * 4);
+    CMcdsTextWriter raw(tms->tdr_raw);
+    if (mnl == 3) raw.hex(msg->tdr.data & 0xFFFu, 3);
+    else if (mnl > 4) raw.put('+').hex((uint32_t)msg->tdr.data, 4);
+    else raw.hex((uint32_t)msg->tdr.data, 4);
 }
 
 /* Field text of at most the field's size (a view need not be terminated). */

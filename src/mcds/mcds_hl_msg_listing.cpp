@@ -7,10 +7,10 @@
 // of line starts per column. Every column checks its remaining space before a line is begun:
 // a listing that would not fit (the line maximum, or names of any length on many lines) ends
 // with the "..." line. Nothing is allocated: the buffers belong to the decoder.
-#include <cstdio>
 #include <cstring>
 
 #include "mcds_hl_decoder.h"
+#include "mcds_text_writer.h"
 
 namespace {
 
@@ -44,21 +44,12 @@ struct Column {
         buf[0] = '\0';
         lines[0] = buf;
     }
+    CMcdsTextWriter out() const { return CMcdsTextWriter(buf + pos, size - pos); }
+    void done(const CMcdsTextWriter& w) { pos = static_cast<size_t>(w.end() - buf); }
     // Appends at most max_len characters of s, never past the buffer (a NUL stays behind).
-    void put(const char* s, size_t max_len = static_cast<size_t>(-1))
-    {
-        size_t n = strnlen(s, max_len);
-        if (n > size - 1 - pos) n = size - 1 - pos;
-        std::memcpy(buf + pos, s, n);
-        pos += n;
-        buf[pos] = '\0';
-    }
-    void put_hex(const char* fmt, uint32_t v)
-    {
-        char t[16];
-        std::snprintf(t, sizeof t, fmt, v);
-        put(t);
-    }
+    void put(const char* s, size_t max_len = static_cast<size_t>(-1)) { done(out().put(s, max_len)); }
+    // An address ("%8.8X") or an offset ("%X").
+    void put_hex(uint32_t v, unsigned min_digits) { done(out().hex(v, min_digits)); }
     bool room_for(size_t line_max) const { return size - pos > line_max + END_RESERVE; }
     // Ends the line: a newline, and the start of the next one in the table.
     void new_line(uint32_t line)
@@ -118,9 +109,9 @@ void CMcdsHlDecoder::mMsgStr_IpxMultilineCode(uint32_t m, uint32_t addr_start, u
         uint32_t next = addr;
         bool symbol = true;
         if ((content.type & MDM_CONT_VALID_VALUE) != 0) {
-            lst.addr.put_hex("%8.8X", addr);
+            lst.addr.put_hex(addr, 8);
             const uint32_t size = mDisDec->decode(instr) == INSTR_SIZE_32BIT ? 4 : 2;
-            std::snprintf(line, sizeof line, "%s", mDisDec->get_disassembled_instruction());
+            mcds_copy_text(line, mDisDec->get_disassembled_instruction());
             const uint64_t mask = size == 2 ? 0xFFFFu : 0xFFFFFFFFu;
             if (((instr ^ aux) & mask) != 0) {
                 if (!mContainsDebugInstruction(instr, false)) {
@@ -128,15 +119,13 @@ void CMcdsHlDecoder::mMsgStr_IpxMultilineCode(uint32_t m, uint32_t addr_start, u
                 } else if (mContainsDebugInstruction(instr, true)) {
                     // A DEBUG instruction the debugger put in place of the ELF file's one.
                     mDisDec->decode(aux);
-                    const size_t n = strnlen(line, sizeof line);
-                    std::snprintf(line + n, sizeof line - n, " (%s)", mDisDec->get_disassembled_instruction());
+                    const char* elf_text = mDisDec->get_disassembled_instruction();
+                    CMcdsTextWriter::behind(line, sizeof line).put(" (").put(elf_text).put(')');
                 }
             }
             // A call before the last instruction: the run cannot have gone on behind it.
-            if (addr < addr_end && std::strncmp(line, "CALL", 4) == 0) {
-                const size_t n = strnlen(line, sizeof line);
-                std::snprintf(line + n, sizeof line - n, "%s", TXT_CALL_WARNING);
-            }
+            if (addr < addr_end && std::strncmp(line, "CALL", 4) == 0)
+                CMcdsTextWriter::behind(line, sizeof line).put(TXT_CALL_WARNING);
             lst.comment.put(line);
             next = addr + size;
         } else if (addr < addr_end) {
@@ -145,18 +134,18 @@ void CMcdsHlDecoder::mMsgStr_IpxMultilineCode(uint32_t m, uint32_t addr_start, u
             symbol = false;
             next = addr_end;
         } else {
-            lst.addr.put_hex("%8.8X", addr);
+            lst.addr.put_hex(addr, 8);
         }
         if (symbol && content.symbol != nullptr) {
             lst.symbol.put(content.symbol, LINE_MAX_SYMBOL - 1);
-            lst.offset.put_hex("%X", addr - content.base_addr);
+            lst.offset.put_hex(addr - content.base_addr, 1);
         }
         // The last address done, or an address that would wrap.
         if (next <= addr) break;
         addr = next;
     }
     if (mismatches != 0) {
-        std::snprintf(line, sizeof line, "   Found %s", TXT_EDEM);
+        CMcdsTextWriter(line).put("   Found ").put(TXT_EDEM);
         lst.comment.put(line);
     }
     lst.end(mMsmNumLines);
@@ -182,7 +171,7 @@ void CMcdsHlDecoder::mMsgStr_IpxCft_msm(uint32_t m, const mcds_hl_msg_str_st* ms
         mDeviceModel->get_content_code(i, ip_made, 4, &content, &instr, &aux);
         if (content.symbol != nullptr) {
             lst.symbol.put(content.symbol, LINE_MAX_SYMBOL - 1);
-            lst.offset.put_hex("%X", ip_made - content.base_addr);
+            lst.offset.put_hex(ip_made - content.base_addr, 1);
             symbol = true;
         }
         if ((content.type & MDM_CONT_VALID_VALUE) != 0) {
@@ -199,12 +188,12 @@ void CMcdsHlDecoder::mMsgStr_IpxCft_msm(uint32_t m, const mcds_hl_msg_str_st* ms
     // Line 1: the target; an instruction that is itself a call or return shows a blank (the
     // next message shows it).
     if (addr2 != 0) {
-        lst.addr.put_hex("%8.8X", addr2);
+        lst.addr.put_hex(addr2, 8);
         content = {};
         mDeviceModel->get_content_code(i, addr2, 4, &content, &instr, &aux);
         if (content.symbol != nullptr) {
             lst.symbol.put(content.symbol, LINE_MAX_SYMBOL - 1);
-            lst.offset.put_hex("%X", addr2 - content.base_addr);
+            lst.offset.put_hex(addr2 - content.base_addr, 1);
         }
         bool blank = true;
         if ((content.type & MDM_CONT_VALID_VALUE) != 0) {

@@ -11,25 +11,13 @@
 #include <cstring>
 
 #include "mcds_hl_decoder.h"
+#include "mcds_text_writer.h"
 
 namespace {
 
 const char* const TXT_EDEM = "ERROR Device ELF file Mismatch (EDEM)";
 const char* const TXT_EIAA = "ERROR Instruction Address Alignment (EIAA)";
 const char* const TXT_EITM = "ERROR Instruction Type Mismatch (EITM)";
-
-// src cut to the field (size characters with the NUL).
-void copyText(char* dst, size_t size, const char* src)
-{
-    const size_t n = strnlen(src, size - 1);
-    std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
-template <size_t N>
-void copyText(char (&dst)[N], const char* src)
-{
-    copyText(dst, N, src);
-}
 
 bool isIpMsg(const mcds_msg_st& msg)
 {
@@ -91,13 +79,13 @@ void CMcdsHlDecoder::mGetMsgStr(uint32_t mi, mcds_hl_msg_str_st* ms, unsigned* m
             }
         }
         // 4. Ticks, also 0, when the trace carries them.
-        if (mHasTicks) std::snprintf(ms->m.ticks, sizeof ms->m.ticks, "%u", msg.ticks);
+        if (mHasTicks) CMcdsTextWriter(ms->m.ticks).dec(msg.ticks);
         // 5., 6. Symbol and comment of the analysis.
         if (hl.symbol != nullptr) {
-            copyText(ms->symbol, hl.symbol);
-            std::snprintf(ms->symbol_offset, sizeof ms->symbol_offset, "%X", hl.symbol_offset);
+            mcds_copy_text(ms->symbol, hl.symbol);
+            CMcdsTextWriter(ms->symbol_offset).hex(hl.symbol_offset);
         }
-        if (hl.comment != nullptr) copyText(ms->m.comment, hl.comment);
+        if (hl.comment != nullptr) mcds_copy_text(ms->m.comment, hl.comment);
 
         // 8. By kind.
         const bool listing = msm_num_lines != nullptr;
@@ -115,10 +103,9 @@ void CMcdsHlDecoder::mGetMsgStr(uint32_t mi, mcds_hl_msg_str_st* ms, unsigned* m
         else if (hl.hl_error == HME_EIAA) err = TXT_EIAA;
         else if (hl.hl_error == HME_EITM) err = TXT_EITM;
         if (err != nullptr) {
-            char* c = ms->m.comment;
-            const size_t n = strnlen(c, sizeof ms->m.comment - 1);
-            if (n == 0) copyText(ms->m.comment, err);
-            else std::snprintf(c + n, sizeof ms->m.comment - n, " %s", err);
+            CMcdsTextWriter w = CMcdsTextWriter::behind(ms->m.comment, sizeof ms->m.comment);
+            if (w.end() != ms->m.comment) w.put(' ');
+            w.put(err);
         }
     }
 
@@ -145,7 +132,7 @@ void CMcdsHlDecoder::mMsgStr_Ipx(uint32_t m, mcds_hl_msg_str_st* ms, bool msm)
         first = q.mt_ptu.mstp_sequence.first;
         last = q.mt_ptu.mstp_sequence.last;
     }
-    copyText(ms->m.oper, "IPx");
+    mcds_copy_text(ms->m.oper, "IPx");
     // A message with an analysis error shows neither operation nor instruction.
     if (hl.hl_error != HME_NONE) return;
     const uint8_t type = msg.smt.msg_type;
@@ -165,7 +152,7 @@ void CMcdsHlDecoder::mMsgStr_Ipx(uint32_t m, mcds_hl_msg_str_st* ms, bool msm)
 void CMcdsHlDecoder::mMsgStr_IpxOperAIE(uint32_t m, mcds_hl_msg_str_st* ms)
 {
     if (mMsg[m].smt.msg_type == MCDS_SMTT_CPU_IPE) {
-        copyText(ms->m.oper, "IP");
+        mcds_copy_text(ms->m.oper, "IP");
         return;
     }
     const char* oper = nullptr;
@@ -181,7 +168,7 @@ void CMcdsHlDecoder::mMsgStr_IpxOperAIE(uint32_t m, mcds_hl_msg_str_st* ms)
     case QUENTA_FIT_RFH: oper = "IP RFH"; break;
     default: break;  // unknown: "IPx" stays
     }
-    if (oper != nullptr) copyText(ms->m.oper, oper);
+    if (oper != nullptr) mcds_copy_text(ms->m.oper, oper);
 }
 
 void CMcdsHlDecoder::mMsgStr_IpxCommentAt(uint32_t m, uint32_t addr, mcds_hl_msg_str_st* ms)
@@ -192,13 +179,13 @@ void CMcdsHlDecoder::mMsgStr_IpxCommentAt(uint32_t m, uint32_t addr, mcds_hl_msg
     uint64_t instr = 0, aux = 0;
     mDeviceModel->get_content_code(cpu, addr, 4, &content, &instr, &aux);
     if (content.symbol != nullptr) {
-        copyText(ms->symbol, content.symbol);
-        std::snprintf(ms->symbol_offset, sizeof ms->symbol_offset, "%X", addr - content.base_addr);
+        mcds_copy_text(ms->symbol, content.symbol);
+        CMcdsTextWriter(ms->symbol_offset).hex(addr - content.base_addr);
     }
     // The word the device model answers with: the device's where it delivered.
     if ((content.type & MDM_CONT_VALID_VALUE) != 0) {
         mDisDec->decode(instr);
-        copyText(ms->m.comment, mDisDec->get_disassembled_instruction());
+        mcds_copy_text(ms->m.comment, mDisDec->get_disassembled_instruction());
     }
 }
 
@@ -220,14 +207,13 @@ void CMcdsHlDecoder::mMsgStr_IpxStack(uint32_t m, mcds_hl_msg_str_st* ms)
     uint32_t i = 0;
     while (i < NUM_CPU_ENTRIES && (msg.smt.opoint == 0 || mCpu[i].smt_opoint != msg.smt.opoint)) ++i;
     if (i == NUM_CPU_ENTRIES) return;
-    char* s = ms->stack_level;
-    const size_t n = sizeof ms->stack_level;
+    CMcdsTextWriter s(ms->stack_level);
     if (hl.stack_level != 0) {
-        if ((hl.mode & HMM_STACK_ERR) != 0) copyText(s, n, "ERR");
-        else if ((hl.mode & HMM_ISR) != 0) std::snprintf(s, n, "I %d", hl.stack_level - hl.isr_stack_level);
-        else std::snprintf(s, n, "%d", hl.stack_level - mCpuStack[i].stack_level_lowest);
+        if ((hl.mode & HMM_STACK_ERR) != 0) s.put("ERR");
+        else if ((hl.mode & HMM_ISR) != 0) s.put("I ").sdec(hl.stack_level - hl.isr_stack_level);
+        else s.sdec(hl.stack_level - mCpuStack[i].stack_level_lowest);
     } else if ((hl.mode & HMM_ISR) != 0) {
-        copyText(s, n, "ISR");
+        s.put("ISR");
     }
 }
 
@@ -235,15 +221,15 @@ void CMcdsHlDecoder::mMsgStr_IpxCft(uint32_t m, mcds_hl_msg_str_st* ms, bool msm
 {
     const mcds_msg_st& msg = mMsg[m];
     const mhd_hl_msg_st& hl = mHlMsgAll[m];
-    copyText(ms->m.oper, "IPx");
-    if (hl.cft_jlf_tmf != nullptr) copyText(ms->cft_jlf_tmf, hl.cft_jlf_tmf);
-    copyText(ms->trace_comment, (hl.mode & HMM_CFT_CALL_SF) != 0 ? "CFT short function call" : "CFT");
+    mcds_copy_text(ms->m.oper, "IPx");
+    if (hl.cft_jlf_tmf != nullptr) mcds_copy_text(ms->cft_jlf_tmf, hl.cft_jlf_tmf);
+    mcds_copy_text(ms->trace_comment, (hl.mode & HMM_CFT_CALL_SF) != 0 ? "CFT short function call" : "CFT");
     const uint32_t target = static_cast<uint32_t>(msg.data64);
     switch (msg.smt.msg_type) {
     case MCDS_SMTT_CPU_IPA: {
         if (hl.fit == QUENTA_FIT_CALL && hl.hl_error == HME_NONE) {
             if (msm) mMsgStr_IpxCft_msm(m, ms, hl.ip_next);
-            if (hl.ip_made != ADDR_INVALID) copyText(ms->m.oper, "IP CALL");
+            if (hl.ip_made != ADDR_INVALID) mcds_copy_text(ms->m.oper, "IP CALL");
         }
         // The first message after an end of trace, or the CPU's first IPA, starts the trace.
         const int32_t p = hl.idx_last_ip_msg;
@@ -252,17 +238,17 @@ void CMcdsHlDecoder::mMsgStr_IpxCft(uint32_t m, mcds_hl_msg_str_st* ms, bool msm
         const uint8_t i = mGetCpuIndex(&msg.smt);
         const bool first_ipa = i <= MAX_CPU_INDEX && mCpu[i].first_ipa == m;
         if (after_ipe || first_ipa) {
-            copyText(ms->trace_comment, "CFT IP START");
+            mcds_copy_text(ms->trace_comment, "CFT IP START");
             if (hl.fit != QUENTA_FIT_CALL && hl.fit != QUENTA_FIT_CALLI && hl.ip_made != ADDR_INVALID)
-                copyText(ms->m.oper, "IP");
+                mcds_copy_text(ms->m.oper, "IP");
         }
         break;
     }
     case MCDS_SMTT_CPU_IPI:
-        std::snprintf(ms->m.addr, sizeof ms->m.addr, "%X", msg.data32);
+        CMcdsTextWriter(ms->m.addr).hex(msg.data32);
         break;
     case MCDS_SMTT_CPU_IPE:
-        if (hl.ip_made != ADDR_INVALID) copyText(ms->m.oper, "IP");
+        if (hl.ip_made != ADDR_INVALID) mcds_copy_text(ms->m.oper, "IP");
         ms->m.comment[0] = '\0';
         break;
     case MCDS_SMTT_CPU_IPC:
@@ -270,10 +256,10 @@ void CMcdsHlDecoder::mMsgStr_IpxCft(uint32_t m, mcds_hl_msg_str_st* ms, bool msm
         const bool call = msg.smt.msg_type == MCDS_SMTT_CPU_IPC;
         ms->m.data[0] = '\0';
         if (hl.ip_made != ADDR_INVALID) {
-            copyText(ms->m.oper, call ? "IP CALL" : "IP RET");
+            mcds_copy_text(ms->m.oper, call ? "IP CALL" : "IP RET");
             if (msm) mMsgStr_IpxCft_msm(m, ms, target);
         } else {
-            std::snprintf(ms->m.comment, sizeof ms->m.comment, call ? "CALLI of %8.8X" : "RET to %8.8X", target);
+            CMcdsTextWriter(ms->m.comment).put(call ? "CALLI of " : "RET to ").hex(target, 8);
         }
         break;
     }
@@ -299,29 +285,33 @@ void CMcdsHlDecoder::mMsgStr_Dtx(uint32_t m, mcds_hl_msg_str_st* ms)
     uint32_t aolb = offset & 0x3F;
     if (mHlMsgAll[m].csa_addr != 0) mMsgStr_Dtx_CsaAccess(m, ms, &aolb);
     if (content.symbol == nullptr) return;
-    copyText(ms->symbol, content.symbol);
+    mcds_copy_text(ms->symbol, content.symbol);
     if (content.size != 0 || offset != 0)
-        std::snprintf(ms->symbol_offset, sizeof ms->symbol_offset, "%X", (offset & ~0x3Fu) | aolb);
+        CMcdsTextWriter(ms->symbol_offset).hex((offset & ~0x3Fu) | aolb);
 }
 
 void CMcdsHlDecoder::mMsgStr_Dtx_CsaAccess(uint32_t m, mcds_hl_msg_str_st* ms, uint32_t* aolb)
 {
     const uint32_t csa = mHlMsgAll[m].csa_addr;
     const uint32_t at = mMsg[m].data32 & ~0x3Fu;
-    const char* fmt = nullptr;
+    // The comment: the part, the save or restore and the save area's address.
+    const char* what = nullptr;
+    const char* tail = "";
     uint32_t pos = 0;
     switch (csa & 0x3F) {
-    case 0: fmt = "CSA[23:16] of save at %8.8X"; pos = 16; break;
-    case 1: fmt = "CSA[7:0] of save at %8.8X (lower 32 bits are PCXI)"; pos = 0; break;
-    case 2: fmt = "CSA[55:48] of save at %8.8X"; pos = 48; break;
-    case 3: fmt = "CSA[39:32] of save at %8.8X"; pos = 32; break;
-    case 16: fmt = "CSA[23:16] of restore from %8.8X"; pos = 16; break;
-    case 17: fmt = "CSA[7:0] of restore from %8.8X"; pos = 0; break;
-    case 18: fmt = "CSA[7:0] update of now free CSA (lower 32 bits are PCXI)"; pos = 0; break;
-    case 19: fmt = "CSA[39:32] of restore from %8.8X"; pos = 32; break;
+    case 0: what = "CSA[23:16] of save at "; pos = 16; break;
+    case 1: what = "CSA[7:0] of save at "; tail = " (lower 32 bits are PCXI)"; pos = 0; break;
+    case 2: what = "CSA[55:48] of save at "; pos = 48; break;
+    case 3: what = "CSA[39:32] of save at "; pos = 32; break;
+    case 16: what = "CSA[23:16] of restore from "; pos = 16; break;
+    case 17: what = "CSA[7:0] of restore from "; pos = 0; break;
+    case 18: what = "CSA[7:0] update of now free CSA (lower 32 bits are PCXI)"; pos = 0; break;
+    case 19: what = "CSA[39:32] of restore from "; pos = 32; break;
     default: return;  // the analysis marks no other kind
     }
-    std::snprintf(ms->m.comment, sizeof ms->m.comment, fmt, at);
+    CMcdsTextWriter w(ms->m.comment);
+    w.put(what);
+    if ((csa & 0x3F) != 18) w.hex(at, 8).put(tail);
     *aolb = pos;
 }
 

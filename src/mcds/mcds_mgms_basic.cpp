@@ -1,10 +1,9 @@
 // Basic columns of a trace-listing row (see mcds_mgms_basic.h).
 #include "mcds_mgms_basic.h"
 
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 
+#include "mcds_text_writer.h"
 #include "orvo_lib_decoder_internal.h"
 
 namespace {
@@ -46,14 +45,20 @@ bool isDmaPoint(uint8_t opoint) { return opoint >= 144 && opoint <= 154; }
 uint32_t masterA1g2g(uint32_t sb) { return (sb >> 1) & 0xF; }
 uint32_t masterA3g(uint32_t sb) { return (sb >> 1) & 0x1F; }
 
-void cpuOrigin(char* origin, int cpu, uint32_t sub)
+// The origin field's writer.
+CMcdsTextWriter originOut(char* origin) { return CMcdsTextWriter(origin, MGMS_ORIGIN_STR_LEN); }
+
+void cpuOrigin(char* origin, uint32_t cpu, uint32_t sub)
 {
     const char* name = sub == 0 ? "D" : sub == 8 ? "DS" : sub == 16 ? "P" : nullptr;
-    if (name == nullptr) std::snprintf(origin, MGMS_ORIGIN_STR_LEN, "%s", UNKNOWN_ORIGIN);
-    else std::snprintf(origin, MGMS_ORIGIN_STR_LEN, "CPU%d.%s", cpu, name);
+    if (name == nullptr) originOut(origin).put(UNKNOWN_ORIGIN);
+    else originOut(origin).put("CPU").dec(cpu).put('.').put(name);
 }
 
-void setText(char* origin, const char* text) { std::snprintf(origin, MGMS_ORIGIN_STR_LEN, "%s", text); }
+void setText(char* origin, const char* text) { originOut(origin).put(text); }
+
+// A name and a number behind it ("AMU%u").
+void setTextNumber(char* origin, const char* text, uint32_t n) { originOut(origin).put(text).dec(n); }
 
 // The three sources of a trigger-bus record: the third (never set by this decoder) in front.
 const char* otgbOrigin(const quenta_mt_otgb& o)
@@ -61,14 +66,11 @@ const char* otgbOrigin(const quenta_mt_otgb& o)
     if (otgbOriginBuilt && std::memcmp(otgbSrcCache, o.otgb_src, sizeof otgbSrcCache) == 0) return otgbOriginStr;
     std::memcpy(otgbSrcCache, o.otgb_src, sizeof otgbSrcCache);
     otgbOriginBuilt = true;
-    int n = 0;
+    CMcdsTextWriter w(otgbOriginStr);
     if (o.otgb_src[2] != MCTRL_OTGB_SRC_DISABLED)
-        n = std::snprintf(otgbOriginStr, sizeof otgbOriginStr, "%.8s ",
-                          mctrl_otgb_src_get_string_for_trace(o.otgb_src[2], 0));
-    if (n < 0) n = 0;
-    std::snprintf(otgbOriginStr + n, sizeof otgbOriginStr - static_cast<size_t>(n), "%.8s %.8s",
-                  mctrl_otgb_src_get_string_for_trace(o.otgb_src[1], 1),
-                  mctrl_otgb_src_get_string_for_trace(o.otgb_src[0], 0));
+        w.put(mctrl_otgb_src_get_string_for_trace(o.otgb_src[2], 0), 8).put(' ');
+    w.put(mctrl_otgb_src_get_string_for_trace(o.otgb_src[1], 1), 8).put(' ');
+    w.put(mctrl_otgb_src_get_string_for_trace(o.otgb_src[0], 0), 8);
     return otgbOriginStr;
 }
 
@@ -92,15 +94,10 @@ const char* dataOperation(const quenta_msg_st* mb)
     const quenta_mt_data& d = mb->mt_data;
     const char* acc = d.r_not_w == 0 ? "W" : d.r_not_w == 1 ? "R" : d.r_not_w == 255 ? "" : nullptr;
     if (acc == nullptr) return EMPTY;
-    const unsigned bits = 8u * d.num_bytes;
-    if (d.sideband_valid != 0 && !isPipelinePoint(mb->opoint)) {
-        const char* mode = (d.sideband & 1) != 0 ? "SV" : "U";
-        if (d.num_bytes != 0) std::snprintf(operStr, sizeof operStr, "%s%u %s", acc, bits, mode);
-        else std::snprintf(operStr, sizeof operStr, "%s %s", acc, mode);
-    } else {
-        if (d.num_bytes != 0) std::snprintf(operStr, sizeof operStr, "%s%u", acc, bits);
-        else std::snprintf(operStr, sizeof operStr, "%s", acc);
-    }
+    CMcdsTextWriter w(operStr);
+    w.put(acc);
+    if (d.num_bytes != 0) w.dec(8u * d.num_bytes);
+    if (d.sideband_valid != 0 && !isPipelinePoint(mb->opoint)) w.put(' ').put((d.sideband & 1) != 0 ? "SV" : "U");
     return operStr;
 }
 
@@ -110,18 +107,15 @@ const char* watchOperation(const quenta_msg_st* mb, const mcr_watchp_info_st* in
     const uint32_t wp = mgms_analyze_watchpoint(mb->mt_watch.watchpoints, &multi);
     const bool mcds_of_many = mb->opoint == MCTRL_OPOINT_MCDS && numPobs() > 4;
     // Every text is cut to MGMS_OPER_MAX characters by the buffer.
-    if (multi) {
-        if (mcds_of_many)
-            std::snprintf(operStr, sizeof operStr, "Watch MCDS%u multi %2.2X", instance, mb->mt_watch.watchpoints);
-        else std::snprintf(operStr, sizeof operStr, "Watch multi %2.2X", mb->mt_watch.watchpoints);
-    } else if (info == nullptr) {
-        std::snprintf(operStr, sizeof operStr, "Watch %s %u", mctrl_opoint_get_string_for_trace(mb->opoint), wp);
-    } else if (info->oper != nullptr) {
-        std::snprintf(operStr, sizeof operStr, "%s", info->oper);
-    } else if (mcds_of_many) {
-        std::snprintf(operStr, sizeof operStr, "Watch MCDS%u %u", instance, wp);
+    CMcdsTextWriter w(operStr);
+    if (multi || info == nullptr || info->oper == nullptr) {
+        w.put("Watch ");
+        if (info == nullptr && !multi) w.put(mctrl_opoint_get_string_for_trace(mb->opoint)).put(' ');
+        else if (mcds_of_many) w.put("MCDS").dec(instance).put(' ');
+        if (multi) w.put("multi ").hex(mb->mt_watch.watchpoints, 2);
+        else w.dec(wp);
     } else {
-        std::snprintf(operStr, sizeof operStr, "Watch %u", wp);
+        w.put(info->oper);
     }
     return operStr;
 }
@@ -133,23 +127,28 @@ void setTimes(const quenta_msg_st* mb, quenta_msg_str_st* ms)
     if (mb->index > 0) {
         const int64_t prev = Mhd.get_time_r_of_msg(mb->index - 1);
         if (prev >= 0 && prev < t) {
-            std::snprintf(ticksStr, sizeof ticksStr, "%" PRId64, t - prev);
+            CMcdsTextWriter(ticksStr).sdec(t - prev);
             ms->ticks = ticksStr;
         }
     }
     // Counted from the trigger's time (0 without trigger or when it has none), also for a
     // trigger at index 0 or in an earlier piece of a continued decoding.
     const int64_t t0 = Mhd.get_trigger_trace_time_r();
-    std::snprintf(timeRStr, sizeof timeRStr, "%" PRId64, t - t0);
+    CMcdsTextWriter(timeRStr).sdec(t - t0);
     ms->time_r = timeRStr;
     const float hz = Mcr != nullptr ? Mcr->get_mcds_frequency() : 0.0f;
     const uint64_t f = hz >= 1.0f && hz < 1.8e19f ? static_cast<uint64_t>(hz) : 0;
     if (f > 10000) {
         // Unsigned 64-bit arithmetic, the divisor truncated first.
         const uint64_t ns = static_cast<uint64_t>(t) * 100000u / (f / 10000u);
-        std::snprintf(timeAStr, sizeof timeAStr, "%" PRIu64 ".%03u.%03u.%03u", ns / 1000000000u,
-                      static_cast<unsigned>((ns % 1000000000u) / 1000000u), static_cast<unsigned>((ns % 1000000u) / 1000u),
-                      static_cast<unsigned>(ns % 1000u));
+        CMcdsTextWriter(timeAStr)
+            .dec(ns / 1000000000u)
+            .put('.')
+            .dec((ns % 1000000000u) / 1000000u, 3, '0')
+            .put('.')
+            .dec((ns % 1000000u) / 1000u, 3, '0')
+            .put('.')
+            .dec(ns % 1000u, 3, '0');
         ms->time_a = timeAStr;
     }
 }
@@ -162,7 +161,7 @@ void setAddrAndData(const quenta_msg_st* mb, quenta_msg_str_st* ms)
         const quenta_mt_data& d = mb->mt_data;
         if (d.addr_valid != 0) {
             const bool otgb = mb->opoint == MCTRL_OPOINT_OTGB || mb->opoint == MCTRL_OPOINT_OTGBM;
-            std::snprintf(addrStr, sizeof addrStr, otgb ? "%X" : "%8.8X", d.addr);
+            CMcdsTextWriter(addrStr).hex(d.addr, otgb ? 1 : 8);
             ms->addr = addrStr;
         }
         if (d.num_bytes != 0) {
@@ -174,25 +173,25 @@ void setAddrAndData(const quenta_msg_st* mb, quenta_msg_str_st* ms)
     case MCTRL_MT_PTU: {
         const quenta_mt_ptu& p = mb->mt_ptu;
         if (p.subtype == MCTRL_MSTP_SEQUENCE) {
-            std::snprintf(addrStr, sizeof addrStr, "%8.8X", p.mstp_sequence.last);
+            CMcdsTextWriter(addrStr).hex(p.mstp_sequence.last, 8);
             ms->addr = addrStr;
         } else if (p.subtype != MCTRL_MSTP_UNKNOWN && p.mstp_sequence.first != 0) {
             // The first address word: the call's or return's source, or the sample.
-            std::snprintf(addrStr, sizeof addrStr, "%8.8X", p.mstp_sequence.first);
+            CMcdsTextWriter(addrStr).hex(p.mstp_sequence.first, 8);
             ms->addr = addrStr;
         }
         break;
     }
     case MCTRL_MT_STATUS: {
         const mkdt_aurix_gen_t gen = generation();
-        if (gen == MKDT_A1G || gen == MKDT_A2G) std::snprintf(dataStr, sizeof dataStr, "%4.4X", mb->mt_status.value);
-        else if (gen == MKDT_A3G || gen == MKDT_RC1) std::snprintf(dataStr, sizeof dataStr, "%8.8X", mb->mt_status.value);
+        if (gen == MKDT_A1G || gen == MKDT_A2G) CMcdsTextWriter(dataStr).hex(mb->mt_status.value, 4);
+        else if (gen == MKDT_A3G || gen == MKDT_RC1) CMcdsTextWriter(dataStr).hex(mb->mt_status.value, 8);
         else break;
         ms->data = dataStr;
         break;
     }
     case MCTRL_MT_COUNTER:
-        std::snprintf(dataStr, sizeof dataStr, "%4.4X", static_cast<uint32_t>(mb->mt_counter.value));
+        CMcdsTextWriter(dataStr).hex(static_cast<uint32_t>(mb->mt_counter.value), 4);
         ms->data = dataStr;
         break;
     default: break;
@@ -242,7 +241,7 @@ void mgms_sprint_hex_value(uint64_t value, uint8_t num_bytes, mcd_char_t* hex_st
 {
     const int digits = num_bytes >= 8 ? 16 : 2 * num_bytes;
     if (num_bytes < 8) value &= (uint64_t{1} << (8u * num_bytes)) - 1;
-    std::snprintf(hex_str, MGMS_HEX_STR_LEN, "%.*" PRIX64, digits, value);
+    CMcdsTextWriter(hex_str, MGMS_HEX_STR_LEN).hex(value, static_cast<unsigned>(digits));
 }
 
 void mgms_get_origin_mt_data_a1g(const quenta_msg_st* mb, mcd_char_t* origin)
@@ -251,10 +250,9 @@ void mgms_get_origin_mt_data_a1g(const quenta_msg_st* mb, mcd_char_t* origin)
     const uint32_t master = masterA1g2g(sb);
     const uint32_t sub = (sb >> 5) & 0x1F;
     if (master == 0) setText(origin, "CBS");
-    else if (master <= 3) cpuOrigin(origin, static_cast<int>(master - 1), sub);
+    else if (master <= 3) cpuOrigin(origin, master - 1, sub);
     else if (master == 7) setText(origin, "AMU");
-    else if (master >= 8 && master <= 11)
-        std::snprintf(origin, MGMS_ORIGIN_STR_LEN, "DMA.RP%d.C%u", static_cast<int>(master - 8), sub);
+    else if (master >= 8 && master <= 11) originOut(origin).put("DMA.RP").dec(master - 8).put(".C").dec(sub);
     else if (master == 12) setText(origin, "HSSL");
     else if (master == 13) setText(origin, "GETH");
     else setText(origin, UNKNOWN_ORIGIN);
@@ -266,10 +264,10 @@ void mgms_get_origin_mt_data_a2g(const quenta_msg_st* mb, mcd_char_t* origin)
     const uint32_t master = masterA1g2g(sb);
     const uint32_t sub = (sb >> 5) & 0x7F;
     if (master == 0) setText(origin, "CBS");
-    else if (master <= 6) cpuOrigin(origin, static_cast<int>(master - 1), sub);
-    else if (master == 7) std::snprintf(origin, MGMS_ORIGIN_STR_LEN, "AMU%u", sub);
-    else if (master <= 11) std::snprintf(origin, MGMS_ORIGIN_STR_LEN, "DMA.C%u", sub);
-    else if (master == 12) std::snprintf(origin, MGMS_ORIGIN_STR_LEN, "HSSL%u", sub);
+    else if (master <= 6) cpuOrigin(origin, master - 1, sub);
+    else if (master == 7) setTextNumber(origin, "AMU", sub);
+    else if (master <= 11) setTextNumber(origin, "DMA.C", sub);
+    else if (master == 12) setTextNumber(origin, "HSSL", sub);
     else if (master == 13) setText(origin, "GETH");
     else if (master == 15) setText(origin, "HSM");
     else setText(origin, UNKNOWN_ORIGIN);
@@ -285,30 +283,29 @@ void mgms_get_origin_mt_data_a3g(const quenta_msg_st* mb, mcd_char_t* origin)
     switch (master) {
     case 0: case 1: case 2: case 3: case 4: case 5: case 6:
         if (sub < 5) {
-            char cpu[8];
-            if (master == 6) std::snprintf(cpu, sizeof cpu, "CPUcs");
-            else std::snprintf(cpu, sizeof cpu, "CPU%u", master);
-            std::snprintf(origin, MGMS_ORIGIN_STR_LEN, "%s.%s", cpu, kCpuSub[sub]);
+            CMcdsTextWriter w = originOut(origin);
+            if (master == 6) w.put("CPUcs");
+            else w.put("CPU").dec(master);
+            w.put('.').put(kCpuSub[sub]);
         } else {
             setText(origin, UNKNOWN_ORIGIN);
         }
         break;
     case 8: case 9:
         // At OLDA and the points above the channel is not recorded.
-        if (mb->opoint < MCTRL_OPOINT_OLDA)
-            std::snprintf(origin, MGMS_ORIGIN_STR_LEN, "DMA%u.C%u", master - 8, sub);
-        else std::snprintf(origin, MGMS_ORIGIN_STR_LEN, "DMA%u", master - 8);
+        if (mb->opoint < MCTRL_OPOINT_OLDA) originOut(origin).put("DMA").dec(master - 8).put(".C").dec(sub);
+        else setTextNumber(origin, "DMA", master - 8);
         break;
-    case 10: std::snprintf(origin, MGMS_ORIGIN_STR_LEN, "RDMA.C%u", sub); break;
-    case 12: std::snprintf(origin, MGMS_ORIGIN_STR_LEN, "HSSL%u", sub); break;
-    case 13: std::snprintf(origin, MGMS_ORIGIN_STR_LEN, "GETH.C%u", sub); break;
-    case 14: std::snprintf(origin, MGMS_ORIGIN_STR_LEN, "DRE.T%u", sub); break;
+    case 10: setTextNumber(origin, "RDMA.C", sub); break;
+    case 12: setTextNumber(origin, "HSSL", sub); break;
+    case 13: setTextNumber(origin, "GETH.C", sub); break;
+    case 14: setTextNumber(origin, "DRE.T", sub); break;
     case 15: sub_name = sub == 0 ? "CBS" : sub == 1 ? "IOCE" : sub == 4 ? "OTGB" : UNKNOWN_ORIGIN; break;
     case 20:
         sub_name = sub == 0 ? "PPU.CBU" : sub == 1 ? "PPU.STU" : sub == 2 ? "PPU.IIM" : sub == 4 ? "PPU.RTT" : UNKNOWN_ORIGIN;
         break;
     case 23:
-        if (sub <= 2) std::snprintf(origin, MGMS_ORIGIN_STR_LEN, "RIF%u", sub);
+        if (sub <= 2) setTextNumber(origin, "RIF", sub);
         else sub_name = sub == 3 ? "SPU.IIM" : UNKNOWN_ORIGIN;
         break;
     case 24: sub_name = "RMEM"; break;
@@ -324,9 +321,9 @@ void mgms_get_origin_mt_data_a3g(const quenta_msg_st* mb, mcd_char_t* origin)
     if (mb->mt_data.sideband_valid == 19) {
         const unsigned vm = (sb >> 13) & 7;
         const unsigned prs = (sb >> 16) & 7;
-        const size_t n = strnlen(origin, MGMS_ORIGIN_STR_LEN - 1);
-        if (prs != 0) std::snprintf(origin + n, MGMS_ORIGIN_STR_LEN - n, " V%u P%u", vm, prs);
-        else std::snprintf(origin + n, MGMS_ORIGIN_STR_LEN - n, " V%u", vm);
+        CMcdsTextWriter w = CMcdsTextWriter::behind(origin, MGMS_ORIGIN_STR_LEN);
+        w.put(" V").dec(vm);
+        if (prs != 0) w.put(" P").dec(prs);
     }
 }
 
@@ -355,7 +352,7 @@ void mgms_get_origin(const quenta_msg_st* mb, const mcd_char_t* opoint, const mc
     case MCTRL_MT_STATUS: {
         const uint8_t vm = mb->msg_type == MCTRL_MT_PTU ? mb->mt_ptu.vm : mb->mt_status.vm;
         if (vm <= 7) {
-            std::snprintf(originStr, sizeof originStr, "%s V%u", opoint, static_cast<unsigned>(vm));
+            CMcdsTextWriter(originStr).put(opoint).put(" V").dec(vm);
             *origin = originStr;
         } else if (vm != 255) {
             *origin = EMPTY;
@@ -376,12 +373,12 @@ void mgms_get_operation(const quenta_msg_st* mb, const mcr_watchp_info_st* watch
         if (numPobs() <= 4) {
             op = "EndOfTrace";
         } else {
-            std::snprintf(operStr, sizeof operStr, "EOT MCDS%u", instance);
+            CMcdsTextWriter(operStr).put("EOT MCDS").dec(instance);
             op = operStr;
         }
         break;
     case MCTRL_MT_IFTG:
-        std::snprintf(operStr, sizeof operStr, "IFTG TB%u", static_cast<unsigned>(mb->mt_iftg.tbuf_index));
+        CMcdsTextWriter(operStr).put("IFTG TB").dec(mb->mt_iftg.tbuf_index);
         op = operStr;
         break;
     case MCTRL_MT_ERROR_MSG_FIFO: op = "ERR msg"; break;
@@ -391,7 +388,7 @@ void mgms_get_operation(const quenta_msg_st* mb, const mcr_watchp_info_st* watch
     case MCTRL_MT_OTGB: op = mb->mt_otgb.otgb2_valid != 0 ? "O210" : "O10"; break;
     case MCTRL_MT_WATCH: op = watchOperation(mb, watchp_info, instance); break;
     case MCTRL_MT_COUNTER:
-        std::snprintf(operStr, sizeof operStr, "Counter %u", mb->mt_counter.index);
+        CMcdsTextWriter(operStr).put("Counter ").dec(mb->mt_counter.index);
         op = operStr;
         break;
     case MCTRL_MT_TIME: op = mb->mt_time.is_tsa != 0 ? "Time absolute" : "Time stamp"; break;
@@ -411,7 +408,7 @@ void mgms_get_msg_str_basic(const quenta_msg_st* mb, const mcr_watchp_info_st* w
     setTimes(mb, ms);
     if (mb->msg_type == MCTRL_MT_TIME && mb->mt_time.is_tsa != 0) {
         // Shown only where the absolute time would stand.
-        std::snprintf(timeAStr, sizeof timeAStr, "TSA %10" PRIu64, mb->mt_time.time);
+        CMcdsTextWriter(timeAStr).put("TSA ").dec(mb->mt_time.time, 10);
     }
     if (mb->opoint != MCTRL_OPOINT_DISABLED) ms->opoint = mctrl_opoint_get_string_for_trace(mb->opoint);
     mgms_get_origin(mb, ms->opoint, &ms->origin);

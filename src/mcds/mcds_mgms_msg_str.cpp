@@ -3,24 +3,17 @@
 // or of a symbol source, or is constant.
 #include "mcds_mgms_msg_str.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "mcds_hl_decoder_packaged.h"
 #include "mcds_mgms_basic.h"
+#include "mcds_text_writer.h"
 
 namespace {
 
 const char* const EMPTY = "";
 
 uint32_t bits(uint32_t v, unsigned lo, unsigned n) { return (v >> lo) & ((1u << n) - 1u); }
-
-// Appends text at the end of the buffer's text, cut to the buffer.
-void append(char* buffer, size_t size, const char* text)
-{
-    const size_t n = strnlen(buffer, size - 1);
-    std::snprintf(buffer + n, size - n, "%s", text);
-}
 
 bool isSriPoint(mctrl_opoint_et opoint) { return opoint >= 240 && opoint <= 250; }
 
@@ -69,39 +62,42 @@ void mgms_get_comment_mt_status_cpu_a1g2g(const mcds_device_des_t* device_des, c
     // Nested interrupt levels exist from the second generation on.
     const bool a1g = device_des == nullptr || (device_des->mcds_version & MCDS_VERSION_MAJOR_MASK) == MCDS_VERSION_A1G;
     const uint32_t nested = a1g ? 0 : bits(v, 11, 4);
-    std::snprintf(buffer, size, "ISR=%u IEN=%u", nested != 0 ? nested : bits(v, 3, 1), bits(v, 7, 1));
-    if (bits(v, 1, 1)) append(buffer, size, " IDLE");
-    else if (last_valid && bits(last, 1, 1)) append(buffer, size, " IDLE=0");
-    if (bits(v, 0, 1)) append(buffer, size, " SUS");
-    else if (last_valid && bits(last, 0, 1)) append(buffer, size, " SUS=0");
-    if (bits(v, 2, 1)) append(buffer, size, " HALT");
-    else if (last_valid && bits(last, 2, 1)) append(buffer, size, " HALT=0");
-    if (bits(v, 4, 1)) append(buffer, size, " HBRK");
-    if (bits(v, 5, 1)) append(buffer, size, " SBRK");
+    CMcdsTextWriter w(buffer, size);
+    w.put("ISR=").dec(nested != 0 ? nested : bits(v, 3, 1)).put(" IEN=").dec(bits(v, 7, 1));
+    if (bits(v, 1, 1)) w.put(" IDLE");
+    else if (last_valid && bits(last, 1, 1)) w.put(" IDLE=0");
+    if (bits(v, 0, 1)) w.put(" SUS");
+    else if (last_valid && bits(last, 0, 1)) w.put(" SUS=0");
+    if (bits(v, 2, 1)) w.put(" HALT");
+    else if (last_valid && bits(last, 2, 1)) w.put(" HALT=0");
+    if (bits(v, 4, 1)) w.put(" HBRK");
+    if (bits(v, 5, 1)) w.put(" SBRK");
 }
 
 void mgms_get_comment_mt_status_cpu_a3g(const quenta_msg_st* mb, char* buffer, size_t size)
 {
     const uint32_t v = mb->mt_status.value;
     const bool last_valid = mb->mt_status.value_last_valid != 0;
-    std::snprintf(buffer, size, "IEN=%u NESTED=%u VM=%u PRS=%u", bits(v, 4, 1), bits(v, 0, 4), bits(v, 5, 3),
-                  bits(v, 8, 3));
-    if (bits(v, 12, 1)) append(buffer, size, " CpuStopped");
-    else if (last_valid && bits(mb->mt_status.value_last, 12, 1)) append(buffer, size, " CpuStart");
-    if (bits(v, 16, 1)) append(buffer, size, " BusError");
-    if (bits(v, 17, 1)) append(buffer, size, " ResetRq");
+    CMcdsTextWriter w(buffer, size);
+    w.put("IEN=").dec(bits(v, 4, 1)).put(" NESTED=").dec(bits(v, 0, 4));
+    w.put(" VM=").dec(bits(v, 5, 3)).put(" PRS=").dec(bits(v, 8, 3));
+    if (bits(v, 12, 1)) w.put(" CpuStopped");
+    else if (last_valid && bits(mb->mt_status.value_last, 12, 1)) w.put(" CpuStart");
+    if (bits(v, 16, 1)) w.put(" BusError");
+    if (bits(v, 17, 1)) w.put(" ResetRq");
 }
 
 void mgms_get_comment_mt_status_spb_sri_a1g2g(const quenta_msg_st* mb, char* buffer, size_t size)
 {
     const uint32_t v = mb->mt_status.value;
-    std::snprintf(buffer, size, "EI=%u SAFEEI=%u", bits(v, 0, 1), bits(v, 8, 1));
-    if (bits(v, 4, 1)) append(buffer, size, " SYSRST");
-    if (bits(v, 5, 1)) append(buffer, size, " APPRST");
-    if (bits(v, 2, 1)) append(buffer, size, " ERR");
-    if (bits(v, 3, 1)) append(buffer, size, " RTY");
-    if (bits(v, 9, 1)) append(buffer, size, " SLEEP");
-    if (bits(v, 1, 1)) append(buffer, size, " SUS");
+    CMcdsTextWriter w(buffer, size);
+    w.put("EI=").dec(bits(v, 0, 1)).put(" SAFEEI=").dec(bits(v, 8, 1));
+    if (bits(v, 4, 1)) w.put(" SYSRST");
+    if (bits(v, 5, 1)) w.put(" APPRST");
+    if (bits(v, 2, 1)) w.put(" ERR");
+    if (bits(v, 3, 1)) w.put(" RTY");
+    if (bits(v, 9, 1)) w.put(" SLEEP");
+    if (bits(v, 1, 1)) w.put(" SUS");
 }
 
 void CMgmsMsgStr::mgms_get_comment_mt_status(const quenta_msg_st* mb, const char** comment)
@@ -148,7 +144,7 @@ void CMgmsMsgStr::mgms_get_symbol(const quenta_msg_st* mb, uint32_t mso, quenta_
         mDm->get_content_code(cpu, addr, 2, &content, nullptr, nullptr);
         if (content.base_addr == 0 || content.symbol == nullptr) return;
         ms->symbol = content.symbol;
-        std::snprintf(mSymbolOffsetStr, sizeof mSymbolOffsetStr, "%X", addr - content.base_addr);
+        CMcdsTextWriter(mSymbolOffsetStr).hex(addr - content.base_addr);
         ms->symbol_offset = mSymbolOffsetStr;
         return;
     }
@@ -163,7 +159,7 @@ void CMgmsMsgStr::mgms_get_symbol(const quenta_msg_st* mb, uint32_t mso, quenta_
         // A CPU-local address (segment 0xC or 0xD) found its symbol through the global one.
         const uint32_t offset = (d.addr & 0x0FFFFFFFu) - (content.base_addr & 0x0FFFFFFFu);
         if (content.size == 0 && offset == 0) return;  // a register or label at the address
-        std::snprintf(mSymbolOffsetStr, sizeof mSymbolOffsetStr, "%X", offset);
+        CMcdsTextWriter(mSymbolOffsetStr).hex(offset);
         ms->symbol_offset = mSymbolOffsetStr;
         return;
     }
@@ -175,11 +171,11 @@ void CMgmsMsgStr::mgms_get_symbol(const quenta_msg_st* mb, uint32_t mso, quenta_
         uint32_t nl = 0;
         mgms_get_interrupt_status(des, mb, &start, &end, &nl);
         if (start) {
-            if (nl == 1) std::snprintf(mSymbolStr, sizeof mSymbolStr, "ISR_START");
-            else std::snprintf(mSymbolStr, sizeof mSymbolStr, "ISR_START_NESTED%u", nl);
+            if (nl == 1) CMcdsTextWriter(mSymbolStr).put("ISR_START");
+            else CMcdsTextWriter(mSymbolStr).put("ISR_START_NESTED").dec(nl);
         } else if (end) {
-            if (nl == 0) std::snprintf(mSymbolStr, sizeof mSymbolStr, "ISR_END");
-            else std::snprintf(mSymbolStr, sizeof mSymbolStr, "ISR_END_NESTED%u", nl + 1);
+            if (nl == 0) CMcdsTextWriter(mSymbolStr).put("ISR_END");
+            else CMcdsTextWriter(mSymbolStr).put("ISR_END_NESTED").dec(nl + 1);
         }
         return;
     }
@@ -282,8 +278,8 @@ uint32_t CMgmsMsgStr::get_msg_str(const quenta_msg_st* mb, uint32_t mso, uint32_
                 const uint32_t master = bits(d.sideband, 1, 4);
                 if (master >= 8 && master <= 11) {
                     const uint32_t sub = bits(d.sideband, 5, 5);
-                    std::snprintf(mCommentStr, sizeof mCommentStr, "DMA C%u/%u/%u/%u", sub, sub + 32, sub + 64,
-                                  sub + 96);
+                    CMcdsTextWriter(mCommentStr).put("DMA C").dec(sub).put('/').dec(sub + 32).put('/').dec(sub + 64)
+                        .put('/').dec(sub + 96);
                     ms->comment = mCommentStr;
                 }
             } else {
@@ -320,7 +316,7 @@ uint32_t CMgmsMsgStr::get_msg_str(const quenta_msg_st* mb, uint32_t mso, uint32_
         ms->tdr_msg_head = mTdrMsgStr.tdr_raw;
         if (!fetched) fetch();
         if (mHlMsgStr.m.ticks[0] != '\0') {
-            std::snprintf(mTicksTdrStr, sizeof mTicksTdrStr, "%.15s tdr", mHlMsgStr.m.ticks);
+            CMcdsTextWriter(mTicksTdrStr).put(mHlMsgStr.m.ticks, 15).put(" tdr");
             ms->ticks = mTicksTdrStr;
         }
     }

@@ -2,11 +2,11 @@
 #include "mcds_mgms_olda.h"
 
 #include <bit>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 
 #include "mcds_device_model.h"
+#include "mcds_text_writer.h"
 
 static_assert(std::endian::native == std::endian::little, "a piece's characters are its value's bytes in memory order");
 
@@ -119,13 +119,15 @@ bool CMgmsOlda::get_comment(const mgms_olda_msg_st* mb, CMgmsMsgHistory* history
     }
     // ARTI words are 32-bit values.
     const uint32_t d = static_cast<uint32_t>(mb->data);
-    if (a == mAddrArtiOsTrace)
-        std::snprintf(mComment, sizeof mComment, "ARTI C%u T%u %s", d & 0xFF, d >> 16,
-                      arti_state_name(static_cast<uint8_t>((d >> 8) & 0x7F)));
-    else if (a == mAddrArtiRteTrace)
-        std::snprintf(mComment, sizeof mComment, "ARTI C%u Runnable %u", d & 0xFF, d >> 8);
-    else if (a == mAddrArtiRteApiTrace)
-        std::snprintf(mComment, sizeof mComment, "ARTI C%u RTEAPI %u", d & 0xFF, d >> 8);
+    CMcdsTextWriter w(mComment);
+    if (a == mAddrArtiOsTrace) {
+        const char* state = arti_state_name(static_cast<uint8_t>((d >> 8) & 0x7F));
+        w.put("ARTI C").dec(d & 0xFF).put(" T").dec(d >> 16).put(' ').put(state);
+    } else if (a == mAddrArtiRteTrace) {
+        w.put("ARTI C").dec(d & 0xFF).put(" Runnable ").dec(d >> 8);
+    } else if (a == mAddrArtiRteApiTrace) {
+        w.put("ARTI C").dec(d & 0xFF).put(" RTEAPI ").dec(d >> 8);
+    }
     *comment = mComment;
     return true;
 }
@@ -139,8 +141,6 @@ bool CMgmsOlda::mGetComment_VepPrint(uint32_t addr, const mgms_olda_msg_st* mb, 
     const uint8_t cpu = mgms_get_cpu_from_sideband(gen, mb);
     if (cpu == NO_CPU) return false;
     const uint8_t vm = mgms_get_vm_from_sideband(gen, mb);
-    char vm_text[8] = "";
-    if (hasVm(gen)) std::snprintf(vm_text, sizeof vm_text, "V%u", vm);
 
     // The string is told at its end write.
     if (addr != mAddrVepPrintEnd) return false;
@@ -177,9 +177,11 @@ bool CMgmsOlda::mGetComment_VepPrint(uint32_t addr, const mgms_olda_msg_st* mb, 
     }
     if (n == 1) return false;
 
-    int t = std::snprintf(mComment, sizeof mComment, start_found ? "C%u%sS%u " : "C%u%sS%u ... ", cpu, vm_text,
-                          stream);
-    if (t < 0) t = 0;
+    CMcdsTextWriter w(mComment);
+    w.put('C').dec(cpu);
+    if (hasVm(gen)) w.put('V').dec(vm);
+    w.put('S').dec(stream).put(start_found ? " " : " ... ");
+    size_t t = static_cast<size_t>(w.end() - mComment);
     // The longest text, a header of 15 characters and 32 pieces, ends inside the field.
     static_assert(15 + (1 + MAX_PIECES) * VEP_WORD_BYTES < COMMENT_LEN, "print text fits its field");
     for (uint32_t k = n; k-- > 0;) {

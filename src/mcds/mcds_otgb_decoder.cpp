@@ -1,20 +1,5 @@
 // Trigger-bus comments: what every generation's commentator shares.
-#include <algorithm>
-#include <cstdio>
-
 #include "mcds_otgb_decoder.h"
-
-void CMcdsOtgbDecoder::Writer::put(size_t bound, const char* fmt, ...)
-{
-    const size_t room = std::min(bound, COMMENT_SIZE - mOffset);
-    if (room <= 1) return;
-    va_list ap;
-    va_start(ap, fmt);
-    const int n = std::vsnprintf(mField + mOffset, room, fmt, ap);
-    va_end(ap);
-    // Advance by what was written, not by what the piece would have needed.
-    if (n > 0) mOffset += std::min(static_cast<size_t>(n), room - 1);
-}
 
 void CMcdsOtgbDecoder::mReadConfig(CMcdsConfigRegs* config_regs)
 {
@@ -33,7 +18,7 @@ void CMcdsOtgbDecoder::mDefaultText(Writer& w, unsigned h, uint32_t d, bool disa
 {
     w.separator();
     if (disabled && mOtgb01IsConfigured && d == 0) return;
-    w.put(32, "OTGB%u %4.4X", h, d);
+    w.piece(32).put("OTGB").dec(h).put(' ').hex(d, 4);
 }
 
 bool CMcdsOtgbDecoder::mDmaText(Writer& w, mctrl_otgb_ts16_et ts16, uint32_t d, size_t flag_bound)
@@ -42,9 +27,9 @@ bool CMcdsOtgbDecoder::mDmaText(Writer& w, mctrl_otgb_ts16_et ts16, uint32_t d, 
     case MCTRL_OTGB_TS16_DMA_PF: {
         const bool me0 = (d & 0x0080) != 0, me1 = (d & 0x8000) != 0;
         w.separator();
-        if (me0 && me1) w.put(32, "DMA_TS16_PF ME0=%u ME1=%u", d & 0x3F, (d >> 8) & 0x3F);
-        else if (me0) w.put(32, "DMA_TS16_PF ME0=%u", d & 0x3F);
-        else if (me1) w.put(32, "DMA_TS16_PF ME1=%u", (d >> 8) & 0x3F);
+        if (me0 && me1) w.piece(32).put("DMA_TS16_PF ME0=").dec(d & 0x3F).put(" ME1=").dec((d >> 8) & 0x3F);
+        else if (me0) w.piece(32).put("DMA_TS16_PF ME0=").dec(d & 0x3F);
+        else if (me1) w.piece(32).put("DMA_TS16_PF ME1=").dec((d >> 8) & 0x3F);
         else w.put(32, "DMA_TS16_PF none");
         return true;
     }
@@ -54,7 +39,7 @@ bool CMcdsOtgbDecoder::mDmaText(Writer& w, mctrl_otgb_ts16_et ts16, uint32_t d, 
             w.put(32, "DMA_TS16_ERR none");
             return true;
         }
-        w.put(32, "DMA_TS16_ERR LEC=%u", d & 0x3F);
+        w.piece(32).put("DMA_TS16_ERR LEC=").dec(d & 0x3F);
         if (d & 0x1000) w.put(flag_bound, " ME0SE");
         if (d & 0x2000) w.put(flag_bound, " ME0DE");
         if (d & 0x4000) w.put(flag_bound, " ME1SE");
@@ -71,12 +56,12 @@ bool CMcdsOtgbDecoder::mDmaText(Writer& w, mctrl_otgb_ts16_et ts16, uint32_t d, 
         const unsigned top = 15 + 16 * (static_cast<unsigned>(ts16) - MCTRL_OTGB_TS16_DMA_C15);
         w.separator();
         if (d == 0) {
-            w.put(32, "DMA_TS16_C%u none", top);
+            w.piece(32).put("DMA_TS16_C").dec(top).put(" none");
             return true;
         }
-        w.put(32, "DMA_TS16_C%u", top);
+        w.piece(32).put("DMA_TS16_C").dec(top);
         for (int i = 15; i >= 0; --i)
-            if (d & (1u << i)) w.put(32, " C%u", top - 15 + static_cast<unsigned>(i));
+            if (d & (1u << i)) w.piece(32).put(" C").dec(top - 15 + static_cast<unsigned>(i));
         return true;
     }
     default:

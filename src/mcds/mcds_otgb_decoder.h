@@ -9,12 +9,13 @@
 // text "OTGB<h> <data>"; data bits a set does not define are ignored.
 #pragma once
 
-#include <cstdarg>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "mcds_config_regs.h"
 #include "mcds_decoder.h"
+#include "mcds_text_writer.h"
 
 class CMcdsOtgbDecoder {
 public:
@@ -31,9 +32,24 @@ protected:
     // Appends pieces at a running offset, each bounded by its own limit and by the field.
     class Writer {
     public:
+        // A piece of at most bound - 1 characters and no more than the field has left; the
+        // running offset moves behind it at the end of the statement that writes it.
+        class Piece : public CMcdsTextWriter {
+        public:
+            Piece(Writer& w, size_t room) : CMcdsTextWriter(w.mField + w.mOffset, room), mWriter(w) {}
+            ~Piece() { mWriter.mOffset = static_cast<size_t>(end() - mWriter.mField); }
+            Piece(const Piece&) = delete;
+            Piece& operator=(const Piece&) = delete;
+
+        private:
+            Writer& mWriter;
+        };
+
         explicit Writer(char* field) : mField(field) {}
         size_t offset() const { return mOffset; }
-        void put(size_t bound, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+        // Every piece ends before the field's last character, so some room is always left.
+        Piece piece(size_t bound) { return Piece(*this, std::min(bound, COMMENT_SIZE - mOffset)); }
+        void put(size_t bound, const char* text) { piece(bound).put(text); }
         // The separator between the halves, when something was written before.
         void separator() {
             if (mOffset != 0) put(32, "   ");

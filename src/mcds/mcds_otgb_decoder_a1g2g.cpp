@@ -63,8 +63,8 @@ bool CMcdsOtgbDecoderA1g2g::mIntText(Writer& w, unsigned h, uint32_t d) const
         if (tos == nullptr) return false;
         w.separator();
         if (d == 0) w.put(32, "INT_TS16_SP none");
-        else if (d & 0x8000) w.put(64, "INT_TS16_SP %.8s=%u SIP", tos, d & 0xFFF);
-        else w.put(64, "INT_TS16_SP %.8s=%u", tos, d & 0xFFF);
+        else if (d & 0x8000) w.piece(64).put("INT_TS16_SP ").put(tos, 8).put('=').dec(d & 0xFFF).put(" SIP");
+        else w.piece(64).put("INT_TS16_SP ").put(tos, 8).put('=').dec(d & 0xFFF);
         return true;
     }
     case MCTRL_OTGB_TS16_INT_IS: {
@@ -78,11 +78,11 @@ bool CMcdsOtgbDecoderA1g2g::mIntText(Writer& w, unsigned h, uint32_t d) const
         }
         w.put(32, "INT_TS8_IS");
         if (d & 0x01) w.put(32, " AIL");
-        if (d & 0x02) w.put(32, " SIL%u", p.mirq);
-        if (d & 0x04) w.put(32, " SI%u", p.irq0);
-        if (d & 0x08) w.put(32, " SI%u", p.irq1);
-        if (d & 0x10) w.put(32, " SI%u", p.irq2);
-        if (d & 0x20) w.put(32, " SI%u", p.irq3);
+        if (d & 0x02) w.piece(32).put(" SIL").dec(p.mirq);
+        if (d & 0x04) w.piece(32).put(" SI").dec(p.irq0);
+        if (d & 0x08) w.piece(32).put(" SI").dec(p.irq1);
+        if (d & 0x10) w.piece(32).put(" SI").dec(p.irq2);
+        if (d & 0x20) w.piece(32).put(" SI").dec(p.irq3);
         return true;
     }
     case MCTRL_OTGB_TS16_INT_SPA:
@@ -100,7 +100,7 @@ bool CMcdsOtgbDecoderA1g2g::mIntText(Writer& w, unsigned h, uint32_t d) const
             } order[] = {{1, " DMA"},  {7, " PDMA"}, {0, " CPU0"}, {2, " CPU1"},
                          {3, " CPU2"}, {4, " CPU3"}, {5, " CPU4"}, {6, " CPU5"}};
             for (const auto& o : order)
-                if (d & (1u << o.bit)) w.put(32, "%s", o.name);
+                if (d & (1u << o.bit)) w.put(32, o.name);
         } else {
             // The service providers after the CPUs are numbered by the device's CPU count.
             if (d & 0x01) w.put(32, " AIL");
@@ -129,18 +129,18 @@ bool CMcdsOtgbDecoderA1g2g::mSmuPmsAdcText(Writer& w, unsigned h, uint32_t d) co
             w.put(32, "SMU_TS16");
             const uint32_t group = (d >> 4) & 0x7, index = (d >> 2) & 0x3;
             for (uint32_t a = 0; a < 8; ++a)
-                if (d & (0x100u << a)) w.put(32, " ALM%u[%u]", group, index * 8 + a);
+                if (d & (0x100u << a)) w.piece(32).put(" ALM").dec(group).put('[').dec(index * 8 + a).put(']');
         }
         return true;
     case MCTRL_OTGB_TS16_PMS_ADCMON:
         if (mOtgbCtrl.otgb16[h].src != MCTRL_OTGB_SRC_PMS) return false;
         w.separator();
-        w.put(32, "PMS_TS16_ADCMON SG1 %u SG0 %u", d >> 8, d & 0xFF);
+        w.piece(32).put("PMS_TS16_ADCMON SG1 ").dec(d >> 8).put(" SG0 ").dec(d & 0xFF);
         return true;
     case MCTRL_OTGB_TS16_PMS_EVRCON:
         if (mOtgbCtrl.otgb16[h].src != MCTRL_OTGB_SRC_PMS) return false;
         w.separator();
-        w.put(32, "PMS_TS16_EVRCON %u", d);
+        w.piece(32).put("PMS_TS16_EVRCON ").dec(d);
         return true;
     case MCTRL_OTGB_TS16_VADC_SSIGC:
     case MCTRL_OTGB_TS16_VADC_SSIGF: {
@@ -150,7 +150,7 @@ bool CMcdsOtgbDecoderA1g2g::mSmuPmsAdcText(Writer& w, unsigned h, uint32_t d) co
         w.put(32, ssigc ? "ADC_TS16_SSIGC" : "ADC_TS16_SSIGF");
         const unsigned bits = ssigc ? 12 : 8;
         for (unsigned i = 0; i < bits; ++i)
-            if (d & (1u << i)) w.put(32, " %u", i);
+            if (d & (1u << i)) w.piece(32).put(' ').dec(i);
         return true;
     }
     default:

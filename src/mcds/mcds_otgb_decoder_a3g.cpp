@@ -34,15 +34,15 @@ bool CMcdsOtgbDecoderA3g::mHalfText(Writer& w, unsigned h, uint32_t d) const
         if (name == nullptr) return false;
         w.separator();
         if ((d & 1) == 0) {
-            w.put(32, "%s none", name);
+            w.piece(32).put(name).put(" none");
         } else if (d == 1) {
-            w.put(32, "%s AA", name);
+            w.piece(32).put(name).put(" AA");
         } else {
-            w.put(32, "%s", name);
+            w.put(32, name);
             const uint32_t group = half.ts16 == MCTRL_OTGB_TS16_SMU_CS ? (d >> 3) & 0x7 : (d >> 1) & 0x1F;
             const uint32_t index = (d >> 6) & 0x3;
             for (uint32_t a = 0; a < 8; ++a)
-                if (d & (0x100u << a)) w.put(32, " ALM%u[%u]", group, index * 8 + a);
+                if (d & (0x100u << a)) w.piece(32).put(" ALM").dec(group).put('[').dec(index * 8 + a).put(']');
         }
         return true;
     }
@@ -81,11 +81,15 @@ bool CMcdsOtgbDecoderA3g::mIntText(Writer& w, unsigned h, uint32_t d) const
         if (tos == nullptr) return false;
         w.separator();
         const char* ail = (d & 0x8000) ? " AIL" : "";
-        if (d == 0) w.put(32, "INT_TS16_SP none");
-        else if (d & 0x3)
-            w.put(64, "INT_TS16_SP %.8s=%u%s%s%s", tos, (d >> 4) & 0x3FF, (d & 2) ? " wait" : "", (d & 1) ? " ack" : "",
-                  ail);
-        else w.put(64, "INT_TS16_SP %.8s=none%s", tos, ail);
+        if (d == 0) {
+            w.put(32, "INT_TS16_SP none");
+        } else if (d & 0x3) {
+            Writer::Piece sp = w.piece(64);
+            sp.put("INT_TS16_SP ").put(tos, 8).put('=').dec((d >> 4) & 0x3FF);
+            sp.put((d & 2) ? " wait" : "").put((d & 1) ? " ack" : "").put(ail);
+        } else {
+            w.piece(64).put("INT_TS16_SP ").put(tos, 8).put("=none").put(ail);
+        }
         return true;
     }
     case MCTRL_OTGB_TS16_INT_IS: {
@@ -96,11 +100,11 @@ bool CMcdsOtgbDecoderA3g::mIntText(Writer& w, unsigned h, uint32_t d) const
             return true;
         }
         w.put(32, "INT_TS16_IS");
-        if (d & 0x0001) w.put(16, " SI%u", p.irq0);
-        if (d & 0x0002) w.put(16, " SI%u", p.irq1);
-        if (d & 0x0004) w.put(16, " SI%u", p.irq2);
-        if (d & 0x0008) w.put(16, " SI%u", p.irq3);
-        if (d & 0x4000) w.put(16, " SIL%u", p.mirq);
+        if (d & 0x0001) w.piece(16).put(" SI").dec(p.irq0);
+        if (d & 0x0002) w.piece(16).put(" SI").dec(p.irq1);
+        if (d & 0x0004) w.piece(16).put(" SI").dec(p.irq2);
+        if (d & 0x0008) w.piece(16).put(" SI").dec(p.irq3);
+        if (d & 0x4000) w.piece(16).put(" SIL").dec(p.mirq);
         if (d & 0x8000) w.put(16, " AIL");
         return true;
     }
@@ -115,7 +119,7 @@ bool CMcdsOtgbDecoderA3g::mIntText(Writer& w, unsigned h, uint32_t d) const
                                               " CPUcs", " DMA0", " DMA1", " GTM",  " PPU"};
         w.put(32, "INT_TS16_SPA");
         for (unsigned i = 0; i < 11; ++i)
-            if (d & (1u << i)) w.put(16, "%s", names[i]);
+            if (d & (1u << i)) w.put(16, names[i]);
         if (d & 0x8000) w.put(16, " AIL");
         return true;
     }
