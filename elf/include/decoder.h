@@ -119,6 +119,14 @@ public:
     // Decodes the instruction at the start of the word (first half-word in bits 0 to 15) and
     // returns its size in bytes.
     virtual tricore_instr_size decode(int64_u instr);
+    // The same without the format operation: size, operands, written register and flow type as
+    // decode leaves them, but no text is rendered (the last rendered text stays). For callers
+    // that want the flow type or the size only.
+    tricore_instr_size decode_without_text(int64_u instr) {
+        allocate(instr);
+        m_dec_pc->am = s_decode_function_ptr[m_dec_pc->instr_info->decode_format];
+        return m_instr_size;
+    }
 
 #define DECODER_DECLARE_FORMAT(name, ...) virtual void name() = 0;
     DECODER_GEN_FCT_LIST(DECODER_DECLARE_FORMAT)

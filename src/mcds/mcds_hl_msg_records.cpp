@@ -344,7 +344,7 @@ void CMcdsHlDecoder::mGetMsgPtuSequence(uint8_t i_cpu, uint32_t addr_start, uint
     if (!skip_first_instr || addr_start == addr_end || i_cpu > MAX_CPU_INDEX || mDeviceModel == nullptr) return;
     uint64_t value = 0, value_aux = 0;
     if (mDeviceModel->get_code_value(i_cpu, addr_start, 4, &value, &value_aux) != MDM_CONT_VALID_VALUE) return;
-    const tricore_instr_size size = mDisDec->decode(value);
+    const tricore_instr_size size = mDisDec->decode_without_text(value);
     // A first instruction that reaches past the end leaves the run as it is.
     if ((size == INSTR_SIZE_16BIT || size == INSTR_SIZE_32BIT) && uint64_t{addr_start} + size <= addr_end)
         p.mstp_sequence.first = addr_start + size;
@@ -361,7 +361,7 @@ bool CMcdsHlDecoder::mIsSequential(uint8_t i_cpu, uint32_t addr_start, uint32_t 
         uint64_t value = 0, value_aux = 0;
         mDeviceModel->get_content_code(i_cpu, addr, 4, &content, &value, &value_aux);
         if ((content.type & MDM_CONT_VALID_VALUE) == 0 || value != value_aux) return false;
-        const tricore_instr_size size = mDisDec->decode(value);
+        const tricore_instr_size size = mDisDec->decode_without_text(value);
         if (size != INSTR_SIZE_16BIT && size != INSTR_SIZE_32BIT) return false;
         tricore_flow_instr_type_et flow = TFIT_NONE;
         uint32_t target = 0;

@@ -175,7 +175,8 @@ void CMcdsHlDecoder::mAnalyzeCpuIPxMsg_SetFlowInstrTypeAndIpNext(uint8_t i_cpu, 
     const uint8_t type = msg.smt.msg_type;
     const bool cft = mCpu[i_cpu].cft_enabled;
 
-    mDisDec->decode(instr);
+    // Only the flow type and target are used: no text.
+    mDisDec->decode_without_text(instr);
     tricore_flow_instr_type_et tfit = TFIT_NONE;
     uint32_t target = 0;
     bool absolute = false;

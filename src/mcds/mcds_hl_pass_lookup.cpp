@@ -189,7 +189,7 @@ bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_GetInstrIpi0(uint8_t i_cpu, uint32_t m, u
     tricore_flow_instr_type_et tfit = TFIT_NONE;
     uint32_t target = 0;
     bool absolute = false;
-    const uint32_t size = mDisDec->decode(*instr) == INSTR_SIZE_32BIT ? 4 : 2;
+    const uint32_t size = mDisDec->decode_without_text(*instr) == INSTR_SIZE_32BIT ? 4 : 2;
     hl.ip_made = addr;
     if (mDisDec->get_instruction_info(&tfit, &target, &absolute)) return true;
     mdm_content_st next = {};
@@ -197,7 +197,7 @@ bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_GetInstrIpi0(uint8_t i_cpu, uint32_t m, u
     const uint32_t next_addr = addr + size;
     mDeviceModel->get_content_code(i_cpu, next_addr, 4, &next, &next_instr, &next_aux);
     if (valid(next)) {
-        mDisDec->decode(next_instr);
+        mDisDec->decode_without_text(next_instr);
         if (mDisDec->get_instruction_info(&tfit, &target, &absolute)) {
             hl.ip_made = next_addr;
             *content = next;
@@ -251,7 +251,7 @@ void CMcdsHlDecoder::mAnalyzeCpuIPxMsg_HandleCftIpi0(uint8_t i_cpu, uint32_t m)
     tricore_flow_instr_type_et tfit = TFIT_NONE;
     uint32_t target = 0;
     bool absolute = false;
-    const uint32_t size = mDisDec->decode(instr) == INSTR_SIZE_32BIT ? 4 : 2;
+    const uint32_t size = mDisDec->decode_without_text(instr) == INSTR_SIZE_32BIT ? 4 : 2;
     // Without a found size the word read was the one at addr_msg - 4: only a 32-bit
     // instruction there ends at the address.
     if (!found && size != 4) return;
@@ -265,7 +265,7 @@ void CMcdsHlDecoder::mAnalyzeCpuIPxMsg_HandleCftIpi0(uint8_t i_cpu, uint32_t m)
         uint64_t w = 0, w_aux = 0;
         mDeviceModel->get_content_code(i_cpu, at, 4, &c, &w, &w_aux);
         if (!valid(c)) return;
-        const uint32_t n = mDisDec->decode(w) == INSTR_SIZE_32BIT ? 4 : 2;
+        const uint32_t n = mDisDec->decode_without_text(w) == INSTR_SIZE_32BIT ? 4 : 2;
         mDisDec->get_instruction_info(&tfit, &target, &absolute);
         if (tfit == TFIT_CALL || tfit == TFIT_CALLI || tfit == TFIT_RET) {
             // A call behind an IPC, a return behind an IPR; the other kind explains nothing.

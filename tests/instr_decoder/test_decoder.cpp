@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "decoder_disasm.h"
 #include "instr_words.h"
@@ -223,6 +225,43 @@ TEST_F(DecoderTest, NoWriteKeepsTheRegisterTextOfTheInstructionBefore) {
     dec.decode(0x0000u);  // NOP
     EXPECT_EQ(st().rwb, 0u);
     EXPECT_STREQ(st().rwb_str, "D9");
+}
+
+// A decode without text (the flow pass and the record walks) leaves every part of the decode
+// state a decode leaves, also what carries over to the next word (the written-register text),
+// and keeps the text last rendered.
+TEST_F(DecoderTest, DecodeWithoutTextLeavesTheStateOfADecode) {
+    DisasmDecoder plain(TC_18);
+    plain.new_instr_architecture(TC_18);
+    std::vector<int64_u> words;
+    for (uint32_t h = 0; h < 0x10000; h += 2) words.push_back(0xABCD0000u | h);
+    uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 200000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        words.push_back(x | 1u);
+    }
+    int bad = 0;
+    for (size_t i = 0; i < words.size() && bad < 5; ++i) {
+        const tricore_instr_size want = plain.decode(words[i]);
+        // Every fourth word with its text, the others without.
+        const bool text = i % 4 == 0;
+        const std::string before = dec.get_disassembled_instruction();
+        const tricore_instr_size got = text ? dec.decode(words[i]) : dec.decode_without_text(words[i]);
+        const decode_table2& a = plain.get_decode_state();
+        const decode_table2& b = st();
+        tricore_flow_instr_type_et fa = TFIT_UNKNOWN, fb = TFIT_UNKNOWN;
+        uint32_t ta = 0, tb = 0;
+        bool aa = false, ab = false;
+        const std::string want_text = text ? plain.get_disassembled_instruction() : before;
+        const bool same = got == want && a.op == b.op && a.ra == b.ra && a.rb == b.rb && a.rc == b.rc &&
+                          a.rd == b.rd && a.rwb == b.rwb && a.displ == b.displ && a.immedop1 == b.immedop1 &&
+                          a.immedop2 == b.immedop2 && a.immedop3 == b.immedop3 && a.a_d_reg == b.a_d_reg &&
+                          a.am == b.am && std::strcmp(a.rwb_str, b.rwb_str) == 0 &&
+                          plain.get_instruction_info(&fa, &ta, &aa) == dec.get_instruction_info(&fb, &tb, &ab) &&
+                          fa == fb && ta == tb && aa == ab &&
+                          want_text == dec.get_disassembled_instruction();
+        if (!same && ++bad <= 5) ADD_FAILURE() << "word " << std::hex << words[i] << (text ? " with text" : "");
+    }
 }
 
 TEST_F(DecoderTest, UndefinedWordsDecodeAsIllegal) {
