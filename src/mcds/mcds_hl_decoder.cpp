@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -28,9 +29,8 @@ constexpr uint32_t OFF_NONE = 0xFFFFFFFFu;
 
 // The message arrays of a long recording span hundreds of MiB; large pages spare most of
 // the page faults of their first use.
-void* allocLarge(size_t bytes)
+void* adviseLarge(void* p, size_t bytes)
 {
-    void* p = std::malloc(bytes);
     constexpr size_t LARGE = size_t(4) << 20;
     if (p != nullptr && bytes >= LARGE) {
         const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
@@ -40,6 +40,7 @@ void* allocLarge(size_t bytes)
     }
     return p;
 }
+void* allocLarge(size_t bytes) { return adviseLarge(std::malloc(bytes), bytes); }
 
 }  // namespace
 
@@ -233,7 +234,8 @@ bool CMcdsHlDecoder::mReserveMsg(uint32_t extra)
     if (n < need) n = need;
     if (n < MSG_BUF_MIN) n = MSG_BUF_MIN;
     if (n > 0xFFFFFFFFu) n = 0xFFFFFFFFu;
-    void* p = std::realloc(mMsg, sizeof(mcds_msg_st) * static_cast<size_t>(n));
+    const size_t bytes = sizeof(mcds_msg_st) * static_cast<size_t>(n);
+    void* p = adviseLarge(std::realloc(mMsg, bytes), bytes);
     if (p == nullptr) return false;
     mMsg = static_cast<mcds_msg_st*>(p);
     mNumMsgAllocated = static_cast<uint32_t>(n);
@@ -319,12 +321,78 @@ const quenta_error_counter_st* CMcdsHlDecoder::get_error_counter()
 
 void CMcdsHlDecoder::drop_symbol_texts()
 {
-    if (mHlMsgAll == nullptr) return;
-    const uint32_t n = mNumMsg < mNumHlMsgAllocated ? mNumMsg : mNumHlMsgAllocated;
-    for (uint32_t m = 0; m < n; ++m) {
-        mHlMsgAll[m].symbol = nullptr;
-        mHlMsgAll[m].cft_jlf_tmf = nullptr;
+    // The records keep their entries; the entries lose their names.
+    for (mhd_symbol_st& e : mSymbols) e.name = nullptr;
+    mCftJlfTmf.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Symbol table and call-flow-trace texts of the analysis records
+// ---------------------------------------------------------------------------
+
+namespace {
+
+size_t symbolSlot(const char* name, uint32_t base_addr, size_t mask)
+{
+    const uint64_t k = (reinterpret_cast<uintptr_t>(name) ^ (uint64_t{base_addr} << 32)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(k >> 32) & mask;
+}
+
+}  // namespace
+
+void CMcdsHlDecoder::mResetSymbols()
+{
+    mSymbols.resize(1);
+    mSymbolLast = 0;
+    std::fill(mSymbolIndex.begin(), mSymbolIndex.end(), 0u);
+    mCftJlfTmf.clear();
+}
+
+uint32_t CMcdsHlDecoder::mSymbolEntry(const char* name, uint32_t base_addr)
+{
+    if (name == nullptr) return 0;
+    const mhd_symbol_st& last = mSymbols[mSymbolLast];
+    if (last.name == name && last.base_addr == base_addr) return mSymbolLast;
+    // The index stays at most half full: grown (and filled again) before that.
+    if (2 * mSymbols.size() >= mSymbolIndex.size()) {
+        mSymbolIndex.assign(mSymbolIndex.empty() ? 256 : 2 * mSymbolIndex.size(), 0u);
+        const size_t mask = mSymbolIndex.size() - 1;
+        for (uint32_t e = 1; e < mSymbols.size(); ++e) {
+            size_t i = symbolSlot(mSymbols[e].name, mSymbols[e].base_addr, mask);
+            while (mSymbolIndex[i] != 0) i = (i + 1) & mask;
+            mSymbolIndex[i] = e;
+        }
     }
+    const size_t mask = mSymbolIndex.size() - 1;
+    size_t i = symbolSlot(name, base_addr, mask);
+    for (; mSymbolIndex[i] != 0; i = (i + 1) & mask) {
+        const mhd_symbol_st& e = mSymbols[mSymbolIndex[i]];
+        if (e.name == name && e.base_addr == base_addr) return mSymbolLast = mSymbolIndex[i];
+    }
+    mSymbols.push_back(mhd_symbol_st{name, base_addr});
+    mSymbolLast = static_cast<uint32_t>(mSymbols.size() - 1);
+    mSymbolIndex[i] = mSymbolLast;
+    return mSymbolLast;
+}
+
+void CMcdsHlDecoder::mSortCftJlfTmf()
+{
+    // A call given a text twice keeps the last one.
+    std::stable_sort(mCftJlfTmf.begin(), mCftJlfTmf.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t n = 0;
+    for (size_t i = 0; i < mCftJlfTmf.size(); ++i) {
+        if (n != 0 && mCftJlfTmf[n - 1].first == mCftJlfTmf[i].first) mCftJlfTmf[n - 1] = mCftJlfTmf[i];
+        else mCftJlfTmf[n++] = mCftJlfTmf[i];
+    }
+    mCftJlfTmf.resize(n);
+}
+
+const char* CMcdsHlDecoder::hl_cft_jlf_tmf(uint32_t m) const
+{
+    const auto it = std::lower_bound(mCftJlfTmf.begin(), mCftJlfTmf.end(), m,
+                                     [](const std::pair<uint32_t, const char*>& e, uint32_t k) { return e.first < k; });
+    return it != mCftJlfTmf.end() && it->first == m ? it->second : nullptr;
 }
 
 uint8_t CMcdsHlDecoder::mGetCpuIndex(const mcds_std_msg_type_st* smt) const

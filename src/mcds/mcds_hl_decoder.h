@@ -17,6 +17,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "decoder_disasm.h"
 #include "mcds_config_regs.h"
@@ -28,15 +30,15 @@
 #include "orvo_lib_decoder.h"
 
 // Bits of mhd_hl_msg_st::mode.
-enum hl_msg_mode_et : uint16_t {
+enum hl_msg_mode_et : uint8_t {
     HMM_NONE = 0,
     HMM_NO_HL_MSG = 1,      // not shown in smart display
+    HMM_ISR = 2,            // a CPU status message reports interrupt service
     HMM_IFSD_WP = 4,        // watchpoint message of a FIFO recording that halts when full
     HMM_CFT = 16,           // instruction message of a CPU in call-flow trace
     HMM_CFT_CALL_SF = 32,   // short-function call
     HMM_STACK_ERR = 64,     // the call stack failed at this message
-    HMM_ISR = 256,          // a CPU status message reports interrupt service
-    HMM_DTD_LINKED = 0x8000 // a DTA message linked with its data message
+    HMM_DTD_LINKED = 128    // a DTA message linked with its data message
 };
 
 // Values of mhd_hl_msg_st::hl_error.
@@ -51,33 +53,39 @@ enum hl_error_et : uint8_t {
 // Kind of the instruction before a message address.
 enum ib_type_et : uint8_t { IB_UNKNOWN = 0, IB_CALL_IPA = 1, IB_CALL_IPC = 2, IB_RET_IPR = 3 };
 
-// Analysis record of one low-level message (same index as in mMsg).
+// Analysis record of one low-level message (same index as in mMsg): 32 bytes, since a decoding
+// holds one per message. What follows from other records is not stored: the symbol's name and
+// offset come from the decoder's symbol table (CMcdsHlDecoder::hl_symbol, hl_symbol_offset),
+// the start of an increment from the instruction message before (hl_ip_inc_start), the
+// call-flow-trace function text from a table of the few calls that have one (hl_cft_jlf_tmf).
 struct mhd_hl_msg_st {
-    int64_t time_a;           // absolute time, -1 when none
     int64_t time_r;           // relative time, -1 when none
-    uint32_t symbol_offset;   // offset of the message's address inside symbol
-    uint8_t fit;              // flow type of the instruction that ends the message's range
-    uint8_t gui_instr_type;   // flow type shown for the message
-    uint8_t vm;               // virtual machine, 255 for none
-    uint8_t hl_error;         // hl_error_et
-    uint16_t mode;            // hl_msg_mode_et bits
-    int16_t stack_level;      // call-stack level
-    int16_t isr_stack_level;  // interrupt nesting level
-    uint32_t ip_inc_start;    // start address of the increment of an IPI or IPE message
     uint32_t ip_made;         // address of the instruction the message stands for, 0 when none
     union {
         uint32_t ip_next;     // instruction messages: address after the last instruction
         uint32_t csa_addr;    // data messages: context-save-area information
     };
-    int32_t idx_last_smi_msg; // previous message of the same MCDS instance, -1 for none
     union {
         int32_t idx_last_ip_msg;   // previous instruction message of the same CPU
         int32_t idx_last_dst_msg;  // previous status message of the same observation point
         int32_t idx_dtd_msg;       // data message linked to a DTA message
     };
-    const char* symbol;       // symbol name, owned by a code or symbol source
-    const char* comment;      // comment text, owned elsewhere
-    const char* cft_jlf_tmf;  // call-flow-trace function text
+    uint32_t symbol;          // entry of the symbol table of the function around ip_made, 0 for none
+    int16_t stack_level;      // call-stack level
+    int16_t isr_stack_level;  // interrupt nesting level
+    uint8_t mode;             // hl_msg_mode_et bits
+    uint8_t hl_error;         // hl_error_et
+    uint8_t vm;               // virtual machine, 255 for none
+    uint8_t fit : 4;          // flow type of the instruction that ends the message's range
+    uint8_t gui_instr_type : 4;  // flow type shown for the message
+};
+static_assert(sizeof(mhd_hl_msg_st) == 32, "an analysis record is 32 bytes");
+
+// Entry of the symbol table of the analysis records: a name (owned by a code or symbol
+// source) and the start its offsets count from.
+struct mhd_symbol_st {
+    const char* name;
+    uint32_t base_addr;
 };
 
 // State of one CPU (indexed by mctrl_get_cpu_index: 0 to 5 CPU0 to CPU5, 6 CPUcs).
@@ -219,6 +227,21 @@ public:
     const mhd_hl_msg_st* get_hl_msg(uint32_t m) const {
         return m < mNumMsg && m < mNumHlMsgAllocated ? &mHlMsgAll[m] : nullptr;
     }
+    // What an analysis record does not store (m a message with a record):
+    // the symbol around its instruction and the instruction's offset in it (null and 0: none),
+    const char* hl_symbol(uint32_t m) const { return mSymbols[mHlMsgAll[m].symbol].name; }
+    uint32_t hl_symbol_offset(uint32_t m) const {
+        const mhd_hl_msg_st& hl = mHlMsgAll[m];
+        return hl.symbol != 0 ? hl.ip_made - mSymbols[hl.symbol].base_addr : 0;
+    }
+    // the start of the increment of an IPI or IPE (where the instruction message before it ended),
+    uint32_t hl_ip_inc_start(uint32_t m) const {
+        const uint8_t t = mMsg[m].smt.msg_type;
+        const int32_t p = mHlMsgAll[m].idx_last_ip_msg;
+        return (t == MCDS_SMTT_CPU_IPE || t == MCDS_SMTT_CPU_IPI) && p >= 0 ? mHlMsgAll[p].ip_next : 0;
+    }
+    // the function a call-flow-trace call left through another one's return (null: none).
+    const char* hl_cft_jlf_tmf(uint32_t m) const;
     CMcdsDecoder* get_mcds_decoder(uint32_t instance) const { return instance < MAX_NUM_MCDS ? mMcdsDecoder[instance] : nullptr; }
     CMcdsOtgbDecoder* get_otgb_decoder() const { return mOtgbDecoder; }
     const mhd_cpu_st& get_cpu(uint32_t i_cpu) const { return mCpu[i_cpu < NUM_CPU_ENTRIES ? i_cpu : 0]; }
@@ -317,6 +340,11 @@ protected:
     bool mAnalyzeCpuIPxMsg_HandleIpeMsg(uint8_t i_cpu, uint32_t m, uint32_t addr, uint32_t incr,
                                         mdm_content_st* content, uint64_t* instr, uint64_t* instr_aux);
     void mAnalyzeCpuIPxMsg_HandleCftIpi0(uint8_t i_cpu, uint32_t m);
+    // The symbol table entry of a name and start (added when new); 0 for no name.
+    uint32_t mSymbolEntry(const char* name, uint32_t base_addr);
+    void mResetSymbols();
+    // Orders the call-flow-trace texts by message once the stack passes set them.
+    void mSortCftJlfTmf();
     // HME_WCED for message m unless it is (or may be) the CPU's first IPA.
     void mSetWcedUnlessFirstIpa(uint8_t i_cpu, uint32_t m);
 
@@ -410,7 +438,6 @@ protected:
     bool mHasTimeR = false;
     bool mHasTicks = false;
     bool mAllMsgWithTimeTag = false;
-    int64_t mTimeA[NUM_MCDS] = {};
     int64_t mTimeR[NUM_MCDS] = {};
     bool mLastTraceDataHadEndoftrace = false;
     mctrl_time_et mMcxTime = MCTRL_TIME_DISABLED;
@@ -418,6 +445,14 @@ protected:
     quenta_trace_marker_st mTraceMarker = {};
     int64_t mTriggerTraceTimeR = 0;
     DisasmDecoder* mDisDec = nullptr;
+    // Symbols of the analysis records: entry 0 is none; an entry per name and start, found
+    // again through a small open-addressing index. Emptied by every analysis.
+    std::vector<mhd_symbol_st> mSymbols{mhd_symbol_st{nullptr, 0}};
+    std::vector<uint32_t> mSymbolIndex;
+    uint32_t mSymbolLast = 0;  // the entry found last (runs of messages share their function)
+    // Call-flow-trace function texts of the calls that have one, by low-level index (sorted
+    // when the stack passes are done).
+    std::vector<std::pair<uint32_t, const char*>> mCftJlfTmf;
     // Multi-line instruction listing.
     mcds_hl_msg_str_st mMsmMs = {};
     mcds_hl_msg_str_multiline_st mMsmMl = {};

@@ -23,7 +23,8 @@ bool CMcdsHlDecoder::analyze(bool smart_msg_display, uint32_t* num_hl_msg, bool 
         *num_hl_msg = 0;
         return false;
     }
-    std::memset(mHlMsgAll, 0, sizeof(mhd_hl_msg_st) * static_cast<size_t>(mNumMsg));
+    // The first pass writes every record whole: fresh pages are touched once.
+    mResetSymbols();
     for (int32_t& idx : mIdxLastIpMsg) idx = IDX_NONE;
     // Every decoding refills the messages from index 0: indexes found in an earlier piece of
     // a recording name other messages now. The instances' first messages are those of this
@@ -39,7 +40,6 @@ bool CMcdsHlDecoder::analyze(bool smart_msg_display, uint32_t* num_hl_msg, bool 
         mHasTicks = false;
         mResetTraceMarker();
         for (uint32_t i = 0; i < NUM_MCDS; ++i) {
-            mTimeA[i] = 0;
             mTimeR[i] = 0;
             mNumMsgMi[i] = 0;
             mIdxFirstTsrMsg[i] = -1;
@@ -62,6 +62,7 @@ bool CMcdsHlDecoder::analyze(bool smart_msg_display, uint32_t* num_hl_msg, bool 
         mAnalyzeIPxBeforeIsrStart(i);
         mAnalyzeCpuStackLevel(i);
     }
+    mSortCftJlfTmf();
     mAnalyzeDeviceSpecificMessageFilter();
     if (mSmartMsgDisplay) {
         mAnalyzeHlMsgOnlyPass1(init);

@@ -6,9 +6,11 @@
 
 namespace {
 
-// Output room a message-decoder call needs for a chunk: a message per two bytes, the one
-// carried over from the previous chunk, and one more (the decoder reports an array that
-// its last message filled exactly as full).
+// Output room a message-decoder call needs for a chunk: the most messages the chunk can hold,
+// the one carried over from the previous chunk, and one more (the decoder reports an array
+// that its last message filled exactly as full). The shortest message of every generation
+// that does not end the decoding is two bytes (a header nibble and 12 bits, also the error
+// message); the end-of-trace message of three nibbles ends it.
 uint32_t roomForChunk(uint32_t chunk_bytes) { return chunk_bytes / 2 + 2; }
 
 }  // namespace
@@ -98,7 +100,8 @@ bool CMcdsHlDecoder::decode_tdr(const uint8_t* tdr_data, unsigned num_bytes, uin
 
     const uint32_t para = mMcr->is_minimcds() ? 1024 : 4096;
     const uint32_t num_para = num_bytes / para + (num_bytes % para != 0 ? 1 : 0);
-    if (!mAllocateMsgBuf(num_bytes / 2)) return false;
+    // The array grows with the messages found, by what each chunk can hold at most.
+    if (!mAllocateMsgBuf(roomForChunk(para))) return false;
     uint32_t remaining = num_bytes;
     for (uint32_t pg = 0; pg < num_para && remaining != 0; ++pg) {
         const uint32_t chunk = remaining < para ? remaining : para;
@@ -138,8 +141,8 @@ bool CMcdsHlDecoder::decode_mtsc(const uint8_t* mtsc_data, unsigned num_mtsc, ui
     if (mMcr == nullptr) return true;
     mDecoderInitMcr();
     if (mtsc_data == nullptr || num_mtsc == 0) return true;
-    const uint64_t worst = static_cast<uint64_t>(num_mtsc) * MAX_MSG_PER_MTSC;
-    if (!mAllocateMsgBuf(worst < 0xFFFFFFFFu ? static_cast<uint32_t>(worst) : 0xFFFFFFFFu)) return false;
+    // The array grows with the messages found, by what each group of lines can hold at most.
+    if (!mAllocateMsgBuf(MAX_MSG_PER_MTSC)) return false;
 
     bool eot[MAX_NUM_MCDS] = {false, false};
     // A continued decoding takes the lines before the first paragraph start: they continue

@@ -325,7 +325,7 @@ void CMcdsHlDecoder::mGetMsgPtuIpa(uint32_t m, uint8_t i_cpu, quenta_msg_st* msg
 void CMcdsHlDecoder::mGetMsgPtuIpie(uint32_t m, uint8_t i_cpu, quenta_msg_st* msg)
 {
     const mhd_hl_msg_st& hl = mHlMsgAll[m];
-    const uint32_t start = hl.ip_inc_start;
+    const uint32_t start = hl_ip_inc_start(m);
     const uint32_t end = hl.ip_made;
     if (start == ADDR_INVALID || end == ADDR_INVALID) return;
     const int32_t p = hl.idx_last_ip_msg;

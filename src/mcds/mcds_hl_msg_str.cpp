@@ -80,12 +80,11 @@ void CMcdsHlDecoder::mGetMsgStr(uint32_t mi, mcds_hl_msg_str_st* ms, unsigned* m
         }
         // 4. Ticks, also 0, when the trace carries them.
         if (mHasTicks) CMcdsTextWriter(ms->m.ticks).dec(msg.ticks);
-        // 5., 6. Symbol and comment of the analysis.
-        if (hl.symbol != nullptr) {
-            mcds_copy_text(ms->symbol, hl.symbol);
-            CMcdsTextWriter(ms->symbol_offset).hex(hl.symbol_offset);
+        // 5. The symbol of the analysis (no analysis pass writes a comment of its own).
+        if (const char* symbol = hl_symbol(m)) {
+            mcds_copy_text(ms->symbol, symbol);
+            CMcdsTextWriter(ms->symbol_offset).hex(hl_symbol_offset(m));
         }
-        if (hl.comment != nullptr) mcds_copy_text(ms->m.comment, hl.comment);
 
         // 8. By kind.
         const bool listing = msm_num_lines != nullptr;
@@ -222,7 +221,7 @@ void CMcdsHlDecoder::mMsgStr_IpxCft(uint32_t m, mcds_hl_msg_str_st* ms, bool msm
     const mcds_msg_st& msg = mMsg[m];
     const mhd_hl_msg_st& hl = mHlMsgAll[m];
     mcds_copy_text(ms->m.oper, "IPx");
-    if (hl.cft_jlf_tmf != nullptr) mcds_copy_text(ms->cft_jlf_tmf, hl.cft_jlf_tmf);
+    if (const char* text = hl_cft_jlf_tmf(m)) mcds_copy_text(ms->cft_jlf_tmf, text);
     mcds_copy_text(ms->trace_comment, (hl.mode & HMM_CFT_CALL_SF) != 0 ? "CFT short function call" : "CFT");
     const uint32_t target = static_cast<uint32_t>(msg.data64);
     switch (msg.smt.msg_type) {

@@ -112,9 +112,9 @@ void CMcdsHlDecoder::mAnalyzeCpuIPxMsg(uint8_t i_cpu, uint32_t m)
 
     uint32_t addr = 0, incr = 0;
     if (type == MCDS_SMTT_CPU_IPE || type == MCDS_SMTT_CPU_IPI) {
+        // The increment starts where the instruction message before ended (hl_ip_inc_start).
         incr = msg.data32;
         addr = ilim >= 0 ? mHlMsgAll[ilim].ip_next : 0;
-        hl.ip_inc_start = addr;
     } else {
         addr = msg.data32;
     }
@@ -161,8 +161,7 @@ void CMcdsHlDecoder::mAnalyzeCpuIPxMsg(uint8_t i_cpu, uint32_t m)
     // The function around the instruction; the offset never wraps.
     if (found && hl.hl_error == HME_NONE && (content.type & MDM_CONT_KNOWN_TYPE) != 0 && hl.ip_made != ADDR_INVALID &&
         hl.ip_made >= content.base_addr) {
-        hl.symbol = content.symbol;
-        hl.symbol_offset = hl.ip_made - content.base_addr;
+        hl.symbol = mSymbolEntry(content.symbol, content.base_addr);
     }
     mIdxLastIpMsg[i_cpu] = static_cast<int32_t>(m);
 }
@@ -201,7 +200,7 @@ void CMcdsHlDecoder::mAnalyzeCpuIPxMsg_SetFlowInstrTypeAndIpNext(uint8_t i_cpu, 
             hl.fit = static_cast<uint8_t>(tfit);
             if (tfit == TFIT_BRANCH || tfit == TFIT_CALL) hl.ip_next = absolute ? target : addr + target;
         } else {
-            hl.ip_next = type == MCDS_SMTT_CPU_IPA ? msg.data32 : hl.ip_inc_start + msg.data32;
+            hl.ip_next = type == MCDS_SMTT_CPU_IPA ? msg.data32 : hl_ip_inc_start(m) + msg.data32;
         }
         break;
     case MCDS_SMTT_CPU_IPC:
@@ -214,7 +213,7 @@ void CMcdsHlDecoder::mAnalyzeCpuIPxMsg_SetFlowInstrTypeAndIpNext(uint8_t i_cpu, 
                      : static_cast<uint8_t>(QUENTA_FIT_RET);
         break;
     default:  // IPE: the end of the increment
-        hl.ip_next = hl.ip_inc_start + msg.data32;
+        hl.ip_next = hl_ip_inc_start(m) + msg.data32;
         break;
     }
 }

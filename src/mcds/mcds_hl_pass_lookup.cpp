@@ -217,21 +217,21 @@ bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_HandleIpeMsg(uint8_t i_cpu, uint32_t m, u
     if (mCpu[i_cpu].cft_enabled && mIsMsgType(static_cast<uint32_t>(ilim), MCDS_SMTT_CPU_IPA)) {
         // Call-flow trace reports the start of straight-line code with an IPA: the increment
         // starts at its address, and the IPA itself tells nothing more.
+        // (The IPE's start follows: it is the IPA's next address.)
         addr = mMsg[ilim].data32;
         mhd_hl_msg_st& ipa = mHlMsgAll[ilim];
         ipa.ip_next = addr;
-        hl.ip_inc_start = addr;
         mSetNoHlMsgAndClearHlError(static_cast<uint32_t>(ilim));
-        ipa.symbol = nullptr;
-        ipa.symbol_offset = 0;
+        ipa.symbol = 0;
     }
     return mAnalyzeCpuIPxMsg_GetInstrAtEndOfIncrement(i_cpu, m, addr, incr, content, instr, instr_aux);
 }
 
 void CMcdsHlDecoder::mAnalyzeCpuIPxMsg_HandleCftIpi0(uint8_t i_cpu, uint32_t m)
 {
+    // Without an instruction of its own the message's start is never read (its record view and
+    // the passes go by ip_made).
     mhd_hl_msg_st& hl = mHlMsgAll[m];
-    hl.ip_inc_start = ADDR_INVALID;
     hl.ip_made = ADDR_INVALID;
     hl.mode |= HMM_NO_HL_MSG;
     const int32_t ilim = hl.idx_last_ip_msg;
@@ -272,8 +272,13 @@ void CMcdsHlDecoder::mAnalyzeCpuIPxMsg_HandleCftIpi0(uint8_t i_cpu, uint32_t m)
             if (ipc == (tfit != TFIT_RET)) {
                 mhd_hl_msg_st& p = mHlMsgAll[prev];
                 p.fit = ipc ? QUENTA_FIT_CALLI : QUENTA_FIT_RET;
+                // The symbol found for the reported address keeps its offset.
+                if (p.symbol != 0) {
+                    const uint32_t offset = hl_symbol_offset(prev);
+                    p.symbol = mSymbolEntry(hl_symbol(prev), at - offset);
+                }
                 p.ip_made = at;
-                p.mode = static_cast<uint16_t>((p.mode & ~HMM_NO_HL_MSG) | HMM_CFT);
+                p.mode = static_cast<uint8_t>((p.mode & ~HMM_NO_HL_MSG) | HMM_CFT);
             }
             return;
         }

@@ -237,7 +237,7 @@ void CMcdsHlDecoder::mAnalyzeHlMsgOnlyPass1(bool init)
                     mSetNoHlMsg(m);
                 } else if (type == MCDS_SMTT_CPU_IPI && msg.data32 != 0 && hl.idx_last_ip_msg >= 0 &&
                            mIsMsgType(static_cast<uint32_t>(hl.idx_last_ip_msg), MCDS_SMTT_CPU_IPA) &&
-                           hl.ip_made != ADDR_INVALID && hl.ip_made == hl.ip_inc_start) {
+                           hl.ip_made != ADDR_INVALID && hl.ip_made == hl_ip_inc_start(m)) {
                     // A single instruction after an IPA: the IPA shows its flow type.
                     mSetNoHlMsg(m);
                     mHlMsgAll[hl.idx_last_ip_msg].gui_instr_type = hl.fit;
@@ -295,9 +295,13 @@ void CMcdsHlDecoder::mAnalyzeHlMsgOnlyPass2()
     if (mRecbufCtrl.mctrl_recbuf != MCTRL_RECBUF_FIFO_IFSD || !mHasTimeR) return;
     // The device stood still while suspended; its stamps count that time, the ticks do not.
     int64_t suspended = 0;
-    for (uint32_t m = 1; m < mNumMsg; ++m) {
+    // The message before of the same instance.
+    int32_t last[NUM_MCDS] = {-1, -1};
+    for (uint32_t m = 0; m < mNumMsg; ++m) {
         mhd_hl_msg_st& hl = mHlMsgAll[m];
-        const int32_t p = hl.idx_last_smi_msg;
+        int32_t& last_of_instance = last[mMsg[m].smt.mcds_instance & 1];
+        const int32_t p = last_of_instance;
+        last_of_instance = static_cast<int32_t>(m);
         if (hl.time_r < 0 || p < 0 || mHlMsgAll[p].time_r < 0) continue;
         if (isMcx(mMsg[m], MCDS_SMTT_MCX_TSR)) {
             const int64_t counted = mHlMsgAll[p].time_r + mMsg[m].ticks;

@@ -158,12 +158,12 @@ void CMcdsHlDecoder::mCpuStackHandlingForRetCft(uint8_t i_cpu, uint32_t m)
     }
     if (cpu.cft_shrt_fct != 0 && open(l_ret)) {
         // Consecutive calls made from the same function are closed by this one return.
-        const char* caller = mHlMsgAll[st.i_msg_call[l_ret]].symbol;
+        const char* caller = hl_symbol(st.i_msg_call[l_ret]);
         if (caller != nullptr) {
             int32_t l = l_ret - 1;
             for (; l > st.stack_start; --l) {
                 const uint32_t c = st.i_msg_call[l];
-                if (c >= mNumMsg || (mHlMsgAll[c].mode & HMM_CFT) == 0 || mHlMsgAll[c].symbol != caller) break;
+                if (c >= mNumMsg || (mHlMsgAll[c].mode & HMM_CFT) == 0 || hl_symbol(c) != caller) break;
                 mHlMsgAll[c].mode |= HMM_CFT_CALL_SF;
             }
             l_ret = l + 1;
@@ -172,7 +172,7 @@ void CMcdsHlDecoder::mCpuStackHandlingForRetCft(uint8_t i_cpu, uint32_t m)
     if (st.ip_called[l_ret] != 0 && open(l_ret)) {
         mdm_content_st called = {};
         mDeviceModel->get_content_code(i_cpu, st.ip_called[l_ret], 4, &called, nullptr, nullptr);
-        const char* returning = mHlMsgAll[m].symbol;
+        const char* returning = hl_symbol(m);
         if (called.symbol != returning) {
             const uint32_t call = st.i_msg_call[l_ret];
             if (call >= m) {
@@ -181,10 +181,9 @@ void CMcdsHlDecoder::mCpuStackHandlingForRetCft(uint8_t i_cpu, uint32_t m)
                 return;
             }
             // The called function left through another one's return (a tail call).
-            mhd_hl_msg_st& c = mHlMsgAll[call];
             const uint8_t t = mMsg[call].smt.msg_type;
-            if ((t == MCDS_SMTT_CPU_IPA || t == MCDS_SMTT_CPU_IPC) && (c.mode & HMM_CFT_CALL_SF) == 0)
-                c.cft_jlf_tmf = returning != nullptr ? returning : TXT_FUNCTION_NAME_UNKNOWN;
+            if ((t == MCDS_SMTT_CPU_IPA || t == MCDS_SMTT_CPU_IPC) && (mHlMsgAll[call].mode & HMM_CFT_CALL_SF) == 0)
+                mCftJlfTmf.emplace_back(call, returning != nullptr ? returning : TXT_FUNCTION_NAME_UNKNOWN);
         }
     }
     st.ret_addr[l_ret] = st.ret_addr[st.stack_level];

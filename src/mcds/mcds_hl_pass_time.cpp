@@ -39,6 +39,7 @@ void CMcdsHlDecoder::mAnalyzeErrorMessagesAndHasTicks()
     const bool ifsd = mRecbufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD;
     for (uint32_t m = 0; m < mNumMsg; ++m) {
         const mcds_msg_st& msg = mMsg[m];
+        mHlMsgAll[m] = mhd_hl_msg_st{};
         switch (msg.smt.msg_type) {
         case MCDS_SMTT_ERR: ++mErrorCounter.etfo; break;
         case MCDS_SMTT_CPU_ERR_PTU: ++mErrorCounter.etfop; break;
@@ -65,18 +66,14 @@ void CMcdsHlDecoder::mAnalyzeErrorMessagesAndHasTicks()
 void CMcdsHlDecoder::mAnalyzeTimeATimeR()
 {
     mAllMsgWithTimeTag = true;
-    int32_t last[NUM_MCDS] = {-1, -1};
     for (uint32_t m = 0; m < mNumMsg; ++m) {
         const mcds_msg_st& msg = mMsg[m];
         mhd_hl_msg_st& hl = mHlMsgAll[m];
         const uint8_t i = instanceOf(msg);
-        hl.idx_last_smi_msg = last[i];
-        last[i] = static_cast<int32_t>(m);
         // No related message yet: the flow, status and link passes fill this in.
         hl.idx_last_ip_msg = IDX_NONE;
         if (mIdxFirstMsg[i] < 0) mIdxFirstMsg[i] = static_cast<int32_t>(m);
         ++mNumMsgMi[i];
-        hl.time_a = -1;
         hl.time_r = -1;
 
         if (isMcx(msg, MCDS_SMTT_MCX_TSR)) {
@@ -99,14 +96,8 @@ void CMcdsHlDecoder::mAnalyzeTimeATimeR()
         } else {
             mTimeR[i] += msg.ticks;
         }
-        if (isMcx(msg, MCDS_SMTT_MCX_TSA)) {
-            mHasTimeA = true;
-            mTimeA[i] = msg.data32;
-        }
-        if (mHasTicks) {
-            hl.time_a = mTimeA[i];
-            hl.time_r = mTimeR[i];
-        }
+        if (isMcx(msg, MCDS_SMTT_MCX_TSA)) mHasTimeA = true;
+        if (mHasTicks) hl.time_r = mTimeR[i];
         if (hl.time_r < 0) mAllMsgWithTimeTag = false;
     }
 }

@@ -196,6 +196,11 @@ struct Rig {
         return num_hl;
     }
     const mhd_hl_msg_st& r(uint32_t m) const { return *hl.get_hl_msg(m); }
+    // What a record leaves to the decoder's tables and the records before it.
+    const char* symbol(uint32_t m) const { return hl.hl_symbol(m); }
+    uint32_t symbol_offset(uint32_t m) const { return hl.hl_symbol_offset(m); }
+    uint32_t ip_inc_start(uint32_t m) const { return hl.hl_ip_inc_start(m); }
+    const char* cft_jlf_tmf(uint32_t m) const { return hl.hl_cft_jlf_tmf(m); }
     std::vector<uint32_t> shown() const
     {
         std::vector<uint32_t> s;

@@ -59,13 +59,14 @@ std::vector<Got> reconstruct(const flowgen::Program& p)
         const mcds_msg_st* ll = hl->get_ll_msg(static_cast<uint32_t>(m));
         const mhd_hl_msg_st* r = hl->get_hl_msg(static_cast<uint32_t>(m));
         if (ll->smt.oblk != MCDS_OBLK_CPU || ll->smt.opoint != MCTRL_OPOINT_CPU0) continue;
-        const Got g{r->ip_made, r->symbol, r->time_r, r->stack_level, r->isr_stack_level};
+        const Got g{r->ip_made, hl->hl_symbol(static_cast<uint32_t>(m)), r->time_r, r->stack_level, r->isr_stack_level};
         if (ll->smt.msg_type == MCDS_SMTT_CPU_IPA) {
             got.push_back(g);
         } else if (ll->smt.msg_type == MCDS_SMTT_CPU_IPI && ll->data32 != 0) {
             const mcds_msg_st* prev = r->idx_last_ip_msg >= 0 ? hl->get_ll_msg(r->idx_last_ip_msg) : nullptr;
-            bool skip = prev != nullptr && prev->smt.msg_type == MCDS_SMTT_CPU_IPA && prev->data32 == r->ip_inc_start;
-            uint32_t a = r->ip_inc_start;
+            const uint32_t start = hl->hl_ip_inc_start(static_cast<uint32_t>(m));
+            bool skip = prev != nullptr && prev->smt.msg_type == MCDS_SMTT_CPU_IPA && prev->data32 == start;
+            uint32_t a = start;
             for (int n = 0; n < 200 && a != 0 && a <= r->ip_made; ++n) {
                 if (!skip) got.push_back({a, g.symbol, g.time, g.level, g.isr_level});
                 skip = false;

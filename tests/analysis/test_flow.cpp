@@ -95,12 +95,12 @@ void check(Rig& rig, const FlowCase& c)
         EXPECT_EQ(h.ip_next, e.ip_next);
         EXPECT_EQ(h.hl_error, e.err);
         if (e.sym == nullptr) {
-            EXPECT_EQ(h.symbol, nullptr);
-            EXPECT_EQ(h.symbol_offset, 0u);
+            EXPECT_EQ(rig.symbol(e.m), nullptr);
+            EXPECT_EQ(rig.symbol_offset(e.m), 0u);
         } else {
-            ASSERT_NE(h.symbol, nullptr);
-            EXPECT_STREQ(h.symbol, e.sym);
-            EXPECT_EQ(h.symbol_offset, e.ip_made - (std::string(e.sym) == "f1" ? C + 0x40 : C));
+            ASSERT_NE(rig.symbol(e.m), nullptr);
+            EXPECT_STREQ(rig.symbol(e.m), e.sym);
+            EXPECT_EQ(rig.symbol_offset(e.m), e.ip_made - (std::string(e.sym) == "f1" ? C + 0x40 : C));
         }
     }
     for (uint32_t m = 0; m < c.msgs.size(); ++m) {
@@ -318,7 +318,7 @@ TEST(AnalysisFlow, DeviceCodeAgainstElfCode)
     EXPECT_EQ(rig.r(4).hl_error, HME_NONE) << "ELF zeros in segment 7";
     EXPECT_EQ(rig.r(5).hl_error, HME_EDEM) << "16-bit, its own halfword differs";
     EXPECT_EQ(rig.err().edem, 3u);
-    EXPECT_EQ(rig.r(1).symbol, nullptr) << "no symbol with an error";
+    EXPECT_EQ(rig.symbol(1), nullptr) << "no symbol with an error";
 }
 
 }  // namespace

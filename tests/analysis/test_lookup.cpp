@@ -161,7 +161,7 @@ TEST(AnalysisLookup, CallFlowTraceFlowTypes)
     rig.run({ipa(C + 0x20A), ipa(C + 0x206), ipc(C + 0x104, C + 0x40), ipr(C + 0x134, C + 0x70)});
     EXPECT_EQ(rig.r(0).fit, QUENTA_FIT_CALL);
     EXPECT_EQ(rig.r(0).ip_next, C + 0x2BE);
-    EXPECT_STREQ(rig.r(0).symbol, "fs6");
+    EXPECT_STREQ(rig.symbol(0), "fs6");
     EXPECT_EQ(rig.r(1).fit, QUENTA_FIT_NONE);
     EXPECT_EQ(rig.r(1).ip_next, C + 0x206);
     EXPECT_EQ(rig.r(2).fit, QUENTA_FIT_CALL) << "an IPC is a call whatever the instruction";
@@ -177,9 +177,9 @@ TEST(AnalysisLookup, IpeAfterIpaStartsAtTheIpa)
     rig.run({ipa(C + 0x202), ipe(8)});
     EXPECT_TRUE(rig.hidden(0));
     EXPECT_EQ(rig.r(0).hl_error, HME_NONE);
-    EXPECT_EQ(rig.r(0).symbol, nullptr);
+    EXPECT_EQ(rig.symbol(0), nullptr);
     EXPECT_EQ(rig.r(0).ip_next, C + 0x202);
-    EXPECT_EQ(rig.r(1).ip_inc_start, C + 0x202);
+    EXPECT_EQ(rig.ip_inc_start(1), C + 0x202);
     EXPECT_EQ(rig.r(1).ip_made, C + 0x206);
     EXPECT_EQ(rig.r(1).ip_next, C + 0x20A);
     // Without call-flow trace the IPA stays and the IPE counts from the IPA's next address.
@@ -218,6 +218,12 @@ TEST(AnalysisLookup, ZeroIpiRewritesTheCallOrReturnBehindABranch)
         EXPECT_FALSE(rig.hidden(1)) << c.name;
         EXPECT_TRUE(rig.hidden(2)) << c.name;
         EXPECT_EQ(rig.r(2).hl_error & HME_WCED, 0) << c.name;
+        // The function found at the reported address stays, with the offset found there.
+        CftRig before;
+        before.run({firstIpa(), c.prev});
+        const auto text = [](const char* s) { return std::string(s != nullptr ? s : "-"); };
+        EXPECT_EQ(text(rig.symbol(1)), text(before.symbol(1))) << c.name;
+        EXPECT_EQ(rig.symbol_offset(1), before.symbol_offset(1)) << c.name;
     }
     // After an IPA nothing is rewritten; the IPI is hidden all the same.
     CftRig rig;

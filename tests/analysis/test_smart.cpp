@@ -141,6 +141,11 @@ TEST(AnalysisSmart, FifoFullSuspension)
     // A stamp below the counted time moves nothing forward.
     a2g.run({tsr(100), tick(10), tsr(105), tick(5)}, true);
     EXPECT_EQ(a2g.r(3).time_r, 110);
+    // Two instances: a stamp counts on from the message before of its own instance.
+    a3g.run({tsr(100, 0, 0), tick(10, 0), tick(7, 1), tsr(1110, 0, 0), tick(5, 0)}, true);
+    EXPECT_EQ(a3g.r(2).time_r, 7);
+    EXPECT_EQ(a3g.r(3).time_r, 110);
+    EXPECT_EQ(a3g.r(4).time_r, 115);
 }
 
 TEST(AnalysisSmart, VirtualMachineSwitchesOfTc4dx)

@@ -154,7 +154,7 @@ TEST(AnalysisStack, CallFlowTraceShortFunctions)
     EXPECT_EQ(rig.r(1).stack_level, 129);
     EXPECT_EQ(rig.r(2).stack_level, 129) << "the short call did not raise the counter";
     EXPECT_EQ(rig.r(2).fit, QUENTA_FIT_RET);
-    EXPECT_EQ(rig.r(0).cft_jlf_tmf, nullptr) << "f1 returned itself";
+    EXPECT_EQ(rig.cft_jlf_tmf(0), nullptr) << "f1 returned itself";
 }
 
 TEST(AnalysisStack, CallFlowTraceReturnFromAnotherFunction)
@@ -164,17 +164,17 @@ TEST(AnalysisStack, CallFlowTraceReturnFromAnotherFunction)
     StackRig rig(o);
     // main calls f1, and the return comes from f2 (f1 jumped there).
     rig.run({ipc(C + 0x06, C + 0x40), ipr(C + 0x82, C + 0x06)});
-    ASSERT_NE(rig.r(0).cft_jlf_tmf, nullptr);
-    EXPECT_STREQ(rig.r(0).cft_jlf_tmf, "f2");
+    ASSERT_NE(rig.cft_jlf_tmf(0), nullptr);
+    EXPECT_STREQ(rig.cft_jlf_tmf(0), "f2");
     // The returning code has no function.
     rig.run({ipc(C + 0x06, C + 0x40), ipr(C + 0x202, C + 0x06)});
-    ASSERT_NE(rig.r(0).cft_jlf_tmf, nullptr);
-    EXPECT_STREQ(rig.r(0).cft_jlf_tmf, "Function name unknown");
+    ASSERT_NE(rig.cft_jlf_tmf(0), nullptr);
+    EXPECT_STREQ(rig.cft_jlf_tmf(0), "Function name unknown");
     // Unloading the code drops the texts that point into it.
     rig.dm.elf_file_unload_all();
     rig.hl.drop_symbol_texts();
-    EXPECT_EQ(rig.r(0).symbol, nullptr);
-    EXPECT_EQ(rig.r(0).cft_jlf_tmf, nullptr);
+    EXPECT_EQ(rig.symbol(0), nullptr);
+    EXPECT_EQ(rig.cft_jlf_tmf(0), nullptr);
 }
 
 TEST(AnalysisStack, StaticCallFlowTraceCountsAnUnknownIpaAsACall)

@@ -33,13 +33,7 @@ TEST(AnalysisTime, RelativeTimeFromStampsAndTicks)
     for (const Row& r : rows) {
         Rig rig;
         rig.run(r.msgs, false);
-        int32_t last[2] = {-1, -1};
-        for (uint32_t m = 0; m < r.times.size(); ++m) {
-            EXPECT_EQ(rig.r(m).time_r, r.times[m]) << r.name << " " << m;
-            const uint8_t i = r.msgs[m].smt.mcds_instance;
-            EXPECT_EQ(rig.r(m).idx_last_smi_msg, last[i]) << r.name << " " << m;
-            last[i] = static_cast<int32_t>(m);
-        }
+        for (uint32_t m = 0; m < r.times.size(); ++m) EXPECT_EQ(rig.r(m).time_r, r.times[m]) << r.name << " " << m;
         EXPECT_EQ(rig.hl.mAllMsgWithTimeTag, r.all_tagged) << r.name;
     }
 }

@@ -374,6 +374,32 @@ TEST(HlDecoderTdr, ParagraphsAndTheirAddresses)
     }
 }
 
+// The message array grows paragraph by paragraph by the most a paragraph can hold: two-byte
+// messages back to back fill every paragraph to the last byte, far past the array's first size.
+TEST(HlDecoderTdr, RoomForEveryMessage)
+{
+    struct Row {
+        const char* what;
+        uint32_t type;
+        bool mini;
+    };
+    const Row rows[] = {{"paragraphs of 4 KiB", TC39X, false}, {"miniMCDS paragraphs of 1 KiB", TC38X, true}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        tdrenc::Stream s;
+        for (int i = 0; i < 20 * 2048; ++i) s.error_msg(12, i & 0xFF);
+        const std::vector<uint8_t> bytes = s.bytes();
+        ASSERT_EQ(bytes.size(), 20u * 4096);
+        Bound<> st(r.type, r.mini);
+        bool syn = true;
+        const auto v = st.tdr(bytes, &syn);
+        EXPECT_FALSE(syn);
+        // A paragraph without room would lose all its messages.
+        ASSERT_EQ(v.size(), 20u * 2048);
+        EXPECT_EQ(v.back().stc & 0xFF00, MCDS_STC_ERROR_MSG);
+    }
+}
+
 TEST(HlDecoderTdr, EndOfTraceAndStoppingSkip)
 {
     // Paragraph 0 and 1: a recording that ends in paragraph 1; paragraph 2: more trace.

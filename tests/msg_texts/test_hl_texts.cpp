@@ -220,13 +220,6 @@ TEST(HlTexts, OperationStackLevelAndErrors)
         }
         EXPECT_STREQ(s.trace_comment, "");
     }
-    // An analysis comment gets the error text behind a blank, cut to the field.
-    rig.r(0).comment = "seen";
-    rig.r(0).hl_error = HME_EDEM;
-    EXPECT_STREQ(rig.hl.text(0).m.comment, "seen ERROR Device ELF file Mismatch (EDEM)");
-    const std::string long_comment(120, 'c');
-    rig.r(0).comment = long_comment.c_str();
-    EXPECT_EQ(std::string(rig.hl.text(0).m.comment), long_comment + " ERROR ");
     // The flow type shown is the IPA's own when known; an IPE always shows "IP".
     rig.r(0) = rig.r(1);
     rig.r(0).gui_instr_type = QUENTA_FIT_RET;
@@ -257,10 +250,9 @@ TEST(HlTexts, CallFlowTrace)
         rig.r(m).mode = HMM_CFT;
         rig.r(m).ip_made = 0;
         rig.r(m).hl_error = HME_NONE;
-        rig.r(m).comment = nullptr;
     }
     rig.r(5).idx_last_ip_msg = 4;  // behind an IPE: the trace starts again
-    rig.r(1).cft_jlf_tmf = "Function name unknown";
+    rig.hl.mCftJlfTmf = {{1, "Function name unknown"}};
     mcds_hl_msg_str_st s = rig.hl.text(0);
     EXPECT_STREQ(s.trace_comment, "CFT IP START") << "the CPU's first IPA";
     EXPECT_STREQ(s.m.oper, "IPx");
@@ -269,6 +261,10 @@ TEST(HlTexts, CallFlowTrace)
     EXPECT_STREQ(s.m.data, "");
     EXPECT_STREQ(s.trace_comment, "CFT");
     EXPECT_STREQ(s.cft_jlf_tmf, "Function name unknown");
+    // A comment gets the analysis error behind a blank.
+    rig.r(1).hl_error = HME_EDEM;
+    EXPECT_STREQ(rig.hl.text(1).m.comment, "CALLI of 80001234 ERROR Device ELF file Mismatch (EDEM)");
+    rig.r(1).hl_error = HME_NONE;
     s = rig.hl.text(2);
     EXPECT_STREQ(s.m.comment, "RET to 80005678");
     EXPECT_STREQ(rig.hl.text(3).m.addr, "0");

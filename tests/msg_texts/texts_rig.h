@@ -20,6 +20,7 @@ struct TextHl : CMcdsHlDecoderAxg {
     using CMcdsHlDecoder::mCpuStack;
     using CMcdsHlDecoder::mDecoderInitMcr;
     using CMcdsHlDecoder::mHasTicks;
+    using CMcdsHlDecoder::mCftJlfTmf;
     using CMcdsHlDecoder::mHlMsgAll;
     using CMcdsHlDecoder::mMsgStr_IpxMultilineCode;
     using CMcdsHlDecoder::mMsm_Addr;

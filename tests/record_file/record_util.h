@@ -124,11 +124,10 @@ inline std::vector<std::string> analysisView()
         const mhd_hl_msg_st* h = d->get_hl_msg(m);
         if (h == nullptr) continue;
         std::ostringstream o;
-        o << h->time_a << ' ' << h->time_r << ' ' << h->symbol_offset << ' ' << int(h->fit) << ' '
-          << int(h->gui_instr_type) << ' ' << int(h->vm) << ' ' << int(h->hl_error) << ' ' << h->mode << ' '
-          << h->stack_level << ' ' << h->isr_stack_level << ' ' << h->ip_inc_start << ' ' << h->ip_made << ' '
-          << h->ip_next << ' ' << h->idx_last_smi_msg << ' ' << h->idx_last_ip_msg << ' ' << text(h->symbol) << ' '
-          << text(h->comment) << ' ' << text(h->cft_jlf_tmf);
+        o << h->time_r << ' ' << d->hl_symbol_offset(m) << ' ' << int(h->fit) << ' ' << int(h->gui_instr_type) << ' '
+          << int(h->vm) << ' ' << int(h->hl_error) << ' ' << int(h->mode) << ' ' << h->stack_level << ' '
+          << h->isr_stack_level << ' ' << d->hl_ip_inc_start(m) << ' ' << h->ip_made << ' ' << h->ip_next << ' '
+          << h->idx_last_ip_msg << ' ' << text(d->hl_symbol(m)) << ' ' << text(d->hl_cft_jlf_tmf(m));
         v.push_back(o.str());
     }
     return v;
