@@ -196,7 +196,15 @@ void DisasmDecoder::render(const disasm_format& format) {
                 }
             }
         } else if (step.conv == 's') {
-            out.put(s.rwb_str, std::strlen(s.rwb_str));
+            const size_t length = std::strlen(s.rwb_str);
+            if (s.a_d_reg == WB_ADDR && s.instr_info->wb == 3 && length != 0) {
+                // A double-word load of address registers fills the pair P[n] (A[n] and
+                // A[n+1]): it is named as the pair, as the stores of the pair name it.
+                out.put("P", 1);
+                out.put(s.rwb_str + 1, length - 1);
+            } else {
+                out.put(s.rwb_str, length);
+            }
         } else if (step.conv == 'u') {
             out.put_dec(values[static_cast<size_t>(step.arg)]);
         } else if (step.conv == 'x') {

@@ -9,6 +9,11 @@
 // The includer defines X and the argument names DEC_MNEM (mnemonic), DEC_DEST (text of
 // the written register), DEC_RA/RB/RC/RD (register fields), DEC_DISPL, DEC_I1/I2/I3
 // (constants) and DEC_SIZE (access size).
+//
+// A few formats print their operands as the instruction uses them rather than in the order
+// of their names: the 16-bit loads and stores relative to A10 (SC_*base_offset10*) print the
+// byte offset (DEC_DISPL, four times the field), and the 16-bit conditional moves and adds
+// (SRC___d15_ds1_c, SRR___d15_ds1_ds2) print the register they write, D[a], before D15.
 #define DECODER_GEN_FCT_LIST(X) \
     X(AA_INVALID, "%s", DEC_MNEM) \
     X(ABS_X_c, "%s %s, 0x%x", DEC_MNEM, DEC_DEST, DEC_DISPL) \
@@ -164,12 +169,12 @@
     X(SBR___d15_ds2_c, "%s D15, D%u, 0x%x", DEC_MNEM, DEC_RB, DEC_DISPL) \
     X(SBR___ds2_c, "%s D%u, 0x%x", DEC_MNEM, DEC_RB, DEC_DISPL) \
     X(SBRN___d15_bit_c, "%s D15, 0x%x, 0x%x", DEC_MNEM, DEC_I1, DEC_DISPL) \
-    X(SC_Xa15_base_offset10_c, "%s A15, [A10], 0x%x", DEC_MNEM, DEC_I1) \
-    X(SC_Xd15_base_offset10_c, "%s D15, [A10], 0x%x", DEC_MNEM, DEC_I1) \
+    X(SC_Xa15_base_offset10_c, "%s A15, [A10], 0x%x", DEC_MNEM, DEC_DISPL) \
+    X(SC_Xd15_base_offset10_c, "%s D15, [A10], 0x%x", DEC_MNEM, DEC_DISPL) \
     X(SC_Xd15_c, "%s D15, 0x%x", DEC_MNEM, DEC_I1) \
     X(SC___asp_c, "%s A10, 0x%x", DEC_MNEM, DEC_I1) \
-    X(SC___base_offset10_c_a15, "%s [A10], 0x%x, A15", DEC_MNEM, DEC_I1) \
-    X(SC___base_offset10_c_d15, "%s [A10], 0x%x, D15", DEC_MNEM, DEC_I1) \
+    X(SC___base_offset10_c_a15, "%s [A10], 0x%x, A15", DEC_MNEM, DEC_DISPL) \
+    X(SC___base_offset10_c_d15, "%s [A10], 0x%x, D15", DEC_MNEM, DEC_DISPL) \
     X(SC___c, "%s 0x%x", DEC_MNEM, DEC_I1) \
     X(SC___d15_c, "%s D15, 0x%x", DEC_MNEM, DEC_I1) \
     X(SLR_X_base_offset, "%s %s, [A%u]", DEC_MNEM, DEC_DEST, DEC_RB) \
@@ -183,7 +188,7 @@
     X(SRC_X_d15_c, "%s %s, D15, 0x%x", DEC_MNEM, DEC_DEST, DEC_I1) \
     X(SRC_Xd15_ds1_c, "%s D15, D%u, 0x%x", DEC_MNEM, DEC_RA, DEC_I1) \
     X(SRC___as1_c, "%s A%u, 0x%x", DEC_MNEM, DEC_RA, DEC_I1) \
-    X(SRC___d15_ds1_c, "%s D15, D%u, 0x%x", DEC_MNEM, DEC_RA, DEC_I1) \
+    X(SRC___d15_ds1_c, "%s D%u, D15, 0x%x", DEC_MNEM, DEC_RA, DEC_I1) \
     X(SRC___ds1_c, "%s D%u, 0x%x", DEC_MNEM, DEC_RA, DEC_I1) \
     X(SRO_Xa15_base_offset_c, "%s A15, [A%u], 0x%x", DEC_MNEM, DEC_RB, DEC_DISPL) \
     X(SRO_Xd15_base_offset_c, "%s D15, [A%u], 0x%x", DEC_MNEM, DEC_RB, DEC_DISPL) \
@@ -194,7 +199,7 @@
     X(SRR_X_ds2, "%s %s, D%u", DEC_MNEM, DEC_DEST, DEC_RB) \
     X(SRR_Xd15_ds1_ds2, "%s D15, D%u, D%u", DEC_MNEM, DEC_RA, DEC_RB) \
     X(SRR___as1_as2, "%s A%u, A%u", DEC_MNEM, DEC_RA, DEC_RB) \
-    X(SRR___d15_ds1_ds2, "%s D15, D%u, D%u", DEC_MNEM, DEC_RA, DEC_RB) \
+    X(SRR___d15_ds1_ds2, "%s D%u, D15, D%u", DEC_MNEM, DEC_RA, DEC_RB) \
     X(SRR___ds1_ds2, "%s D%u, D%u", DEC_MNEM, DEC_RA, DEC_RB) \
     X(SRRS_X_as2_d15_c, "%s %s, A%u, D15, 0x%x", DEC_MNEM, DEC_DEST, DEC_RB, DEC_I1) \
     X(SSR___base_offset_as1, "%s [A%u], A%u", DEC_MNEM, DEC_RB, DEC_RA) \

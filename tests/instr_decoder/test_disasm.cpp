@@ -62,13 +62,13 @@ TEST_F(DisasmTest, TellingFormats) {
         {iw::rr(0x17, 0, 1, 2, 6) | 4u << 24, "INSERT D6, D1, D2, E4"},       // RRRR_X_ds1_ds2_Es3
         {iw::s16(0x2E, 3, 5), "JZ.T D15, 0x5, 0x6"},                          // SBRN___d15_bit_c
         {iw::s16(0xAE, 3, 5), "JNZ.T D15, 0x5, 0x6"},
-        {0x20D8u, "LD.A A15, [A10], 0x20"},                                   // SC_Xa15_base_offset10_c
+        {0x20D8u, "LD.A A15, [A10], 0x80"},                                   // SC_Xa15_base_offset10_c
         {0x1020u, "SUB.A A10, 0x10"},                                         // SC___asp_c
         {iw::s16(0x48, 2, 3), "LD.W D2, [A15], 0xc"},                         // SLRO_X_base_offset15_c
         {iw::s16(0xBA, 2, 0xF), "EQ D15, D2, 0xffffffff"},                    // SRC_Xd15_ds1_c
         {iw::s16(0xFA, 2, 0x7), "LT D15, D2, 0x7"},
         {iw::s16(0x9A, 2, 0x7), "ADD D15, D2, 0x7"},                          // SRC_Xd15_ds1_c
-        {iw::s16(0x8A, 2, 0x7), "CADD D15, D2, 0x7"},                         // SRC___d15_ds1_c: alike
+        {iw::s16(0x8A, 2, 0x7), "CADD D2, D15, 0x7"},                         // SRC___d15_ds1_c
         {iw::s16(0x90, 3, 4) | 0x80u, "ADDSC.A A3, A4, D15, 0x2"},            // SRRS_X_as2_d15_c
         {iw::s16(0x10, 3, 4), "ADDSC.A A3, A4, D15, 0x0"},
         {iw::s16(0x64, 1, 4), "ST.W [A4+]4, D1"},                             // SSR___impl_post_ds1
@@ -86,6 +86,35 @@ TEST_F(DisasmTest, TellingFormats) {
         {iw::rr(0x0B, 0x81, 1, 2, 4), "MOV E4, D1, D2"},                      // RR_X_ds1_ds2 with a pair
         {iw::rlc(0x7B, 0, 0xABCD, 3), "MOVH D3, 0xabcd0000"},
         {0x4Bu | 0x30u << 20 | 2u << 16 | 4u << 8 | 6u << 28, "ABS.DF E6, E4"},
+        // Forms with implied registers or scaled offsets print what the instruction does, and
+        // their neighbours keep their texts.
+        // Word loads and stores at A10 + 4 x const8.
+        {0x0B58u, "LD.W D15, [A10], 0x2c"},
+        {0xFF58u, "LD.W D15, [A10], 0x3fc"},
+        {0x0B78u, "ST.W [A10], 0x2c, D15"},
+        {0x00D8u, "LD.A A15, [A10], 0x0"},
+        {0x0BF8u, "ST.A [A10], 0x2c, A15"},
+        {0x0B48u, "LD.W D11, [A15], 0x0"},  // SLRO: already the byte offset
+        {0x0B20u, "SUB.A A10, 0xb"},        // SC constant that is no offset
+        // Conditional moves and adds write D[a] from D15 and a register or constant.
+        {0x422Au, "CMOV D2, D15, D4"},
+        {0x426Au, "CMOVN D2, D15, D4"},
+        {iw::s16(0xAA, 2, 0x7), "CMOV D2, D15, 0x7"},
+        {iw::s16(0xEA, 2, 0xF), "CMOVN D2, D15, 0xffffffff"},
+        {iw::s16(0x8A, 2, 0x7), "CADD D2, D15, 0x7"},
+        {iw::s16(0xCA, 9, 0x8), "CADDN D9, D15, 0xfffffff8"},
+        {iw::s16(0x9A, 2, 0x7), "ADD D15, D2, 0x7"},  // writes D15 indeed
+        {0x421Au, "ADD D15, D2, D4"},
+        // Double-word loads of address registers fill a pair, named as the stores name it.
+        {iw::bo(0x09, 0x27, 12, 3, 0), "LD.DA P12, [A3], 0x0"},
+        {iw::bo(0x09, 0x07, 4, 2, 8), "LD.DA P4, [A2+]8, 0x8"},
+        {iw::bo(0x09, 0x17, 4, 2, 8), "LD.DA P4, [+A2], 0x8"},
+        {iw::bo(0x29, 0x17, 4, 2, 8), "LD.DA P4, [P2+c], 0x8"},
+        {iw::bo(0x29, 0x07, 4, 2, 0), "LD.DA P4, [P2+r]"},
+        {iw::abs18(0x85, 3, 14, 0x80000040u), "LD.DA P14, 0x80000040"},
+        {iw::bo(0x89, 0x27, 12, 3, 0), "ST.DA [A3], 0x0, P12"},
+        {iw::bo(0x09, 0x25, 4, 2, 0), "LD.D E4, [A2], 0x0"},
+        {iw::bo(0x09, 0x26, 4, 2, 0), "LD.A A4, [A2], 0x0"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(text(c.word), c.text) << "word 0x" << std::hex << c.word;
@@ -148,10 +177,10 @@ TEST_F(DisasmTest, TextsOfEveryVersionAndEntryStayShortAndStartWithTheMnemonic) 
                 const char* us = std::strchr(name, '_');
                 if (us != nullptr && us[1] == 'X' && (us[2] == '_' || us[2] == '\0')) {
                     EXPECT_NE(entry->wb, 0u) << name;
-                    EXPECT_EQ(t.compare(mnem.size() + 1, std::strlen(d.get_decode_state().rwb_str),
-                                        d.get_decode_state().rwb_str),
-                              0)
-                        << t;
+                    // A pair of address registers is named as the pair.
+                    std::string dest = d.get_decode_state().rwb_str;
+                    if (entry->wb == 3 && d.get_decode_state().a_d_reg == WB_ADDR) dest[0] = 'P';
+                    EXPECT_EQ(t.compare(mnem.size() + 1, dest.size(), dest), 0) << t;
                 }
             }
         }
