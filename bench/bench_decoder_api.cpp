@@ -9,10 +9,10 @@
 // ORVO_BENCH_TRACE_KB sets a smaller amount of trace (1 to 20480 KiB) for a short run.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -162,7 +162,8 @@ void run(benchmark::State& state, bool third_generation)
         total += benchdec::threadSeconds() - t0;
         if (r != ORVO_RET_SUCCESS) {
             failed = true;
-            state.SkipWithError(quenta_get_error());
+            const char* why = quenta_get_error();
+            state.SkipWithError(why != nullptr ? why : "quenta_decode failed");
             break;
         }
         msgs += static_cast<uint64_t>(quenta_get_num_msg());  // clears the error text
