@@ -6,7 +6,8 @@ then used the ways a host project uses it.
   layout        the installed files: libraries with their links and SONAMEs, headers,
                 pkg-config files, CMake package, nothing else, no path into the checkout
   exports       every name a library exports is declared in its installed header, and
-                every name the header declares is exported (nm -D against the declarations)
+                every name the header declares is exported (nm -D against the declarations);
+                the only C++ names are the members of the one exported class
   headers       every installed header compiles alone, as C11 and as C++11, without warnings
   pkgconfig     a C host built with `pkg-config --cflags --libs pelra quenta`, run
   find_package  a CMake host using find_package(orvo CONFIG REQUIRED), run
@@ -27,15 +28,18 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # Each library and the installed header that declares what it exports.
 LIBRARIES = (("pelra", "orvo_lib_configurator.h"), ("quenta", "orvo_lib_decoder.h"))
 
+# The one class a library exports besides its C functions (by the C++ names of its members).
+EXPORTED_CLASSES = {"quenta": "CMcdsFileHandler"}
+
 
 class Failure(Exception):
     pass
 
 
-def run(cmd, cwd=None, env=None, capture=False):
+def run(cmd, cwd=None, env=None, capture=False, input_text=None):
     print("+ " + " ".join(cmd), flush=True)
     try:
-        r = subprocess.run(cmd, cwd=cwd, env=env, text=True,
+        r = subprocess.run(cmd, cwd=cwd, env=env, text=True, input=input_text,
                            stdout=subprocess.PIPE if capture else None,
                            stderr=subprocess.STDOUT if capture else None)
     except FileNotFoundError:
@@ -272,17 +276,32 @@ def declared_names(w, header):
     return external, static
 
 
+def demangled(names):
+    """C++ names (_Z...) with their demangled form."""
+    mangled = sorted(n for n in names if n.startswith("_Z"))
+    if not mangled:
+        return {}
+    out = run(["c++filt"], capture=True, input_text="\n".join(mangled) + "\n").splitlines()
+    return dict(zip(mangled, out))
+
+
 def step_exports(w):
     w.require_prefix()
     problems = []
     for lib, header in LIBRARIES:
         exported = exported_names(os.path.join(w.libdir, "lib%s.so" % lib))
+        cls = EXPORTED_CLASSES.get(lib)
+        members = {m: d for m, d in demangled(exported).items() if cls and d.startswith(cls + "::")}
+        if cls and not members:
+            problems.append("lib%s does not export the class %s" % (lib, cls))
+        exported -= set(members)
         external, static = declared_names(w, header)
         for n in sorted(exported - external - static):
             problems.append("lib%s exports %s, which %s does not declare" % (lib, n, header))
         for n in sorted(external - exported):
             problems.append("%s declares %s, which lib%s does not export" % (header, n, lib))
-        print("lib%s: %d exported names, %d declared in %s" % (lib, len(exported), len(external | static), header))
+        print("lib%s: %d exported names, %d declared in %s, %d members of %s" %
+              (lib, len(exported), len(external | static), header, len(members), cls or "no class"))
     if problems:
         raise Failure("\n".join(problems))
 
