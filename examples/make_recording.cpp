@@ -12,8 +12,6 @@
 // executed, one per line, in hexadecimal: what the trace stands for). Without --blocks the
 // device is a TC39x and the trace its trace-memory image, cut where the recording ends (not a
 // whole KiB); with --blocks a TC4Dx and the trace its 1 KiB trace blocks.
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,49 +22,25 @@
 #include "../tests/support/trace_block_writer.h"
 #include "orvo_lib_configurator.h"
 
-#ifndef ORVO_PELRA_PATH
-#define ORVO_PELRA_PATH "libpelra.so"
-#endif
-
 namespace {
 
 constexpr uint32_t TC39X_B_STEP = 0x20205083u;
 constexpr uint32_t TC4DX = 0x00225083u;
 
-template <class F>
-F sym(void* lib, const char* name)
+// The configuration of the recording (CPU0 traced into a buffer that stops when full,
+// relative time stamps and ticks), saved as the ".mcdsc" file of the write sequence for a
+// running device: what the host wrote into the device before the recording.
+bool saveConfiguration(uint32_t device, const std::string& name)
 {
-    F f = reinterpret_cast<F>(dlsym(lib, name));
-    if (f == nullptr) std::fprintf(stderr, "make_recording: libpelra lacks %s\n", name);
-    return f;
-}
-#define SYM(lib, fn) sym<decltype(&fn)>(lib, #fn)
-
-// The configuration of the recording, saved as the ".mcdsc" file of the write sequence for a
-// running device (what the host wrote into the device before the recording).
-bool saveConfiguration(void* pelra, uint32_t device, const std::string& name)
-{
-    auto init = SYM(pelra, pelra_init);
-    auto setup_opoint = SYM(pelra, pelra_setup_opoint);
-    auto get_recbuf = SYM(pelra, pelra_get_recbuf);
-    auto set_recbuf = SYM(pelra, pelra_set_recbuf);
-    auto set_mcx_time = SYM(pelra, pelra_set_mcx_time);
-    auto save = SYM(pelra, pelra_save_mcdsc_file);
-    auto get_error = SYM(pelra, pelra_get_error);
-    if (!init || !setup_opoint || !get_recbuf || !set_recbuf || !set_mcx_time || !save || !get_error) return false;
     mctrl_recbuf_ctrl_st rb{};
-    if (init(device) != ORVO_RET_SUCCESS || setup_opoint(MCTRL_OPOINT_CPU0) != ORVO_RET_SUCCESS ||
-        get_recbuf(&rb) != ORVO_RET_SUCCESS) {
-        std::fprintf(stderr, "make_recording: %s\n", get_error() ? get_error() : "");
-        return false;
-    }
+    bool ok = pelra_init(device) == ORVO_RET_SUCCESS && pelra_setup_opoint(MCTRL_OPOINT_CPU0) == ORVO_RET_SUCCESS &&
+              pelra_get_recbuf(&rb) == ORVO_RET_SUCCESS;
     rb.mctrl_recbuf = MCTRL_RECBUF_STOP_FULL;
-    if (set_recbuf(&rb) != ORVO_RET_SUCCESS || set_mcx_time(MCTRL_TIME_R_AND_TICKS) != ORVO_RET_SUCCESS ||
-        save(ORVO_CRSV_HOT, name.c_str()) != ORVO_RET_SUCCESS) {
-        std::fprintf(stderr, "make_recording: %s\n", get_error() ? get_error() : "");
-        return false;
-    }
-    return true;
+    ok = ok && pelra_set_recbuf(&rb) == ORVO_RET_SUCCESS &&
+         pelra_set_mcx_time(MCTRL_TIME_R_AND_TICKS) == ORVO_RET_SUCCESS &&
+         pelra_save_mcdsc_file(ORVO_CRSV_HOT, name.c_str()) == ORVO_RET_SUCCESS;
+    if (!ok) std::fprintf(stderr, "make_recording: %s\n", pelra_get_error() ? pelra_get_error() : "");
+    return ok;
 }
 
 bool writeFile(const std::string& name, const std::vector<uint8_t>& bytes)
@@ -97,14 +71,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(dir, ec);
     const std::string base = std::string(dir) + "/recording";
 
-    void* pelra = dlopen(ORVO_PELRA_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (pelra == nullptr) {
-        std::fprintf(stderr, "make_recording: %s\n", dlerror());
-        return 1;
-    }
-    const bool configured = saveConfiguration(pelra, blocks ? TC4DX : TC39X_B_STEP, base + ".mcdsc");
-    dlclose(pelra);
-    if (!configured) return 1;
+    if (!saveConfiguration(blocks ? TC4DX : TC39X_B_STEP, base + ".mcdsc")) return 1;
 
     // The program, and the trace of a walk through it as CPU0's program-trace unit writes it.
     const flowgen::Program program = flowgen::ProgramBuilder(2024).build();
