@@ -3,11 +3,16 @@
 // ratio of CPU times to the bare message decoders over the same streams in the same process
 // (the machine is shared: the ratio is the stable figure), messages per second, the first call of a
 // process (new arrays) and the growth of the peak resident set.
+//
+// The streams decode without errors (the decoding call answers success, warnings aside): a
+// decoding that answers anything else is a failed run, and the program then exits with 1.
+// ORVO_BENCH_TRACE_KB sets a smaller amount of trace (1 to 20480 KiB) for a short run.
 #include <benchmark/benchmark.h>
 
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -29,13 +34,27 @@ namespace {
 constexpr uint32_t TC27X = 0x001DA083;
 constexpr uint32_t TC39X_B = 0x20205083;
 constexpr uint32_t TC49X = 0x0022B083;
-constexpr size_t kTraceBytes = 20u << 20;
-constexpr uint32_t kBlocks = 20480;
+constexpr uint32_t kMaxTraceKb = 20480;
+bool failed = false;
 
+// KiB of trace in the second-generation image, and blocks of the third-generation trace.
+uint32_t traceKb()
+{
+    static const uint32_t kb = [] {
+        const char* e = std::getenv("ORVO_BENCH_TRACE_KB");
+        const long v = e != nullptr ? std::strtol(e, nullptr, 10) : 0;
+        return v >= 1 && v <= kMaxTraceKb ? static_cast<uint32_t>(v) : kMaxTraceKb;
+    }();
+    return kb;
+}
+
+// Random messages of the test encoder, without the trace units' error messages: the analysis
+// counts those as errors, and the decoding call would answer "Trace file decodes with errors".
 std::vector<uint8_t> generate(tdrenc::Gen g, uint32_t seed, size_t bytes)
 {
     std::vector<uint8_t> s;
     tdrenc::Generator gen(g, seed);
+    gen.allow_error_messages = false;
     while (s.size() < bytes) {
         tdrenc::Stream part;
         gen.random_stream(part, 20000, false);
@@ -49,7 +68,7 @@ std::vector<uint8_t> generate(tdrenc::Gen g, uint32_t seed, size_t bytes)
 
 const std::vector<uint8_t>& streamA2g()
 {
-    static const std::vector<uint8_t> s = generate(tdrenc::Gen::A2G, 4711, kTraceBytes);
+    static const std::vector<uint8_t> s = generate(tdrenc::Gen::A2G, 4711, size_t(traceKb()) << 10);
     return s;
 }
 
@@ -62,7 +81,7 @@ const A3gTrace& traceA3g()
 {
     static A3gTrace t = [] {
         A3gTrace x;
-        const size_t half = size_t(kBlocks) * blockw::LINES * blockw::LINE / 2;
+        const size_t half = size_t(traceKb()) * blockw::LINES * blockw::LINE / 2;
         x.s0 = generate(tdrenc::Gen::A3G, 17, half);
         x.s1 = generate(tdrenc::Gen::A3G, 18, half);
         x.w.streams(x.s0, &x.s1, 4);
@@ -141,8 +160,13 @@ void run(benchmark::State& state, bool third_generation)
         const double t0 = benchdec::threadSeconds();
         const orvo_return_et r = quenta_decode(data.data(), size, tdf, QUENTA_DM_SINGLE);
         total += benchdec::threadSeconds() - t0;
-        if (r != ORVO_RET_SUCCESS) state.SkipWithError(quenta_get_error());
-        msgs += static_cast<uint64_t>(quenta_get_num_msg());
+        if (r != ORVO_RET_SUCCESS) {
+            failed = true;
+            const char* why = quenta_get_error();
+            state.SkipWithError(why != nullptr ? why : "quenta_decode failed");
+            break;
+        }
+        msgs += static_cast<uint64_t>(quenta_get_num_msg());  // clears the error text
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(data.size()));
     state.counters["msgs/s"] = benchmark::Counter(static_cast<double>(msgs), benchmark::Counter::kIsRate);
@@ -162,4 +186,12 @@ void BM_DecodeBlocksThirdGeneration(benchmark::State& state) { run(state, true);
 
 BENCHMARK(BM_DecodeTdrSecondGeneration)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_DecodeBlocksThirdGeneration)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return failed ? 1 : 0;
+}

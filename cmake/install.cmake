@@ -1,15 +1,20 @@
-# Install rules: the two libraries with their version links, the public headers in
-# include/orvo, a pkg-config file per library and the CMake package orvo with the
-# targets orvo::pelra and orvo::quenta. Examples, tests, benchmarks and tools stay out.
+# Install rules: the two libraries with their version links, the public headers and
+# orvo_version.h in include/orvo, a pkg-config file per library, the CMake package orvo with
+# the targets orvo::pelra and orvo::quenta, and the documents (README, LICENSE, docs/ and the
+# example host decode_file.c) in share/doc/orvo. The other examples, tests, benchmarks and
+# tools stay out.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(ORVO_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/orvo)
 set(ORVO_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/orvo)
+# share/doc/orvo, also when a project that includes this one names another doc folder.
+set(ORVO_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/orvo)
 
+# A host includes <orvo_lib_decoder.h> or <orvo/orvo_lib_decoder.h>: both folders.
 install(TARGETS pelra quenta EXPORT orvoTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  INCLUDES DESTINATION ${ORVO_INSTALL_INCLUDEDIR})
+  INCLUDES DESTINATION ${ORVO_INSTALL_INCLUDEDIR} ${CMAKE_INSTALL_INCLUDEDIR})
 
 # The public headers: the library headers and every header they include, found by
 # following their quoted includes from the including header's folder, so that a header
@@ -52,6 +57,15 @@ foreach(h IN LISTS ORVO_PUBLIC_HEADERS)
   get_filename_component(reldir ${rel} DIRECTORY)
   install(FILES ${h} DESTINATION ${ORVO_INSTALL_INCLUDEDIR}/${reldir})
 endforeach()
+# The version numbers as macros, for hosts that check them when they are compiled.
+install(FILES ${ORVO_VERSION_INCLUDE_DIR}/orvo_version.h DESTINATION ${ORVO_INSTALL_INCLUDEDIR})
+
+# Documents, at their places relative to each other, so that their links hold in the install
+# tree.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${ORVO_INSTALL_DOCDIR})
+file(GLOB ORVO_DOCS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/docs/*.md")
+install(FILES ${ORVO_DOCS} DESTINATION ${ORVO_INSTALL_DOCDIR}/docs)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/decode_file.c DESTINATION ${ORVO_INSTALL_DOCDIR}/examples)
 
 # pkg-config: the prefix is written when installing, so that
 # `cmake --install <build> --prefix <dir>` gives files that point into <dir>.

@@ -59,7 +59,8 @@ fi
 # valijson is header-only; its package pulls large unrelated libraries, so only
 # its headers are taken, unpacked into the build tree.
 TP="$ROOT/build/third_party"
-if [ ! -f "$TP/valijson/include/valijson/validator.hpp" ]; then
+# A system install (libvalijson-dev) serves as well; CMake looks in both places.
+if [ ! -f "$TP/valijson/include/valijson/validator.hpp" ] && [ ! -f /usr/include/valijson/validator.hpp ]; then
   mkdir -p "$TP/dl"
   ( cd "$TP/dl" && rm -f libvalijson-dev_*.deb && \
     { apt-get download libvalijson-dev >/dev/null 2>&1 || { apt_get update -qq && apt-get download libvalijson-dev >/dev/null; }; } )
@@ -77,9 +78,22 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DORVO_THIRD_PARTY_DIR="$TP" >/dev/null
 cmake --build build/release ${JOBS:+-j "$JOBS"}
 
-for ex in build/release/examples/*; do
+EX=build/release/examples
+for ex in "$EX"/*; do
+  case "$(basename "$ex")" in make_recording|decode_file) continue ;; esac
   if [ -f "$ex" ] && [ -x "$ex" ]; then
     echo "== $(basename "$ex")"
     "$ex"
   fi
+done
+
+# The standalone host decode_file on the files of a recording of the generated program: the
+# ".mcdsc" file, the raw trace and the ELF file (docs/guide.md walks through it).
+for layout in "" --blocks; do
+  out="$EX/recording${layout:+_blocks}"
+  mkdir -p "$out"
+  echo "== make_recording $layout"
+  "$EX/make_recording" $layout "$out"
+  echo "== decode_file $out/recording.mcdsc $out/recording.trace $out/recording.elf"
+  "$EX/decode_file" "$out/recording.mcdsc" "$out/recording.trace" "$out/recording.elf"
 done

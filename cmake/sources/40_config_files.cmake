@@ -4,11 +4,8 @@ list(APPEND ORVO_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_file_io_mcr.cpp)
 
 # JSON configurations (libpelra only): the loader, its schema (turned into a header at build
-# time) and the configurator's file functions. The validator is header-only (valijson,
-# unpacked by scripts/setup.sh).
-if(NOT EXISTS "${ORVO_VALIJSON_INCLUDE_DIR}/valijson/validator.hpp")
-  message(FATAL_ERROR "valijson headers not found in ${ORVO_VALIJSON_INCLUDE_DIR}: run scripts/setup.sh --deps-only")
-endif()
+# time) and the configurator's file functions. The validator is header-only (valijson, found
+# by the top CMakeLists.txt).
 list(APPEND ORVO_EXTRA_INCLUDE_DIRS ${ORVO_VALIJSON_INCLUDE_DIR})
 set(ORVO_SCHEMA_HEADER ${PROJECT_BINARY_DIR}/generated/mcds_configuration_schema_text.h)
 add_custom_command(

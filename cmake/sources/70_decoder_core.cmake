@@ -8,6 +8,7 @@ list(APPEND ORVO_QUENTA_SOURCES
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_otgb_decoder_rc1.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_device_cache.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_elf_file_loader.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_elf_file_loader_tl_func.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_device_model.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_device_model_entry.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_decoder.cpp

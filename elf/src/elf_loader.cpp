@@ -1,4 +1,5 @@
-// ELF32 loader of the target program (TriCore, little-endian).
+// ELF32 loader of the target program (TriCore, little-endian; files of another class,
+// byte order or machine are refused).
 //
 // The file is read piece by piece, and every header, table and name is checked
 // against the file's size before it is used. A file that fails a check is
@@ -302,11 +303,25 @@ bool ElfLoader::load_elf_header(char* error, const source& src) {
         return false;
     }
     std::memcpy(h.id, p, sizeof h.id);
+    // Only 32-bit little-endian TriCore code is decoded: a file of another machine would
+    // read as TriCore code and give wrong messages.
+    if (h.id[EI_CLASS] != ELFCLASS32) {
+        set_error(error, "Not a 32-bit ELF file (class %u)", unsigned(h.id[EI_CLASS]));
+        return false;
+    }
+    if (h.id[EI_DATA] != ELFDATA2LSB) {
+        set_error(error, "Incorrect endianness detected in ELF file");
+        return false;
+    }
     h.type = uint8_to_uint16(p + 16);
     h.machine = uint8_to_uint16(p + 18);
     h.version = uint8_to_uint32(p + 20);
     if (h.version > 0xFFFF) {
         set_error(error, "Incorrect endianness detected in ELF file");
+        return false;
+    }
+    if (h.machine != EM_TRICORE) {
+        set_error(error, "Not a TriCore ELF file (machine %u)", unsigned(h.machine));
         return false;
     }
     h.entry = uint8_to_uint32(p + 24);

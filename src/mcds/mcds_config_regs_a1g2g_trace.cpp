@@ -392,10 +392,6 @@ void CMcdsConfigRegsA1g2g::set_bob_dtu_ctrl_stdsw(uint32_t bob_index, const mcr_
         return;
     }
     if ((mSettingRefusal = checkStdsw(ctrl)) != nullptr) return;
-    if (ctrl->task.valid && ctrl->task.cpu >= get_num_cpu()) {
-        mSettingRefusal = "task.cpu: no such CPU on this device";
-        return;
-    }
     // The task comparator leaves SRI1ACRNG2 as it is and is read back only while it holds 0.
     if (ctrl->task.valid && mMcdsReg[RS_MCDS_SRI1ACRNG2] != 0) {
         mSettingRefusal = "task: access range register SRI1ACRNG2 of SRI block 0 is in use";

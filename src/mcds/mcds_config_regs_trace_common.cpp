@@ -921,7 +921,9 @@ const char* checkStdsw(const mcr_dtu_ctrl_stdsw_st* ctrl)
         return "tq.ar_data[0].end below tq.ar_data[0].start";
     if (!statecdtnIsMember(ctrl->tq.statecdtn)) return "tq.statecdtn value not supported";
     if (!obdtmIsMember(ctrl->tq.obdtm)) return "tq.obdtm value not supported";
-    if (ctrl->task.valid && ctrl->task.id > 0xFFFFFFu) return "task.id wider than 24 bits";
+    // With a VM the upper byte of the data comparator holds the VM: a wider identifier would
+    // change it. Without one the comparator masks that byte and the identifier is written whole.
+    if (ctrl->task.valid && ctrl->task.vm_valid && ctrl->task.id > 0xFFFFFFu) return "task.id wider than 24 bits";
     return nullptr;
 }
 
@@ -1123,6 +1125,7 @@ void stdswWriteTask(uint32_t* r, Gen gen, uint32_t num_cpus, const mctrl_stdsw_t
         for (uint16_t sel : STDSW_TASK_REGS) r[sel] = resetValue(sel);
         return;
     }
+    // A CPU the device lacks is taken as its last CPU.
     uint32_t cpu = task->cpu;
     if (num_cpus > 0 && cpu >= num_cpus) cpu = num_cpus - 1;
     r[RS_MCDS_SRI1EABND1] = STDSW_TASK_ADDR;

@@ -98,9 +98,11 @@ int CMcdsDeviceModel::elf_file_load(const char* file_name, bool add_file, const 
     const char* dummy = nullptr;
     if (alert_str == nullptr) alert_str = &dummy;
     *alert_str = nullptr;
-    // ELF files and the symbols of a ".mcds" file are never used together.
-    if (!add_file || mMcdsSymbolsInUse()) elf_file_unload_all();
-    if (mNumElfFiles >= MAX_NUM_ELF_FILES) {
+    // Without add_file the new file replaces every source; ELF files and the symbols of a
+    // ".mcds" file are never used together. The new file is loaded completely before anything
+    // is dropped: a refused file leaves the sources as they were.
+    const bool replace = !add_file || mMcdsSymbolsInUse();
+    if (!replace && mNumElfFiles >= MAX_NUM_ELF_FILES) {
         std::snprintf(mAlertStr, sizeof mAlertStr, "Too many ELF files loaded (%u)", MAX_NUM_ELF_FILES);
         *alert_str = mAlertStr;
         return -1;
@@ -118,6 +120,7 @@ int CMcdsDeviceModel::elf_file_load(const char* file_name, bool add_file, const 
         delete src;
         if (mAlertStr[0] == '\0') std::snprintf(mAlertStr, sizeof mAlertStr, "ELF file could not be loaded");
     } else {
+        if (replace) elf_file_unload_all();
         mElf[mNumElfFiles++] = src;
     }
     *alert_str = mAlertStr[0] != '\0' ? mAlertStr : nullptr;

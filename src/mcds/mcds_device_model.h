@@ -45,7 +45,8 @@ public:
     mctrl_rcfd_et get_option_rcfd_effective() const { return mOptRcfdEffective; }
 
     // Code and symbol sources. elf_file_load: 0 success, non-zero failure with the reason in
-    // *alert_str (owned by the model).
+    // *alert_str (owned by the model). Without add_file the file replaces every source; a
+    // refused file changes nothing.
     int elf_file_load(const char* file_name, bool add_file, const char** alert_str);
     void elf_file_unload_all();
     const char* elf_file_name(uint32_t index);

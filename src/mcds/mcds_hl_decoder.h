@@ -469,6 +469,12 @@ protected:
     char* mMsmLine_Comment[MSM_NUM_LINES] = {};
 };
 
+// Check of a configuration (mcds_hl_msg_listing.cpp; nothing in the library calls it): the
+// status trace of observation block pob_index is on (not MCTRL_DIENC_DISABLED, as get_pob_dcu
+// reports it). 0 when it is, or without a configuration model; -1 with the reason in
+// *alert_str when it is off (also for a block the device lacks).
+int mhdDEBUG_check_PobDcuStatusTraceDisabled(CMcdsConfigRegs* configRegs, uint32_t pob_index, const char** alert_str);
+
 // First, second and third generation (MCDS version major 0x300 to 0x500).
 class CMcdsHlDecoderAxg : public CMcdsHlDecoder {
 public:

@@ -378,3 +378,28 @@ int32_t CMcdsHlDecoderPackaged::get_previous_msg(const quenta_msg_st* msg_ref, q
     const int32_t mi = mHlDecoder->get_previous_msg(msg_ref, msg);
     return mi < 0 || static_cast<uint32_t>(mi) < mNumHlMsg ? mi : noMessage(msg);
 }
+
+// ---------------------------------------------------------------------------
+// Trace source of a device with trace blocks
+// ---------------------------------------------------------------------------
+
+int CMcdsHlDecoderPackaged::mGetTlqTraceSource(const char** alert_str) const
+{
+    *alert_str = nullptr;
+    // The configuration may name any device: only the trace units with trace blocks (third
+    // generation and RC1) have these multiplexers.
+    const mcds_device_type_t type = Mcr != nullptr ? Mcr->get_mcds_device_type() : MCDS_DEVICE_TYPE_UNKNOWN;
+    if (type != MCDS_DEVICE_TYPE_A3G && type != MCDS_DEVICE_TYPE_RC1) {
+        *alert_str = "No trace source multiplexer on this device";
+        return -1;
+    }
+    const uint32_t mux[] = {ROA_TM_M0_MUX, ROA_TM_M1_MUX};
+    for (int instance = 0; instance < 2; ++instance) {
+        uint32_t value = 0;
+        const uint16_t sel = mcdsxp_reg_mod_get_sel(mux[instance]);
+        if (sel < RS_TM_REG_NUM && Mcr->get_reg(mux[instance], &value) && value != mcdsxp_reg_mod_reset_value[sel])
+            return instance;
+    }
+    *alert_str = "No trace source multiplexer programmed";
+    return -1;
+}

@@ -153,6 +153,11 @@ private:
     void mReleaseFileTrace();
     // Reading of the trace section of a loaded file and its decoding.
     int mLoadTraceSection(FILE* mcds_file, mfio_section_et section, const char** alert_str);
+    // Which MCDS instance of a device with trace blocks has its trace source multiplexer
+    // programmed (its MUX register off its reset value): 0 (MCDS4P), 1 (MCDS2P), or -1 with
+    // the reason in *alert_str. Nothing in the library asks it.
+    int mGetTlqTraceSource(const char** alert_str) const;
+    friend struct PackagedDecoderProbe;  // tests ask mGetTlqTraceSource
 
     bool mSmartMsgDisplay = true;
     bool mMcdsSyntaxError = false;

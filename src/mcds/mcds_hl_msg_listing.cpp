@@ -259,3 +259,11 @@ void CMcdsHlDecoder::get_msg_str_multiline_line(uint32_t mi, unsigned ml, mcds_h
     }
     if (!last) ms->trace_comment[0] = '\0';
 }
+
+int mhdDEBUG_check_PobDcuStatusTraceDisabled(CMcdsConfigRegs* configRegs, uint32_t pob_index, const char** alert_str)
+{
+    *alert_str = nullptr;
+    if (configRegs == nullptr || configRegs->get_pob_dcu(pob_index) != MCTRL_DIENC_DISABLED) return 0;
+    *alert_str = "Status trace of the observation block is disabled";
+    return -1;
+}

@@ -15,6 +15,13 @@
 
 class ElfLoader;
 
+// A function of the top-level function analysis: [start, end), the name owned by the ELF loader.
+struct melf_func_st {
+    uint32_t start;
+    uint32_t end;
+    const char* name;
+};
+
 // Interface of a source; the owner holds interface pointers and calls cleanup before it
 // destroys one.
 class CMcdsElfFileLoader {
@@ -44,6 +51,8 @@ public:
 class CMcdsElfFileLoaderTc : public CMcdsElfFileLoader {
 public:
     static constexpr int FILE_NAME_LEN = 255;
+    // Entries of the table of top-level functions.
+    static constexpr uint32_t TL_FUNC_MAX_NUM = 4000;
 
     CMcdsElfFileLoaderTc();
     ~CMcdsElfFileLoaderTc() override;
@@ -64,9 +73,19 @@ private:
     // the image).
     bool mReadCode(uint32_t addr, uint8_t n_bytes, uint64_t* value);
 
+    // Top-level function analysis (mcds_elf_file_loader_tl_func.cpp; nothing in the library
+    // runs it, and get_tl_func_array does not report its table): fills mTlFunc with the
+    // functions of the executable segments that no other function calls or branches into.
+    // 0, with *alert_str the duplicates warning or null; -1 with the reason in *alert_str for
+    // a symbol table it cannot analyse (the table then stays as it was).
+    int mAnalyzeElfFile(const char** alert_str);
+    friend struct ElfTopLevelProbe;  // tests run the analysis
+
     std::unique_ptr<ElfLoader> mElfLoader;
     char mFileName[FILE_NAME_LEN] = {};
     uint32_t mTlFuncNum = 0;
+    // TL_FUNC_MAX_NUM entries, made by the first analysis.
+    std::unique_ptr<mdm_content_st[]> mTlFunc;
 };
 
 // The code and data symbols of a ".mcds" file (no code). Its storage (32 MiB of names and

@@ -1,11 +1,15 @@
 // Names and stream of the trace record file a tool records into (or views), and of the
 // configuration file that goes with it. A helper for host-side tools; nothing in the library
 // creates one. Names are kept as copies cut to MFH_FILE_NAME_LEN - 1 characters.
+//
+// libquenta exports this class (its members defined out of line, by their C++ names; see
+// cmake/quenta.map): the one exception to the flat C functions the libraries export. Members
+// defined here are compiled by the host itself.
 #pragma once
 
 #include <cstdio>
 
-class CMcdsFileHandler {
+class __attribute__((visibility("default"))) CMcdsFileHandler {
 public:
     static constexpr size_t MFH_FILE_NAME_LEN = 1024;
     static constexpr size_t ERR_STR_LEN = 256;

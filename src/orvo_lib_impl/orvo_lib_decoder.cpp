@@ -176,7 +176,7 @@ ORVO_API orvo_return_et quenta_decode(const uint8_t* trace_data, uint32_t trace_
             return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Decoding mode not supported");
         if (tdf != MCTRL_TDF_TDR && tdf != MCTRL_TDF_MTSC)
             return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Trace data format not supported");
-        if (trace_data == nullptr) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
+        if (trace_data == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NULL_POINTER);
         if (trace_size_kb == 0) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "trace_size_kb must not be 0");
         if (trace_size_kb > MAX_TRACE_SIZE_KB)
             return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Maximum trace_size_kb is 20480 (20MB)");

@@ -257,11 +257,18 @@ void taskCases(uint32_t device, uint32_t base, uint32_t num_cpus, mctrl_opoint_e
         mctrl_stdsw_task_st task;
         uint32_t acbnd, wdbnd, wdmsk;
         const char* comment;
+        mctrl_stdsw_task_st back;  // what the getter reads
     };
+    const uint8_t last = static_cast<uint8_t>(num_cpus - 1);
+    const uint32_t last_acbnd = 0x400u | num_cpus << 1;
     const Row rows[] = {
-        {{1, 1, 0, 0, 66}, 0x404, 66, 0x00FFFFFF, "CPU1 TASK66"},
-        {{1, 1, 2, 1, 66}, 0x404, 66 | 2u << 24, 0xFFFFFFFF, "CPU1 VM2 TASK66"},
-        {{1, static_cast<uint8_t>(num_cpus - 1), 0, 0, 0xFFFFFF}, 0x400u | num_cpus << 1, 0xFFFFFF, 0x00FFFFFF, nullptr},
+        {{1, 1, 0, 0, 66}, 0x404, 66, 0x00FFFFFF, "CPU1 TASK66", {1, 1, 0, 0, 66}},
+        {{1, 1, 2, 1, 66}, 0x404, 66 | 2u << 24, 0xFFFFFFFF, "CPU1 VM2 TASK66", {1, 1, 2, 1, 66}},
+        {{1, last, 0, 0, 0xFFFFFF}, last_acbnd, 0xFFFFFF, 0x00FFFFFF, nullptr, {1, last, 0, 0, 0xFFFFFF}},
+        // A CPU the device lacks is the last CPU (on three CPUs: 0x406, read as CPU 2).
+        {{1, 7, 0, 0, 5}, last_acbnd, 5, 0x00FFFFFF, nullptr, {1, last, 0, 0, 5}},
+        // Without a VM the comparator masks the upper byte: written whole, read as 24 bits.
+        {{1, 0, 0, 0, 0x12345678}, 0x402, 0x12345678, 0x00FFFFFF, "CPU0 TASK3430008", {1, 0, 0, 0, 0x345678}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.task.id);
@@ -273,7 +280,7 @@ void taskCases(uint32_t device, uint32_t base, uint32_t num_cpus, mctrl_opoint_e
         EXPECT_EQ(f.reg(WDMSK2), r.wdmsk);
         mcr_dtu_ctrl_stdsw_st back;
         f.m.get_bob_dtu_ctrl_stdsw(0, &back);
-        EXPECT_EQ(std::memcmp(&back.task, &r.task, sizeof(r.task)), 0);
+        EXPECT_EQ(std::memcmp(&back.task, &r.back, sizeof(r.back)), 0);
         EXPECT_TRUE(same(back.tq.ar_data[0], c.tq.ar_data[0]));
         EXPECT_EQ(back.tq.statecdtn, MCTRL_STATECDTN_IN);
         EXPECT_EQ(back.tq.obdtm, MCTRL_OBDTM_A_RW);
@@ -301,8 +308,8 @@ void taskCases(uint32_t device, uint32_t base, uint32_t num_cpus, mctrl_opoint_e
     EXPECT_EQ(back.task.valid, 0);
     EXPECT_EQ(f.m.get_watchp_info(MCTRL_OPOINT_MCDS, 6)->opoint, MCTRL_OPOINT_DISABLED);
 
-    // Refused: a CPU the device lacks, an identifier that would reach the VM field, a
-    // task while SRI1ACRNG2 is in use (the task comparator would not read back).
+    // Refused: an identifier that would reach the VM field, a task while SRI1ACRNG2 is in
+    // use (the task comparator would not read back).
     uint32_t image[RS_MCDS_REG_NUM];
     for (uint16_t s = 0; s < RS_MCDS_REG_NUM; ++s) image[s] = 0;
     auto snapshot = [&](uint32_t* out) {
@@ -315,15 +322,20 @@ void taskCases(uint32_t device, uint32_t base, uint32_t num_cpus, mctrl_opoint_e
     struct Refused {
         mctrl_stdsw_task_st task;
         uint32_t acrng2;
+        const char* why;
     };
     const Refused refused[] = {
-        {{1, static_cast<uint8_t>(num_cpus), 0, 0, 1}, 0}, {{1, 0, 0, 0, 0x1000000}, 0}, {{1, 0, 0, 0, 1}, 2}};
+        {{1, 0, 2, 1, 0x1000000}, 0, "task.id wider than 24 bits"},
+        {{1, 0, 0, 0, 1}, 2, "task: access range register SRI1ACRNG2 of SRI block 0 is in use"},
+    };
     for (const Refused& r : refused) {
         ASSERT_TRUE(f.m.set_reg(base + ACRNG2, r.acrng2));
         snapshot(image);
+        f.m.reset_flag_has_changed();
         c = f.control(r.task);
         f.m.set_bob_dtu_ctrl_stdsw(0, &c);
-        EXPECT_NE(f.m.get_setting_refusal(), nullptr);
+        EXPECT_STREQ(f.m.get_setting_refusal(), r.why);
+        EXPECT_FALSE(f.m.get_flag_has_changed());
         uint32_t after[RS_MCDS_REG_NUM];
         snapshot(after);
         EXPECT_EQ(std::memcmp(image, after, sizeof(after)), 0);

@@ -3,10 +3,23 @@
 
 #include <cstring>
 
+#include "../analysis/tc_program.h"
 #include "code_image.h"
 #include "mcds_elf_file_loader.h"
 
 using namespace dctest;
+
+// The top-level function analysis is private and nothing in the library runs it.
+struct ElfTopLevelProbe {
+    static int analyze(CMcdsElfFileLoaderTc& src, const char** alert) { return src.mAnalyzeElfFile(alert); }
+    static std::vector<std::string> names(const CMcdsElfFileLoaderTc& src)
+    {
+        std::vector<std::string> out;
+        for (uint32_t i = 0; i < src.mTlFuncNum; ++i) out.emplace_back(src.mTlFunc[i].symbol);
+        return out;
+    }
+    static const mdm_content_st& entry(const CMcdsElfFileLoaderTc& src, uint32_t i) { return src.mTlFunc[i]; }
+};
 
 TEST(ElfSource, CodeAndSymbolsByAddress)
 {
@@ -130,4 +143,132 @@ TEST(McdsFileSymbols, ListsAndTheirLimits)
     EXPECT_TRUE(src.storage_allocated());
     src.cleanup();
     EXPECT_FALSE(src.storage_allocated());
+}
+
+namespace {
+
+// main calls f1 (relative) and branches to the last function; f1 calls f2 (absolute); isr
+// is called by nobody; main also branches inside itself.
+tcprog::Asm topLevelProgram()
+{
+    using namespace tcprog;
+    Asm a(0x80000000);
+    a.func_begin("main");
+    const uint32_t call = a.w(call32(0, 0));
+    const uint32_t loop = a.w16(NOP16);
+    a.w(jne32(a.pc(), loop));
+    const uint32_t jump = a.w(j32(0, 0));
+    a.w16(RET16);
+    a.func_end();
+    a.func_begin("f1");
+    const uint32_t f1 = a.pc();
+    const uint32_t calla = a.w(calla32(0));
+    a.w16(RET16);
+    a.func_end();
+    a.func_begin("f2");
+    const uint32_t f2 = a.w16(RET16);
+    a.func_end();
+    a.func_begin("isr");
+    a.w16(NOP16);
+    a.w16(RET16);
+    a.func_end();
+    a.func_begin("last");
+    const uint32_t last = a.w16(RET16);
+    a.func_end();
+    a.patch(call, call32(call, f1));
+    a.patch(calla, calla32(f2));
+    a.patch(jump, j32(jump, last));
+    return a;
+}
+
+}  // namespace
+
+TEST(ElfTopLevelFunctions, FunctionsNoOtherFunctionCalls)
+{
+    const tcprog::Asm a = topLevelProgram();
+    CMcdsElfFileLoaderTc src;
+    char alert[256] = {};
+    ASSERT_EQ(src.load_file(a.write_elf("tl_func.elf").c_str(), alert, sizeof alert), 0) << alert;
+    const char* text = "x";
+    ASSERT_EQ(ElfTopLevelProbe::analyze(src, &text), 0);
+    EXPECT_EQ(text, nullptr);
+    // The last function of the table counts as called like any other.
+    EXPECT_EQ(ElfTopLevelProbe::names(src), (std::vector<std::string>{"main", "isr"}));
+    const mdm_content_st& isr = ElfTopLevelProbe::entry(src, 1);
+    EXPECT_EQ(isr.base_addr, a.functions()[3].start);
+    EXPECT_EQ(isr.size, 4u);
+    EXPECT_EQ(isr.type, MDM_CONT_EX_KN);
+    // The code source still reports no table.
+    uint32_t n = 1;
+    const mdm_content_st* table = &isr;
+    src.get_tl_func_array(&n, &table);
+    EXPECT_EQ(n, 0u);
+}
+
+// Symbol tables the analysis cannot take are refused with a text and leave the table empty;
+// functions met twice (segments over the same addresses) only warn.
+TEST(ElfTopLevelFunctions, SymbolTableRules)
+{
+    using namespace tcprog;
+    auto functions = [](std::initializer_list<Function> fs, uint32_t bytes) {
+        Asm a(0x80000000);
+        while (a.pc() < a.base() + bytes) a.w16(RET16);
+        for (const Function& f : fs) a.function(f.name, f.start, f.size);
+        return a;
+    };
+    const uint32_t B = 0x80000000;
+    const std::string name127(127, 'n'), name128(128, 'n');
+    const Asm two = functions({{"g", B, 4}, {"h", B + 4, 2}}, 8);
+    const Asm big = functions({{"big", B, 0x4002}}, 0x4002);
+    const Asm protection = functions({{"halvek_init_protection", B, 0x4002}}, 0x4002);
+    const Asm longName = functions({{name128, B, 2}}, 2);
+    const Asm longestName = functions({{name127, B, 2}}, 2);
+    const Asm overlap = functions({{"a", B, 0x10}, {"b", B + 8, 0x18}}, 0x20);
+    // The loader keeps the larger of two functions with one start; the walk of the third
+    // segment meets it again after another function.
+    const Asm sameStart = functions({{"s", B, 4}, {"t", B, 8}}, 8);
+    Asm elsewhere(0x80001000);
+    elsewhere.w16(RET16);
+    elsewhere.function("e", 0x80001000, 2);
+    Asm many(B);
+    for (uint32_t i = 0; i <= 100000; ++i) many.function("m" + std::to_string(i), many.w16(RET16), 2);
+
+    struct Row {
+        const char* what;
+        std::string path;
+        int result;
+        const char* text;
+        std::vector<std::string> names;
+    };
+    const Row rows[] = {
+        {"functions met twice", write_elf("tl_twice.elf", {&two, &two}), 0, "WARNING: ELF file contains duplicates",
+         {"g", "h"}},
+        {"larger than 16 KiB", big.write_elf("tl_big.elf"), -1,
+         "ELF file: a function other than halvek_init_protection is larger than 16 KiB", {}},
+        {"the start-up code may be larger", protection.write_elf("tl_protection.elf"), 0, nullptr,
+         {"halvek_init_protection"}},
+        {"name of 128 characters", longName.write_elf("tl_long.elf"), -1,
+         "ELF file: a function name has 128 characters or more", {}},
+        {"name of 127 characters", longestName.write_elf("tl_longest.elf"), 0, nullptr, {name127}},
+        // The loader cuts the first of two overlapping functions where the second begins.
+        {"overlapping functions", overlap.write_elf("tl_overlap.elf"), 0, nullptr, {"a", "b"}},
+        {"one start, two ends", write_elf("tl_same_start.elf", {&sameStart, &elsewhere, &sameStart}), 0,
+         "WARNING: ELF file contains duplicates", {"t", "e"}},
+        {"more than 100000 functions", many.write_elf("tl_many.elf"), -1, "ELF file: more than 100000 functions", {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CMcdsElfFileLoaderTc src;
+        char alert[256] = {};
+        ASSERT_EQ(src.load_file(r.path.c_str(), alert, sizeof alert), 0) << alert;
+        const char* text = "x";
+        EXPECT_EQ(ElfTopLevelProbe::analyze(src, &text), r.result);
+        if (r.text == nullptr) {
+            EXPECT_EQ(text, nullptr);
+        } else {
+            EXPECT_STREQ(text, r.text);
+        }
+        EXPECT_EQ(ElfTopLevelProbe::names(src), r.names);
+        std::remove(r.path.c_str());
+    }
 }

@@ -262,17 +262,33 @@ TEST(DeviceModel, Sources)
     EXPECT_EQ(m.dm.get_num_elf_files(), 16u);
     EXPECT_EQ(m.dm.sources_change_count(), changes);
 
-    // A failed load without add_file has unloaded the files before.
+    // A refused file in place of the others changes nothing.
     EXPECT_NE(m.dm.elf_file_load("/nonexistent/x.elf", false, &alert), 0);
-    EXPECT_EQ(m.dm.get_num_elf_files(), 0u);
+    EXPECT_STREQ(alert, "Cannot find /nonexistent/x.elf");
+    EXPECT_EQ(m.dm.get_num_elf_files(), 16u);
+    EXPECT_EQ(m.dm.sources_change_count(), changes);
+    // Without add_file a file replaces every source, also when the list is full.
+    ASSERT_EQ(m.dm.elf_file_load(elf.c_str(), false, nullptr), 0);
+    EXPECT_EQ(m.dm.get_num_elf_files(), 1u);
     EXPECT_NE(m.dm.sources_change_count(), changes);
+    // A refused file added to them changes nothing either.
+    const uint32_t replaced = m.dm.sources_change_count();
+    EXPECT_NE(m.dm.elf_file_load("/nonexistent/x.elf", true, &alert), 0);
+    EXPECT_STREQ(alert, "Cannot find /nonexistent/x.elf");
+    EXPECT_EQ(m.dm.get_num_elf_files(), 1u);
+    EXPECT_EQ(m.dm.sources_change_count(), replaced);
+    m.dm.elf_file_unload_all();
 
-    // Symbols of a ".mcds" file are the only source; an ELF file, even added, replaces them.
+    // Symbols of a ".mcds" file are the only source; an ELF file, even added, replaces them,
+    // and a refused one keeps them.
     m.dm.set_code_symbol_in_trace(0x80000000, 0x10, "from_file");
     EXPECT_STREQ(m.dm.elf_file_name(0), "Symbols and code from .mcds file");
     uint32_t b = 0, e = 0;
     EXPECT_TRUE(m.dm.get_symbol_info(true, "from_file", &b, &e, 255));
     const uint32_t before = m.dm.sources_change_count();
+    EXPECT_NE(m.dm.elf_file_load("/nonexistent/x.elf", true, &alert), 0);
+    EXPECT_TRUE(m.dm.get_symbol_info(true, "from_file", &b, &e, 255));
+    EXPECT_EQ(m.dm.sources_change_count(), before);
     ASSERT_EQ(m.dm.elf_file_load(elf.c_str(), true, nullptr), 0);
     EXPECT_EQ(m.dm.get_num_elf_files(), 1u);
     EXPECT_FALSE(m.dm.get_symbol_info(true, "from_file", &b, &e, 255));

@@ -241,3 +241,44 @@ TEST_F(Packaged, RawViewOfShownMessages)
     EXPECT_EQ(tms.tdr_msg[0], '\0');
     EXPECT_EQ(tms.tdr_raw[15], '\0');
 }
+
+// Nothing in the library asks which instance's trace source multiplexer is programmed.
+struct PackagedDecoderProbe {
+    static int tlqTraceSource(const CMcdsHlDecoderPackaged& p, const char** why) { return p.mGetTlqTraceSource(why); }
+};
+
+TEST_F(Packaged, TraceSourceOfADeviceWithTraceBlocks)
+{
+    constexpr uint32_t RC1B3 = 0x00333083;
+    constexpr uint32_t MUX0 = 0x14, MUX1 = 0x40014;  // MCDS4P_MUX, MCDS2P_MUX
+    const uint32_t reset0 = mcdsxp_reg_mod_reset_value[mcdsxp_reg_mod_get_sel(MUX0)];
+    const uint32_t reset1 = mcdsxp_reg_mod_reset_value[mcdsxp_reg_mod_get_sel(MUX1)];
+    struct Row {
+        const char* what;
+        uint32_t device;
+        uint32_t mux0, mux1;
+        int instance;
+        const char* why;
+    };
+    const Row rows[] = {
+        {"first instance", TC49X, reset0 ^ 0x8, reset1, 0, nullptr},
+        {"second instance", TC49X, reset0, reset1 ^ 0x800, 1, nullptr},
+        {"both: the first answers", TC49X, reset0 ^ 0x8, reset1 ^ 0x8, 0, nullptr},
+        {"RC1", RC1B3, reset0, reset1 ^ 0x8, 1, nullptr},
+        {"none programmed", TC49X, reset0, reset1, -1, "No trace source multiplexer programmed"},
+        {"second generation", TC39X_B, reset0 ^ 0x8, reset1, -1, "No trace source multiplexer on this device"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        FakeConfigRegs* f = installFake(r.device);
+        f->regs[MUX0] = r.mux0;
+        f->regs[MUX1] = r.mux1;
+        const char* why = "x";
+        EXPECT_EQ(PackagedDecoderProbe::tlqTraceSource(Mhd, &why), r.instance);
+        if (r.why == nullptr) {
+            EXPECT_EQ(why, nullptr);
+        } else {
+            EXPECT_STREQ(why, r.why);
+        }
+    }
+}

@@ -1,12 +1,14 @@
 // Small ELF32 (little-endian) writer for the loader tests: program headers with
 // their file bytes, sections, one symbol table with its string table and the
 // section-name table. The layout of the written file is kept so that tests can
-// break a valid file at a known place (patch16/patch32, truncation).
+// break a valid file at a known place (patch16/patch32, truncation). Also the headers of
+// ELF files of other machines (ELF64, big-endian) for the loader's refusals.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace elf_test {
@@ -34,6 +36,13 @@ inline void put32(std::vector<uint8_t>& b, size_t off, uint32_t v) {
 }
 inline uint32_t get32(const std::vector<uint8_t>& b, size_t off) {
     return uint32_t(b[off]) | uint32_t(b[off + 1]) << 8 | uint32_t(b[off + 2]) << 16 | uint32_t(b[off + 3]) << 24;
+}
+
+// The identification bytes: magic, class (1: 32-bit, 2: 64-bit), data encoding (1:
+// little-endian, 2: big-endian), current version.
+inline void put_ident(std::vector<uint8_t>& b, uint8_t elf_class, uint8_t encoding) {
+    const uint8_t id[7] = {0x7F, 'E', 'L', 'F', elf_class, encoding, 1};
+    for (size_t i = 0; i < sizeof id; ++i) b[i] = id[i];
 }
 
 // 16-bit TriCore instruction words laid out little-endian.
@@ -243,13 +252,7 @@ public:
         out.resize(out.size() + 40 * shnum, 0);
 
         // ELF header.
-        out[0] = 0x7F;
-        out[1] = 'E';
-        out[2] = 'L';
-        out[3] = 'F';
-        out[4] = 1;  // 32-bit
-        out[5] = 1;  // little-endian
-        out[6] = 1;  // current version
+        put_ident(out, 1, 1);
         put16(out, 16, e_type);
         put16(out, 18, e_machine);
         put32(out, 20, 1);
@@ -312,6 +315,38 @@ private:
     std::vector<Section> m_sections;
     std::vector<Symbol> m_symbols;
 };
+
+// ELF files of other machines, as a host may hand them in by mistake.
+//
+// The 64-byte header of an ELF64 little-endian executable (class 2) for `machine` (62:
+// x86-64), with no program or section headers: read as ELF32 it has a plausible version word.
+inline std::vector<uint8_t> elf64_header(uint16_t machine = 62) {
+    std::vector<uint8_t> b(64, 0);
+    put_ident(b, 2, 1);
+    put16(b, 16, 3);  // shared object (a position-independent executable)
+    put16(b, 18, machine);
+    put32(b, 20, 1);
+    put32(b, 24, 0x1040);        // entry, low half of 64 bits
+    put32(b, 32, 64);            // program headers would follow the header
+    put16(b, 52, 64);            // header size
+    put16(b, 54, 56);            // program header size
+    put16(b, 58, 64);            // section header size
+    return b;
+}
+
+// An ELF32 file turned big-endian in its header: the encoding byte says so and every header
+// field is stored most significant byte first (the tables behind it are left as they are).
+inline std::vector<uint8_t> big_endian_header(std::vector<uint8_t> b) {
+    b[5] = 2;
+    const size_t halves[] = {16, 18, 40, 42, 44, 46, 48, 50};
+    const size_t words[] = {20, 24, 28, 32, 36};
+    for (size_t at : halves) std::swap(b[at], b[at + 1]);
+    for (size_t at : words) {
+        std::swap(b[at], b[at + 3]);
+        std::swap(b[at + 1], b[at + 2]);
+    }
+    return b;
+}
 
 inline bool write_file(const std::string& path, const std::vector<uint8_t>& bytes, size_t length = SIZE_MAX) {
     FILE* f = std::fopen(path.c_str(), "wb");

@@ -86,22 +86,8 @@ TEST_F(DisasmTest, TellingFormats) {
         {iw::rr(0x0B, 0x81, 1, 2, 4), "MOV E4, D1, D2"},                      // RR_X_ds1_ds2 with a pair
         {iw::rlc(0x7B, 0, 0xABCD, 3), "MOVH D3, 0xabcd0000"},
         {0x4Bu | 0x30u << 20 | 2u << 16 | 4u << 8 | 6u << 28, "ABS.DF E6, E4"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(text(c.word), c.text) << "word 0x" << std::hex << c.word;
-    }
-}
-
-// Forms with implied registers or scaled offsets print what the instruction does: the byte
-// offset a load or store relative to A10 uses, the register a conditional move or add writes
-// (D[a], first) and the register pair a double-word address load fills. Their neighbours keep
-// their texts.
-TEST_F(DisasmTest, ImpliedOperandsAreTheOnesTheInstructionUses) {
-    struct Case {
-        int64_u word;
-        const char* text;
-    };
-    const Case cases[] = {
+        // Forms with implied registers or scaled offsets print what the instruction does, and
+        // their neighbours keep their texts.
         // Word loads and stores at A10 + 4 x const8.
         {0x0B58u, "LD.W D15, [A10], 0x2c"},
         {0xFF58u, "LD.W D15, [A10], 0x3fc"},

@@ -1,11 +1,12 @@
 // Texts of the high-level decoder: the single-line record of a message (operation word, stack
 // level, call-flow-trace remarks, context-save-area comments, analysis errors), the instruction
 // listing (line maximum, missing code, CALL remark, device and ELF words, names of any length),
-// lines out of range, and the TAB line.
+// lines out of range, the TAB line, and the status-trace check of the listing module.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "mcds_config_regs_a2g.h"
 #include "texts_rig.h"
 
 namespace {
@@ -173,6 +174,33 @@ TEST(HlListing, NamesOfAnyLengthEndWithTheDotsLine)
     }
     EXPECT_STREQ(rig.hl.line(0, n - 1).m.addr, "...");
     EXPECT_STREQ(rig.hl.line(0, n - 1).symbol, "...");
+}
+
+// The check of a configuration that the listing module offers: the status trace of a block is on.
+TEST(HlListing, StatusTraceOfABlockIsOn)
+{
+    CMcdsConfigRegsA2g m;
+    m.init(0x20205083);  // TC39x
+    m.init_regs();
+    ASSERT_TRUE(m.allocate_ob(MCTRL_OPOINT_CPU0));
+    ASSERT_TRUE(m.allocate_ob(MCTRL_OPOINT_CPU1));
+    m.set_pob_dcu(0, MCTRL_DIENC_ENABLED);
+    m.set_pob_dcu(1, MCTRL_DIENC_DISABLED);
+    struct Row {
+        CMcdsConfigRegs* model;
+        uint32_t pob;
+        int result;
+    };
+    const Row rows[] = {{&m, 0, 0}, {&m, 1, -1}, {&m, 99, -1}, {nullptr, 1, 0}};
+    for (const Row& r : rows) {
+        const char* why = "x";
+        EXPECT_EQ(mhdDEBUG_check_PobDcuStatusTraceDisabled(r.model, r.pob, &why), r.result) << r.pob;
+        if (r.result == 0) {
+            EXPECT_EQ(why, nullptr);
+        } else {
+            EXPECT_STREQ(why, "Status trace of the observation block is disabled");
+        }
+    }
 }
 
 TEST(HlTexts, OperationStackLevelAndErrors)

@@ -3,11 +3,15 @@
 // configuration record made by libpelra, read back as trace-listing texts. The instruction
 // listings of the shown program-trace messages, line after line, give back every executed
 // instruction in order, each with its function, offset and disassembly; the last line of
-// every listing shows the message's operation.
+// every listing shows the message's operation. A file the library refuses leaves the loaded
+// program in place.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -140,6 +144,69 @@ TEST(MsgStrEndToEnd, ThirdGenerationBlocks)
                                  QUENTA_DM_SINGLE),
               ORVO_RET_SUCCESS)
         << dapi::api().error();
+    check(rec.program, rec.expected);
+}
+
+// Files a host may hand in by mistake in place of the program, each with the text it is
+// refused with; made from the program's own file.
+struct Refused {
+    std::string what, path, text;
+};
+
+std::vector<Refused> refusedFiles(const std::string& elf)
+{
+    std::ifstream in(elf, std::ios::binary);
+    const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string dir = std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_refused_elf";
+    mkdir(dir.c_str(), 0777);
+    const auto file = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string path = dir + "/" + name;
+        EXPECT_TRUE(elf_test::write_file(path, bytes)) << path;
+        return path;
+    };
+    const std::string notes = "Trace of the second run\n";
+    std::vector<uint8_t> other_machine = good;
+    elf_test::put16(other_machine, 18, 3);  // Intel 80386
+    return {
+        {"a text file", file("notes.txt", std::vector<uint8_t>(notes.begin(), notes.end())),
+         "Not identified as elf object code"},
+        {"a folder", dir, "Failed to read " + dir},
+        {"a missing file", dir + "/missing.elf", "Cannot find " + dir + "/missing.elf"},
+        {"the program cut in half", file("half.elf", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2)),
+         "Section header table lies outside the file"},
+        {"an x86-64 ELF64 file", file("x86_64.elf", elf_test::elf64_header()), "Not a 32-bit ELF file (class 2)"},
+        {"the program big-endian", file("big_endian.elf", elf_test::big_endian_header(good)),
+         "Incorrect endianness detected in ELF file"},
+        {"the program for another machine", file("i386.elf", other_machine), "Not a TriCore ELF file (machine 3)"},
+    };
+}
+
+// Replacing the program (add_file 0) or adding a file (add_file 1) with a file that is refused
+// changes nothing: the shown listings keep their functions and disassembly, and so does the
+// next decoding.
+TEST(MsgStrEndToEnd, RefusedElfFileKeepsTheLoadedProgram)
+{
+    Recording rec(tdrenc::Gen::A2G);
+    setUp(TC39X, rec.elf);
+    std::vector<uint8_t> data = rec.tdr;
+    data.resize((data.size() + 1023) / 1024 * 1024, 0);
+    const dapi::Quenta& q = dapi::api();
+    const auto decode = [&] {
+        ASSERT_EQ(q.decode(data.data(), static_cast<uint32_t>(data.size() / 1024), MCTRL_TDF_TDR, QUENTA_DM_SINGLE),
+                  ORVO_RET_SUCCESS)
+            << q.error();
+    };
+    decode();
+    check(rec.program, rec.expected);
+    for (const Refused& r : refusedFiles(rec.elf)) {
+        for (mcd_bool_t add_file : {0u, 1u}) {
+            SCOPED_TRACE(r.what + (add_file != 0 ? ", added" : ", in place of the program"));
+            EXPECT_EQ(q.elf_file_load(r.path.c_str(), add_file), ORVO_RET_ERROR_ELF_FILE);
+            EXPECT_EQ(q.error(), r.text);
+            check(rec.program, rec.expected);
+        }
+    }
+    decode();
     check(rec.program, rec.expected);
 }
 

@@ -3,14 +3,23 @@
 then used the ways a host project uses it.
 
   install       configure and build the checkout in Release, install it into WORK/prefix
-  layout        the installed files: libraries with their links and SONAMEs, headers,
-                pkg-config files, CMake package, nothing else, no path into the checkout
+  layout        the installed files: libraries with their links and SONAMEs, headers and
+                orvo_version.h, pkg-config files, CMake package, the documents in
+                share/doc/orvo, nothing else, no path into the checkout
   exports       every name a library exports is declared in its installed header, and
-                every name the header declares is exported (nm -D against the declarations)
+                every name the header declares is exported (nm -D against the declarations);
+                the only C++ names are the members of the one exported class
   headers       every installed header compiles alone, as C11 and as C++11, without warnings
-  pkgconfig     a C host built with `pkg-config --cflags --libs pelra quenta`, run
-  find_package  a CMake host using find_package(orvo CONFIG REQUIRED), run
-  subproject    a CMake project that pulls the checkout in with add_subdirectory, run
+  pkgconfig     a C host built with `pkg-config --cflags --libs pelra quenta`, run; both
+                include styles (<orvo_lib_decoder.h>, <orvo/orvo_lib_decoder.h>) compile
+  find_package  a CMake host using find_package(orvo <package version> CONFIG REQUIRED),
+                run; a library version given as the package version finds nothing
+  example       the installed example host decode_file.c built with pkg-config alone and
+                run on the recordings make_recording writes
+  subproject    a CMake project that pulls the checkout in with add_subdirectory, with
+                valijson in a system include folder, run
+  valijson      configuring the checkout where valijson is nowhere fails with a text that
+                tells both ways to get it
 
 Each step after `install` uses only WORK/prefix (the install step makes it).
 """
@@ -23,19 +32,24 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "guide"))
+import check_example  # noqa: E402  (the listing check of the example host)
 
 # Each library and the installed header that declares what it exports.
 LIBRARIES = (("pelra", "orvo_lib_configurator.h"), ("quenta", "orvo_lib_decoder.h"))
+
+# The one class a library exports besides its C functions (by the C++ names of its members).
+EXPORTED_CLASSES = {"quenta": "CMcdsFileHandler"}
 
 
 class Failure(Exception):
     pass
 
 
-def run(cmd, cwd=None, env=None, capture=False):
+def run(cmd, cwd=None, env=None, capture=False, input_text=None):
     print("+ " + " ".join(cmd), flush=True)
     try:
-        r = subprocess.run(cmd, cwd=cwd, env=env, text=True,
+        r = subprocess.run(cmd, cwd=cwd, env=env, text=True, input=input_text,
                            stdout=subprocess.PIPE if capture else None,
                            stderr=subprocess.STDOUT if capture else None)
     except FileNotFoundError:
@@ -135,19 +149,34 @@ def step_layout(w):
         if not m or m.group(1) != soname:
             problems.append("lib/%s has SONAME %s, not %s" % (real, m.group(1) if m else "none", soname))
 
-    # Nothing beyond the libraries, headers, pkg-config files and the CMake package.
+    # Nothing beyond the libraries, headers, pkg-config files, the CMake package and the
+    # documents: README, LICENSE, every document of docs/ and the example host.
     allowed = re.compile(r"^(lib/lib(pelra|quenta)\.so(\.[0-9]+)*"
                          r"|include/orvo/.+\.h"
                          r"|lib/pkgconfig/(pelra|quenta)\.pc"
-                         r"|lib/cmake/orvo/orvo(Config|ConfigVersion|Targets|Targets-release)\.cmake)$")
+                         r"|lib/cmake/orvo/orvo(Config|ConfigVersion|Targets|Targets-release)\.cmake"
+                         r"|share/doc/orvo/(README\.md|LICENSE|docs/[a-z0-9_]+\.md|examples/decode_file\.c))$")
     for f in files:
         if not allowed.match(f):
             problems.append("unexpected installed file %s" % f)
-    for f in ("include/orvo/orvo_lib.h", "include/orvo/orvo_lib_configurator.h",
-              "include/orvo/orvo_lib_decoder.h", "lib/pkgconfig/pelra.pc", "lib/pkgconfig/quenta.pc",
-              "lib/cmake/orvo/orvoConfig.cmake", "lib/cmake/orvo/orvoConfigVersion.cmake"):
+    docs = sorted("share/doc/orvo/docs/" + d for d in os.listdir(os.path.join(w.a.source, "docs"))
+                  if d.endswith(".md"))
+    for f in ["include/orvo/orvo_lib.h", "include/orvo/orvo_lib_configurator.h",
+              "include/orvo/orvo_lib_decoder.h", "include/orvo/orvo_version.h",
+              "lib/pkgconfig/pelra.pc", "lib/pkgconfig/quenta.pc",
+              "lib/cmake/orvo/orvoConfig.cmake", "lib/cmake/orvo/orvoConfigVersion.cmake",
+              "share/doc/orvo/README.md", "share/doc/orvo/LICENSE",
+              "share/doc/orvo/examples/decode_file.c"] + docs:
         if f not in files:
             problems.append("%s not installed" % f)
+
+    # The version macros name the versions of the libraries installed with them.
+    with open(os.path.join(w.include, "orvo_version.h")) as fh:
+        macros = dict(re.findall(r"#define (ORVO_\w+_VERSION_\w+) (\d+)", fh.read()))
+    for lib, version in (("PELRA", w.a.pelra_version), ("QUENTA", w.a.quenta_version)):
+        got = ".".join(macros.get("ORVO_%s_VERSION_%s" % (lib, part), "?") for part in ("MAJOR", "MINOR", "PATCH"))
+        if got != version:
+            problems.append("orvo_version.h names %s %s, not %s" % (lib.lower(), got, version))
 
     # The installed text files point into the prefix, never back into the checkout or
     # its build folders (the prefix itself may lie inside the checkout's build folder).
@@ -272,17 +301,32 @@ def declared_names(w, header):
     return external, static
 
 
+def demangled(names):
+    """C++ names (_Z...) with their demangled form."""
+    mangled = sorted(n for n in names if n.startswith("_Z"))
+    if not mangled:
+        return {}
+    out = run(["c++filt"], capture=True, input_text="\n".join(mangled) + "\n").splitlines()
+    return dict(zip(mangled, out))
+
+
 def step_exports(w):
     w.require_prefix()
     problems = []
     for lib, header in LIBRARIES:
         exported = exported_names(os.path.join(w.libdir, "lib%s.so" % lib))
+        cls = EXPORTED_CLASSES.get(lib)
+        members = {m: d for m, d in demangled(exported).items() if cls and d.startswith(cls + "::")}
+        if cls and not members:
+            problems.append("lib%s does not export the class %s" % (lib, cls))
+        exported -= set(members)
         external, static = declared_names(w, header)
         for n in sorted(exported - external - static):
             problems.append("lib%s exports %s, which %s does not declare" % (lib, n, header))
         for n in sorted(external - exported):
             problems.append("%s declares %s, which lib%s does not export" % (header, n, lib))
-        print("lib%s: %d exported names, %d declared in %s" % (lib, len(exported), len(external | static), header))
+        print("lib%s: %d exported names, %d declared in %s, %d members of %s" %
+              (lib, len(exported), len(external | static), header, len(members), cls or "no class"))
     if problems:
         raise Failure("\n".join(problems))
 
@@ -300,7 +344,9 @@ def step_headers(w):
                                              ("C++", w.a.cxx, "-std=c++11", "cpp")):
                 src = os.path.join(tmp, "alone." + ext)
                 with open(src, "w") as f:
-                    f.write("#include <%s>\n" % name)
+                    # A declaration behind it: a header of macros alone (orvo_version.h) would
+                    # leave an empty translation unit, which ISO C forbids.
+                    f.write("#include <%s>\ntypedef int orvo_header_alone;\n" % name)
                 cmd = [compiler, std, "-pedantic", "-Wall", "-Wextra", "-Werror", inc, "-c", src,
                        "-o", os.path.join(tmp, "alone.o")]
                 r = subprocess.run(cmd, text=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
@@ -336,6 +382,13 @@ def step_pkgconfig(w):
     w.require_prefix()
     tmp = w.fresh_dir("pkgconfig_host")
     flags = pkg_config(w, "--cflags", "--libs", "pelra", "quenta").split()
+    # The headers in both include styles with the package's flags alone.
+    src = os.path.join(tmp, "styles.c")
+    with open(src, "w") as f:
+        f.write("#include <orvo/orvo_lib_configurator.h>\n#include <orvo/orvo_version.h>\n"
+                "#include <orvo_lib_decoder.h>\nint orvo_interface = ORVO_QUENTA_VERSION_MAJOR;\n")
+    run([w.a.cc, "-std=c11", "-Wall", "-Wextra", "-Werror", "-c", src, "-o", os.path.join(tmp, "styles.o")]
+        + pkg_config(w, "--cflags", "pelra", "quenta").split())
     version = pkg_config(w, "--modversion", "pelra").strip()
     quenta_version = pkg_config(w, "--modversion", "quenta").strip()
     exe = os.path.join(tmp, "host")
@@ -350,7 +403,9 @@ def step_pkgconfig(w):
 def step_find_package(w):
     w.require_prefix()
     build = w.fresh_dir("find_package_host")
-    w.cmake_configure(os.path.join(HERE, "find_package"), build, "-DCMAKE_PREFIX_PATH=" + w.prefix)
+    w.cmake_configure(os.path.join(HERE, "find_package"), build, "-DCMAKE_PREFIX_PATH=" + w.prefix,
+                      "-DORVO_EXPECT_PACKAGE_VERSION=" + w.a.package_version,
+                      "-DORVO_LIBRARY_VERSION=" + w.a.pelra_version)
     with open(os.path.join(build, "CMakeCache.txt")) as f:
         m = re.search(r"^orvo_DIR:PATH=(.*)$", f.read(), re.M)
     if not m or not os.path.realpath(m.group(1)).startswith(os.path.realpath(w.prefix) + os.sep):
@@ -359,18 +414,71 @@ def step_find_package(w):
     run_host(os.path.join(build, "host"), w.libdir)
 
 
+def step_example(w):
+    w.require_prefix()
+    tmp = w.fresh_dir("example_host")
+    exe = os.path.join(tmp, "decode_file")
+    src = os.path.join(w.prefix, "share", "doc", "orvo", "examples", "decode_file.c")
+    run([w.a.cc, "-std=c11", "-pedantic", "-Wall", "-Wextra", "-Werror", src, "-o", exe]
+        + pkg_config(w, "--cflags", "--libs", "quenta").split())
+    env = dict(os.environ, LD_LIBRARY_PATH=w.libdir)
+    loaded = re.search(r"libquenta\.so\.\S+ => (\S+)", run(["ldd", exe], env=env, capture=True))
+    if not loaded or os.path.dirname(os.path.realpath(loaded.group(1))) != os.path.realpath(w.libdir):
+        raise Failure("%s does not load libquenta from %s" % (exe, w.libdir))
+    try:
+        check_example.check(w.a.make_recording, exe, tmp, env)
+    except check_example.Failure as e:
+        raise Failure(str(e))
+
+
+def valijson_prefix(w):
+    """A prefix whose include folder holds valijson, as /usr does after installing
+    libvalijson-dev."""
+    prefix = w.fresh_dir("valijson_system")
+    os.makedirs(os.path.join(prefix, "include"))
+    os.symlink(os.path.join(os.path.abspath(w.a.third_party), "valijson", "include", "valijson"),
+               os.path.join(prefix, "include", "valijson"))
+    return prefix
+
+
 def step_subproject(w):
+    # valijson found in a system include folder, not in an unpacked copy.
     build = os.path.join(w.root, "subproject")
     w.cmake_configure(os.path.join(HERE, "subproject"), build,
                       "-DORVO_CHECKOUT=" + w.a.source,
-                      "-DORVO_THIRD_PARTY_DIR=" + w.a.third_party)
+                      "-DORVO_THIRD_PARTY_DIR=" + os.path.join(w.root, "no_third_party"),
+                      "-DCMAKE_PREFIX_PATH=" + valijson_prefix(w))
+    with open(os.path.join(build, "CMakeCache.txt")) as f:
+        m = re.search(r"^ORVO_VALIJSON_INCLUDE_DIR:PATH=(.*)$", f.read(), re.M)
+    if not m or not m.group(1).startswith(os.path.join(w.root, "valijson_system")):
+        raise Failure("valijson was found at %s, not in the system include folder" % (m.group(1) if m else "?"))
     w.cmake_build(build)
     run_host(os.path.join(build, "host"), os.path.join(build, "orvo"))
 
 
+def step_valijson(w):
+    # Nowhere: neither unpacked nor in a system include folder (header searches are confined
+    # to an empty root, so that a machine with valijson installed gives the same answer).
+    build = w.fresh_dir("no_valijson")
+    cmd = [w.a.cmake, "-S", w.a.source, "-B", build, "-G", w.a.generator,
+           "-DCMAKE_C_COMPILER=" + w.a.cc, "-DCMAKE_CXX_COMPILER=" + w.a.cxx,
+           "-DORVO_THIRD_PARTY_DIR=" + os.path.join(w.root, "no_third_party"),
+           "-DCMAKE_FIND_ROOT_PATH=" + w.fresh_dir("empty_root"), "-DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY",
+           "-DORVO_BUILD_TESTS=OFF", "-DORVO_BUILD_BENCH=OFF", "-DORVO_BUILD_EXAMPLES=OFF"]
+    r = subprocess.run(cmd, text=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    text = " ".join(r.stdout.split())
+    if r.returncode == 0:
+        raise Failure("configuring without valijson succeeded")
+    for way in ("scripts/setup.sh --deps-only", "libvalijson-dev", "ORVO_VALIJSON_INCLUDE_DIR"):
+        if way not in text:
+            raise Failure("the configure error does not tell \"%s\":\n%s" % (way, r.stdout))
+    print("configure error names every way to valijson")
+
+
 STEPS = {"install": step_install, "layout": step_layout, "exports": step_exports,
          "headers": step_headers, "pkgconfig": step_pkgconfig,
-         "find_package": step_find_package, "subproject": step_subproject}
+         "find_package": step_find_package, "example": step_example,
+         "subproject": step_subproject, "valijson": step_valijson}
 
 
 def main():
@@ -386,6 +494,8 @@ def main():
     p.add_argument("--werror", default="OFF")
     p.add_argument("--pelra-version", required=True)
     p.add_argument("--quenta-version", required=True)
+    p.add_argument("--package-version", default="")
+    p.add_argument("--make-recording", default="", help="the example program that writes recordings")
     a = p.parse_args()
     try:
         STEPS[a.step](Work(a))

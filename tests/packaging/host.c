@@ -2,7 +2,8 @@
  * package or sub-project): it configures a TC39x through the linked configurator, checks
  * the linked decoder's version and names the library files it loaded, so that the caller
  * can check where they came from. ORVO_EXPECT_PELRA_VERSION and ORVO_EXPECT_QUENTA_VERSION
- * are the versions that the package states. */
+ * are the versions that the package states; the macros of orvo_version.h must name the
+ * same versions as the libraries it loaded. */
 #define _GNU_SOURCE
 #include <link.h>
 #include <stdio.h>
@@ -10,6 +11,7 @@
 
 #include <orvo_lib_configurator.h>
 #include <orvo_lib_decoder.h>
+#include <orvo_version.h>
 
 #ifndef ORVO_EXPECT_PELRA_VERSION
 #error "ORVO_EXPECT_PELRA_VERSION: the configurator version that the package states"
@@ -41,8 +43,11 @@ int main(void)
     printf("pelra %s\n", text);
     if (strcmp(text, ORVO_EXPECT_PELRA_VERSION) != 0)
         return fail("pelra_lib_version differs from the package version " ORVO_EXPECT_PELRA_VERSION, text);
+    if (v->v.major != ORVO_PELRA_VERSION_MAJOR || v->v.minor != ORVO_PELRA_VERSION_MINOR ||
+        v->v.patch != ORVO_PELRA_VERSION_PATCH)
+        return fail("pelra_lib_version differs from the macros of orvo_version.h", text);
     /* The interface version is the major version. */
-    if (pelra_lib_init(v->v.major) != ORVO_RET_SUCCESS) return fail("pelra_lib_init", pelra_get_error());
+    if (pelra_lib_init(ORVO_PELRA_VERSION_MAJOR) != ORVO_RET_SUCCESS) return fail("pelra_lib_init", pelra_get_error());
 
     if (pelra_init(MKDT_DEVICE_TYPE_TC39X) != ORVO_RET_SUCCESS) return fail("pelra_init(TC39x)", pelra_get_error());
     const orvo_mcdsc_st* record = NULL;
@@ -57,7 +62,10 @@ int main(void)
     printf("quenta %s\n", text);
     if (strcmp(text, ORVO_EXPECT_QUENTA_VERSION) != 0)
         return fail("quenta_lib_version differs from the package version " ORVO_EXPECT_QUENTA_VERSION, text);
-    if (quenta_lib_init(qv->v.major) != ORVO_RET_SUCCESS) return fail("quenta_lib_init", quenta_get_error());
+    if (qv->v.major != ORVO_QUENTA_VERSION_MAJOR || qv->v.minor != ORVO_QUENTA_VERSION_MINOR ||
+        qv->v.patch != ORVO_QUENTA_VERSION_PATCH)
+        return fail("quenta_lib_version differs from the macros of orvo_version.h", text);
+    if (quenta_lib_init(ORVO_QUENTA_VERSION_MAJOR) != ORVO_RET_SUCCESS) return fail("quenta_lib_init", quenta_get_error());
 
     /* A constant table that the libraries export as data. */
     if (strcmp(mcds_reg_mod_name[RS_MCDS_CLC], "MCDS_CLC") != 0)

@@ -1,13 +1,15 @@
 // Trace record files through the decoder interface as a host calls it (libquenta.so loaded
 // with dlopen, configurations made by libpelra.so): refusals of saving and loading, the
-// reader's error table, the exact text of a small file.
+// reader's error table, the exact text of a small file; the exported file handler class.
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "decoder_api_util.h"
+#include "mcds_tools/mcds_file_handler.h"
 
 using namespace dapi;
 
@@ -246,4 +248,41 @@ TEST(RecordFileApi, ExactTextOfASmallFile)
         "START_OF_TDR\n" +
         trace_lines;
     EXPECT_EQ(readFile(path), expected);
+}
+
+// The file handler is the one class libquenta exports: a host resolves its members by their
+// C++ names and drives an object of its own (member functions take the object first).
+TEST(RecordFileApi, FileHandlerClassIsExported)
+{
+    using Open = int (*)(CMcdsFileHandler*, const char*);
+    using SetName = void (*)(CMcdsFileHandler*, const char*);
+    using Act = void (*)(CMcdsFileHandler*);
+    using Name = const char* (*)(const CMcdsFileHandler*);
+    const orvo_test::DlLib& lib = orvo_test::quenta();
+    const auto open = lib.sym<Open>("_ZN16CMcdsFileHandler21open_mcds_record_fileEPKc");
+    const auto view = lib.sym<SetName>("_ZN16CMcdsFileHandler18set_mcds_view_fileEPKc");
+    const auto config = lib.sym<SetName>("_ZN16CMcdsFileHandler19set_mcdsc_file_nameEPKc");
+    const auto close = lib.sym<Act>("_ZN16CMcdsFileHandler15close_mcds_fileEv");
+    const auto flush = lib.sym<Act>("_ZN16CMcdsFileHandler22flush_mcds_record_fileEv");
+    const auto name = lib.sym<Name>("_ZNK16CMcdsFileHandler18get_mcds_file_nameEv");
+    EXPECT_FALSE(orvo_test::pelra().has("_ZN16CMcdsFileHandler15close_mcds_fileEv"));
+
+    alignas(CMcdsFileHandler) unsigned char storage[sizeof(CMcdsFileHandler)];
+    CMcdsFileHandler* h = new (storage) CMcdsFileHandler;
+    EXPECT_EQ(open(h, tmpPath("no_such_folder/r.mcds").c_str()), -1);
+    EXPECT_STREQ(h->get_error(), "Could not open .mcds file");
+    const std::string rec = tmpPath("exported_handler_" + std::to_string(getpid()) + ".mcds");
+    ASSERT_EQ(open(h, rec.c_str()), 0);
+    EXPECT_EQ(name(h), rec);
+    std::fputs("MCDS", h->get_mcds_record_file());
+    flush(h);
+    EXPECT_EQ(readFile(rec), "MCDS");
+    config(h, "trace.mcdsc");
+    EXPECT_STREQ(h->get_mcdsc_file_name(), "trace.mcdsc");
+    view(h, "view.mcds");
+    EXPECT_EQ(h->get_mcds_record_file(), nullptr);
+    EXPECT_STREQ(name(h), "view.mcds");
+    close(h);  // what the destructor does
+    EXPECT_STREQ(name(h), "");
+    std::remove(rec.c_str());
 }

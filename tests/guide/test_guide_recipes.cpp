@@ -1,0 +1,148 @@
+// Recipes of the user guide (docs/guide.md) that combine calls, run as a host runs them
+// (dlopen) on a recording of the generated program: a trace tool's text dump put behind the
+// recording's ".mcdsc" file loads as a ".mcds" file and decodes to the same messages as the
+// bytes it shows; a ".mcdsc" file turned into a record by the configurator gives the decoder
+// the MCDS clock, and the listing then shows absolute times, which the file alone does not.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../analysis/flow_program.h"
+#include "../config_model/pelra_api.h"
+#include "../decoder_api/quenta_api.h"
+#include "../trace_input/dump_writer.h"
+
+namespace {
+
+constexpr uint32_t TC39X_B = 0x20205083;
+
+// The files of a recording: the ".mcdsc" file the configurator wrote (the HOT sequence, as
+// written into the device), the trace-memory image in whole KiB, the ELF file.
+struct Recording {
+    std::string dir = std::string(ORVO_TEST_TMP_DIR) + "/guide_" + std::to_string(getpid());
+    std::string mcdsc = dir + "_recording.mcdsc";
+    std::string elf = dir + "_recording.elf";
+    std::vector<uint8_t> trace;
+
+    Recording()
+    {
+        const cfgtest::Pelra& p = cfgtest::api();
+        const flowgen::Program program = flowgen::ProgramBuilder(2024).build();
+        flowgen::TraceWriter w(program, tdrenc::Gen::A2G, 77, 1000);
+        w.walk(300);
+        w.finish(trace);
+        trace.resize((trace.size() + 1023) / 1024 * 1024, 0);
+        program.code.write_elf_to(elf);
+        mctrl_recbuf_ctrl_st rb{};
+        EXPECT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS);
+        EXPECT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS);
+        EXPECT_EQ(p.get_recbuf(&rb), ORVO_RET_SUCCESS);
+        rb.mctrl_recbuf = MCTRL_RECBUF_STOP_FULL;
+        EXPECT_EQ(p.set_recbuf(&rb), ORVO_RET_SUCCESS);
+        EXPECT_EQ(p.set_mcx_time(MCTRL_TIME_R_AND_TICKS), ORVO_RET_SUCCESS);
+        EXPECT_EQ(ORVO_SYM(orvo_test::pelra(), pelra_save_mcdsc_file)(ORVO_CRSV_HOT, mcdsc.c_str()), ORVO_RET_SUCCESS);
+    }
+    ~Recording()
+    {
+        dapi::api().elf_file_unload_all();
+        std::remove(mcdsc.c_str());
+        std::remove(elf.c_str());
+    }
+};
+
+std::string readFile(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every shown message record of the last decoding.
+std::vector<quenta_msg_st> records()
+{
+    const dapi::Quenta& q = dapi::api();
+    std::vector<quenta_msg_st> v(static_cast<size_t>(q.get_num_msg()));
+    for (size_t i = 0; i < v.size(); ++i) EXPECT_EQ(q.get_msg(static_cast<int>(i), &v[i]), static_cast<int32_t>(i));
+    return v;
+}
+
+}  // namespace
+
+TEST(GuideRecipes, TextDumpBehindTheConfigurationDecodesAsTheBytes)
+{
+    const dapi::Quenta& q = dapi::api();
+    const Recording rec;
+    ASSERT_EQ(q.set_mcdsconfig_with_file(rec.mcdsc.c_str()), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.decode(rec.trace.data(), static_cast<uint32_t>(rec.trace.size() / 1024), MCTRL_TDF_TDR,
+                       QUENTA_DM_SINGLE),
+              ORVO_RET_SUCCESS)
+        << q.error();
+    const std::vector<quenta_msg_st> want = records();
+    ASSERT_GT(want.size(), 100u);
+
+    // Dumps of the PLS tool and the text form of ".mcds" files.
+    struct Dump {
+        const char* what;
+        std::string text;
+    };
+    const Dump dumps[] = {
+        {"PLS", dump_writer::gen_pls(rec.trace, 0xB9000000)},
+        {".mcds text lines", dump_writer::gen_std(rec.trace)},
+    };
+    const std::string wrapped = rec.dir + "_wrapped.mcds";
+    for (const Dump& d : dumps) {
+        SCOPED_TRACE(d.what);
+        {
+            std::ofstream out(wrapped, std::ios::binary);
+            out << readFile(rec.mcdsc) << "START_OF_TDR\n" << d.text;
+        }
+        ASSERT_EQ(q.mcds_file_load(wrapped.c_str()), ORVO_RET_SUCCESS) << q.error();
+        const std::vector<quenta_msg_st> got = records();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof got[i]), 0) << "message " << i;
+    }
+    std::remove(wrapped.c_str());
+}
+
+TEST(GuideRecipes, ClockThroughTheConfiguratorGivesAbsoluteTimes)
+{
+    const dapi::Quenta& q = dapi::api();
+    const cfgtest::Pelra& p = cfgtest::api();
+    static const auto get_msg_str = ORVO_SYM(orvo_test::quenta(), quenta_get_msg_str);
+    static const auto load_mcdsc = ORVO_SYM(orvo_test::pelra(), pelra_load_mcdsc_file);
+    const Recording rec;
+
+    // The absolute time column of the last message: empty without a clock.
+    auto lastTimeA = [&]() {
+        quenta_msg_st m;
+        quenta_msg_str_st s;
+        EXPECT_GE(q.get_msg(q.get_num_msg() - 1, &m), 0);
+        get_msg_str(&m, QUENTA_MSO_BASIC, 0, &s);
+        return std::string(s.time_a);
+    };
+    auto decode = [&]() {
+        ASSERT_EQ(q.decode(rec.trace.data(), static_cast<uint32_t>(rec.trace.size() / 1024), MCTRL_TDF_TDR,
+                           QUENTA_DM_SINGLE),
+                  ORVO_RET_SUCCESS)
+            << q.error();
+    };
+    ASSERT_EQ(q.set_mcdsconfig_with_file(rec.mcdsc.c_str()), ORVO_RET_SUCCESS) << q.error();
+    decode();
+    EXPECT_EQ(lastTimeA(), "");
+
+    const orvo_mcdsc_st* record = nullptr;
+    ASSERT_EQ(load_mcdsc(rec.mcdsc.c_str()), ORVO_RET_SUCCESS) << p.error();
+    ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &record, nullptr), ORVO_RET_SUCCESS) << p.error();
+    ASSERT_EQ(q.set_mcdsconfig(record, 300e6f), ORVO_RET_SUCCESS) << q.error();
+    decode();
+    EXPECT_NE(lastTimeA(), "");
+}
