@@ -80,4 +80,32 @@ inline Trace encoded(Gen g, uint32_t seed, int elements, bool end_of_trace = tru
     return t;
 }
 
+// libpelra set up for a recording of CPU0 (and of the trigger bus with otgb) with relative
+// stamps and ticks and the record buffer mode asked for: the steps before its record is taken.
+inline void setUpRecording(uint32_t device, mctrl_recbuf_et recbuf, bool otgb)
+{
+    const cfgtest::Pelra& p = cfgtest::api();
+    EXPECT_EQ(p.init(device), ORVO_RET_SUCCESS) << p.error();
+    EXPECT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS) << p.error();
+    if (otgb) {
+        EXPECT_EQ(p.setup_opoint(MCTRL_OPOINT_OTGB), ORVO_RET_SUCCESS) << p.error();
+    }
+    mctrl_recbuf_ctrl_st rb{};
+    EXPECT_EQ(p.get_recbuf(&rb), ORVO_RET_SUCCESS);
+    rb.mctrl_recbuf = recbuf;
+    EXPECT_EQ(p.set_recbuf(&rb), ORVO_RET_SUCCESS) << p.error();
+    EXPECT_EQ(p.set_mcx_time(MCTRL_TIME_R_AND_TICKS), ORVO_RET_SUCCESS) << p.error();
+}
+
+// Every named column-group option of quenta_get_msg_str, and none.
+constexpr uint32_t MSG_STR_OPTIONS[] = {0,
+                                        QUENTA_MSO_BASIC,
+                                        QUENTA_MSO_BS,
+                                        QUENTA_MSO_BSC,
+                                        QUENTA_MSO_BSCM,
+                                        QUENTA_MSO_BSCA,
+                                        QUENTA_MSO_BSCMA,
+                                        QUENTA_MSO_BSCAT,
+                                        QUENTA_MSO_BSCMAT};
+
 }  // namespace dapi

@@ -35,15 +35,7 @@ const Texts& texts()
     return t;
 }
 
-const uint32_t OPTIONS[] = {0,
-                            QUENTA_MSO_BASIC,
-                            QUENTA_MSO_BS,
-                            QUENTA_MSO_BSC,
-                            QUENTA_MSO_BSCM,
-                            QUENTA_MSO_BSCA,
-                            QUENTA_MSO_BSCMA,
-                            QUENTA_MSO_BSCAT,
-                            QUENTA_MSO_BSCMAT};
+using dapi::MSG_STR_OPTIONS;
 
 std::vector<std::string> cols(const quenta_msg_str_st& ms)
 {
@@ -88,16 +80,7 @@ struct Library {
     explicit Library(bool cft, mctrl_recbuf_et recbuf = MCTRL_RECBUF_STOP_FULL, bool otgb = false)
     {
         const cfgtest::Pelra& p = cfgtest::api();
-        EXPECT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS) << p.error();
-        EXPECT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS) << p.error();
-        if (otgb) {
-            EXPECT_EQ(p.setup_opoint(MCTRL_OPOINT_OTGB), ORVO_RET_SUCCESS) << p.error();
-        }
-        mctrl_recbuf_ctrl_st rb{};
-        EXPECT_EQ(p.get_recbuf(&rb), ORVO_RET_SUCCESS);
-        rb.mctrl_recbuf = recbuf;
-        EXPECT_EQ(p.set_recbuf(&rb), ORVO_RET_SUCCESS) << p.error();
-        EXPECT_EQ(p.set_mcx_time(MCTRL_TIME_R_AND_TICKS), ORVO_RET_SUCCESS) << p.error();
+        dapi::setUpRecording(TC39X_B, recbuf, otgb);
         if (cft) {
             // Static call-flow trace of the block that observes CPU0.
             const auto des = ORVO_SYM(orvo_test::pelra(), mcds_get_device_des);
@@ -157,7 +140,7 @@ std::map<uint32_t, uint64_t> render(Kinds* kinds)
         kinds->types.insert(mb.msg_type);
         if (mb.msg_type == MCTRL_MT_PTU) kinds->subtypes.insert(mb.mt_ptu.subtype);
         quenta_msg_str_st ms;
-        for (uint32_t mso : OPTIONS) {
+        for (uint32_t mso : MSG_STR_OPTIONS) {
             const uint32_t line = (mso & QUENTA_MSO_COMMENT_MULTILINE) == QUENTA_MSO_COMMENT_MULTILINE ? 64 : 0;
             const uint32_t n = texts().get_msg_str(&mb, static_cast<quenta_msg_str_option_et>(mso), line, &ms);
             EXPECT_GE(n, 1u);
@@ -191,7 +174,7 @@ std::map<uint32_t, uint64_t> render(Kinds* kinds)
 
 void expectHashes(const std::map<uint32_t, uint64_t>& got, const std::map<uint32_t, uint64_t>& want, const char* what)
 {
-    for (uint32_t mso : OPTIONS) {
+    for (uint32_t mso : MSG_STR_OPTIONS) {
         const auto g = got.find(mso);
         const auto w = want.find(mso);
         ASSERT_NE(g, got.end());

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -42,16 +43,8 @@ constexpr float MHZ_160 = 160e6f;
 // Rows per hash block.
 constexpr int32_t BLOCK_ROWS = 8192;
 
-const uint32_t OPTIONS[] = {0,
-                            QUENTA_MSO_BASIC,
-                            QUENTA_MSO_BS,
-                            QUENTA_MSO_BSC,
-                            QUENTA_MSO_BSCM,
-                            QUENTA_MSO_BSCA,
-                            QUENTA_MSO_BSCMA,
-                            QUENTA_MSO_BSCAT,
-                            QUENTA_MSO_BSCMAT};
-constexpr size_t NUM_OPTIONS = sizeof OPTIONS / sizeof OPTIONS[0];
+using dapi::MSG_STR_OPTIONS;
+constexpr size_t NUM_OPTIONS = std::size(MSG_STR_OPTIONS);
 
 struct Api {
     decltype(&quenta_get_msg_str) get_msg_str = ORVO_SYM(orvo_test::quenta(), quenta_get_msg_str);
@@ -125,7 +118,8 @@ void hashRows(const std::string& decoding, Golden* g)
         g->add(decoding, "record", block, record.h);
         g->add(decoding, "lines", block, lines.h);
         g->add(decoding, "instr", block, instr.h);
-        for (size_t o = 0; o < NUM_OPTIONS; ++o) g->add(decoding, "mso" + std::to_string(OPTIONS[o]), block, opt[o].h);
+        for (size_t o = 0; o < NUM_OPTIONS; ++o)
+            g->add(decoding, "mso" + std::to_string(MSG_STR_OPTIONS[o]), block, opt[o].h);
         record = lines = instr = Hash{};
         for (Hash& h : opt) h = Hash{};
     };
@@ -135,7 +129,7 @@ void hashRows(const std::string& decoding, Golden* g)
         record.bytes(&mb, sizeof mb);
         quenta_msg_str_st ms;
         for (size_t o = 0; o < NUM_OPTIONS; ++o) {
-            const uint32_t mso = OPTIONS[o];
+            const uint32_t mso = MSG_STR_OPTIONS[o];
             const uint32_t most = (mso & QUENTA_MSO_COMMENT_MULTILINE) == QUENTA_MSO_COMMENT_MULTILINE ? 64 : 0;
             opt[o].u32(api().get_msg_str(&mb, static_cast<quenta_msg_str_option_et>(mso), most, &ms));
             hashTexts(opt[o], ms);
@@ -186,16 +180,7 @@ public:
     void configure(uint32_t device, float hz, mctrl_recbuf_et recbuf = MCTRL_RECBUF_STOP_FULL, bool otgb = false) const
     {
         const cfgtest::Pelra& p = cfgtest::api();
-        ASSERT_EQ(p.init(device), ORVO_RET_SUCCESS) << p.error();
-        ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS) << p.error();
-        if (otgb) {
-            ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_OTGB), ORVO_RET_SUCCESS) << p.error();
-        }
-        mctrl_recbuf_ctrl_st rb{};
-        ASSERT_EQ(p.get_recbuf(&rb), ORVO_RET_SUCCESS);
-        rb.mctrl_recbuf = recbuf;
-        ASSERT_EQ(p.set_recbuf(&rb), ORVO_RET_SUCCESS) << p.error();
-        ASSERT_EQ(p.set_mcx_time(MCTRL_TIME_R_AND_TICKS), ORVO_RET_SUCCESS) << p.error();
+        dapi::setUpRecording(device, recbuf, otgb);
         const orvo_mcdsc_st* r = nullptr;
         ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &r, nullptr), ORVO_RET_SUCCESS) << p.error();
         set(*r, hz);
