@@ -71,6 +71,10 @@ TEST(JsonApi, RefusedBeforeInitKeepsThePreviousModel)
          "<root>[general]: Missing required property 'rec_buf'."},
         {"long device type", document(FLOW, R"({"rec_buf": "CIRCULAR"})", "0x" + std::string(100000, '1')), nullptr,
          ORVO_RET_ERROR_JSON_FILE, "Value of \"device_type\" longer than 256 characters"},
+        {"file above the size limit", document(FLOW) + std::string(1 << 20, ' '), nullptr, ORVO_RET_ERROR_JSON_FILE,
+         "JSON configuration larger than 1048576 bytes"},
+        {"device type above 32 bits", document(FLOW, R"({"rec_buf": "CIRCULAR"})", "0x120205083"), nullptr,
+         ORVO_RET_ERROR_JSON_FILE, "Value of \"device_type\" does not fit in 32 bits"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
