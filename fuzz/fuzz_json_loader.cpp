@@ -15,9 +15,6 @@
 // refusal has a text of the standard library (single words: "stoull", "map::at"): a
 // document that parses is refused with texts of the loader, the validator or the
 // configurator; a loaded model builds its record.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +23,7 @@
 #include <string>
 
 #include "fuzz_input.h"
+#include "memory_file.h"
 #include "mcds_config_regs.h"
 #include "mcds_json_loader.h"
 #include "orvo_lib_configurator.h"
@@ -35,33 +33,6 @@
 namespace {
 
 using json = nlohmann::json;
-
-// The in-memory file every document is written to, opened once per process.
-const std::string& memory_file_path(int* fd_out)
-{
-    static int fd = -1;
-    static std::string path;
-    if (fd < 0) {
-        fd = memfd_create("fuzz_json_loader", MFD_CLOEXEC);
-        if (fd < 0) orvo_fuzz::fail("memfd_create");
-        path = "/proc/self/fd/" + std::to_string(fd);
-    }
-    *fd_out = fd;
-    return path;
-}
-
-void write_memory_file(const char* data, size_t size)
-{
-    int fd = -1;
-    memory_file_path(&fd);
-    if (ftruncate(fd, 0) != 0) orvo_fuzz::fail("ftruncate");
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
-        if (n <= 0) orvo_fuzz::fail("pwrite");
-        done += static_cast<size_t>(n);
-    }
-}
 
 // ---------------------------------------------------------------------------
 // Documents of the schema's shape
@@ -199,11 +170,16 @@ private:
         return a;
     }
 
-    void trigger(json& t)
+    // A trigger: the base trigger, for data trace with access and data comparison.
+    json trigger(bool data)
     {
+        json t = json::object();
         if (bit()) t["status"] = bit();
         if (bit()) t["state"] = pick(STATES);
         if (keep("range")) t["range"] = range();
+        if (data && keep("accept")) t["accept"] = pick(ACCEPTS);
+        if (data && bit()) t["data_range"] = dataRange();
+        return t;
     }
 
     json dataRange()
@@ -218,51 +194,32 @@ private:
         return d;
     }
 
-    json ptConfig()
+    // The bus-master members of a data trace.
+    void busMaster(json& t)
     {
-        json c = json::object();
-        const uint8_t parts = mIn.u8() % (mStrict ? 3 : 4);
-        if (parts == 0 || parts == 2) {
-            json t = json::object();
-            trigger(t);
-            c["trigger"] = t;
-        }
-        if (parts == 1 || parts == 2) {
-            json t = json::object();
-            if (keep("mode")) t["mode"] = pick(PT_MODES);
-            if (bit()) t["state"] = pick(STATES);
-            if (bit()) t["ranges"] = ranges();
-            c["trace"] = t;
-        }
-        return c;
+        const uint8_t master = mIn.u8();
+        const size_t names = mStrict ? SCHEMA_BUS_MASTERS : sizeof(BUS_MASTERS) / sizeof(BUS_MASTERS[0]);
+        if (master & 1) t["bus_master"] = BUS_MASTERS[mIn.u8() % names];
+        if ((master & 2) && (!mStrict || !(master & 1))) t["exclude_bus_master"] = BUS_MASTERS[mIn.u8() % names];
+        if (master & 4) t["cpu_subchannel"] = pick(SUBCHANNELS);
+        if ((master & 8) && (!mStrict || !(master & 4))) t["dma_channel"] = number(false, false);
+        if (master & 16) t["vm"] = mStrict ? json(mIn.u8() % 8) : number(false, true);
+        if (master & 32) t["prs"] = mStrict ? json(mIn.u8() % 8) : number(false, true);
+        if (!mStrict && (master & 0xC0) == 0xC0) t["range_type"] = "IN";  // a member it does not allow
     }
 
-    json dtConfig()
+    // "pt_config" or "dt_config": a trigger, a trace or both (neither only in the loose form).
+    json config(bool data)
     {
         json c = json::object();
         const uint8_t parts = mIn.u8() % (mStrict ? 3 : 4);
-        if (parts == 0 || parts == 2) {
-            json t = json::object();
-            trigger(t);
-            if (keep("accept")) t["accept"] = pick(ACCEPTS);
-            if (bit()) t["data_range"] = dataRange();
-            c["trigger"] = t;
-        }
+        if (parts == 0 || parts == 2) c["trigger"] = trigger(data);
         if (parts == 1 || parts == 2) {
             json t = json::object();
-            if (keep("mode")) t["mode"] = pick(DT_MODES);
+            if (keep("mode")) t["mode"] = data ? pick(DT_MODES) : pick(PT_MODES);
             if (bit()) t["state"] = pick(STATES);
             if (bit()) t["ranges"] = ranges();
-            const uint8_t master = mIn.u8();
-            const size_t schema_masters = mStrict ? SCHEMA_BUS_MASTERS : sizeof(BUS_MASTERS) / sizeof(BUS_MASTERS[0]);
-            if (master & 1) t["bus_master"] = BUS_MASTERS[mIn.u8() % schema_masters];
-            if ((master & 2) && (!mStrict || !(master & 1)))
-                t["exclude_bus_master"] = BUS_MASTERS[mIn.u8() % schema_masters];
-            if (master & 4) t["cpu_subchannel"] = pick(SUBCHANNELS);
-            if ((master & 8) && (!mStrict || !(master & 4))) t["dma_channel"] = number(false, false);
-            if (master & 16) t["vm"] = mStrict ? json(mIn.u8() % 8) : number(false, true);
-            if (master & 32) t["prs"] = mStrict ? json(mIn.u8() % 8) : number(false, true);
-            if (!mStrict && (master & 0xC0) == 0xC0) t["range_type"] = "IN";  // a member it does not allow
+            if (data) busMaster(t);
             c["trace"] = t;
         }
         return c;
@@ -274,8 +231,8 @@ private:
         if (keep("opoint")) o["opoint"] = pick(OPOINTS);
         uint8_t parts = mIn.u8() % 4;
         if (mStrict && parts == 0) parts = 1;
-        if (parts & 1) o["pt_config"] = ptConfig();
-        if (parts & 2) o["dt_config"] = dtConfig();
+        if (parts & 1) o["pt_config"] = config(false);
+        if (parts & 2) o["dt_config"] = config(true);
         if (bit()) o["dcu"] = pick(DCUS);
         return o;
     }
@@ -369,9 +326,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const CMcdsConfigRegs* const model_before = Mcr;
     const rn_table_st* const names_before = RegName.loaded_table();
 
-    write_memory_file(text.data(), text.size());
-    int fd = -1;
-    const orvo_return_et ret = pelra_load_json_file(memory_file_path(&fd).c_str());
+    std::string path;
+    if (!orvo_fuzz::write_memory_file(text.data(), text.size(), &path)) return 0;
+    const orvo_return_et ret = pelra_load_json_file(path.c_str());
     const char* error = pelra_get_error();
 
     if (ret == ORVO_RET_SUCCESS) {

@@ -98,13 +98,7 @@ TEST(JsonApi, RefusedBeforeInitKeepsThePreviousModel)
 void configureTc29x()
 {
     const Pelra& p = api();
-    ASSERT_EQ(p.init(TC29X), ORVO_RET_SUCCESS);
-    ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU1), ORVO_RET_SUCCESS);
-    mctrl_recbuf_ctrl_st rc{};
-    rc.addr_kb_start = 64;
-    rc.size_kb = 128;
-    rc.mctrl_recbuf = MCTRL_RECBUF_CIRCULAR;
-    ASSERT_EQ(p.set_recbuf(&rc), ORVO_RET_SUCCESS) << p.error();
+    ASSERT_EQ(cfgtest::configureCpu1Circular(TC29X), ORVO_RET_SUCCESS) << p.error();
     ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_OTGB), ORVO_RET_SUCCESS);
     const mctrl_otgb_ctrl_st c =
         otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU);

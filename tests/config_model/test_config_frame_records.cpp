@@ -129,14 +129,7 @@ TEST(ConfiguratorFrame, RefusedInitKeepsTheModel)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << std::hex << r.device);
-        ASSERT_EQ(p.init(TC29X), ORVO_RET_SUCCESS);
-        ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU1), ORVO_RET_SUCCESS);
-        mctrl_recbuf_ctrl_st rc{};
-        rc.addr_kb_start = 64;
-        rc.size_kb = 128;
-        rc.mctrl_recbuf = MCTRL_RECBUF_CIRCULAR;
-        rc.mctrl_tritra = MCTRL_TRITRA_60;
-        ASSERT_EQ(p.set_recbuf(&rc), ORVO_RET_SUCCESS) << p.error();
+        ASSERT_EQ(configureCpu1Circular(TC29X), ORVO_RET_SUCCESS) << p.error();
         ASSERT_EQ(p.set_mcx_time(MCTRL_TIME_TICKS), ORVO_RET_SUCCESS);
         const orvo_mcdsc_st* held = nullptr;
         ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &held, nullptr), ORVO_RET_SUCCESS);
@@ -419,15 +412,7 @@ TEST(ConfigRecord, RoundTripIsByteIdentical)
     const Pelra& p = api();
     for (uint32_t dev : {TC39X_B, TC29X, TC35X}) {
         SCOPED_TRACE(dev);
-        ASSERT_EQ(p.init(dev), ORVO_RET_SUCCESS);
-        ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU1), ORVO_RET_SUCCESS);
-        mctrl_recbuf_ctrl_st rc{};
-        rc.addr_kb_start = 64;
-        rc.size_kb = 128;
-        rc.mem_type = MCTRL_RECBUF_TCM;
-        rc.mctrl_recbuf = MCTRL_RECBUF_CIRCULAR;
-        rc.mctrl_tritra = MCTRL_TRITRA_60;
-        ASSERT_EQ(p.set_recbuf(&rc), ORVO_RET_SUCCESS);
+        ASSERT_EQ(configureCpu1Circular(dev, MCTRL_RECBUF_TCM), ORVO_RET_SUCCESS) << p.error();
         ASSERT_EQ(p.set_mcx_time(MCTRL_TIME_R_AND_TICKS), ORVO_RET_SUCCESS);
         const uint32_t base = dev == TC29X ? A1G_MCDS : A2G_MCDS;
         ASSERT_EQ(p.set_reg(base + 0xA00 + 3 * 0x10, 0x1234), ORVO_RET_SUCCESS);  // MCXCCL3
