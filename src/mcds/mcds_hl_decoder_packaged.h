@@ -172,3 +172,8 @@ private:
     mctrl_trace_data_format_et mTraceDataFormat = MCTRL_TDF_TDR;
     char mAlertString[ALERT_STR_LEN] = {};
 };
+
+// The decoder library's one packaged decoder, over its device model (both defined with the
+// library's other process-wide objects, in the order they are built). The row texts read the
+// decoding's device, times and trigger through it.
+extern CMcdsHlDecoderPackaged Mhd;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "orvo_lib_decoder_internal.h"
+#include "mcds_hl_decoder_packaged.h"
 
 namespace {
 
