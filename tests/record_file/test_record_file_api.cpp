@@ -183,8 +183,12 @@ TEST(RecordFileApi, TraceSectionOfAtMost20MiB)
     writeFile(path, file);
     EXPECT_EQ(q.mcds_file_load(path.c_str()), ORVO_RET_ERROR_TRACE_FILE);
     EXPECT_EQ(q.error(), "Maximum trace size in MCDS file is 20MB");
-    EXPECT_EQ(q.mcds_file_save(tmpPath("api_after_big").c_str(), 0, 0), ORVO_RET_FUNCTION_USED_WRONGLY);
+    // The refused file took nothing: the trace of the file loaded before saves as it was.
+    const std::string again = tmpPath("api_after_big.mcds");
+    EXPECT_EQ(q.mcds_file_save(again.c_str(), 0, 0), ORVO_RET_SUCCESS) << q.error();
+    EXPECT_EQ(readFile(again).size() - readFile(again).find("START_OF_TDR\n"), 13u + (20u << 20));
     std::remove(path.c_str());
+    std::remove(again.c_str());
 }
 
 TEST(RecordFileApi, ExactTextOfASmallFile)

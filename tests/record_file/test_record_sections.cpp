@@ -165,12 +165,16 @@ TEST_F(Sections, SymbolsAndCodeWriters)
     EXPECT_EQ(written([&](FILE* f) { mfio_write_symbols_in_trace(f, &dm); }),
               "\nSTART_OF_SYMBOLS_IN_TRACE\nCS@80000000   40 f1\nCS@80000040   20 f2\n\nDS@90000010    4 lmu_counter\n");
 
+    // Device code and the blocks of the image the lookups above read, ascending; the image's
+    // block first where both lie at one address.
     const uint32_t words[8] = {0x03020100, 0x07060504, 0, 0, 0, 0, 0, 0xFFFFFFFF};
     dm.set_code_in_trace(0xA0000040, words);
-    dm.set_code_in_trace(0xA0000000, words);
+    dm.set_code_in_trace(0x80000000, words);
     EXPECT_EQ(written([&](FILE* f) { mfio_write_code_in_trace(f, &dm); }),
               std::string("\nSTART_OF_CODE_IN_TRACE\n") + MFIO_CODE_RULER +
-                  "C@A0000000 FFFFFFFF 00000000 00000000 00000000 00000000 00000000 07060504 03020100\n"
+                  "C@80000000 8D8A8784 817E7B78 75726F6C 69666360 5D5A5754 514E4B48 45423F3C 39363330  ELF FFFFFFFF\n"
+                  "C@80000000 FFFFFFFF 00000000 00000000 00000000 00000000 00000000 07060504 03020100\n"
+                  "C@80000040 4D4A4744 413E3B38 35322F2C 29262320 1D1A1714 110E0B08 0502FFFC F9F6F3F0  ELF FFFFFFFF\n"
                   "C@A0000040 FFFFFFFF 00000000 00000000 00000000 00000000 00000000 07060504 03020100\n");
 }
 
@@ -214,7 +218,8 @@ TEST(TraceWriter, TextAndBinaryForms)
     EXPECT_EQ(std::count(tdr.begin(), tdr.end(), '\n'), 2 + 34);
 
     const std::string bin = written([&](FILE* f) { mfio_write_trace_data(f, t.data(), 100, MCTRL_TDF_TDR, true, false); });
-    EXPECT_EQ(bin, "\nSTART_OF_TDR\n" + std::string(t.begin(), t.begin() + 100));
+    // Binary bytes follow the line that says so.
+    EXPECT_EQ(bin, "\nTRACE_DATA_BINARY\n\nSTART_OF_TDR\n" + std::string(t.begin(), t.begin() + 100));
     EXPECT_EQ(written([&](FILE* f) { mfio_write_trace_data(f, t.data(), 64, MCTRL_TDF_MTSC, false, false); }),
               std::string(t.begin(), t.begin() + 64));
 }
