@@ -208,22 +208,21 @@ void CMcdsDeviceModel::mGetContentCodeFromElfFile(uint8_t, uint32_t addr, uint8_
     if (value != nullptr && (content->type & MDM_CONT_VALID_VALUE) != 0) mInTrace.note_image_code(at, n_bytes);
 }
 
-bool CMcdsDeviceModel::mGetCodeValueFromElfFile(uint8_t, uint32_t addr, uint8_t n_bytes, uint64_t* value)
+bool CMcdsDeviceModel::mGetCodeValueFromElfFile(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value)
 {
     *value = 0;
+    if (mRecordInTrace) {
+        // Through the content lookup, which records the symbol too: the texts show the
+        // symbol of every instruction the decoding read.
+        mdm_content_st content;
+        mGetContentCodeFromElfFile(i_cpu, addr, n_bytes, &content, value);
+        return (content.type & MDM_CONT_VALID_VALUE) != 0;
+    }
     uint32_t alias = 0;
     const bool aliased = CMcdsDeviceAddrRangeDes::is_aliased_segment_addr(addr, &alias);
     for (uint32_t i = 0; i < mNumElfFiles; ++i) {
-        uint32_t at = addr;
-        bool hit = mElf[i]->get_code_value(addr, n_bytes, value) == MDM_CONT_VALID_VALUE;
-        if (!hit && aliased) {
-            at = alias;
-            hit = mElf[i]->get_code_value(alias, n_bytes, value) == MDM_CONT_VALID_VALUE;
-        }
-        if (hit) {
-            if (mRecordInTrace) mInTrace.note_image_code(at, n_bytes);
-            return true;
-        }
+        if (mElf[i]->get_code_value(addr, n_bytes, value) == MDM_CONT_VALID_VALUE) return true;
+        if (aliased && mElf[i]->get_code_value(alias, n_bytes, value) == MDM_CONT_VALID_VALUE) return true;
     }
     *value = 0;
     return false;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -109,7 +110,9 @@ inline std::vector<std::string> decodingView(const QuentaLib& q)
     std::vector<std::string> v;
     const int32_t n = q.get_num_msg();
     for (int32_t mi = 0; mi < n; ++mi) {
+        // Fields the message type leaves unused keep what the caller had there.
         quenta_msg_st mb;
+        std::memset(&mb, 0, sizeof mb);
         const int32_t got = q.get_msg(mi, &mb);
         v.push_back("record " + std::to_string(got) + " " + hexBytes(&mb, sizeof mb));
         quenta_msg_str_st ms;

@@ -178,6 +178,46 @@ TEST(RecordFileRoundTrip, SymbolsAndCodeReplaceProgramImagesAndDevice)
     }
 }
 
+// A run of instructions that starts in front of a function and ends behind it: its listing
+// shows the symbol of every instruction, also of those the decoding only read the code of.
+TEST(RecordFileRoundTrip, SymbolsOfEveryInstructionOfARun)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    const ProgramRecording rec("rt_run.elf");
+    const flowgen::Program& p = rec.program;
+    const uint32_t fa = p.code.base() + 0x100, fb = p.code.base() + 0x200;
+    // The padding around fa is halfwords of 0, 16-bit instructions: the run starts two of
+    // them in front of fa and ends four behind its last instruction.
+    uint32_t last = 0;
+    for (const auto& [addr, insn] : p.insns)
+        if (addr >= fa && addr < fb) last = addr;
+    const uint32_t start = fa - 4, end = last + p.code.size_at(last) + 8;
+    ASSERT_LT(end - start, 256u);
+    tdrenc::Generator g(tdrenc::Gen::A2G, 3);
+    tdrenc::Stream s;
+    g.named_message(s, "PTU_TCZ", "IPA", start);
+    g.named_message(s, "PTU_TCZ", "IPI", end - start);
+    s.end_of_trace();
+    std::vector<uint8_t> trace = s.bytes();
+    trace.resize(1024, 0);
+
+    configure(q, dapi::record(TC39X_B));
+    ASSERT_NE(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_ERROR_ELF_FILE) << q.error();
+    const orvo_return_et decoded = q.decode(trace.data(), 1, MCTRL_TDF_TDR, QUENTA_DM_RAW);
+    const std::string path = tmpPath("rt_run.mcds");
+    ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+    const std::vector<std::string> before = rtapi::decodingView(q);
+    std::string listing;
+    for (const std::string& row : before) listing += row + "\n";
+    ASSERT_NE(listing.find("\nfa\n"), std::string::npos) << listing;
+
+    FreshQuenta fresh;
+    const QuentaLib& f = fresh.lib();
+    f.mcds_file_load(path.c_str());
+    EXPECT_EQ(f.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_RAW), decoded) << f.error();
+    EXPECT_EQ(rtapi::differences(before, rtapi::decodingView(f)), "");
+}
+
 // Symbols and code of a file loaded before are saved again: the file of the file's decoding
 // decodes the same, and gives the same sections.
 TEST(RecordFileRoundTrip, ALoadedFileSavesItsSymbolsAndCodeAgain)
