@@ -39,6 +39,8 @@
 #include "flow_program.h"
 #include "fake_device.h"
 #include "fuzz_input.h"
+#include "hex_bytes.h"
+#include "msg_str_texts.h"
 #include "mcds_config_regs_a1g.h"
 #include "mcds_config_regs_a2g.h"
 #include "mcds_config_regs_a3g.h"
@@ -116,18 +118,6 @@ Program& program()
     return p;
 }
 
-std::string hex(const void* p, size_t n)
-{
-    static const char H[] = "0123456789ABCDEF";
-    std::string s;
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t b = static_cast<const uint8_t*>(p)[i];
-        s += H[b >> 4];
-        s += H[b & 15];
-    }
-    return s;
-}
-
 // Every shown message's record and every line of its BSCMAT row, the error counter (of a
 // decoding with messages) and the trace marker.
 std::vector<std::string> view()
@@ -138,28 +128,28 @@ std::vector<std::string> view()
         // Fields the message type leaves unused keep what the caller had there.
         quenta_msg_st mb;
         std::memset(&mb, 0, sizeof mb);
-        v.push_back(std::to_string(quenta_get_msg(mi, &mb)) + " " + hex(&mb, sizeof mb));
+        const int32_t got = quenta_get_msg(mi, &mb);
+        v.push_back(std::to_string(got) + " " + orvo_test::hexBytes(&mb, sizeof mb));
         quenta_msg_str_st ms;
         uint32_t lines = 1;
         for (uint32_t l = 0; l < lines && l < 4096; ++l) {
             lines = quenta_get_msg_str(&mb, QUENTA_MSO_BSCMAT, l, &ms);
             std::string row = std::to_string(lines);
-            for (const char* t : {ms.time_a, ms.time_r, ms.ticks, ms.opoint, ms.origin, ms.operation, ms.addr,
-                                  ms.data, ms.trace_state, ms.symbol, ms.symbol_offset, ms.comment,
-                                  ms.stream_state, ms.cft, ms.tdr_msg, ms.tdr_addr, ms.tdr_len, ms.tdr_msg_head})
+            for (const char* t : orvo_test::msgStrTexts(ms))
                 row += std::string("|") + (t != nullptr ? t : "(null)");
             v.push_back(row);
         }
     }
     const quenta_error_counter_st* e = quenta_get_error_counter();
     const quenta_trace_marker_st* t = quenta_get_trace_marker();
-    if (Mhd.get_num_ll_msg() != 0) v.push_back(hex(e, sizeof *e));
-    v.push_back(hex(t, sizeof *t));
+    if (Mhd.get_num_ll_msg() != 0) v.push_back(orvo_test::hexBytes(e, sizeof *e));
+    v.push_back(orvo_test::hexBytes(t, sizeof *t));
     return v;
 }
 
 void compare(const std::vector<std::string>& before, const std::vector<std::string>& after)
 {
+
     if (before.size() != after.size()) {
         std::fprintf(stderr, "%zu items before, %zu after the load\n", before.size(), after.size());
         orvo_fuzz::fail("the loaded file shows another number of messages or lines");

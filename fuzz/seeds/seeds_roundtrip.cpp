@@ -5,9 +5,7 @@
 #include <string>
 
 #include "flow_program.h"
-#include "seed_writer.h"
-#include "tdr_encoder.h"
-#include "trace_block_writer.h"
+#include "seed_streams.h"
 
 namespace seeds {
 
@@ -22,22 +20,6 @@ Bytes walkOf(uint32_t seed, uint64_t messages)
     Bytes b;
     w.finish(b);
     return b;
-}
-
-Bytes streamOf(tdrenc::Gen gen, uint32_t seed, int elements)
-{
-    tdrenc::Generator g(gen, seed);
-    g.allow_error_messages = false;
-    tdrenc::Stream s;
-    g.random_stream(s, elements, true);
-    return s.bytes();
-}
-
-Bytes blocksOf(const Bytes& s0, const Bytes* s1)
-{
-    blockw::Writer w;
-    w.streams(s0, s1, 3);
-    return w.out;
 }
 
 enum : uint8_t { STOP = 0, CIRCULAR = 1, BLOCKS = 4 };
@@ -60,18 +42,18 @@ void mcds_roundtrip_seeds(const std::filesystem::path& root)
     s.add("walk_device_where_no_elf", {1, STOP, ELF | SYMBOLS | DEVICE_NOT_IN_ELF}, walk);
     s.add("walk_blocks", {1, BLOCKS, ELF | SYMBOLS}, blocksOf(walkOf(78, 800), nullptr));
 
-    s.add("a1g", {0, STOP, SYMBOLS}, streamOf(Gen::A1G, 1, 600));
-    s.add("a1g_circular", {0, CIRCULAR, TEXT | OTHER_DEVICE}, streamOf(Gen::A1G, 2, 600));
-    s.add("a2g", {1, STOP, RAW}, streamOf(Gen::A2G, 3, 900));
-    s.add("minimcds", {2, STOP, SYMBOLS | TEXT}, streamOf(Gen::A2G, 4, 600));
-    const Bytes a3g1 = streamOf(Gen::A3G, 6, 500);
-    s.add("a3g_blocks", {3, STOP, SYMBOLS | OTHER_DEVICE}, blocksOf(streamOf(Gen::A3G, 5, 700), &a3g1));
-    s.add("tc49aa_a_blocks", {4, CIRCULAR, TEXT | RAW}, blocksOf(streamOf(Gen::TC49A, 7, 700), nullptr));
-    s.add("rc1_blocks", {5, STOP, SYMBOLS | ELF | OTHER_DEVICE}, blocksOf(streamOf(Gen::RC1, 8, 700), nullptr));
+    s.add("a1g", {0, STOP, SYMBOLS}, streamOf(Gen::A1G, 1, 600, true, false));
+    s.add("a1g_circular", {0, CIRCULAR, TEXT | OTHER_DEVICE}, streamOf(Gen::A1G, 2, 600, true, false));
+    s.add("a2g", {1, STOP, RAW}, streamOf(Gen::A2G, 3, 900, true, false));
+    s.add("minimcds", {2, STOP, SYMBOLS | TEXT}, streamOf(Gen::A2G, 4, 600, true, false));
+    const Bytes a3g1 = streamOf(Gen::A3G, 6, 500, true, false);
+    s.add("a3g_blocks", {3, STOP, SYMBOLS | OTHER_DEVICE}, blocksOf(streamOf(Gen::A3G, 5, 700, true, false), &a3g1));
+    s.add("tc49aa_a_blocks", {4, CIRCULAR, TEXT | RAW}, blocksOf(streamOf(Gen::TC49A, 7, 700, true, false), nullptr));
+    s.add("rc1_blocks", {5, STOP, SYMBOLS | ELF | OTHER_DEVICE}, blocksOf(streamOf(Gen::RC1, 8, 700, true, false), nullptr));
 
     // Binary trace a dump reader would take for text: idle bytes that are hexadecimal digits
     // at the start, a simulator's frame mark behind the end.
-    const Bytes a2g = streamOf(Gen::A2G, 9, 900);
+    const Bytes a2g = streamOf(Gen::A2G, 9, 900, true, false);
     s.add("binary_digits_first", {1, STOP, 0}, concat(Bytes(300, '0'), a2g));
     const std::string sof = "\n0#SOF\n";
     s.add("binary_frame_mark_behind", {1, STOP, 0}, concat(a2g, Bytes(sof.begin(), sof.end())));

@@ -82,6 +82,7 @@ int scanCodeLine(const char* piece, uint32_t* addr, uint32_t* words, const char*
 // cannot be read.
 int scanImageMask(const char* p, uint32_t* mask)
 {
+    if (!mfio_is_blank(*p)) return 0;  // text glued to the last word is no tag
     mfio_skip_blanks(p);
     const size_t n = std::strlen(MFIO_CODE_IMAGE_TAG);
     if (std::strncmp(p, MFIO_CODE_IMAGE_TAG, n) != 0 || !mfio_is_blank(p[n])) return 0;

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "dl_lib.h"
+#include "file_bytes.h"
+#include "msg_str_texts.h"
 #include "orvo_lib_decoder.h"
 
 namespace rtapi {
@@ -93,17 +95,6 @@ private:
     QuentaLib* lib_ = nullptr;
 };
 
-inline std::string hexBytes(const void* p, size_t n)
-{
-    std::string s;
-    char b[4];
-    for (size_t i = 0; i < n; ++i) {
-        std::snprintf(b, sizeof b, "%2.2X", static_cast<const uint8_t*>(p)[i]);
-        s += b;
-    }
-    return s;
-}
-
 // Every shown message: its record, then every line of its BSCMAT row (all 18 texts).
 inline std::vector<std::string> decodingView(const QuentaLib& q)
 {
@@ -114,15 +105,13 @@ inline std::vector<std::string> decodingView(const QuentaLib& q)
         quenta_msg_st mb;
         std::memset(&mb, 0, sizeof mb);
         const int32_t got = q.get_msg(mi, &mb);
-        v.push_back("record " + std::to_string(got) + " " + hexBytes(&mb, sizeof mb));
+        v.push_back("record " + std::to_string(got) + " " + orvo_test::hexBytes(&mb, sizeof mb));
         quenta_msg_str_st ms;
         uint32_t lines = 1;
         for (uint32_t l = 0; l < lines; ++l) {
             lines = q.get_msg_str(&mb, QUENTA_MSO_BSCMAT, l, &ms);
             std::string row = "row " + std::to_string(mi) + "." + std::to_string(l) + "/" + std::to_string(lines);
-            for (const char* t : {ms.time_a, ms.time_r, ms.ticks, ms.opoint, ms.origin, ms.operation, ms.addr,
-                                  ms.data, ms.trace_state, ms.symbol, ms.symbol_offset, ms.comment,
-                                  ms.stream_state, ms.cft, ms.tdr_msg, ms.tdr_addr, ms.tdr_len, ms.tdr_msg_head})
+            for (const char* t : orvo_test::msgStrTexts(ms))
                 row += std::string("|") + (t != nullptr ? t : "(null)");
             v.push_back(row);
         }

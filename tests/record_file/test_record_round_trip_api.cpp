@@ -13,6 +13,7 @@
 #include "../config_model/record_writer.h"
 #include "../decoder_api/decoder_api_util.h"
 #include "../decoder_core/fake_device.h"
+#include "file_bytes.h"
 #include "round_trip_api.h"
 #include "trace_block_writer.h"
 
@@ -32,25 +33,8 @@ std::string tmpPath(const std::string& name)
     return std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_" + name;
 }
 
-std::string readFile(const std::string& path)
-{
-    std::string s;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return s;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    std::fclose(f);
-    return s;
-}
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
+using orvo_test::readFile;
+using orvo_test::writeFile;
 
 // The generated program of the analysis tests with two data objects beside it, and a
 // recording of a walk of it on CPU0 of a TC39x, followed by data writes of CPU0 into the
@@ -178,11 +162,47 @@ TEST(RecordFileRoundTrip, SymbolsAndCodeReplaceProgramImagesAndDevice)
     }
 }
 
+// A few program-trace messages of CPU0, ended as a recording ends, in one KiB.
+std::vector<uint8_t> ptuTrace(std::initializer_list<std::pair<const char*, uint32_t>> messages)
+{
+    tdrenc::Generator g(tdrenc::Gen::A2G, 3);
+    tdrenc::Stream s;
+    for (const auto& [name, field] : messages) EXPECT_TRUE(g.named_message(s, "PTU_TCZ", name, field));
+    s.end_of_trace();
+    std::vector<uint8_t> trace = s.bytes();
+    trace.resize(1024, 0);
+    return trace;
+}
+
+// Trace over the program decoded in raw display with its ELF file, saved with symbols and
+// code before any record or row is read, and loaded into a library state of its own: the view
+// before and after (in raw display), and the results.
+struct RawRoundTrip {
+    orvo_return_et decoded, loaded;
+    std::vector<std::string> before, after;
+};
+RawRoundTrip rawRoundTrip(const ProgramRecording& rec, const std::vector<uint8_t>& trace, bool ascii)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    configure(q, dapi::record(TC39X_B));
+    EXPECT_NE(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_ERROR_ELF_FILE) << q.error();
+    RawRoundTrip r;
+    r.decoded = q.decode(trace.data(), 1, MCTRL_TDF_TDR, QUENTA_DM_RAW);
+    const std::string path = tmpPath("rt_raw.mcds");
+    EXPECT_EQ(q.mcds_file_save(path.c_str(), 1, ascii), ORVO_RET_SUCCESS) << q.error();
+    r.before = rtapi::decodingView(q);
+    FreshQuenta fresh;
+    const QuentaLib& f = fresh.lib();
+    f.mcds_file_load(path.c_str());
+    r.loaded = f.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_RAW);
+    r.after = rtapi::decodingView(f);
+    return r;
+}
+
 // A run of instructions that starts in front of a function and ends behind it: its listing
 // shows the symbol of every instruction, also of those the decoding only read the code of.
 TEST(RecordFileRoundTrip, SymbolsOfEveryInstructionOfARun)
 {
-    const QuentaLib& q = rtapi::main_lib();
     const ProgramRecording rec("rt_run.elf");
     const flowgen::Program& p = rec.program;
     const uint32_t fa = p.code.base() + 0x100, fb = p.code.base() + 0x200;
@@ -193,29 +213,33 @@ TEST(RecordFileRoundTrip, SymbolsOfEveryInstructionOfARun)
         if (addr >= fa && addr < fb) last = addr;
     const uint32_t start = fa - 4, end = last + p.code.size_at(last) + 8;
     ASSERT_LT(end - start, 256u);
-    tdrenc::Generator g(tdrenc::Gen::A2G, 3);
-    tdrenc::Stream s;
-    g.named_message(s, "PTU_TCZ", "IPA", start);
-    g.named_message(s, "PTU_TCZ", "IPI", end - start);
-    s.end_of_trace();
-    std::vector<uint8_t> trace = s.bytes();
-    trace.resize(1024, 0);
-
-    configure(q, dapi::record(TC39X_B));
-    ASSERT_NE(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_ERROR_ELF_FILE) << q.error();
-    const orvo_return_et decoded = q.decode(trace.data(), 1, MCTRL_TDF_TDR, QUENTA_DM_RAW);
-    const std::string path = tmpPath("rt_run.mcds");
-    ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
-    const std::vector<std::string> before = rtapi::decodingView(q);
+    const RawRoundTrip r = rawRoundTrip(rec, ptuTrace({{"IPA", start}, {"IPI", end - start}}), true);
     std::string listing;
-    for (const std::string& row : before) listing += row + "\n";
+    for (const std::string& row : r.before) listing += row + "\n";
     ASSERT_NE(listing.find("\nfa\n"), std::string::npos) << listing;
+    EXPECT_EQ(r.loaded, r.decoded);
+    EXPECT_EQ(rtapi::differences(r.before, r.after), "");
+}
 
-    FreshQuenta fresh;
-    const QuentaLib& f = fresh.lib();
-    f.mcds_file_load(path.c_str());
-    EXPECT_EQ(f.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_RAW), decoded) << f.error();
-    EXPECT_EQ(rtapi::differences(before, rtapi::decodingView(f)), "");
+// A record may read code the analysis did not: whether the instructions between the end of
+// a run and an interrupt's first one follow each other. The file holds it also when the host
+// saves before it reads any record.
+TEST(RecordFileRoundTrip, CodeOnlyTheRecordsRead)
+{
+    const ProgramRecording rec("rt_records.elf");
+    const flowgen::Program& p = rec.program;
+    // A run of two halfwords of the padding in front of the handler, then the handler.
+    const uint32_t isr = p.isr_entry, start = isr - 0x40;
+    ASSERT_EQ(p.code.size_at(start), 0u);  // padding
+    const RawRoundTrip r = rawRoundTrip(rec, ptuTrace({{"IPA", start}, {"IPI", 4}, {"IPA", isr}}), false);
+    // The handler's record: a run from behind the first run up to the handler.
+    quenta_msg_st mb{};
+    ASSERT_EQ(rtapi::main_lib().get_msg(2, &mb), 2);
+    ASSERT_EQ(mb.msg_type, MCTRL_MT_PTU);
+    EXPECT_EQ(mb.mt_ptu.mstp_sequence.first, start + 4);
+    EXPECT_EQ(mb.mt_ptu.mstp_sequence.last, isr);
+    EXPECT_EQ(r.loaded, r.decoded);
+    EXPECT_EQ(rtapi::differences(r.before, r.after), "");
 }
 
 // Symbols and code of a file loaded before are saved again: the file of the file's decoding

@@ -145,6 +145,77 @@ TEST_F(Sections, CodeReader)
     }
 }
 
+// Code lines with the image tag and a mask are program-image code: they make the ".mcds"
+// source the only source, which answers as the image did; other text behind the nine numbers
+// leaves a line device code.
+TEST_F(Sections, ProgramImageCodeLines)
+{
+    const char* const BROKEN = "ERROR in section CODE_IN_TRACE)";
+    const std::string words = " 77777777 66666666 55555555 44444444 33333333 22222222 11111111 03020100";
+    struct Row {
+        const char* what;
+        std::string line;
+        const char* result;
+        bool device;          // stored as device code
+        uint32_t image_mask;  // stored as image code with this mask (0: not)
+    };
+    const Row rows[] = {
+        {"image code, whole block", "C@80000120" + words + "  ELF FFFFFFFF", nullptr, false, 0xFFFFFFFF},
+        {"image code, first bytes", "C@80000120" + words + " ELF 0000000F", nullptr, false, 0xF},
+        {"other text behind the words", "C@80000120" + words + "  DEV 0000000F", nullptr, true, 0},
+        {"tag glued to the words' end", "C@80000120" + words + "ELF 0000000F", nullptr, true, 0},
+        {"tag without mask", "C@80000120" + words + "  ELF", BROKEN, false, 0},
+        {"mask of more than 8 digits", "C@80000120" + words + "  ELF 1FFFFFFFF", BROKEN, false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        dm.init(TC39X_B, nullptr);
+        dm.elf_file_unload_all();
+        TextStream s(r.line + "\nSTART_OF_TDR\n");
+        mfio_section_et next = MFIO_START_OF_CODE_IN_TRACE;
+        EXPECT_STREQ(mfio_read_code_in_trace(s.f, &dm, &next), r.result);
+        uint32_t addr = 0, w[8] = {};
+        EXPECT_EQ(dm.get_next_code_in_trace(&addr, w, true) != 0, r.device);
+        ASSERT_EQ(dm.get_num_elf_files(), r.image_mask != 0 ? 1u : 0u);
+        if (r.image_mask == 0) continue;
+        EXPECT_STREQ(dm.elf_file_name(0), "Symbols and code from .mcds file");
+        uint64_t v = 0, va = 0;
+        EXPECT_EQ(dm.get_code_value(0, 0x80000120, 4, &v, &va), MDM_CONT_VALID_VALUE);
+        EXPECT_EQ(v, 0x03020100u);
+        // Behind the image's last byte no code starts.
+        EXPECT_EQ(dm.get_code_value(0, 0x80000124, 2, &v, &va),
+                  r.image_mask == 0xFFFFFFFF ? MDM_CONT_VALID_VALUE : MDM_CONT_ERROR);
+    }
+}
+
+// The line that marks a binary trace section is looked for in front of the marker the stream
+// stands behind, exactly as the writer puts it.
+TEST(TraceSection, MarkedBinary)
+{
+    struct Row {
+        const char* what;
+        std::string text;
+        mfio_section_et section;
+        bool binary;
+    };
+    const Row rows[] = {
+        {"blocks as written", "x\n\nTRACE_DATA_BINARY\n\nSTART_OF_MTSC\n", MFIO_START_OF_MTSC, true},
+        {"memory layout as written", "\nTRACE_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, true},
+        {"another marker", "\nTRACE_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_MTSC, false},
+        {"no line", "x\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false},
+        {"no empty line between", "\nTRACE_DATA_BINARY\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false},
+        {"the line's end only", "_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false},
+        {"at the start of the stream", "TRACE_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TextStream s(r.text + "trace");
+        ASSERT_EQ(std::fseek(s.f, static_cast<long>(r.text.size()), SEEK_SET), 0);
+        EXPECT_EQ(mfio_trace_marked_binary(s.f, r.section), r.binary);
+        EXPECT_EQ(std::ftell(s.f), static_cast<long>(r.text.size()));  // the position is kept
+    }
+}
+
 TEST_F(Sections, SymbolsAndCodeWriters)
 {
     ASSERT_EQ(std::strlen(MFIO_CODE_RULER), 83u);
