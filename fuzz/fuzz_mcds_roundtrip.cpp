@@ -57,6 +57,8 @@ struct Device {
 };
 const Device kDevices[6] = {{0x001DA083, false}, {0x20205083, false}, {0x00206083, false},
                             {0x0022B083, true},  {0x1021E083, true},  {0x00333083, true}};
+// The most lines a listing has.
+constexpr uint32_t ALL_LINES = 2048;
 const mctrl_recbuf_et kModes[4] = {MCTRL_RECBUF_STOP_FULL, MCTRL_RECBUF_CIRCULAR, MCTRL_RECBUF_FIFO_IFTG,
                                    MCTRL_RECBUF_FIFO_IFSD};
 
@@ -118,7 +120,7 @@ Program& program()
     return p;
 }
 
-// Every shown message's record and every line of its BSCMAT row, the error counter (of a
+// Every shown message's record and its BSCMAT row with every line, the error counter (of a
 // decoding with messages) and the trace marker.
 std::vector<std::string> view()
 {
@@ -130,15 +132,11 @@ std::vector<std::string> view()
         std::memset(&mb, 0, sizeof mb);
         const int32_t got = quenta_get_msg(mi, &mb);
         v.push_back(std::to_string(got) + " " + orvo_test::hexBytes(&mb, sizeof mb));
+        // Every line of the listing at once.
         quenta_msg_str_st ms;
-        uint32_t lines = 1;
-        for (uint32_t l = 0; l < lines && l < 4096; ++l) {
-            lines = quenta_get_msg_str(&mb, QUENTA_MSO_BSCMAT, l, &ms);
-            std::string row = std::to_string(lines);
-            for (const char* t : orvo_test::msgStrTexts(ms))
-                row += std::string("|") + (t != nullptr ? t : "(null)");
-            v.push_back(row);
-        }
+        std::string row = std::to_string(quenta_get_msg_str(&mb, QUENTA_MSO_BSCMAT, ALL_LINES, &ms));
+        for (const char* t : orvo_test::msgStrTexts(ms)) row += std::string("|") + (t != nullptr ? t : "(null)");
+        v.push_back(row);
     }
     const quenta_error_counter_st* e = quenta_get_error_counter();
     const quenta_trace_marker_st* t = quenta_get_trace_marker();

@@ -62,9 +62,11 @@ void readShownMessages()
 {
     quenta_msg_st mb;
     quenta_msg_str_st ms;
+    // Every line of a listing.
+    const uint32_t lines = static_cast<uint32_t>(Mhd.get_hl_decoder()->get_msg_str_multiline_max_num_lines());
     const uint32_t n = Mhd.get_num_msg();
     for (uint32_t mi = 0; mi < n; ++mi)
-        if (Mhd.get_msg(mi, &mb) >= 0) MgmsMsgStr.get_msg_str(&mb, QUENTA_MSO_BSCMAT, 0, &ms);
+        if (Mhd.get_msg(mi, &mb) >= 0) MgmsMsgStr.get_msg_str(&mb, QUENTA_MSO_BSCMAT, lines, &ms);
 }
 
 // The result of a call after which the error counter of the last decoding counts: warnings

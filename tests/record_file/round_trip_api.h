@@ -95,7 +95,7 @@ private:
     QuentaLib* lib_ = nullptr;
 };
 
-// Every shown message: its record, then every line of its BSCMAT row (all 18 texts).
+// Every shown message: its record, then its BSCMAT row with every line (all 18 texts).
 inline std::vector<std::string> decodingView(const QuentaLib& q)
 {
     std::vector<std::string> v;
@@ -106,15 +106,12 @@ inline std::vector<std::string> decodingView(const QuentaLib& q)
         std::memset(&mb, 0, sizeof mb);
         const int32_t got = q.get_msg(mi, &mb);
         v.push_back("record " + std::to_string(got) + " " + orvo_test::hexBytes(&mb, sizeof mb));
+        // Every line of the listing at once (2048: the most a listing has).
         quenta_msg_str_st ms;
-        uint32_t lines = 1;
-        for (uint32_t l = 0; l < lines; ++l) {
-            lines = q.get_msg_str(&mb, QUENTA_MSO_BSCMAT, l, &ms);
-            std::string row = "row " + std::to_string(mi) + "." + std::to_string(l) + "/" + std::to_string(lines);
-            for (const char* t : orvo_test::msgStrTexts(ms))
-                row += std::string("|") + (t != nullptr ? t : "(null)");
-            v.push_back(row);
-        }
+        const uint32_t lines = q.get_msg_str(&mb, QUENTA_MSO_BSCMAT, 2048, &ms);
+        std::string row = "row " + std::to_string(mi) + " of " + std::to_string(lines) + " lines";
+        for (const char* t : orvo_test::msgStrTexts(ms)) row += std::string("|") + (t != nullptr ? t : "(null)");
+        v.push_back(row);
     }
     return v;
 }
