@@ -202,7 +202,7 @@ TEST_F(RecordFile, SymbolsOfTheFileReplaceTheProgramImages)
     const std::string path = tmpPath("rf_symbols.mcds");
     ASSERT_EQ(quenta_mcds_file_save(path.c_str(), 1, 0), ORVO_RET_SUCCESS);
     std::string text = readFile(path);
-    // The decoder records no symbols in trace: the section holds its marker alone.
+    // The random trace touches no symbol of the image: the section holds its marker alone.
     const size_t sym = text.find("\nSTART_OF_SYMBOLS_IN_TRACE\n\nSTART_OF_CODE_IN_TRACE\n");
     ASSERT_NE(sym, std::string::npos);
     text.insert(sym + 27, "CS@80000000   40 f1_from_file\nCS@80000040   20 f2_from_file\n\nDS@90000010    4 counter\n");

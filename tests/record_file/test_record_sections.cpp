@@ -216,6 +216,57 @@ TEST(TraceSection, MarkedBinary)
     }
 }
 
+// What the lookups used, as the writers walk it: code and data symbols, by address and by
+// name, and the blocks of image code; noted by a cache of lookups the same way; forgotten when
+// the sources or the device change, and not noted with the recording off.
+TEST_F(Sections, RecordedInTraceUntilTheSourcesChange)
+{
+    const std::string elf = dctest::writeCodeImage("rs_in_trace.elf");
+    const char* alert = nullptr;
+    auto walk = [&] {
+        std::string w;
+        mdm_content_st c;
+        for (bool first = true; dm.get_next_code_symbol_in_trace(&c, first); first = false) w += std::string(c.symbol) + " ";
+        for (bool first = true; dm.get_next_data_symbol_in_trace(&c, first); first = false) w += std::string(c.symbol) + " ";
+        uint32_t addr = 0, words[8], mask = 0;
+        char b[32];
+        for (bool first = true; dm.get_next_image_code_in_trace(&addr, words, &mask, first); first = false) {
+            std::snprintf(b, sizeof b, "%8.8X/%8.8X ", addr, mask);
+            w += b;
+        }
+        return w;
+    };
+    auto lookups = [&] {
+        mdm_content_st c;
+        uint64_t v = 0, va = 0;
+        dm.get_content_code(0, 0xA0000010, 4, &c, &v, &va);  // the uncached view of f1
+        dm.get_content_data(0, 0x90000012, &c, 0);
+        EXPECT_TRUE(dm.get_symbol_info(false, "dspr_table", nullptr, nullptr, 255));
+        // What a cache of lookups keeps of an entry at the end of the image: the symbol and
+        // the bytes the image delivered.
+        const mdm_content_st f2 = {0x80000040, 0x20, MDM_CONT_EX_KN, "f2"};
+        dm.code_in_trace(0x8000007E, 4, &f2);
+    };
+    dm.set_options(MCTRL_RCFD_ALWAYS, true);
+    ASSERT_EQ(dm.elf_file_load(elf.c_str(), false, &alert), 0);
+    lookups();
+    // f2's name comes from the cache's entry, as the entry stands for a lookup of f2.
+    EXPECT_EQ(walk(), "f1 f2 dspr_table lmu_counter 80000000/FFFFFFFF 80000060/FFFFFFFF ");
+
+    ASSERT_EQ(dm.elf_file_load(elf.c_str(), true, &alert), 0);
+    EXPECT_EQ(walk(), "");
+    lookups();
+    dm.elf_file_unload_all();
+    EXPECT_EQ(walk(), "");
+    ASSERT_EQ(dm.elf_file_load(elf.c_str(), false, &alert), 0);
+    lookups();
+    dm.init(TC39X_B, nullptr);
+    EXPECT_EQ(walk(), "");
+    dm.set_options(MCTRL_RCFD_ALWAYS, false);
+    lookups();
+    EXPECT_EQ(walk(), "");
+}
+
 TEST_F(Sections, SymbolsAndCodeWriters)
 {
     ASSERT_EQ(std::strlen(MFIO_CODE_RULER), 83u);
