@@ -81,5 +81,6 @@ int main(int argc, char** argv)
     seeds::quenta_decode_seeds(root);
     seeds::mcds_file_seeds(root);
     seeds::msg_str_seeds(root);
+    seeds::mcds_roundtrip_seeds(root);
     return 0;
 }

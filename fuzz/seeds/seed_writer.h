@@ -45,5 +45,6 @@ void comparator_texts_seeds(const std::filesystem::path& root);
 void quenta_decode_seeds(const std::filesystem::path& root);
 void mcds_file_seeds(const std::filesystem::path& root);
 void msg_str_seeds(const std::filesystem::path& root);
+void mcds_roundtrip_seeds(const std::filesystem::path& root);
 
 }  // namespace seeds
