@@ -4,9 +4,6 @@
 // sizes and symbol values all stand there) and its runs of printable characters
 // (string-table names). Laws: a refused file leaves the loader empty; names are
 // terminated; a code pointer has as many readable bytes as it claims.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -15,39 +12,12 @@
 
 #include "elf_loader.h"
 #include "fuzz_input.h"
+#include "memory_file.h"
 
 namespace {
 
 constexpr size_t kMaxAddresses = 256;  // two per word
 constexpr size_t kMaxNames = 64;
-
-// The in-memory file every input is written to, opened once per process.
-const std::string& memory_file_path(int* fd_out)
-{
-    static int fd = -1;
-    static std::string path;
-    if (fd < 0) {
-        fd = memfd_create("fuzz_elf_loader", MFD_CLOEXEC);
-        if (fd < 0) orvo_fuzz::fail("memfd_create");
-        path = "/proc/self/fd/" + std::to_string(fd);
-    }
-    *fd_out = fd;
-    return path;
-}
-
-bool write_memory_file(const uint8_t* data, size_t size, std::string* path)
-{
-    int fd = -1;
-    *path = memory_file_path(&fd);
-    if (ftruncate(fd, 0) != 0) return false;
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 std::vector<uint32_t> addresses_of(const uint8_t* data, size_t size)
 {
@@ -139,7 +109,7 @@ size_t lookups(ElfLoader& elf, const std::vector<uint32_t>& addresses, const std
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string path;
-    if (!write_memory_file(data, size, &path)) return 0;
+    if (!orvo_fuzz::write_memory_file(data, size, &path)) return 0;
 
     ElfLoader elf;
     elf.set_filename(path.c_str());

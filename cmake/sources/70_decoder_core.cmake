@@ -7,6 +7,7 @@ list(APPEND ORVO_QUENTA_SOURCES
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_otgb_decoder_a3g.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_otgb_decoder_rc1.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_device_cache.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_device_in_trace.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_elf_file_loader.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_elf_file_loader_tl_func.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_device_model.cpp

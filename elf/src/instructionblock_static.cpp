@@ -1,7 +1,8 @@
-// Generated once from the TriCore instruction tables and kept as ordinary source since;
-// the tests check every row (sizes, reachability, texts).
 // Rows of the TriCore opcode tables: the forms every version shares and the additions of
-// single instruction-set versions.
+// single instruction-set versions. The rows are kept by hand (no script writes this file): a
+// change is made to the rows here. tests/instr_decoder checks them: the map sizes of every
+// version, every entry reached from its own instruction word, version gating, and the texts and
+// decode states of every 16-bit word and a sample of 32-bit words against recorded hashes.
 
 #include "instructionblock_static.h"
 

@@ -1,6 +1,7 @@
 // Seeds of the configurator's outside input: configuration records written by the
-// configuration model of every back-end of this build, and comparator and task texts
-// with a dictionary of every text of the vocabulary.
+// configuration model of every back-end of this build, comparator and task texts with a
+// dictionary of every text of the vocabulary, and the inputs from which the JSON target
+// builds documents of the schema's shape (its text documents live in the source tree).
 #include <cstring>
 #include <set>
 
@@ -65,6 +66,30 @@ void config_record_seeds(const std::filesystem::path& root)
     small.d[2] = 0x4400;
     small.d[3] = 0x8000;
     s.add("aimed", {0, 0x82}, record_bytes(&small));
+}
+
+void json_loader_seeds(const std::filesystem::path& root)
+{
+    SeedWriter s(root, "fuzz_json_loader");
+    // Control bytes: 0x80 builds documents with forms the schema refuses too, 0x81 only forms
+    // it admits; the next byte chooses the model before the load (and, from 0x80 on, an
+    // indented text). The builder reads any bytes: runs of a fixed generator, of every
+    // length class, and two constant runs.
+    uint32_t x = 0x2545F491;
+    for (uint8_t mode : {0x80, 0x81}) {
+        for (uint8_t k = 0; k < 12; ++k) {
+            Bytes body(48 + 40 * k);
+            for (uint8_t& b : body) {
+                x ^= x << 13;
+                x ^= x >> 17;
+                x ^= x << 5;
+                b = uint8_t(x >> 24);
+            }
+            s.add("built" + std::to_string(mode & 1) + "_" + std::to_string(k), {mode, uint8_t(k * 0x15)}, body);
+        }
+        s.add("built" + std::to_string(mode & 1) + "_zeros", {mode, 0}, Bytes(256, 0));
+        s.add("built" + std::to_string(mode & 1) + "_ones", {mode, 0x83}, Bytes(256, 0xFF));
+    }
 }
 
 void comparator_texts_seeds(const std::filesystem::path& root)

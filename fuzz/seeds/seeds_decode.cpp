@@ -1,28 +1,11 @@
 // Seeds of quenta_decode: TDR streams of the test encoder for the first and second
 // generation, and trace blocks of the test block writer (one or two MCDS instances) for the
 // second and third generation and RC1, each under the control bytes of its configuration.
-#include "seed_writer.h"
-#include "tdr_encoder.h"
-#include "trace_block_writer.h"
+#include "seed_streams.h"
 
 namespace seeds {
 
 namespace {
-
-Bytes streamOf(tdrenc::Gen gen, uint32_t seed, int elements, bool end_of_trace)
-{
-    tdrenc::Generator g(gen, seed);
-    tdrenc::Stream s;
-    g.random_stream(s, elements, end_of_trace);
-    return s.bytes();
-}
-
-Bytes blocksOf(const Bytes& s0, const Bytes* s1)
-{
-    blockw::Writer w;
-    w.streams(s0, s1, 3);
-    return w.out;
-}
 
 // Control bytes: configuration, record buffer | blocks << 2, mode | pieces << 4, multiplexers.
 Bytes control(uint8_t kind, uint8_t recbuf, bool blocks, uint8_t mode, uint8_t pieces, uint8_t mux)

@@ -58,6 +58,9 @@ public:
     static const rn_table_st* table_of_device(uint32_t device_type);
 
     uint32_t num_entries() const { return mNumAddrName; }
+    // The loaded table (null for none): a caller that builds a configuration aside notes it,
+    // and puts it back with init_with_table when the new configuration is refused.
+    const rn_table_st* loaded_table() const { return mAddrName; }
 
     // Generated per-family tables.
     static const rn_table_st mAddrNameTc22x;

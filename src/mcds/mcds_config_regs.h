@@ -241,12 +241,12 @@ protected:
 // The library's configuration model; null until the first factory call.
 extern CMcdsConfigRegs* Mcr;
 
-// Factories: each destroys the model Mcr points to, creates a new back-end, stores it
-// in Mcr and returns &Mcr. A factory that cannot create its back-end leaves Mcr null.
+// Factories, one per back-end (first and second generation, miniMCDS, third generation,
+// RC1): each destroys the model Mcr points to, creates a new back-end, stores it in Mcr and
+// returns &Mcr. A factory that cannot create its back-end leaves Mcr null.
 CMcdsConfigRegs** mcr_set_to_a1g();
 CMcdsConfigRegs** mcr_set_to_a2g();
 CMcdsConfigRegs** mcr_set_to_mm();
-// Back-ends that are not part of this build yet: they refuse (null answer, Mcr unchanged).
 CMcdsConfigRegs** mcr_set_to_a3g();
 CMcdsConfigRegs** mcr_set_to_rc1();
 

@@ -32,7 +32,6 @@ CMcdsDeviceModel::CMcdsDeviceModel() = default;
 CMcdsDeviceModel::~CMcdsDeviceModel()
 {
     elf_file_unload_all();
-    mSitaFree();
     mElfFromMcdsFile.cleanup();
 }
 
@@ -58,7 +57,7 @@ void CMcdsDeviceModel::init(uint32_t device_type, const quenta_device_callback_s
     mDeviceCache.clear();
     mCodeInTrace = false;
     if (mMcdsSymbolsInUse()) elf_file_unload_all();
-    set_options(mOptRcfd, false);
+    set_options(mOptRcfd, mRecordInTrace);
     mDeviceAddrRangeDes.init(mDeviceType);
 }
 
@@ -69,24 +68,11 @@ void CMcdsDeviceModel::set_options(mctrl_rcfd_et rcfd, bool record_symbols_in_tr
     // Reading "when suspended" is decided once, when the option is set.
     if (mDeviceConnected && rcfd == MCTRL_RCFD_WHEN_SUSP && mDeviceCache.device_connected())
         mOptRcfdEffective = mDeviceCache.device_suspended() ? MCTRL_RCFD_ALWAYS : MCTRL_RCFD_NEVER;
-    mSitaCsNum = mSitaCsNow = 0;
-    mSitaDsNum = mSitaDsNow = 0;
-    if (!record_symbols_in_trace) {
-        mSitaFree();
-        return;
-    }
-    if (mSitaCs == nullptr) {
-        mSitaCs = new (std::nothrow) uint32_t[MAX_NUM_SITA];
-        mSitaDs = new (std::nothrow) uint32_t[MAX_NUM_SITA];
-        if (mSitaCs == nullptr || mSitaDs == nullptr) {
-            mSitaFree();
-            return;
-        }
-    }
-    for (int i = 0; i < SITA_NUM_COMP; ++i) mSitaCs[i] = mSitaDs[i] = 0xFFFFFFFFu;
-    mSitaCsTmpLast = mSitaDsTmpLast = SITA_NUM_COMP - 1;
-    mSitaCsTmp = mSitaCs;
-    mSitaDsTmp = mSitaDs;
+    mRecordInTrace = record_symbols_in_trace;
+    mInTrace.clear();
+    mWalkCode.clear();
+    mWalkData.clear();
+    mWalkCodeNow = mWalkDataNow = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -122,6 +108,7 @@ int CMcdsDeviceModel::elf_file_load(const char* file_name, bool add_file, const 
     } else {
         if (replace) elf_file_unload_all();
         mElf[mNumElfFiles++] = src;
+        mSourcesChanged();
     }
     *alert_str = mAlertStr[0] != '\0' ? mAlertStr : nullptr;
     return r;
@@ -129,7 +116,10 @@ int CMcdsDeviceModel::elf_file_load(const char* file_name, bool add_file, const 
 
 void CMcdsDeviceModel::elf_file_unload_all()
 {
-    if (mNumElfFiles != 0) ++mSourcesChangeCount;
+    if (mNumElfFiles != 0) {
+        ++mSourcesChangeCount;
+        mSourcesChanged();
+    }
     mElfFromMcdsFile.init();
     for (uint32_t i = 0; i < mNumElfFiles; ++i) {
         if (mElf[i] != &mElfFromMcdsFile) {
@@ -146,24 +136,46 @@ const char* CMcdsDeviceModel::elf_file_name(uint32_t index)
     return index < mNumElfFiles ? mElf[index]->elf_file_name() : nullptr;
 }
 
-void CMcdsDeviceModel::set_code_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol)
+bool CMcdsDeviceModel::mUseMcdsSource()
 {
     if (mNumElfFiles == 0) {
         mElfFromMcdsFile.init();
         mElf[0] = &mElfFromMcdsFile;
         mNumElfFiles = 1;
+        mSourcesChanged();
     }
-    if (mMcdsSymbolsInUse()) mElfFromMcdsFile.set_code_symbol_in_trace(base_addr, size, symbol);
+    return mMcdsSymbolsInUse();
+}
+
+void CMcdsDeviceModel::set_code_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol)
+{
+    if (mUseMcdsSource()) mElfFromMcdsFile.set_code_symbol_in_trace(base_addr, size, symbol);
 }
 
 void CMcdsDeviceModel::set_data_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol)
 {
-    if (mNumElfFiles == 0) {
-        mElfFromMcdsFile.init();
+    if (mUseMcdsSource()) mElfFromMcdsFile.set_data_symbol_in_trace(base_addr, size, symbol);
+}
+
+void CMcdsDeviceModel::set_image_code_in_trace(uint32_t addr, const uint32_t* value_32bytes, uint32_t mask)
+{
+    if (mUseMcdsSource()) mElfFromMcdsFile.set_code_in_trace(addr, value_32bytes, mask);
+}
+
+void CMcdsDeviceModel::take_file_in_trace(CMcdsDeviceModel& file)
+{
+    uint32_t addr = 0;
+    uint32_t words[CMcdsDeviceCache::ATOMSIZE / 4];
+    for (bool first = true; file.get_next_code_in_trace(&addr, words, first) != 0; first = false)
+        mDeviceCache.set_code_in_trace(addr, words);
+    if (!file.mMcdsSymbolsInUse() || mNumElfFiles != 0) return;
+    mElfFromMcdsFile.swap(file.mElfFromMcdsFile);
+    file.elf_file_unload_all();
+    if (!mElfFromMcdsFile.empty()) {
         mElf[0] = &mElfFromMcdsFile;
         mNumElfFiles = 1;
     }
-    if (mMcdsSymbolsInUse()) mElfFromMcdsFile.set_data_symbol_in_trace(base_addr, size, symbol);
+    mSourcesChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -175,30 +187,36 @@ uint32_t CMcdsDeviceModel::mGlobalAddr(uint8_t i_cpu, uint32_t addr)
     return isSegmentCD(addr) ? mDeviceAddrRangeDes.get_global_addr_from_segment_c_d_addr(i_cpu, addr) : addr;
 }
 
-void CMcdsDeviceModel::mGetContentCodeFromElfFile(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes,
+void CMcdsDeviceModel::mGetContentCodeFromElfFile(uint8_t, uint32_t addr, uint8_t n_bytes,
                                                   mdm_content_st* content, uint64_t* value)
 {
     *content = {};
     if (value != nullptr) *value = 0;
     uint32_t alias = 0;
     const bool aliased = CMcdsDeviceAddrRangeDes::is_aliased_segment_addr(addr, &alias);
+    uint32_t at = addr;  // where the answering source holds it
     for (uint32_t i = 0; i < mNumElfFiles; ++i) {
         mElf[i]->get_content_code(addr, n_bytes, content, value);
         if (content->type != 0) break;
         if (aliased) {
             mElf[i]->get_content_code(alias, n_bytes, content, value);
-            if (content->type != 0) break;
+            if (content->type != 0) {
+                at = alias;
+                break;
+            }
         }
     }
-    if (mSitaCsTmp != nullptr && content->symbol != nullptr)
-        mSitaAppend(mSitaCsTmp, &mSitaCsTmpLast, mGlobalAddr(i_cpu, content->base_addr));
+    if (!mRecordInTrace) return;
+    mInTrace.note_code_symbol(*content);
+    if (value != nullptr && (content->type & MDM_CONT_VALID_VALUE) != 0) mInTrace.note_image_code(at, n_bytes);
 }
 
 bool CMcdsDeviceModel::mGetCodeValueFromElfFile(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value)
 {
     *value = 0;
-    if (mSitaCsTmp != nullptr) {
-        // Through the content lookup, which records the symbol.
+    if (mRecordInTrace) {
+        // Through the content lookup, which records the symbol too: the texts show the
+        // symbol of every instruction the decoding read.
         mdm_content_st content;
         mGetContentCodeFromElfFile(i_cpu, addr, n_bytes, &content, value);
         return (content.type & MDM_CONT_VALID_VALUE) != 0;
@@ -211,6 +229,16 @@ bool CMcdsDeviceModel::mGetCodeValueFromElfFile(uint8_t i_cpu, uint32_t addr, ui
     }
     *value = 0;
     return false;
+}
+
+void CMcdsDeviceModel::code_in_trace(uint32_t addr, uint8_t n_bytes, const mdm_content_st* content)
+{
+    if (!mRecordInTrace) return;
+    if (content != nullptr) mInTrace.note_code_symbol(*content);
+    if (n_bytes == 0) return;
+    mInTrace.note_image_code(addr, n_bytes);
+    uint32_t alias = 0;
+    if (CMcdsDeviceAddrRangeDes::is_aliased_segment_addr(addr, &alias)) mInTrace.note_image_code(alias, n_bytes);
 }
 
 bool CMcdsDeviceModel::mAskDevice(bool value_from_elf) const
@@ -294,7 +322,10 @@ void CMcdsDeviceModel::get_content_data(uint8_t i_cpu, uint32_t addr, mdm_conten
         // something else than what lies at addr.
         const bool other_segment = (content->base_addr ^ addr) > 0x0FFFFFFFu;
         const bool other_range = mDeviceAddrRangeDes.get_addr_range_index(content->base_addr) != range_index;
-        if (!other_segment && !other_range) return;
+        if (!other_segment && !other_range) {
+            if (mRecordInTrace) mInTrace.note_data_symbol(*content);
+            return;
+        }
         *content = {};
     }
     if (has_range) *content = {range_base, range_size, MDM_CONT_EXISTS, range_name};
@@ -316,76 +347,81 @@ bool CMcdsDeviceModel::get_opoint(uint32_t addr, bool* opoint_spb, mctrl_opoint_
 }
 
 // ---------------------------------------------------------------------------
-// Symbols in trace
+// Symbols and code in trace
 // ---------------------------------------------------------------------------
-
-void CMcdsDeviceModel::mSitaFree()
-{
-    delete[] mSitaCs;
-    delete[] mSitaDs;
-    mSitaCs = mSitaCsTmp = nullptr;
-    mSitaDs = mSitaDsTmp = nullptr;
-}
-
-void CMcdsDeviceModel::mSitaAppend(uint32_t* list, int* last, uint32_t addr)
-{
-    for (int i = *last; i > *last - SITA_NUM_COMP && i >= 0; --i)
-        if (list[i] == addr) return;
-    if (*last + 1 >= MAX_NUM_SITA) return;
-    list[++*last] = addr;
-}
-
-int CMcdsDeviceModel::mSitaSort(uint32_t* list, int num)
-{
-    std::sort(list, list + num);
-    int n = 0;
-    for (int i = 0; i < num; ++i)
-        if (n == 0 || list[i] != list[n - 1]) list[n++] = list[i];
-    // The start entries (0xFFFFFFFF) sort to the end and are no recorded address.
-    if (n > 0 && list[n - 1] == 0xFFFFFFFFu) --n;
-    return n;
-}
 
 void CMcdsDeviceModel::data_addr_in_trace(uint32_t addr)
 {
-    if (mSitaDsTmp != nullptr) mSitaAppend(mSitaDsTmp, &mSitaDsTmpLast, addr);
+    if (mRecordInTrace) mInTrace.note_data_addr(addr);
+}
+
+void CMcdsDeviceModel::mNoteNamedSymbol(CMcdsElfFileLoader* source, bool is_code, const char* symbol, uint32_t start)
+{
+    if (!mRecordInTrace) return;
+    mdm_content_st c;
+    if (is_code) source->get_content_code(start, 0, &c, nullptr);
+    else source->get_content_data(start, &c);
+    if (c.symbol == nullptr || std::strcmp(c.symbol, symbol) != 0) return;
+    if (is_code) mInTrace.note_code_symbol(c);
+    else mInTrace.note_data_symbol(c);
 }
 
 bool CMcdsDeviceModel::get_next_code_symbol_in_trace(mdm_content_st* content, bool set_first)
 {
-    if (mSitaCs == nullptr || content == nullptr) return false;
+    if (!mRecordInTrace || content == nullptr) return false;
     if (set_first) {
-        if (mSitaCsTmp != nullptr) {
-            mSitaCsTmp = nullptr;  // recording ends
-            mSitaCsNum = mSitaSort(mSitaCs, mSitaCsTmpLast + 1);
-        }
-        mSitaCsNow = 0;
+        mWalkCode.assign(mInTrace.code_symbols().begin(), mInTrace.code_symbols().end());
+        mWalkCodeNow = 0;
     }
-    if (mSitaCsNow >= mSitaCsNum) return false;
-    uint64_t v = 0, va = 0;
-    get_content_code(0, mSitaCs[mSitaCsNow++], 2, content, &v, &va);
+    if (mWalkCodeNow >= mWalkCode.size()) return false;
+    const CMcdsInTrace::Symbol& s = mWalkCode[mWalkCodeNow++];
+    *content = {s.base_addr, s.size, MDM_CONT_EX_KN, s.symbol};
     return true;
 }
 
 bool CMcdsDeviceModel::get_next_data_symbol_in_trace(mdm_content_st* content, bool set_first)
 {
-    if (mSitaDs == nullptr || content == nullptr) return false;
+    if (!mRecordInTrace || content == nullptr) return false;
     if (set_first) {
-        if (mSitaDsTmp != nullptr) {
-            mSitaDsTmp = nullptr;
-            int n = mSitaSort(mSitaDs, mSitaDsTmpLast + 1);
-            for (int i = 0; i < n; ++i) {
-                get_content_data(0, mSitaDs[i], content, 0);
-                mSitaDs[i] = content->base_addr;
+        // The data objects at the addresses of the data trace join those the lookups named
+        // (a lookup records what it finds).
+        mdm_content_st c;
+        const std::vector<uint32_t> addrs = mInTrace.data_addrs();
+        for (uint32_t a : addrs) get_content_data(0, a, &c, 0);
+        mWalkData.assign(mInTrace.data_symbols().begin(), mInTrace.data_symbols().end());
+        mWalkDataNow = 0;
+    }
+    if (mWalkDataNow >= mWalkData.size()) {
+        *content = {};
+        return false;
+    }
+    const CMcdsInTrace::Symbol& s = mWalkData[mWalkDataNow++];
+    *content = {s.base_addr, s.size, MDM_CONT_EX_KN, s.symbol};
+    return true;
+}
+
+bool CMcdsDeviceModel::get_next_image_code_in_trace(uint32_t* addr, uint32_t* value_32bytes, uint32_t* mask,
+                                                    bool set_first)
+{
+    uint32_t a = 0;
+    for (bool first = set_first; mRecordInTrace && mInTrace.next_image_block(&a, first); first = false) {
+        // Byte by byte from the first source that holds it, as the lookups asked them.
+        uint8_t bytes[CMcdsInTrace::BLOCK_BYTES] = {};
+        uint32_t m = 0;
+        for (uint32_t i = 0; i < CMcdsInTrace::BLOCK_BYTES; ++i) {
+            for (uint32_t k = 0; k < mNumElfFiles; ++k) {
+                uint64_t v = 0;
+                if (mElf[k]->get_code_value(a + i, 1, &v) != MDM_CONT_VALID_VALUE) continue;
+                bytes[i] = static_cast<uint8_t>(v);
+                m |= 1u << i;
+                break;
             }
-            mSitaDsNum = mSitaSort(mSitaDs, n);
         }
-        mSitaDsNow = 0;
+        if (m == 0) continue;
+        if (addr != nullptr) *addr = a;
+        if (value_32bytes != nullptr) std::memcpy(value_32bytes, bytes, sizeof bytes);
+        if (mask != nullptr) *mask = m;
+        return true;
     }
-    while (mSitaDsNow < mSitaDsNum) {
-        get_content_data(0, mSitaDs[mSitaDsNow++], content, 0);
-        if ((content->type & MDM_CONT_EX_KN) == MDM_CONT_EX_KN) return true;
-    }
-    *content = {};
     return false;
 }

@@ -2,8 +2,8 @@
 // It combines the device (type, generation, memory map, chip register names), device memory
 // read through the host's callbacks and code recorded in a ".mcds" file (the device memory
 // cache), up to 16 code and symbol sources (ELF files, or the symbols of a ".mcds" file), the
-// option that says when code is read from the device, and lists of the symbols decoding
-// touched (symbols in trace).
+// option that says when code is read from the device, and the record of what decoding used
+// from the sources (symbols and code in trace) that a trace record file carries.
 //
 // Device memory wins over the program image where both hold code: `value` is the device's
 // bytes when the device delivered, `value_aux` the image's when both delivered; the analysis
@@ -15,6 +15,7 @@
 #include "mcds_device_addr_range_des.h"
 #include "mcds_device_cache.h"
 #include "mcds_device_content.h"
+#include "mcds_device_in_trace.h"
 #include "mcds_elf_file_loader.h"
 #include "orvo_lib_decoder.h"
 
@@ -23,8 +24,6 @@ public:
     static constexpr uint32_t MAX_NUM_ELF_FILES = 16;
     static constexpr uint32_t ENTRY_STR_LEN = 400;
     static constexpr uint32_t ALERT_STR_LEN = 256;
-    static constexpr int MAX_NUM_SITA = 2097152;
-    static constexpr int SITA_NUM_COMP = 5;  // recorded addresses are compared with the last five
     // Host names are copied bounded.
     static constexpr size_t RANGE_NAME_MAX = 1023;
     static constexpr size_t ENTRY_TOKEN_MAX = 127;
@@ -36,9 +35,12 @@ public:
     CMcdsDeviceModel& operator=(const CMcdsDeviceModel&) = delete;
 
     // Device type (0: take the connected device's) and device access (null: none; a record
-    // with a null function counts as none). Empties the cache and the ".mcds" symbols; loaded
-    // ELF files stay.
+    // with a null function counts as none). Empties the cache, the ".mcds" symbols and what
+    // was recorded in trace (the recording itself stays switched as it was); loaded ELF files
+    // stay.
     void init(uint32_t device_type, const quenta_device_callback_st* device_callback);
+    // The read-code option, and whether what decoding uses from the sources is recorded for
+    // the trace record file (switching empties the record).
     void set_options(mctrl_rcfd_et rcfd, bool record_symbols_in_trace);
     uint32_t get_device_type() const { return mDeviceType; }
     bool device_connected() const { return mDeviceConnected; }
@@ -73,21 +75,42 @@ public:
     bool get_addr_range_from_entry_str(bool is_code, const char* entry_str, uint32_t* addr0, uint32_t* addr1);
     const char* get_entry_str_for_addr_range(bool is_code, uint32_t start, uint32_t end);
 
-    // Code recorded in a ".mcds" file (device memory cache).
+    // Device code recorded in a ".mcds" file (device memory cache), and the walk over the device
+    // code the decoding used.
     void set_code_in_trace(uint32_t addr, const uint32_t* value_32bytes) { mDeviceCache.set_code_in_trace(addr, value_32bytes); }
     uint32_t get_next_code_in_trace(uint32_t* addr, uint32_t* value_32bytes, bool set_first_atom) {
         return mDeviceCache.get_next_code_in_trace(addr, value_32bytes, set_first_atom);
     }
-    // Symbols of a ".mcds" file: with no source loaded, the ".mcds" symbol source becomes the
-    // only source and takes the symbol.
+    // Symbols and program-image code of a ".mcds" file: with no source loaded, the ".mcds"
+    // symbol source becomes the only source and takes them (mask: the bytes of the 32-byte
+    // block at addr that lay inside a program image).
     void set_code_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol);
     void set_data_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol);
+    void set_image_code_in_trace(uint32_t addr, const uint32_t* value_32bytes, uint32_t mask);
+    // Takes over what another model read from a ".mcds" file: its device code, and, when no
+    // source is loaded here, its symbols and program-image code as the only source.
+    void take_file_in_trace(CMcdsDeviceModel& file);
 
-    // Symbols in trace: walks of the code symbols and data objects that decoding touched.
+    // ---- symbols and code in trace ----
+    // Every lookup records what it used while the recording is on: the code symbols and data
+    // objects the sources named and the 32-byte blocks whose code a program image delivered.
+    // The record is emptied when the sources or the device change (init, ELF load or unload),
+    // so a cache of lookups that is dropped with them needs no call on its hits; one kept
+    // longer calls code_in_trace with what its entry stands for.
+    //
+    // A code lookup at addr: content's symbol, and the blocks of the n_bytes code bytes a
+    // program image delivered there (0: none; the blocks of addr's other view are noted too).
+    void code_in_trace(uint32_t addr, uint8_t n_bytes, const mdm_content_st* content);
+    // Walks of the code symbols and data objects that decoding touched (data objects also of
+    // the data addresses the analysis hands to data_addr_in_trace), ascending.
     bool get_next_code_symbol_in_trace(mdm_content_st* content, bool set_first);
     bool get_next_data_symbol_in_trace(mdm_content_st* content, bool set_first);
     void data_addr_in_trace(uint32_t addr);
-    bool get_record_symbols_in_trace() const { return mSitaCs != nullptr; }
+    bool get_record_symbols_in_trace() const { return mRecordInTrace; }
+    // Walk over the 32-byte blocks whose code a program image delivered, ascending: the block's
+    // bytes as the sources hold them and the mask of those that lie inside an image; false at
+    // the end. Blocks no source holds any more are passed over.
+    bool get_next_image_code_in_trace(uint32_t* addr, uint32_t* value_32bytes, uint32_t* mask, bool set_first);
 
     bool get_code_in_trace_flag() const { return mCodeInTrace; }
 
@@ -99,9 +122,12 @@ private:
     bool mAskDevice(bool value_from_elf) const;
     bool mGetEntryStrAddr(bool is_code, const char* entry_str, uint32_t* addr, uint32_t* addr_aux);
     uint32_t mGlobalAddr(uint8_t i_cpu, uint32_t addr);
-    void mSitaFree();
-    static void mSitaAppend(uint32_t* list, int* last, uint32_t addr);
-    static int mSitaSort(uint32_t* list, int num);
+    // The ".mcds" symbol source becomes the only source when none is loaded; whether it is.
+    bool mUseMcdsSource();
+    // The sources changed: what was recorded names what they held.
+    void mSourcesChanged() { mInTrace.clear(); }
+    // A symbol found by name: the source's content of that name at its start is recorded.
+    void mNoteNamedSymbol(CMcdsElfFileLoader* source, bool is_code, const char* symbol, uint32_t start);
 
     CMcdsDeviceAddrRangeDes mDeviceAddrRangeDes;
     CMcdsDeviceCache mDeviceCache;
@@ -116,15 +142,12 @@ private:
     char mAlertStr[ALERT_STR_LEN] = {};
     mctrl_rcfd_et mOptRcfd = MCTRL_RCFD_ALWAYS;
     mctrl_rcfd_et mOptRcfdEffective = MCTRL_RCFD_ALWAYS;
-    uint32_t* mSitaCs = nullptr;
-    uint32_t* mSitaCsTmp = nullptr;
-    uint32_t* mSitaDs = nullptr;
-    uint32_t* mSitaDsTmp = nullptr;
-    int mSitaCsTmpLast = 0;
-    int mSitaDsTmpLast = 0;
-    int mSitaCsNum = 0;
-    int mSitaCsNow = 0;
-    int mSitaDsNum = 0;
-    int mSitaDsNow = 0;
+    bool mRecordInTrace = false;
+    CMcdsInTrace mInTrace;
+    // The walks under way over the symbols recorded.
+    std::vector<CMcdsInTrace::Symbol> mWalkCode;
+    std::vector<CMcdsInTrace::Symbol> mWalkData;
+    size_t mWalkCodeNow = 0;
+    size_t mWalkDataNow = 0;
     uint32_t mSourcesChangeCount = 0;
 };

@@ -59,9 +59,12 @@ bool CMcdsDeviceModel::get_symbol_info(bool is_code, const char* symbol, uint32_
     }
 
     uint32_t start = 0, size = 0;
-    bool found = mElfFromMcdsFile.get_addr_by_name(is_code, symbol, &start, &size);
-    for (uint32_t i = 0; !found && i < mNumElfFiles; ++i) found = mElf[i]->get_addr_by_name(is_code, symbol, &start, &size);
-    if (found) {
+    CMcdsElfFileLoader* source = nullptr;
+    if (mElfFromMcdsFile.get_addr_by_name(is_code, symbol, &start, &size)) source = &mElfFromMcdsFile;
+    for (uint32_t i = 0; source == nullptr && i < mNumElfFiles; ++i)
+        if (mElf[i]->get_addr_by_name(is_code, symbol, &start, &size)) source = mElf[i];
+    if (source != nullptr) {
+        mNoteNamedSymbol(source, is_code, symbol, start);
         *base_addr = start;
         *end_addr = size != 0 ? start + size - 1 : start;
         return true;

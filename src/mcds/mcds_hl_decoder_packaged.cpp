@@ -26,7 +26,7 @@ const char* const TXT_A_STEP = "TC39x A-step not supported anymore by this libra
 const char* const TXT_FREQUENCY = "MCDS frequency must be 0 or above 10 MHz";
 const char* const TXT_NO_DATA = "No trace data given";
 const char* const TXT_MODE = "Decoding mode not supported";
-const char* const TXT_TDR_TWO_INSTANCES =
+const char* const TXT_TDR_BLOCK_DEVICE =
     "Trace data in the trace-memory layout (MCTRL_TDF_TDR) not supported for a device with trace blocks";
 const char* const TXT_CIRCULAR_OVERSIZE = "More trace data than the circular record buffer holds";
 const char* const TXT_WRAPPED_NOT_CIRCULAR =
@@ -56,6 +56,9 @@ orvo_return_et refuse(const char** text_out, orvo_return_et code, const char* te
 
 CMcdsHlDecoderPackaged::CMcdsHlDecoderPackaged(CMcdsDeviceModel* device_model) : mDeviceModel(device_model)
 {
+    // What decoding uses from the sources is recorded, so that a trace record file with
+    // symbols and code decodes without the program images and the device.
+    mDeviceModel->set_options(MCTRL_RCFD_ALWAYS, true);
     // A configuration always exists: a decode before any configuration call decodes as a
     // TC39x with every trace-unit register at its reset value.
     mSetDefaultConfiguration();
@@ -82,9 +85,11 @@ void CMcdsHlDecoderPackaged::mSetDefaultConfiguration()
 // Set-up
 // ---------------------------------------------------------------------------
 
-orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz,
-                                                      int64_t recording_time, const char** error_text)
+orvo_return_et CMcdsHlDecoderPackaged::mBuildConfiguration(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz,
+                                                           int64_t recording_time, CMcdsConfigRegs** previous,
+                                                           const char** error_text)
 {
+    *previous = nullptr;
     if (error_text != nullptr) *error_text = nullptr;
     if (mcdsc == nullptr) return refuse(error_text, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
     if (const char* bounds = mcr_check_mcdsc_bounds(mcdsc))
@@ -98,30 +103,57 @@ orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig(const orvo_mcdsc_st* mcdsc
     const orvo_return_et checked = mcr_check_mcdsc(mcdsc, &why);
     if (checked != ORVO_RET_SUCCESS) return refuse(error_text, checked, why);
 
+    // The model in use is kept aside (the factory would free it) until the caller takes the
+    // new one or puts it back.
+    CMcdsConfigRegs* kept = Mcr;
+    Mcr = nullptr;
     // The record's trigger-bus registers are recognised by their names: the record's device
-    // names must be loaded before the record is applied (the device model holds them when
-    // it is set up for that device already).
-    if (mDeviceModel->get_device_type() != mcdsc->hdr.device_type) RegName.init(mcdsc->hdr.device_type);
+    // names must be loaded before the record is applied.
+    RegName.init(mcdsc->hdr.device_type);
     if (mcr_init_with_mcdsc(mcdsc, &why) != ORVO_RET_SUCCESS || Mcr == nullptr) {
-        // The record passed its check: only a failed allocation of the model ends here, and
-        // the factory has freed the model before. Start over from the default.
-        mSetDefaultConfiguration();
+        // The record passed its check: only a failed allocation of the model ends here.
+        mRestoreConfiguration(kept);
         return refuse(error_text, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     }
     Mcr->set_mcds_frequency(mcds_frequency_hz);
     Mcr->set_recording_time(recording_time);
+    *previous = kept;
+    return ORVO_RET_SUCCESS;
+}
+
+void CMcdsHlDecoderPackaged::mRestoreConfiguration(CMcdsConfigRegs* previous)
+{
+    delete Mcr;
+    Mcr = previous;
+    // The register names of the device the device model is set up for (of the configuration
+    // when no device type is known there).
+    const uint32_t device_type = mDeviceModel->get_device_type();
+    RegName.init(device_type != 0 || Mcr == nullptr ? device_type : Mcr->get_device_type());
+}
+
+orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz,
+                                                      int64_t recording_time, const char** error_text)
+{
+    CMcdsConfigRegs* previous = nullptr;
+    const orvo_return_et built = mBuildConfiguration(mcdsc, mcds_frequency_hz, recording_time, &previous, error_text);
+    if (built != ORVO_RET_SUCCESS) return built;
+    delete previous;
     mDeviceModel->init(Mcr->get_device_type(), nullptr);
     rebind_configuration();
     return ORVO_RET_SUCCESS;
 }
 
-orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig_from_file(const orvo_mcdsc_st* mcdsc, float mcds_frequency_mhz,
-                                                                int64_t recording_time, const char** error_text)
+float CMcdsHlDecoderPackaged::mcds_frequency_of_file(float mcds_frequency_mhz)
 {
     const double hz = static_cast<double>(mcds_frequency_mhz) * 1000000.0;
     const float in_hz = std::isfinite(hz) && std::fabs(hz) < 1e30 ? static_cast<float>(hz) : 0.0f;
-    const float frequency = in_hz > MCDS_FREQUENCY_MIN_HZ ? in_hz : 0.0f;
-    return set_mcdsconfig(mcdsc, frequency, recording_time, error_text);
+    return in_hz > MCDS_FREQUENCY_MIN_HZ ? in_hz : 0.0f;
+}
+
+orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig_from_file(const orvo_mcdsc_st* mcdsc, float mcds_frequency_mhz,
+                                                                int64_t recording_time, const char** error_text)
+{
+    return set_mcdsconfig(mcdsc, mcds_frequency_of_file(mcds_frequency_mhz), recording_time, error_text);
 }
 
 void CMcdsHlDecoderPackaged::rebind_configuration()
@@ -135,7 +167,7 @@ void CMcdsHlDecoderPackaged::set_device_callback(mctrl_rcfd_et rcfd, const quent
 {
     if (static_cast<uint32_t>(rcfd) > MCTRL_RCFD_NEVER) return;
     const uint32_t changes = mDeviceModel->sources_change_count();
-    mDeviceModel->set_options(rcfd, false);
+    mDeviceModel->set_options(rcfd, true);
     mDeviceModel->init(0, device_callback);
     mAfterSourcesChange(changes);
 }
@@ -198,20 +230,42 @@ orvo_return_et CMcdsHlDecoderPackaged::mCheckCall(const uint8_t* data, unsigned 
     return ORVO_RET_SUCCESS;
 }
 
+orvo_return_et CMcdsHlDecoderPackaged::check_trace(const uint8_t* data, unsigned count, bool mtsc,
+                                                   const char** alert_str) const
+{
+    if (alert_str != nullptr) *alert_str = nullptr;
+    if (Mcr == nullptr || data == nullptr || count == 0)
+        return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_DATA);
+    mctrl_recbuf_ctrl_st rb = {};
+    Mcr->get_recbuf(&rb);
+    if (mtsc) {
+        uint32_t valid = 0;
+        const bool wrapped = mtscutils_check_if_circular(data, count, &valid);
+        if (wrapped && !(rb.mem_type == MCTRL_RECBUF_RAM && rb.mctrl_recbuf == MCTRL_RECBUF_CIRCULAR))
+            return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_WRAPPED_NOT_CIRCULAR);
+        return ORVO_RET_SUCCESS;
+    }
+    // The trace-memory image is the layout of the first two generations: the third (two MCDS
+    // instances writing one memory) and RC1 record in blocks.
+    const mcds_device_des_t* des = Mcr->get_device_des();
+    if (des == nullptr || (des->aurix_gen != MKDT_A1G && des->aurix_gen != MKDT_A2G))
+        return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_TDR_BLOCK_DEVICE);
+    const uint64_t buffer_bytes = static_cast<uint64_t>(rb.size_kb) * 1024;
+    if (rb.mctrl_recbuf == MCTRL_RECBUF_CIRCULAR && count > buffer_bytes)
+        return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_CIRCULAR_OVERSIZE);
+    return ORVO_RET_SUCCESS;
+}
+
 orvo_return_et CMcdsHlDecoderPackaged::update_tdr(const uint8_t* tdr_data, unsigned num_bytes, const char** alert_str,
                                                   quenta_decoding_mode_et decoding_mode)
 {
     mctrl_recbuf_ctrl_st rb = {};
-    const orvo_return_et usage = mCheckCall(tdr_data, num_bytes, decoding_mode, &rb, alert_str);
+    orvo_return_et usage = mCheckCall(tdr_data, num_bytes, decoding_mode, &rb, alert_str);
+    if (usage == ORVO_RET_SUCCESS) usage = check_trace(tdr_data, num_bytes, false, alert_str);
     if (usage != ORVO_RET_SUCCESS) return usage;
     const mcds_device_des_t* des = Mcr->get_device_des();
-    // Two MCDS instances write one trace memory only in blocks.
-    if (des != nullptr && des->aurix_gen == MKDT_A3G)
-        return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_TDR_TWO_INSTANCES);
     const uint64_t buffer_bytes = static_cast<uint64_t>(rb.size_kb) * 1024;
     const bool circular = rb.mctrl_recbuf == MCTRL_RECBUF_CIRCULAR;
-    if (circular && num_bytes > buffer_bytes)
-        return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_CIRCULAR_OVERSIZE);
 
     // A full circular buffer may have wrapped: its paragraphs are put into oldest-first order
     // in a copy (the host's buffer is never written).
@@ -236,12 +290,11 @@ orvo_return_et CMcdsHlDecoderPackaged::update_mtsc(const uint8_t* mtsc_data, uns
                                                    quenta_decoding_mode_et decoding_mode)
 {
     mctrl_recbuf_ctrl_st rb = {};
-    const orvo_return_et usage = mCheckCall(mtsc_data, num_mtsc, decoding_mode, &rb, alert_str);
+    orvo_return_et usage = mCheckCall(mtsc_data, num_mtsc, decoding_mode, &rb, alert_str);
+    if (usage == ORVO_RET_SUCCESS) usage = check_trace(mtsc_data, num_mtsc, true, alert_str);
     if (usage != ORVO_RET_SUCCESS) return usage;
     uint32_t valid = 0;
     const bool wrapped = mtscutils_check_if_circular(mtsc_data, num_mtsc, &valid);
-    if (wrapped && !(rb.mem_type == MCTRL_RECBUF_RAM && rb.mctrl_recbuf == MCTRL_RECBUF_CIRCULAR))
-        return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_WRAPPED_NOT_CIRCULAR);
 
     std::unique_ptr<uint8_t[]> copy;
     const uint8_t* data = mtsc_data;

@@ -46,6 +46,8 @@ public:
     // configuration cannot take counts as not given) and its recording time.
     orvo_return_et set_mcdsconfig_from_file(const orvo_mcdsc_st* mcdsc, float mcds_frequency_mhz,
                                             int64_t recording_time, const char** error_text);
+    // The frequency in Hz a configuration takes of a file's frequency in MHz (0: none).
+    static float mcds_frequency_of_file(float mcds_frequency_mhz);
     // Binds the high-level decoder to the library's configuration model Mcr anew and drops
     // the decoded messages (after every change of Mcr).
     void rebind_configuration();
@@ -56,6 +58,10 @@ public:
     bool device_types_agree() const;
 
     // ---- decoding (alert_str: a constant text for a refusal or the corrupt-trace alert) ----
+    // Whether trace of a layout (count bytes of the memory layout, or count blocks) fits the
+    // configuration: the memory layout only on the first two generations and not larger than
+    // a circular record buffer, wrapped blocks only in a circular record buffer in RAM.
+    orvo_return_et check_trace(const uint8_t* data, unsigned count, bool mtsc, const char** alert_str) const;
     orvo_return_et update_tdr(const uint8_t* tdr_data, unsigned num_bytes, const char** alert_str,
                               quenta_decoding_mode_et decoding_mode);
     orvo_return_et update_mtsc(const uint8_t* mtsc_data, unsigned num_mtsc, const char** alert_str,
@@ -149,15 +155,27 @@ private:
     void mAfterSourcesChange(uint32_t change_count_before);
     // The configuration of the library's start (TC39x, every register at reset).
     void mSetDefaultConfiguration();
+    // Checks a record and builds its configuration model in Mcr; the model in use before is
+    // handed back in *previous, neither freed nor bound anew: the caller frees it when it keeps
+    // the new one, or puts it back with mRestoreConfiguration. A refusal changes nothing.
+    orvo_return_et mBuildConfiguration(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz, int64_t recording_time,
+                                       CMcdsConfigRegs** previous, const char** error_text);
+    void mRestoreConfiguration(CMcdsConfigRegs* previous);
     // Frees the trace of the last loaded file; a reference to it goes with it.
     void mReleaseFileTrace();
-    // Reading of the trace section of a loaded file and its decoding.
-    int mLoadTraceSection(FILE* mcds_file, mfio_section_et section, const char** alert_str);
     // Which MCDS instance of a device with trace blocks has its trace source multiplexer
     // programmed (its MUX register off its reset value): 0 (MCDS4P), 1 (MCDS2P), or -1 with
     // the reason in *alert_str. Nothing in the library asks it.
     int mGetTlqTraceSource(const char** alert_str) const;
     friend struct PackagedDecoderProbe;  // tests ask mGetTlqTraceSource
+    // The trace section of a file, read into a buffer of the library's own (the stream stands
+    // behind the section's marker): 0, or a result of mcds_file_load with a text.
+    int mReadTraceSection(FILE* mcds_file, mfio_section_et section, uint8_t** buffer, uint32_t* num_bytes,
+                          const char** alert_str);
+    // The read trace as the configuration in Mcr decodes it (in place): blocks, or the memory
+    // layout of the first two generations; *count blocks or bytes. 0, or a result with a text.
+    int mPrepareFileTrace(mfio_section_et section, uint8_t* buffer, uint32_t num_bytes, bool* mtsc, uint32_t* count,
+                          const char** alert_str);
 
     bool mSmartMsgDisplay = true;
     bool mMcdsSyntaxError = false;
@@ -172,3 +190,8 @@ private:
     mctrl_trace_data_format_et mTraceDataFormat = MCTRL_TDF_TDR;
     char mAlertString[ALERT_STR_LEN] = {};
 };
+
+// The decoder library's one packaged decoder, over its device model (both defined with the
+// library's other process-wide objects, in the order they are built). The row texts read the
+// decoding's device, times and trigger through it.
+extern CMcdsHlDecoderPackaged Mhd;

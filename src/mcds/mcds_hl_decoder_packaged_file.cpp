@@ -121,11 +121,10 @@ int CMcdsHlDecoderPackaged::mcds_file_load(FILE* mcds_file, const char** alert_s
     if (mcds_file == nullptr) return fail(alert_str, -1, TXT_MCDS_OPEN);
     std::rewind(mcds_file);
 
-    // The earlier decoding is gone, whatever follows.
+    // The earlier decoding is gone, whatever follows; configuration, sources and device stay
+    // as they are until the whole file has been read and taken.
     clear();
 
-    // The header takes the validated set-up path of a configuration record: register names,
-    // configuration and device model change together, and only for a record the decoder takes.
     std::unique_ptr<orvo_mcdsc_st> rec(new (std::nothrow) orvo_mcdsc_st);
     if (!rec) return fail(alert_str, -1, TXT_NO_MEMORY);
     float mhz = 0.0f;
@@ -133,83 +132,128 @@ int CMcdsHlDecoderPackaged::mcds_file_load(FILE* mcds_file, const char** alert_s
     mfio_section_et section = mfio_analyze_header(mcds_file, rec.get(), &mhz, &time64);
     if (std::ferror(mcds_file) != 0) return fail(alert_str, -1, TXT_READ);
     if (mfio_header_device_type(rec.get()) == 0) return fail(alert_str, -1, TXT_NO_DEVICE);
-    const char* why = nullptr;
-    if (set_mcdsconfig_from_file(rec.get(), mhz, time64, &why) != ORVO_RET_SUCCESS)
-        return fail(alert_str, -1, why != nullptr ? why : TXT_NO_DEVICE);
-    // The recorded configuration stays as the file has it until the host sets another one.
-    Mcr->set_read_only(true);
 
-    if (section == MFIO_START_OF_SYMBOLS_IN_TRACE) {
-        // The file's symbols replace the program images (also when the section holds none).
-        elf_file_unload_all();
-        if (const char* text = mfio_read_symbols_in_trace(mcds_file, mDeviceModel, &section))
+    // Symbols and code go into a device model of their own first.
+    std::unique_ptr<CMcdsDeviceModel> file(new (std::nothrow) CMcdsDeviceModel);
+    if (!file) return fail(alert_str, -1, TXT_NO_MEMORY);
+    const bool with_symbols = section == MFIO_START_OF_SYMBOLS_IN_TRACE;
+    if (with_symbols) {
+        if (const char* text = mfio_read_symbols_in_trace(mcds_file, file.get(), &section))
             return fail(alert_str, -2, text);
     }
     if (section == MFIO_START_OF_CODE_IN_TRACE) {
-        if (const char* text = mfio_read_code_in_trace(mcds_file, mDeviceModel, &section))
+        if (const char* text = mfio_read_code_in_trace(mcds_file, file.get(), &section))
             return fail(alert_str, -3, text);
     }
     if (section != MFIO_START_OF_TDR && section != MFIO_START_OF_MTSC)
         return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
-    return mLoadTraceSection(mcds_file, section, alert_str);
+    uint8_t* raw = nullptr;
+    uint32_t num_bytes = 0;
+    const int read = mReadTraceSection(mcds_file, section, &raw, &num_bytes, alert_str);
+    std::unique_ptr<uint8_t, decltype(&std::free)> trace(raw, &std::free);
+    if (read != 0) return read;
+
+    // The file's configuration, built beside the one in use, and its trace as that
+    // configuration decodes it: a refusal puts the configuration in use back.
+    CMcdsConfigRegs* previous = nullptr;
+    const char* why = nullptr;
+    if (mBuildConfiguration(rec.get(), mcds_frequency_of_file(mhz), time64, &previous, &why) != ORVO_RET_SUCCESS)
+        return fail(alert_str, -1, why != nullptr ? why : TXT_NO_DEVICE);
+    bool mtsc = false;
+    uint32_t count = 0;
+    const int prepared = mPrepareFileTrace(section, trace.get(), num_bytes, &mtsc, &count, alert_str);
+    if (prepared != 0) {
+        mRestoreConfiguration(previous);
+        return prepared;
+    }
+
+    // Everything is read and accepted: the file replaces configuration, sources and trace.
+    delete previous;
+    // The recorded configuration stays as the file has it until the host sets another one.
+    Mcr->set_read_only(true);
+    const uint32_t changes = mDeviceModel->sources_change_count();
+    mDeviceModel->init(Mcr->get_device_type(), nullptr);
+    // The file's symbols replace the program images (also when the section holds none).
+    if (with_symbols) mDeviceModel->elf_file_unload_all();
+    mDeviceModel->take_file_in_trace(*file);
+    mAfterSourcesChange(changes);
+    rebind_configuration();
+    mReleaseFileTrace();
+    mTraceDataFromFile = trace.release();
+
+    const char* alert = nullptr;
+    const orvo_return_et ret = mtsc ? update_mtsc(mTraceDataFromFile, count, &alert, QUENTA_DM_SINGLE)
+                                    : update_tdr(mTraceDataFromFile, count, &alert, QUENTA_DM_SINGLE);
+    if (ret != ORVO_RET_SUCCESS || alert != nullptr) return fail(alert_str, -1, alert != nullptr ? alert : TXT_NO_MEMORY);
+    return 0;
 }
 
-int CMcdsHlDecoderPackaged::mLoadTraceSection(FILE* mcds_file, mfio_section_et section, const char** alert_str)
+int CMcdsHlDecoderPackaged::mReadTraceSection(FILE* mcds_file, mfio_section_et section, uint8_t** buffer,
+                                              uint32_t* num_bytes, const char** alert_str)
 {
+    *buffer = nullptr;
+    *num_bytes = 0;
     // The buffer holds every byte the section may give (one line more than a decoding takes,
     // so that a larger section is seen) and their conversion into blocks.
     long left = bytesToEnd(mcds_file);
     if (left < 0 || left > static_cast<long>(MAX_TRACE_BYTES + MTSC_LINE_BYTES))
         left = static_cast<long>(MAX_TRACE_BYTES + MTSC_LINE_BYTES);
     const uint32_t read_cap = static_cast<uint32_t>(left);
-    const size_t buffer_bytes = static_cast<size_t>(mtscutils_calc_num_mtsc(read_cap)) * MTSC_BLOCK_BYTES;
-
-    mReleaseFileTrace();
     if (read_cap == 0) return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
-    mTraceDataFromFile = static_cast<uint8_t*>(std::calloc(buffer_bytes, 1));
-    if (mTraceDataFromFile == nullptr) return fail(alert_str, -1, TXT_NO_MEMORY);
-    uint32_t num_bytes = 0, start_addr = 0;
-    mcds_raw_file_reader(mcds_file, mTraceDataFromFile, read_cap, &num_bytes, &start_addr);
+    const size_t buffer_bytes = static_cast<size_t>(mtscutils_calc_num_mtsc(read_cap)) * MTSC_BLOCK_BYTES;
+    *buffer = static_cast<uint8_t*>(std::calloc(buffer_bytes, 1));
+    if (*buffer == nullptr) return fail(alert_str, -1, TXT_NO_MEMORY);
+    uint32_t start_addr = 0;
+    // A binary section this library wrote is read as it stands, whatever its bytes hold; the
+    // reader tells the layout of any other one by its first lines.
+    if (mfio_trace_marked_binary(mcds_file, section))
+        mrfr_read_BINARY(mcds_file, *buffer, read_cap, num_bytes, &start_addr);
+    else
+        mcds_raw_file_reader(mcds_file, *buffer, read_cap, num_bytes, &start_addr);
     if (std::ferror(mcds_file) != 0) return fail(alert_str, -1, TXT_READ);
-    if (num_bytes > MAX_TRACE_BYTES) return fail(alert_str, -1, TXT_TOO_MUCH_TRACE);
+    if (*num_bytes > MAX_TRACE_BYTES) return fail(alert_str, -1, TXT_TOO_MUCH_TRACE);
+    return 0;
+}
 
+int CMcdsHlDecoderPackaged::mPrepareFileTrace(mfio_section_et section, uint8_t* buffer, uint32_t num_bytes, bool* mtsc,
+                                              uint32_t* count, const char** alert_str)
+{
     const mcds_device_des_t* des = Mcr->get_device_des();
     const mkdt_aurix_gen_t gen = des != nullptr ? des->aurix_gen : MKDT_AG_UNKNOWN;
-    const char* alert = nullptr;
-    orvo_return_et ret = ORVO_RET_SUCCESS;
+    *mtsc = true;
     if (section == MFIO_START_OF_MTSC) {
         // Whole blocks only.
-        const uint32_t num_mtsc = num_bytes / MTSC_BLOCK_BYTES;
-        if (num_mtsc == 0) return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
-        ret = update_mtsc(mTraceDataFromFile, num_mtsc, &alert, QUENTA_DM_SINGLE);
+        *count = num_bytes / MTSC_BLOCK_BYTES;
     } else {
         // Whole lines only; trace of the memory layout exists on the first three generations.
         uint32_t tdr_bytes = num_bytes & ~(MTSC_LINE_BYTES - 1);
         if (tdr_bytes == 0 || (gen != MKDT_A1G && gen != MKDT_A2G && gen != MKDT_A3G))
             return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
         if (gen != MKDT_A3G) {
-            ret = update_tdr(mTraceDataFromFile, tdr_bytes, &alert, QUENTA_DM_SINGLE);
+            *mtsc = false;
+            *count = tdr_bytes;
         } else {
             // A third-generation device records in blocks: the stream becomes the blocks of
             // trace source 0, put in order first when it was recorded in a circular buffer.
             mctrl_recbuf_ctrl_st rb = {};
             Mcr->get_recbuf(&rb);
-            if (rb.mctrl_recbuf == MCTRL_RECBUF_CIRCULAR)
-                mtscutils_convert_tdr_circular_to_tdr_fifo(des, mTraceDataFromFile, &tdr_bytes);
-            const uint32_t num_mtsc = mtscutils_calc_num_mtsc(tdr_bytes);
-            if (num_mtsc == 0) return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
-            const size_t block_bytes = static_cast<size_t>(num_mtsc) * MTSC_BLOCK_BYTES;
+            if (rb.mctrl_recbuf == MCTRL_RECBUF_CIRCULAR) mtscutils_convert_tdr_circular_to_tdr_fifo(des, buffer, &tdr_bytes);
+            *count = mtscutils_calc_num_mtsc(tdr_bytes);
+            if (*count == 0) return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
+            const size_t block_bytes = static_cast<size_t>(*count) * MTSC_BLOCK_BYTES;
             std::unique_ptr<uint8_t[]> blocks(new (std::nothrow) uint8_t[block_bytes]);
             if (!blocks) return fail(alert_str, -1, TXT_NO_MEMORY);
             uint16_t counter = 0;
-            if (mtscutils_convert_tdr_to_mtsc(des, 0, mTraceDataFromFile, tdr_bytes, blocks.get(), block_bytes,
-                                              &counter) == MTSC_RET_REFUSED)
+            if (mtscutils_convert_tdr_to_mtsc(des, 0, buffer, tdr_bytes, blocks.get(), block_bytes, &counter) ==
+                MTSC_RET_REFUSED)
                 return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
-            std::memcpy(mTraceDataFromFile, blocks.get(), block_bytes);
-            ret = update_mtsc(mTraceDataFromFile, num_mtsc, &alert, QUENTA_DM_SINGLE);
+            std::memcpy(buffer, blocks.get(), block_bytes);
         }
     }
-    if (ret != ORVO_RET_SUCCESS || alert != nullptr) return fail(alert_str, -1, alert != nullptr ? alert : TXT_NO_MEMORY);
+    if (*count == 0) return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
+    // What the decoding refuses of the configuration is refused here, before anything changes.
+    const char* refused = nullptr;
+    if (check_trace(buffer, *count, *mtsc, &refused) != ORVO_RET_SUCCESS) return fail(alert_str, -1, refused);
     return 0;
 }
 

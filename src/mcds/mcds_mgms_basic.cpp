@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "mcds_hl_decoder_packaged.h"
 #include "mcds_text_writer.h"
-#include "orvo_lib_decoder_internal.h"
 
 namespace {
 

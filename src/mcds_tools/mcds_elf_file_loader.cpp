@@ -122,6 +122,24 @@ void CMcdsElfFromMcdsFile::init()
     mNumCs = 0;
     mNumDs = 0;
     mEoSsb = 0;
+    mCode.clear();
+    mCodeSorted = true;
+    mCsIndex.built = false;
+    mDsIndex.built = false;
+}
+
+void CMcdsElfFromMcdsFile::swap(CMcdsElfFromMcdsFile& other) noexcept
+{
+    std::swap(mCs, other.mCs);
+    std::swap(mDs, other.mDs);
+    std::swap(mNumCs, other.mNumCs);
+    std::swap(mNumDs, other.mNumDs);
+    std::swap(mSymbolStrBuf, other.mSymbolStrBuf);
+    std::swap(mEoSsb, other.mEoSsb);
+    mCode.swap(other.mCode);
+    std::swap(mCodeSorted, other.mCodeSorted);
+    mCsIndex.built = other.mCsIndex.built = false;
+    mDsIndex.built = other.mDsIndex.built = false;
 }
 
 void CMcdsElfFromMcdsFile::cleanup()
@@ -133,6 +151,7 @@ void CMcdsElfFromMcdsFile::cleanup()
     mDs = nullptr;
     mSymbolStrBuf = nullptr;
     init();
+    std::vector<code_block_st>().swap(mCode);
 }
 
 bool CMcdsElfFromMcdsFile::mAllocate()
@@ -165,12 +184,14 @@ void CMcdsElfFromMcdsFile::set_code_symbol_in_trace(uint32_t base_addr, uint32_t
 {
     if (!mAllocate()) return;
     mAppend(mCs, &mNumCs, base_addr, size, symbol);
+    mCsIndex.built = false;
 }
 
 void CMcdsElfFromMcdsFile::set_data_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol)
 {
     if (!mAllocate()) return;
     mAppend(mDs, &mNumDs, base_addr, size, symbol);
+    mDsIndex.built = false;
 }
 
 int CMcdsElfFromMcdsFile::load_file(const char*, char* alert_str, int alert_str_size)
@@ -180,24 +201,114 @@ int CMcdsElfFromMcdsFile::load_file(const char*, char* alert_str, int alert_str_
     return -1;
 }
 
-void CMcdsElfFromMcdsFile::mFindCovering(const symbol_st* list, uint32_t num, uint32_t addr, mdm_content_st* content)
+void CMcdsElfFromMcdsFile::mFindCovering(const symbol_st* list, uint32_t num, index_st& index, uint32_t addr,
+                                         mdm_content_st* content)
 {
     *content = {};
-    // The whole list is searched: of overlapping symbols the later one answers.
-    for (uint32_t i = 0; i < num; ++i) {
-        const symbol_st& s = list[i];
-        if (addr - s.base_addr < s.size) *content = {s.base_addr, s.size, MDM_CONT_EX_KN, s.symbol};
+    if (num == 0) return;
+    if (!index.built) {
+        index.order.clear();
+        index.wrapping.clear();
+        for (uint32_t i = 0; i < num; ++i) {
+            if (uint64_t{list[i].base_addr} + list[i].size > (uint64_t{1} << 32)) index.wrapping.push_back(i);
+            else index.order.push_back(i);
+        }
+        std::stable_sort(index.order.begin(), index.order.end(),
+                         [list](uint32_t a, uint32_t b) { return list[a].base_addr < list[b].base_addr; });
+        index.reach.resize(index.order.size());
+        uint64_t reach = 0;
+        for (size_t k = 0; k < index.order.size(); ++k) {
+            const symbol_st& s = list[index.order[k]];
+            reach = std::max(reach, uint64_t{s.base_addr} + s.size);
+            index.reach[k] = reach;
+        }
+        index.built = true;
+    }
+    // Of overlapping symbols the one later in the list answers: every entry that covers addr
+    // is looked at. They start at or below addr, and none before a place whose reach ends at
+    // or below addr.
+    int64_t best = -1;
+    auto consider = [&](uint32_t i) {
+        if (addr - list[i].base_addr < list[i].size && static_cast<int64_t>(i) > best) best = i;
+    };
+    size_t k = static_cast<size_t>(
+        std::upper_bound(index.order.begin(), index.order.end(), addr,
+                         [list](uint32_t a, uint32_t i) { return a < list[i].base_addr; }) -
+        index.order.begin());
+    while (k > 0 && index.reach[k - 1] > addr) consider(index.order[--k]);
+    for (uint32_t i : index.wrapping) consider(i);
+    if (best >= 0) {
+        const symbol_st& s = list[best];
+        *content = {s.base_addr, s.size, MDM_CONT_EX_KN, s.symbol};
     }
 }
 
-void CMcdsElfFromMcdsFile::get_content_code(uint32_t addr, uint8_t, mdm_content_st* content, uint64_t*)
+void CMcdsElfFromMcdsFile::set_code_in_trace(uint32_t addr, const uint32_t* words, uint32_t mask)
 {
-    mFindCovering(mCs, mNumCs, addr, content);
+    if (words == nullptr) return;
+    code_block_st b;
+    b.addr = addr & ~(CODE_BLOCK_BYTES - 1);
+    b.mask = mask;
+    std::memcpy(b.bytes, words, CODE_BLOCK_BYTES);
+    if (!mCode.empty() && b.addr <= mCode.back().addr) mCodeSorted = false;
+    mCode.push_back(b);
+}
+
+const CMcdsElfFromMcdsFile::code_block_st* CMcdsElfFromMcdsFile::mFindCode(uint32_t addr)
+{
+    if (!mCodeSorted) {
+        // A later block of the same address replaces an earlier one.
+        std::stable_sort(mCode.begin(), mCode.end(),
+                         [](const code_block_st& a, const code_block_st& b) { return a.addr < b.addr; });
+        size_t n = 0;
+        for (size_t i = 0; i < mCode.size(); ++i) {
+            if (n > 0 && mCode[n - 1].addr == mCode[i].addr) mCode[n - 1] = mCode[i];
+            else mCode[n++] = mCode[i];
+        }
+        mCode.resize(n);
+        mCodeSorted = true;
+    }
+    const uint32_t block = addr & ~(CODE_BLOCK_BYTES - 1);
+    auto it = std::lower_bound(mCode.begin(), mCode.end(), block,
+                               [](const code_block_st& b, uint32_t a) { return b.addr < a; });
+    return it != mCode.end() && it->addr == block ? &*it : nullptr;
+}
+
+bool CMcdsElfFromMcdsFile::mReadCode(uint32_t addr, uint8_t n_bytes, uint64_t* value)
+{
+    // As an ELF file answers: the byte at addr lies inside the image, and so does the next
+    // one when two bytes or more are asked for; the bytes behind the image read as zero.
+    const uint32_t want = std::min<uint32_t>(n_bytes, sizeof(uint64_t));
+    uint8_t bytes[sizeof(uint64_t)] = {};
+    uint32_t inside = 0;
+    const code_block_st* b = nullptr;
+    for (uint32_t i = 0; i < std::max<uint32_t>(want, 1); ++i) {
+        const uint32_t a = addr + i;
+        if (a < addr) break;  // the end of the address space
+        if (b == nullptr || b->addr != (a & ~(CODE_BLOCK_BYTES - 1))) b = mFindCode(a);
+        const uint32_t o = a & (CODE_BLOCK_BYTES - 1);
+        if (b == nullptr || (b->mask >> o & 1) == 0) break;
+        if (i < want) bytes[i] = b->bytes[o];
+        ++inside;
+    }
+    if (inside == 0 || inside < std::min<uint32_t>(want, 2)) return false;
+    std::memcpy(value, bytes, sizeof bytes);
+    return true;
+}
+
+void CMcdsElfFromMcdsFile::get_content_code(uint32_t addr, uint8_t n_bytes, mdm_content_st* content, uint64_t* value)
+{
+    mFindCovering(mCs, mNumCs, mCsIndex, addr, content);
+    if (value == nullptr || mCode.empty()) return;
+    uint64_t v = 0;
+    if (!mReadCode(addr, n_bytes, &v)) return;
+    *value = v;
+    content->type |= MDM_CONT_EXISTS | MDM_CONT_VALID_VALUE;
 }
 
 void CMcdsElfFromMcdsFile::get_content_data(uint32_t addr, mdm_content_st* content)
 {
-    mFindCovering(mDs, mNumDs, addr, content);
+    mFindCovering(mDs, mNumDs, mDsIndex, addr, content);
 }
 
 bool CMcdsElfFromMcdsFile::get_addr_by_name(bool is_code, const char* name, uint32_t* addr, uint32_t* size)
@@ -217,10 +328,14 @@ bool CMcdsElfFromMcdsFile::get_addr_by_name(bool is_code, const char* name, uint
     return false;
 }
 
-mdm_content_type_et CMcdsElfFromMcdsFile::get_code_value(uint32_t, uint8_t, uint64_t*)
+mdm_content_type_et CMcdsElfFromMcdsFile::get_code_value(uint32_t addr, uint8_t n_bytes, uint64_t* value)
 {
-    // Symbols only: code recorded in a ".mcds" file lives in the device memory cache.
-    return MDM_CONT_ERROR;
+    // Device code recorded in a ".mcds" file lives in the device memory cache; this is the
+    // code of the program images.
+    uint64_t v = 0;
+    if (mCode.empty() || !mReadCode(addr, n_bytes, &v)) return MDM_CONT_ERROR;
+    *value = v;
+    return MDM_CONT_VALID_VALUE;
 }
 
 void CMcdsElfFromMcdsFile::get_tl_func_array(uint32_t* tl_func_num, const mdm_content_st** tl_func)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "mcds_device_content.h"
 
@@ -88,8 +89,14 @@ private:
     std::unique_ptr<mdm_content_st[]> mTlFunc;
 };
 
-// The code and data symbols of a ".mcds" file (no code). Its storage (32 MiB of names and
-// two tables of 16 MiB) is allocated when the first symbol is stored and kept until cleanup.
+// The code and data symbols of a ".mcds" file, and the code the program images delivered to
+// the decoding that wrote it. Its symbol storage (32 MiB of names and two tables of 16 MiB) is
+// allocated when the first symbol is stored and kept until cleanup.
+//
+// Code is kept in blocks of 32 bytes with a mask of the bytes that lay inside a program image,
+// and answered as an ELF file answers: the value counts as delivered when the byte at the
+// address (and, for two bytes or more, the next byte) lies inside; bytes past the image read
+// as zero.
 class CMcdsElfFromMcdsFile : public CMcdsElfFileLoader {
 public:
     static constexpr uint32_t MAX_NUM_SYMBOLS = 1048576;
@@ -101,13 +108,23 @@ public:
     CMcdsElfFromMcdsFile(const CMcdsElfFromMcdsFile&) = delete;
     CMcdsElfFromMcdsFile& operator=(const CMcdsElfFromMcdsFile&) = delete;
 
-    // Empties both lists (the storage stays).
+    static constexpr uint32_t CODE_BLOCK_BYTES = 32;
+
+    // Empties both lists and the code (the storage stays).
     void init();
     void cleanup() override;
     // Appends a symbol; silently not stored when its list is full, its name has 256 or more
     // characters, the name does not fit the name buffer, or no storage can be had.
     void set_code_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol);
     void set_data_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol);
+    // Stores the 32-byte block at addr (a multiple of 32): words 0..7 in host order, and the
+    // mask of its bytes that lay inside a program image (bit i: byte i). A block stored again
+    // replaces the one before.
+    void set_code_in_trace(uint32_t addr, const uint32_t* words, uint32_t mask);
+    // Whether it holds any symbol or code.
+    bool empty() const { return mNumCs == 0 && mNumDs == 0 && mCode.empty(); }
+    // Exchanges everything it holds (storage included) with another one.
+    void swap(CMcdsElfFromMcdsFile& other) noexcept;
 
     // Not offered by this source: the device model never loads files into it.
     int load_file(const char* file_name, char* alert_str, int alert_str_size) override;
@@ -128,9 +145,27 @@ private:
         uint32_t size;
         const char* symbol;
     };
+    struct code_block_st {
+        uint32_t addr;
+        uint32_t mask;
+        uint8_t bytes[CODE_BLOCK_BYTES];
+    };
+    // Look-ups by address: the entries ordered by start address, the largest end of the
+    // entries up to each place, and the entries that run past the end of the address space.
+    // Built at the first look-up after the list changed.
+    struct index_st {
+        std::vector<uint32_t> order;
+        std::vector<uint64_t> reach;
+        std::vector<uint32_t> wrapping;
+        bool built = false;
+    };
     bool mAllocate();
     void mAppend(symbol_st* list, uint32_t* num, uint32_t base_addr, uint32_t size, const char* symbol);
-    static void mFindCovering(const symbol_st* list, uint32_t num, uint32_t addr, mdm_content_st* content);
+    static void mFindCovering(const symbol_st* list, uint32_t num, index_st& index, uint32_t addr,
+                              mdm_content_st* content);
+    // The block that holds addr, null when none.
+    const code_block_st* mFindCode(uint32_t addr);
+    bool mReadCode(uint32_t addr, uint8_t n_bytes, uint64_t* value);
 
     symbol_st* mCs = nullptr;
     symbol_st* mDs = nullptr;
@@ -138,4 +173,9 @@ private:
     uint32_t mNumDs = 0;
     char* mSymbolStrBuf = nullptr;
     uint32_t mEoSsb = 0;
+    // Ascending by address once sorted; blocks stored out of order are sorted at the next look-up.
+    std::vector<code_block_st> mCode;
+    bool mCodeSorted = true;
+    index_st mCsIndex;
+    index_st mDsIndex;
 };

@@ -11,6 +11,7 @@ const char* const MFIO_CODE_RULER =
 const char* const MFIO_TXT_SYMBOLS_SECTION = "ERROR in section SYMBOLS_IN_TRACE)";
 const char* const MFIO_TXT_CODE_SECTION = "ERROR in section CODE_IN_TRACE)";
 const char* const MFIO_TXT_NO_TRACE_DATA = "ERROR no trace data in file";
+const char* const MFIO_BINARY_TRACE_LINE = "TRACE_DATA_BINARY";
 
 namespace {
 
@@ -60,8 +61,8 @@ int scanSymbolLine(const char* piece, const char* prefix, uint32_t* addr, uint32
     return 3;
 }
 
-// "C@%8X" and eight more "%8X": address and words 7 down to 0.
-int scanCodeLine(const char* piece, uint32_t* addr, uint32_t* words)
+// "C@%8X" and eight more "%8X": address and words 7 down to 0; *rest behind the last item read.
+int scanCodeLine(const char* piece, uint32_t* addr, uint32_t* words, const char** rest)
 {
     Items it = startItems(piece, "C@");
     if (it.rest == nullptr || it.count != 0) return it.count;
@@ -72,7 +73,29 @@ int scanCodeLine(const char* piece, uint32_t* addr, uint32_t* words)
         mfio_skip_blanks(p);
         if (!mfio_scan_hex(p, 8, &words[w])) break;
     }
+    *rest = p;
     return count;
+}
+
+// Behind the nine items of a code line: "ELF" and the mask of a block of program-image code.
+// 1: such a block (mask read), 0: device code (nothing or other text behind), -1: a mask that
+// cannot be read.
+int scanImageMask(const char* p, uint32_t* mask)
+{
+    if (!mfio_is_blank(*p)) return 0;  // text glued to the last word is no tag
+    mfio_skip_blanks(p);
+    const size_t n = std::strlen(MFIO_CODE_IMAGE_TAG);
+    if (std::strncmp(p, MFIO_CODE_IMAGE_TAG, n) != 0 || !mfio_is_blank(p[n])) return 0;
+    p += n;
+    mfio_skip_blanks(p);
+    if (!mfio_scan_hex(p, 8, mask) || mfio_hex_digit(*p) >= 0) return -1;
+    return 1;
+}
+
+void writeCodeLine(FILE* fd, uint32_t addr, const uint32_t* w)
+{
+    std::fprintf(fd, "C@%8.8X %8.8X %8.8X %8.8X %8.8X %8.8X %8.8X %8.8X %8.8X", addr, w[7], w[6], w[5], w[4], w[3],
+                 w[2], w[1], w[0]);
 }
 
 // The section whose marker the piece holds among those that may follow, tested in order.
@@ -115,18 +138,34 @@ void mfio_write_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model)
 {
     writeMarker(fd, MFIO_START_OF_CODE_IN_TRACE);
     std::fputs(MFIO_CODE_RULER, fd);
-    uint32_t addr = 0;
-    uint32_t w[CODE_WORDS];
-    for (bool first = true; device_model->get_next_code_in_trace(&addr, w, first) != 0; first = false)
-        std::fprintf(fd, "C@%8.8X %8.8X %8.8X %8.8X %8.8X %8.8X %8.8X %8.8X %8.8X\n", addr, w[7], w[6], w[5], w[4],
-                     w[3], w[2], w[1], w[0]);
+    // Device code and program-image code, ascending; at the same address the image's block
+    // first, so that a reader that takes every line as device code keeps the device's.
+    uint32_t dev_addr = 0, img_addr = 0, img_mask = 0;
+    uint32_t dev[CODE_WORDS], img[CODE_WORDS];
+    bool dev_more = device_model->get_next_code_in_trace(&dev_addr, dev, true) != 0;
+    bool img_more = device_model->get_next_image_code_in_trace(&img_addr, img, &img_mask, true);
+    while (dev_more || img_more) {
+        if (img_more && (!dev_more || img_addr <= dev_addr)) {
+            writeCodeLine(fd, img_addr, img);
+            std::fprintf(fd, "  %s %8.8X\n", MFIO_CODE_IMAGE_TAG, img_mask);
+            img_more = device_model->get_next_image_code_in_trace(&img_addr, img, &img_mask, false);
+        } else {
+            writeCodeLine(fd, dev_addr, dev);
+            std::fputc('\n', fd);
+            dev_more = device_model->get_next_code_in_trace(&dev_addr, dev, false) != 0;
+        }
+    }
 }
 
 void mfio_write_trace_data(FILE* fd, const uint8_t* trace_data, uint32_t num_bytes, mctrl_trace_data_format_et tdf,
                            bool print_start_of, bool ascii_not_binary)
 {
     const bool mtsc = tdf == MCTRL_TDF_MTSC;
-    if (print_start_of) writeMarker(fd, mtsc ? MFIO_START_OF_MTSC : MFIO_START_OF_TDR);
+    if (print_start_of) {
+        // Binary trace may hold any bytes, also those of a text dump: the reader is told.
+        if (!ascii_not_binary) std::fprintf(fd, "\n%s\n", MFIO_BINARY_TRACE_LINE);
+        writeMarker(fd, mtsc ? MFIO_START_OF_MTSC : MFIO_START_OF_TDR);
+    }
     if (trace_data == nullptr || num_bytes == 0) return;
     if (!ascii_not_binary) {
         std::fwrite(trace_data, 1, num_bytes, fd);
@@ -191,18 +230,38 @@ const char* mfio_read_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mf
     *next_section = MFIO_START_OF_UNDEFINED;
     char piece[MFIO_LINE_PIECE_LEN + 1];
     while (std::fgets(piece, sizeof piece, fd) != nullptr) {
-        uint32_t addr = 0;
+        uint32_t addr = 0, mask = 0;
         uint32_t words[CODE_WORDS] = {};
-        const int items = scanCodeLine(piece, &addr, words);
+        const char* rest = nullptr;
+        const int items = scanCodeLine(piece, &addr, words, &rest);
         if (items == 1 + static_cast<int>(CODE_WORDS)) {
-            // The device memory cache holds whole blocks: a block address off the 32-byte
-            // grid names bytes of two blocks.
+            // Code is kept in whole blocks: a block address off the 32-byte grid names bytes
+            // of two blocks.
             if ((addr & (CODE_BLOCK_BYTES - 1)) != 0) return MFIO_TXT_CODE_SECTION;
-            device_model->set_code_in_trace(addr, words);
+            const int image = scanImageMask(rest, &mask);
+            if (image < 0) return MFIO_TXT_CODE_SECTION;
+            if (image > 0) device_model->set_image_code_in_trace(addr, words, mask);
+            else device_model->set_code_in_trace(addr, words);
             continue;
         }
         if (items > 0) return MFIO_TXT_CODE_SECTION;
         if (findMarker(piece, FOLLOWING, std::size(FOLLOWING), next_section)) return nullptr;
     }
     return MFIO_TXT_NO_TRACE_DATA;
+}
+
+bool mfio_trace_marked_binary(FILE* fd, mfio_section_et section)
+{
+    // The bytes in front of the position, as the writer puts them: the line, an empty line,
+    // the marker line.
+    char expected[64];
+    const int n = std::snprintf(expected, sizeof expected, "\n%s\n\n%s\n", MFIO_BINARY_TRACE_LINE,
+                                mfio_section_marker(section) != nullptr ? mfio_section_marker(section) : "");
+    const long pos = std::ftell(fd);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof expected || pos < n) return false;
+    char seen[sizeof expected] = {};
+    bool same = std::fseek(fd, pos - n, SEEK_SET) == 0 && std::fread(seen, 1, static_cast<size_t>(n), fd) == static_cast<size_t>(n) &&
+                std::memcmp(seen, expected, static_cast<size_t>(n)) == 0;
+    if (std::fseek(fd, pos, SEEK_SET) != 0) same = false;
+    return same;
 }

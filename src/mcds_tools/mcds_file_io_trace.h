@@ -10,13 +10,19 @@
 //   <empty line>
 //   START_OF_CODE_IN_TRACE                                      (with symbols and code)
 //              31    28 27    24 ...  3     0                   the ruler
-//   C@80000100 <word 7> <word 6> ... <word 0>                   one line per 32 bytes of code
+//   C@A0000100 <word 7> <word 6> ... <word 0>                   32 bytes of device code
+//   C@80000100 <word 7> <word 6> ... <word 0>  ELF FFFFFFFF     32 bytes of program-image code
+//   <empty line>
+//   TRACE_DATA_BINARY                                           (binary trace only)
 //   <empty line>
 //   START_OF_TDR or START_OF_MTSC                               (always)
 //   the trace bytes to the end of the file, binary or as text lines
 //
 // A code line read from right to left gives the block's bytes from the lowest address up:
-// word i is the little-endian value of bytes 4i to 4i+3. A text trace line holds 32 bytes,
+// word i is the little-endian value of bytes 4i to 4i+3. Device code lies at device-access
+// addresses (the cache's); program-image code at the addresses the image holds it, with the
+// mask of the bytes that lie inside the image (bit i: byte i; the others are written as 0).
+// A reader that does not know the mask takes the block as device code. A text trace line holds 32 bytes,
 // the last one first, then its suffix: the byte offset ("  %4.4X"), or in the block layout
 // "  MTSC  <block>" on the first and "  qline <block>" on the last line of each block.
 #pragma once
@@ -31,6 +37,10 @@ class CMcdsDeviceModel;
 
 // The ruler line above the code lines (with its line feed).
 extern const char* const MFIO_CODE_RULER;
+// The line in front of the marker of a binary trace section (without line feed).
+extern const char* const MFIO_BINARY_TRACE_LINE;
+// The tag behind the words of a code line of program-image code, followed by the mask.
+constexpr const char* MFIO_CODE_IMAGE_TAG = "ELF";
 // Texts of the section readers.
 extern const char* const MFIO_TXT_SYMBOLS_SECTION;
 extern const char* const MFIO_TXT_CODE_SECTION;
@@ -40,10 +50,11 @@ extern const char* const MFIO_TXT_NO_TRACE_DATA;
 // lists as used in the trace (entries without a name are left out).
 void mfio_write_symbols_in_trace(FILE* fd, CMcdsDeviceModel* device_model);
 // The code section: marker, ruler, one line per 32-byte block the device memory cache marks
-// as used in the trace, ascending.
+// as used in the trace and per block of program-image code the decoding used, ascending.
 void mfio_write_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model);
 // The trace section: with print_start_of the marker of the layout (tdf MCTRL_TDF_TDR or
-// MCTRL_TDF_MTSC), then the bytes, binary or as text lines. A last line shorter than 32
+// MCTRL_TDF_MTSC), in front of binary bytes the line that says so, then the bytes, binary or
+// as text lines. A last line shorter than 32
 // bytes is completed with zero bytes in the text form (the bytes behind the trace are never
 // read).
 void mfio_write_trace_data(FILE* fd, const uint8_t* trace_data, uint32_t num_bytes, mctrl_trace_data_format_et tdf,
@@ -56,7 +67,11 @@ void mfio_write_trace_data(FILE* fd, const uint8_t* trace_data, uint32_t num_byt
 //   Symbols: "CS@%8X %X %s" and "DS@%8X %X %s" lines from the start of a piece (the name up
 //   to the first blank, at most MFIO_SYMBOL_NAME_MAX characters) go to the device model.
 //   Code: "C@" and nine hexadecimal numbers of at most 8 digits; the address must be a
-//   multiple of 32.
+//   multiple of 32. Behind them "ELF" and a mask make the block program-image code.
 constexpr uint32_t MFIO_SYMBOL_NAME_MAX = 255;
 const char* mfio_read_symbols_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section);
 const char* mfio_read_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section);
+
+// Whether the marker line of `section` just read (the stream stands behind it) follows the line
+// that says the trace is binary, as this library writes it. The position is kept.
+bool mfio_trace_marked_binary(FILE* fd, mfio_section_et section);

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <new>
 #include <valijson/adapters/nlohmann_json_adapter.hpp>
@@ -136,12 +138,61 @@ std::string tooLong(const char* member)
 
 bool startsWithHexDigit(const std::string& s) { return !s.empty() && std::isxdigit(static_cast<unsigned char>(s[0])); }
 
+std::string tooWide(const char* member) { return std::string("Value of \"") + member + "\" does not fit in 32 bits"; }
+
+uint32_t hexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return static_cast<uint32_t>(c - '0');
+    return static_cast<uint32_t>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+}
+
+// The hexadecimal number at the start of a text, a leading "0x" passed over, up to the first
+// character that is no hexadecimal digit; false when it does not fit 32 bits.
+bool readHex32(const std::string& s, uint32_t* value)
+{
+    size_t i = 0;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X') && std::isxdigit(static_cast<unsigned char>(s[2])))
+        i = 2;
+    uint64_t v = 0;
+    for (; i < s.size() && std::isxdigit(static_cast<unsigned char>(s[i])); ++i) {
+        v = v << 4 | hexDigit(s[i]);
+        if (v > std::numeric_limits<uint32_t>::max()) return false;
+    }
+    *value = static_cast<uint32_t>(v);
+    return true;
+}
+
+const char* const TXT_TOO_LARGE = "JSON configuration larger than 1048576 bytes";
+const char* const TXT_TOO_DEEP = "JSON configuration nested deeper than 64 levels";
+static_assert(MCDS_JSON_MAX_DOCUMENT_SIZE == 1048576 && MCDS_JSON_MAX_DEPTH == 64, "the texts name the limits");
+
+// Refuses a text whose objects and arrays nest deeper than the limit, before the parser
+// builds anything of it: brackets outside strings are counted.
+void checkNesting(const std::string& text)
+{
+    size_t depth = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') ++i;  // the escaped character
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MCDS_JSON_MAX_DEPTH) throw McdsError(ORVO_RET_ERROR_JSON_FILE, TXT_TOO_DEEP);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+}
+
 // The validator accepts a JSON number as integer only when the parser stored it as one,
 // while draft-07 counts every number with a zero fraction as integer (5.0, 4e3). Such
 // numbers become integers when they fit 64 bits; others keep failing the integer types, so
 // the conversions meet integers only. Strings that the schema matches against a pattern are
 // refused when they are long, since the pattern matcher recurses once per character. The
-// walk keeps its own stack: documents may nest deeper than the process stack allows.
+// walk keeps its own stack.
 void prepareForValidation(json& doc)
 {
     std::vector<json*> stack{&doc};
@@ -216,13 +267,18 @@ JsonConfiguration::JsonConfiguration(const mcds_json_api_st& api)
 
 orvo_return_et JsonConfiguration::load_configuration_file(const std::string& file_name)
 {
-    std::ifstream in(file_name);
-    if (!in) {
-        error_msg = "Could not open .json file for reading";
+    auto refuse = [this](const char* text) {
+        error_msg = text;
         device_type = 0;
         config_loaded = false;
         return ORVO_RET_ERROR_JSON_FILE;
-    }
+    };
+    // A file above the limit is refused before it is read.
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file_name, ec);
+    if (!ec && size > MCDS_JSON_MAX_DOCUMENT_SIZE) return refuse(TXT_TOO_LARGE);
+    std::ifstream in(file_name);
+    if (!in) return refuse("Could not open .json file for reading");
     return load_configuration_stream(in);
 }
 
@@ -253,13 +309,15 @@ void JsonConfiguration::mLoad(std::istream& in)
     if (schema == nullptr) throw McdsError(ORVO_RET_ERROR_JSON_FILE, "The library's JSON schema is not usable");
     valijson::Validator validator(valijson::Validator::kStrongTypes);
 
-    json doc = json::parse(in);
+    const std::string text = mReadLimited(in);
+    checkNesting(text);
+    json doc = json::parse(text);
     prepareForValidation(doc);
     valijson::ValidationResults results;
     if (!validator.validate(*schema, valijson::adapters::NlohmannJsonAdapter(doc), &results))
         throw McdsError(ORVO_RET_ERROR_JSON_FILE, firstValidationError(results));
 
-    device_type = get_value(member(doc, "device_type"));
+    device_type = get_value(member(doc, "device_type"), "device_type");
     mcds_error_check(mApi.init(device_type));
     mcds_error_check(mApi.set_mcx_time(MCTRL_TIME_TICKS));
     mcds_error_check(mApi.set_tg(PELRA_TGT_RESET, MCTRL_TGACT_TRACE_REC));
@@ -280,6 +338,18 @@ void JsonConfiguration::mLoad(std::istream& in)
         }
     }
     if (const json* general = member(doc, "general")) configure_buffer(*general);
+}
+
+std::string JsonConfiguration::mReadLimited(std::istream& in) const
+{
+    std::string text;
+    char chunk[16384];
+    while (in) {
+        in.read(chunk, sizeof(chunk));
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (text.size() > MCDS_JSON_MAX_DOCUMENT_SIZE) throw McdsError(ORVO_RET_ERROR_JSON_FILE, TXT_TOO_LARGE);
+    }
+    return text;
 }
 
 void JsonConfiguration::mcds_error_check(orvo_return_et code)
@@ -335,8 +405,8 @@ void JsonConfiguration::get_dtu_config(mctrl_opoint_et opoint, const json& dt_co
         }
         // Virtual machines and PRS exist from the third generation on.
         if (mcds_get_version(device_type, false) == MCDS_VERSION_A3G) {
-            if (const json* vm = member(trace, "vm")) dtu.tq.vm = static_cast<int8_t>(get_value(vm) & 0xFF);
-            if (const json* prs = member(trace, "prs")) dtu.tq.prs = static_cast<int8_t>(get_value(prs) & 0xFF);
+            if (const json* vm = member(trace, "vm")) dtu.tq.vm = static_cast<int8_t>(get_field(vm, "vm", 0xFF));
+            if (const json* prs = member(trace, "prs")) dtu.tq.prs = static_cast<int8_t>(get_field(prs, "prs", 0xFF));
         }
     }
     if (const json* trigger = member(dt_config, "trigger")) {
@@ -353,9 +423,9 @@ void JsonConfiguration::configure_buffer(const json& general)
 {
     mctrl_recbuf_ctrl_st rc;
     std::memset(&rc, 0, sizeof(rc));
-    rc.addr_kb_start = get_value(member(general, "offset"));
-    rc.size_kb = get_value(member(general, "size"));
-    rc.base_addr = get_value(member(general, "address"));
+    rc.addr_kb_start = get_value(member(general, "offset"), "offset");
+    rc.size_kb = get_value(member(general, "size"), "size");
+    rc.base_addr = get_value(member(general, "address"), "address");
     rc.mctrl_recbuf = get_recbuf(str(member(general, "rec_buf")));
     rc.mctrl_tritra = MCTRL_TRITRA_START;
     if (const json* tritra = member(general, "tritra")) rc.mctrl_tritra = get_tritra(tritra);
@@ -367,7 +437,7 @@ void JsonConfiguration::configure_buffer(const json& general)
         mctrl_trg_delay_ctrl_st d;
         std::memset(&d, 0, sizeof(d));
         d.mctrl_delay = get_mctrl_delay(member(delayed, "type"));
-        d.delay = get_value(member(delayed, "value"));
+        d.delay = get_value(member(delayed, "value"), "value");
         mcds_error_check(mApi.set_trg_delay(&d));
     }
 }
@@ -376,18 +446,36 @@ void JsonConfiguration::configure_buffer(const json& general)
 // Conversions
 // ---------------------------------------------------------------------------
 
-uint32_t JsonConfiguration::get_value(const json* v) const
+uint32_t JsonConfiguration::get_value(const json* v, const char* name) const
 {
     if (v == nullptr) return 0;
     if (v->is_string()) {
         const std::string& s = v->get_ref<const std::string&>();
         if (!startsWithHexDigit(s)) return 0;
-        // Throws std::out_of_range for more digits than 64 bits hold.
-        return static_cast<uint32_t>(std::stoull(s, nullptr, 16));
+        uint32_t value = 0;
+        if (!readHex32(s, &value)) throw McdsError(ORVO_RET_ERROR_JSON_FILE, tooWide(name));
+        return value;
     }
-    if (v->is_number_unsigned()) return static_cast<uint32_t>(v->get<uint64_t>());
-    if (v->is_number_integer()) return static_cast<uint32_t>(v->get<int64_t>());
+    if (v->is_number_unsigned()) {
+        const uint64_t u = v->get<uint64_t>();
+        if (u > std::numeric_limits<uint32_t>::max()) throw McdsError(ORVO_RET_ERROR_JSON_FILE, tooWide(name));
+        return static_cast<uint32_t>(u);
+    }
+    if (v->is_number_integer()) {
+        // Only the data comparisons admit negative numbers: 32-bit two's complement.
+        const int64_t i = v->get<int64_t>();
+        if (i < std::numeric_limits<int32_t>::min() || i > static_cast<int64_t>(std::numeric_limits<uint32_t>::max()))
+            throw McdsError(ORVO_RET_ERROR_JSON_FILE, tooWide(name));
+        return static_cast<uint32_t>(i);
+    }
     return 0;  // fractions never get here: the validator refuses them where an integer is asked
+}
+
+uint32_t JsonConfiguration::get_field(const json* v, const char* name, uint32_t mask) const
+{
+    if (v != nullptr && v->is_number_unsigned()) return static_cast<uint32_t>(v->get<uint64_t>()) & mask;
+    if (v != nullptr && v->is_number_integer()) return static_cast<uint32_t>(v->get<int64_t>()) & mask;
+    return get_value(v, name) & mask;
 }
 
 mctrl_opoint_et JsonConfiguration::get_opoint(const std::string& s) const
@@ -423,13 +511,20 @@ mctrl_data_range_st JsonConfiguration::get_data_range(const json* v) const
 {
     mctrl_data_range_st dr;
     std::memset(&dr, 0, sizeof(dr));
-    dr.ctrl = get_range_type(str(member(v, "range_type")));
+    // The schema does not know the member and so gives it no default.
+    const json* range_type = member(v, "range_type");
+    if (range_type == nullptr) throw McdsError(ORVO_RET_ERROR_JSON_FILE, "Member \"range_type\" missing in \"data_range\"");
+    if (!range_type->is_string())
+        throw McdsError(ORVO_RET_ERROR_JSON_FILE, "Member \"range_type\" of \"data_range\" must be a string");
+    dr.ctrl = get_range_type(range_type->get_ref<const std::string&>());
     dr.drep = MCTRL_DREP_DEC;
-    dr.mask = get_value(member(v, "mask"));
-    dr.start = get_value(member(v, "start"));
-    dr.end = get_value(member(v, "end"));
-    // A signed value carries its sign in bit 31 of the 32-bit comparison.
-    dr.sign_bit = boolean(member(v, "unsigned")) ? 0 : 31;
+    dr.mask = get_value(member(v, "mask"), "mask");
+    dr.start = get_value(member(v, "start"), "start");
+    dr.end = get_value(member(v, "end"), "end");
+    // A signed value carries its sign in bit 31 of the 32-bit comparison; without "unsigned"
+    // the value is unsigned, the schema's default.
+    const json* is_unsigned = member(v, "unsigned");
+    dr.sign_bit = is_unsigned == nullptr || boolean(is_unsigned) ? 0 : 31;
     return dr;
 }
 
@@ -442,17 +537,17 @@ mctrl_addr_range_st JsonConfiguration::get_mcds_addr_range(const json* v) const
     uint32_t addr = 0;
     uint32_t size = 0;
     if (const json* start = member(v, "start")) {
-        if (start->is_string()) symbol_2_address(start->get_ref<const std::string&>(), &addr, &size);
-        else if (start->is_number()) addr = get_value(start);
+        if (start->is_string()) symbol_2_address(start->get_ref<const std::string&>(), "start", &addr, &size);
+        else if (start->is_number()) addr = get_value(start, "start");
     }
     r.start = addr;
     const json* end = member(v, "end");
     if (end == nullptr) {
         addr = r.start + size;
     } else if (end->is_string()) {
-        symbol_2_address(end->get_ref<const std::string&>(), &addr, &size);
+        symbol_2_address(end->get_ref<const std::string&>(), "end", &addr, &size);
     } else if (end->is_number()) {
-        addr = get_value(end);
+        addr = get_value(end, "end");
     }
     r.end = addr;
     return r;
@@ -466,14 +561,10 @@ void JsonConfiguration::get_mcds_addr_ranges(const json* v, mctrl_addr_range_st*
     for (const json& r : *v) ranges[i++] = get_mcds_addr_range(&r);
 }
 
-bool JsonConfiguration::symbol_2_address(const std::string& s, uint32_t* addr, uint32_t* size) const
+bool JsonConfiguration::symbol_2_address(const std::string& s, const char* name, uint32_t* addr, uint32_t* size) const
 {
     if (!startsWithHexDigit(s)) return false;
-    try {
-        *addr = static_cast<uint32_t>(std::stoull(s, nullptr, 16));
-    } catch (const std::out_of_range&) {
-        return false;
-    }
+    if (!readHex32(s, addr)) throw McdsError(ORVO_RET_ERROR_JSON_FILE, tooWide(name));
     *size = 0;
     return true;
 }
@@ -498,7 +589,7 @@ mctrl_busma_et JsonConfiguration::get_mcds_dtu_busma(const std::string& s) const
 int16_t JsonConfiguration::get_mcds_dtu_busma_sub(const json& trace) const
 {
     if (const json* cpu = member(trace, "cpu_subchannel")) return get_mcds_dtu_busma_sub_cpu(str(cpu));
-    if (const json* dma = member(trace, "dma_channel")) return static_cast<int16_t>(get_value(dma) & 0xFFFF);
+    if (const json* dma = member(trace, "dma_channel")) return static_cast<int16_t>(get_field(dma, "dma_channel", 0xFFFF));
     return -1;
 }
 

@@ -6,7 +6,7 @@
 // TRACE_REC for RESET, OCDS_SUS, BUS_ERR; per element of "opoints": pelra_setup_opoint, then
 // pelra_set_ptu_ctrl ("pt_config"), pelra_set_dtu_ctrl ("dt_config"), pelra_set_dcu; then
 // pelra_set_recbuf and pelra_set_trg_delay ("general"). The first call that fails ends the
-// load with its code and text; what was applied before stays.
+// load with its code and text; pelra_load_json_file then puts the previous model back.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +52,12 @@ extern const mcds_json_busma_name_st stringToEnumMap[36];
 // refused before validation (the pattern matcher recurses once per character).
 constexpr size_t MCDS_JSON_MAX_PATTERN_STRING = 256;
 
+// Documents larger than this (in bytes) or nested deeper than this (objects and arrays, the
+// root counting as the first level) are refused before they are parsed. A real configuration
+// has a few kilobytes and 7 levels; a parsed document takes up to some 40 times its size.
+constexpr size_t MCDS_JSON_MAX_DOCUMENT_SIZE = 1u << 20;
+constexpr size_t MCDS_JSON_MAX_DEPTH = 64;
+
 class JsonConfiguration {
 public:
     explicit JsonConfiguration(const mcds_json_api_st& api = McdsJsonApiExports);
@@ -72,12 +78,19 @@ private:
     friend struct JsonConfigurationProbe;  // tests reach the conversions the schema guards
 
     void mLoad(std::istream& in);
+    // The document's text, refused above the size limit.
+    std::string mReadLimited(std::istream& in) const;
     // Throws McdsError with the code and the configurator's text (null read as empty) unless the
     // code is ORVO_RET_SUCCESS.
     void mcds_error_check(orvo_return_et code);
 
     // Conversions of JSON values (a null pointer is an absent member).
-    uint32_t get_value(const json* v) const;
+    // Number value of the member `name`: a hexadecimal text or a number, 0 when absent. A
+    // value outside 32 bits (unsigned, or signed for the data comparisons) is refused with
+    // McdsError "Value of "<name>" does not fit in 32 bits".
+    uint32_t get_value(const json* v, const char* name) const;
+    // The low bits (mask) of a number member whose field is narrower than 32 bits.
+    uint32_t get_field(const json* v, const char* name, uint32_t mask) const;
     mctrl_opoint_et get_opoint(const std::string& s) const;
     mctrl_dienc_et get_dcu(const std::string& s) const;
     mctrl_tgact_et get_trigger_mode(bool status) const;
@@ -87,7 +100,8 @@ private:
     mctrl_data_range_st get_data_range(const json* v) const;
     mctrl_addr_range_st get_mcds_addr_range(const json* v) const;
     void get_mcds_addr_ranges(const json* v, mctrl_addr_range_st* ranges, size_t num_ranges) const;
-    bool symbol_2_address(const std::string& s, uint32_t* addr, uint32_t* size) const;
+    // A hexadecimal address text (size 0); false for a text that is no number.
+    bool symbol_2_address(const std::string& s, const char* name, uint32_t* addr, uint32_t* size) const;
     mctrl_obdtm_et get_mcds_dtu_trace_mode(const std::string& s) const;
     mctrl_pobptm_et get_mcds_ptu_trace_mode(const std::string& s) const;
     mctrl_busma_et get_mcds_dtu_busma(const std::string& s) const;

@@ -45,6 +45,28 @@ bool pelraFunctionUsageCheckOpoint(mctrl_opoint_et opoint, uint32_t* oi, bool* i
     return true;
 }
 
+namespace pelra_frame {
+CConfigurationAside::CConfigurationAside() : mPrevious(Mcr), mPreviousNames(RegName.loaded_table())
+{
+    Mcr = nullptr;
+}
+
+CConfigurationAside::~CConfigurationAside()
+{
+    if (mKept) return;
+    delete Mcr;
+    Mcr = mPrevious;
+    if (RegName.loaded_table() != mPreviousNames) RegName.init_with_table(mPreviousNames);
+}
+
+void CConfigurationAside::keep()
+{
+    delete mPrevious;
+    mPrevious = nullptr;
+    mKept = true;
+}
+}  // namespace pelra_frame
+
 // ---------------------------------------------------------------------------
 // Frame
 // ---------------------------------------------------------------------------
@@ -62,36 +84,34 @@ ORVO_API orvo_return_et pelra_lib_init(uint8_t version_major)
 
 ORVO_API orvo_return_et pelra_init(uint32_t device_type)
 {
-    delete Mcr;
-    Mcr = nullptr;
+    // The device is checked before anything changes: a refused code keeps the model.
     if (device_type == DEVICE_TYPE_TC39X_A)
         return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "TC39x A-step not supported anymore by this library version");
 
     // The descriptor lookups answer the "Unknown" descriptor (version 0) for codes they
     // do not hold, so every code can be asked.
-    CMcdsConfigRegs** mcr = nullptr;
+    CMcdsConfigRegs** (*factory)() = nullptr;
     const uint32_t version = mcds_get_version(device_type, false);
     const uint32_t version_mm = mcds_get_version(device_type, true);
     if (device_type == DEVICE_TYPE_TC2D5ED) {
-        mcr = nullptr;
+        factory = nullptr;
     } else if (version == 0x310 || version == 0x410 || version == 0x500) {
-        if (mcr_backend_available(version)) {
-            if (version == 0x310) mcr = mcr_set_to_a1g();
-            else if (version == 0x410) mcr = mcr_set_to_a2g();
-            else mcr = mcr_set_to_a3g();
-        }
+        if (mcr_backend_available(version))
+            factory = version == 0x310 ? mcr_set_to_a1g : (version == 0x410 ? mcr_set_to_a2g : mcr_set_to_a3g);
     } else if (version_mm == 0x320 || version_mm == 0x420) {
-        if (mcr_backend_available(version_mm)) mcr = mcr_set_to_mm();
+        if (mcr_backend_available(version_mm)) factory = mcr_set_to_mm;
     }
-    if (mcr == nullptr || *mcr == nullptr) {
-        Mcr = nullptr;
-        return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Device not supported");
-    }
+    if (factory == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Device not supported");
+
+    CConfigurationAside aside;
+    CMcdsConfigRegs** mcr = factory();
+    if (mcr == nullptr || *mcr == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Device not supported");
     const uint32_t init_type = device_type == MCDS_DEVICE_TYPE_A1G_MM ? DEVICE_TYPE_TC29X : device_type;
     Mcr->init(init_type);
     Mcr->init_regs();
     RegName.init(init_type);  // trigger-bus registers are found by name
     for (uint32_t i = 0; i < Mcr->get_num_pob(); ++i) Mcr->set_pob_opoint(i, MCTRL_OPOINT_DISABLED);
+    aside.keep();
     return succeed();
 }
 

@@ -92,9 +92,13 @@ ORVO_API orvo_return_et pelra_load_json_file(const mcd_char_t* json_file_name)
     if (fd == nullptr) return fail(ORVO_RET_ERROR_JSON_FILE, TXT_OPEN_JSON);
     std::fclose(fd);
     try {
+        // The document configures a new model aside; it replaces the current one only when
+        // the whole document applied.
+        CConfigurationAside aside;
         JsonConfiguration loader;
         const orvo_return_et ret = loader.load_configuration_file(json_file_name);
         if (ret != ORVO_RET_SUCCESS) return failJson(ret, loader.get_error().c_str());
+        aside.keep();
     } catch (const std::exception& e) {
         return failJson(ORVO_RET_ERROR_JSON_FILE, e.what());
     } catch (...) {

@@ -7,6 +7,8 @@
 #include "mcds_config_regs.h"
 #include "orvo_lib_configurator.h"
 
+struct rn_table_st;
+
 extern const orvo_version_st PelraVersion;
 // Text of the last failed call; null when the last call that touches it succeeded.
 extern const char* PelraErrorStr;
@@ -35,6 +37,26 @@ inline orvo_return_et succeed()
     PelraErrorStr = nullptr;
     return ORVO_RET_SUCCESS;
 }
+
+// The library's configuration (the model Mcr and the chip register names of RegName) put
+// aside while a call builds a new one: Mcr is null meanwhile, so that the factories release
+// nothing. Unless the call keeps the new configuration, the destructor releases whatever it
+// built and puts the previous one back, so that a refused call changes nothing.
+class CConfigurationAside {
+public:
+    CConfigurationAside();
+    ~CConfigurationAside();
+    CConfigurationAside(const CConfigurationAside&) = delete;
+    CConfigurationAside& operator=(const CConfigurationAside&) = delete;
+
+    // The new configuration stays; the previous model is released.
+    void keep();
+
+private:
+    CMcdsConfigRegs* mPrevious;
+    const rn_table_st* mPreviousNames;
+    bool mKept = false;
+};
 
 // Whether the model is of the first or the second generation (a model must exist).
 inline bool isFirstOrSecondGeneration()

@@ -54,6 +54,21 @@ orvo_return_et succeed()
 // The OLDA addresses follow the device and the symbols of the decoding about to be read.
 void mgmsOldaInit() { MgmsOlda.init(); }
 
+// A record or a row text may read code and symbols the analysis did not (the instructions
+// between a run and an interrupt, a call's target): every shown message's record and row is
+// made once, so that a file with symbols and code holds them also when the host saves before
+// it reads them.
+void readShownMessages()
+{
+    quenta_msg_st mb;
+    quenta_msg_str_st ms;
+    // Every line of a listing.
+    const uint32_t lines = static_cast<uint32_t>(Mhd.get_hl_decoder()->get_msg_str_multiline_max_num_lines());
+    const uint32_t n = Mhd.get_num_msg();
+    for (uint32_t mi = 0; mi < n; ++mi)
+        if (Mhd.get_msg(mi, &mb) >= 0) MgmsMsgStr.get_msg_str(&mb, QUENTA_MSO_BSCMAT, lines, &ms);
+}
+
 // The result of a call after which the error counter of the last decoding counts: warnings
 // alone (wced) are no error.
 orvo_return_et resultOfErrorCounter()
@@ -204,6 +219,7 @@ ORVO_API orvo_return_et quenta_mcds_file_save(const mcd_char_t* mcds_file_name, 
         return fail(ORVO_RET_FUNCTION_USED_WRONGLY, CMcdsHlDecoderPackaged::TXT_NO_TRACE_DATA);
     FILE* fd = mfio_fopen_mcds(mcds_file_name, "wb+", ".mcds");
     if (fd == nullptr) return fail(ORVO_RET_ERROR_TRACE_FILE, "Cannot open .mcds file for writing");
+    if (include_symbols_and_code != 0) readShownMessages();
     const char* alert = nullptr;
     const int r = Mhd.mcds_file_save(fd, include_symbols_and_code != 0, ascii_not_binary != 0, &alert);
     // Data still buffered reaches the disk only at the close: a full disk shows there.

@@ -16,7 +16,6 @@ extern const orvo_version_st QuentaVersion;
 // Text of the last failed call; null after a successful one.
 extern const char* QuentaErrorStr;
 extern CMcdsDeviceModel Mdm;
-extern CMcdsHlDecoderPackaged Mhd;
 // Comments on data written into the OLDA range (addresses set at every decoding and load).
 extern CMgmsOlda MgmsOlda;
 // Texts of message records for the host (quenta_get_msg_str).

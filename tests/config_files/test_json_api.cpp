@@ -1,5 +1,5 @@
 // JSON configurations through libpelra.so loaded with dlopen: the shipped example, files
-// that cannot be read, and what stays of the configuration when a load fails.
+// that cannot be read, and a load that fails leaving the configuration as it was.
 #include "files_api.h"
 
 using namespace filetest;
@@ -71,6 +71,10 @@ TEST(JsonApi, RefusedBeforeInitKeepsThePreviousModel)
          "<root>[general]: Missing required property 'rec_buf'."},
         {"long device type", document(FLOW, R"({"rec_buf": "CIRCULAR"})", "0x" + std::string(100000, '1')), nullptr,
          ORVO_RET_ERROR_JSON_FILE, "Value of \"device_type\" longer than 256 characters"},
+        {"file above the size limit", document(FLOW) + std::string(1 << 20, ' '), nullptr, ORVO_RET_ERROR_JSON_FILE,
+         "JSON configuration larger than 1048576 bytes"},
+        {"device type above 32 bits", document(FLOW, R"({"rec_buf": "CIRCULAR"})", "0x120205083"), nullptr,
+         ORVO_RET_ERROR_JSON_FILE, "Value of \"device_type\" does not fit in 32 bits"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -88,33 +92,95 @@ TEST(JsonApi, RefusedBeforeInitKeepsThePreviousModel)
     }
 }
 
-// A failure after pelra_init keeps the new model with what was applied before it: the same
-// point twice fails at its second setup.
-TEST(JsonApi, FailureAfterInitKeepsWhatWasApplied)
+// The configuration a failed load must leave: a first-generation TC29x whose trigger-bus
+// registers are found by the TC29x's register names, so that its records also show which
+// names are loaded.
+void configureTc29x()
 {
     const Pelra& p = api();
-    ASSERT_EQ(p.init(TC29X), ORVO_RET_SUCCESS);
-    const std::string path = tmpPath("twice.json");
-    writeFile(path, document(FLOW + "," + FLOW));
-    EXPECT_EQ(p.load_json_file(path.c_str()), ORVO_RET_FUNCTION_USED_WRONGLY);
-    EXPECT_EQ(p.error(), "Setup function was already called for this opoint");
-    EXPECT_EQ(p.record().hdr.device_type, TC39X_B);
-    pelra_ptu_ctrl_st ptu;
-    ASSERT_EQ(p.settings.get_ptu_ctrl(MCTRL_OPOINT_CPU0, &ptu), ORVO_RET_SUCCESS);
-    EXPECT_EQ(ptu.pobptm, MCTRL_POBPTM_FLOW);
+    ASSERT_EQ(cfgtest::configureCpu1Circular(TC29X), ORVO_RET_SUCCESS) << p.error();
+    ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_OTGB), ORVO_RET_SUCCESS);
+    const mctrl_otgb_ctrl_st c =
+        otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU);
+    ASSERT_EQ(p.set_otgb_ctrl(&c), ORVO_RET_SUCCESS) << p.error();
+}
 
-    // A device the configurator refuses: its text, and no model any more.
-    writeFile(path, document(FLOW, R"({"rec_buf": "CIRCULAR"})", "0x10205083"));
-    EXPECT_EQ(p.load_json_file(path.c_str()), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
-    EXPECT_EQ(p.error(), "TC39x A-step not supported anymore by this library version");
-    const orvo_mcdsc_st* r = nullptr;
-    EXPECT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &r, nullptr), ORVO_RET_FUNCTION_USED_WRONGLY);
+// A document that fails anywhere (at pelra_init, at a point, in the loader's conversions after
+// some points were applied, at the record buffer after all of them) leaves the configuration
+// as it was: model, settings, register names, and the record the host holds.
+TEST(JsonApi, FailedLoadKeepsThePreviousConfiguration)
+{
+    const Pelra& p = api();
+    const std::string path = tmpPath("failing.json");
+    const std::string CPU2 = R"({"opoint": "CPU2", "dt_config": {"trace": {"mode": "ADR"}}})";
+    struct Row {
+        const char* what;
+        std::string doc;
+        orvo_return_et ret;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"unknown device", document(FLOW, R"({"rec_buf": "CIRCULAR"})", "0x12345678"),
+         ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Device not supported"},
+        {"TC39x A-step", document(FLOW, R"({"rec_buf": "CIRCULAR"})", "0x10205083"),
+         ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "TC39x A-step not supported anymore by this library version"},
+        {"RC1B3", document(FLOW, R"({"rec_buf": "CIRCULAR"})", "0x00333083"), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED,
+         "Device not supported"},
+        {"a point the device lacks", document(FLOW + R"(, {"opoint": "CPUCS", "dt_config": {"trace": {"mode": "ADR"}}})"),
+         ORVO_RET_FUNCTION_FAILED, "No unused observation block available for this opoint"},
+        {"the same point twice", document(FLOW + "," + CPU2 + "," + FLOW), ORVO_RET_FUNCTION_USED_WRONGLY,
+         "Setup function was already called for this opoint"},
+        {"a bus master the loader lacks",
+         document(FLOW + R"(, {"opoint": "CPU1", "dt_config": {"trace": {"mode": "ADR", "bus_master": "CPUAll"}}})"),
+         ORVO_RET_ERROR_JSON_FILE, "Invalid string value: CPUAll"},
+        {"a record buffer the device refuses", document(FLOW + "," + CPU2, R"({"rec_buf": "STOP_FULL", "size": 3})", "0x00225083"),
+         ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "size_kb: a trace buffer that stops when full needs at least 5 KB"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        configureTc29x();
+        if (::testing::Test::HasFatalFailure()) return;
+        const orvo_mcdsc_st* held = nullptr;
+        ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &held, nullptr), ORVO_RET_SUCCESS);
+        const orvo_mcdsc_st hot = *held;
+        const orvo_mcdsc_st har = p.record(ORVO_CRSV_HAR);
+        const std::vector<mctrl_opoint_et> active = p.active();
+        mctrl_recbuf_ctrl_st rc_before{};
+        ASSERT_EQ(p.get_recbuf(&rc_before), ORVO_RET_SUCCESS);
+        ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &held, nullptr), ORVO_RET_SUCCESS);
 
-    // A loader failure after the calls began: the bus-master names of schema and loader differ.
-    writeFile(path, document(R"({"opoint": "CPU0", "dt_config": {"trace": {"mode": "ADR", "bus_master": "CPUAll"}}})"));
-    EXPECT_EQ(p.load_json_file(path.c_str()), ORVO_RET_ERROR_JSON_FILE);
-    EXPECT_EQ(p.error(), "Invalid string value: CPUAll");
+        writeFile(path, r.doc);
+        EXPECT_EQ(p.load_json_file(path.c_str()), r.ret);
+        EXPECT_EQ(p.error(), r.text);
+
+        EXPECT_TRUE(sameRecord(*held, hot));
+        EXPECT_TRUE(sameRecord(p.record(ORVO_CRSV_HOT), hot));
+        EXPECT_TRUE(sameRecord(p.record(ORVO_CRSV_HAR), har));
+        EXPECT_EQ(p.active(), active);
+        mctrl_recbuf_ctrl_st rc_after{};
+        ASSERT_EQ(p.get_recbuf(&rc_after), ORVO_RET_SUCCESS);
+        EXPECT_EQ(std::memcmp(&rc_after, &rc_before, sizeof(rc_after)), 0);
+        mctrl_time_et t = MCTRL_TIME_TICKS;
+        ASSERT_EQ(p.get_mcx_time(&t), ORVO_RET_SUCCESS);
+        EXPECT_EQ(t, MCTRL_TIME_DISABLED);  // the document's tick time stamps did not stay
+    }
+}
+
+// A load that succeeds replaces the whole configuration, register names included.
+TEST(JsonApi, LoadReplacesTheConfiguration)
+{
+    const Pelra& p = api();
+    configureTc29x();
+    const std::string path = tmpPath("flow.json");
+    writeFile(path, document(FLOW));
+    ASSERT_EQ(p.load_json_file(path.c_str()), ORVO_RET_SUCCESS) << p.error();
     EXPECT_EQ(p.record().hdr.device_type, TC39X_B);
+    EXPECT_EQ(p.active(), std::vector<mctrl_opoint_et>{MCTRL_OPOINT_CPU0});
+    // The same document on a fresh model gives the same record.
+    const orvo_mcdsc_st loaded = p.record(ORVO_CRSV_HAR);
+    ASSERT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS);
+    ASSERT_EQ(p.load_json_file(path.c_str()), ORVO_RET_SUCCESS) << p.error();
+    EXPECT_TRUE(sameRecord(p.record(ORVO_CRSV_HAR), loaded));
 }
 
 // A JSON configuration and a ".mcdsc" file of it give the same records.

@@ -21,7 +21,7 @@ struct JsonConfigurationProbe {
         mctrl_addr_range_st r[2];
         j.get_mcds_addr_ranges(&v, r, 2);
     }
-    uint32_t value(const json& v) { return j.get_value(&v); }
+    uint32_t value(const json& v) { return j.get_value(&v, "x"); }
     mctrl_tritra_et tritra(const json& v) { return j.get_tritra(&v); }
     mctrl_addr_range_st range(const json& v) { return j.get_mcds_addr_range(&v); }
 };
@@ -344,6 +344,13 @@ TEST(JsonLoader, DataTrigger)
          MCTRL_ACCTP_READ, MCTRL_TGACT_TRACE_REC, MCTRL_RANGE_IN, 31, 0xFFFFFFE6, 0xC7, 0xFF},
         {R"({"range": {"in_range": false, "start": 0}, "accept": "ALL", "status": false})", MCTRL_ACCTP_ALL,
          MCTRL_TGACT_DISABLED, MCTRL_RANGE_DISABLED, 0, 0, 0, 0},
+        // "unsigned" takes the schema's default (true); "mask" and "end" are 0 when absent.
+        {R"({"range": {"in_range": true, "start": 0}, "accept": "W", "data_range": {"range_type": "IN", "start": 5}})",
+         MCTRL_ACCTP_WRITE, MCTRL_TGACT_DISABLED, MCTRL_RANGE_IN, 0, 5, 0, 0},
+        // The 32-bit limits: the largest unsigned and the smallest signed value.
+        {R"({"range": {"in_range": true, "start": 0}, "accept": "W", "data_range": {"range_type": "IN",
+             "start": -2147483648, "end": 4294967295, "mask": "0x0000000000000000000000FFFFFFFF", "unsigned": false}})",
+         MCTRL_ACCTP_WRITE, MCTRL_TGACT_DISABLED, MCTRL_RANGE_IN, 31, 0x80000000, 0xFFFFFFFF, 0xFFFFFFFF},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.trigger);
@@ -420,13 +427,13 @@ TEST(JsonLoader, RefusedDocuments)
         {"long start", doc(dt(R"({"trigger": {"range": {"in_range": true, "start": "0x)" + std::string(300, '1') +
                                 R"("}, "accept": "W"}})")),
          JSON, "Value of \"start\" longer than 256 characters", false, 0},
-        // What the schema lets through and the loader refuses.
+        // What the schema lets through and the loader refuses, with texts of its own.
         {"data range without range_type", trig_dr(R"({"start": 1, "unsigned": true})"), JSON,
-         "[json.exception.type_error.302] type must be string, but is null", false, 6},
-        {"data range without unsigned", trig_dr(R"({"start": 1, "range_type": "IN"})"), JSON,
-         "[json.exception.type_error.302] type must be boolean, but is null", false, 6},
+         "Member \"range_type\" missing in \"data_range\"", false, 6},
+        {"range_type not a text", trig_dr(R"({"start": 1, "range_type": 1})"), JSON,
+         "Member \"range_type\" of \"data_range\" must be a string", false, 6},
         {"offset too long for 64 bits", doc(FLOW, R"({"rec_buf": "CIRCULAR", "offset": "0x10000000000000000"})"), JSON,
-         "stoull", false, 8},
+         "Value of \"offset\" does not fit in 32 bits", false, 8},
     };
     for (const Refusal& r : rows) {
         SCOPED_TRACE(r.what);
@@ -438,6 +445,76 @@ TEST(JsonLoader, RefusedDocuments)
             EXPECT_EQ(l.error, r.text);
         EXPECT_EQ(calls.size(), r.calls_made);
         EXPECT_EQ(l.device_type, 0u);
+    }
+}
+
+// Numbers beyond 32 bits are refused with a text naming the member, as numbers and as texts,
+// wherever they stand; the members whose field is narrower keep their cut.
+TEST(JsonLoader, NumbersAbove32Bits)
+{
+    const std::string range = R"({"in_range": true, "start": 0})";
+    auto trig = [&](const std::string& range_json, const std::string& dr = "") {
+        return doc(dt(R"({"trigger": {"range": )" + range_json + R"(, "accept": "W")" +
+                      (dr.empty() ? "" : R"(, "data_range": )" + dr) + "}}"));
+    };
+    struct Row {
+        const char* member;
+        std::string doc;
+        size_t calls_made;
+    };
+    const Row rows[] = {
+        {"device_type", doc(FLOW, R"({"rec_buf": "CIRCULAR"})", "0x120205083"), 0},
+        {"start", trig(R"({"in_range": true, "start": 6174019584})"), 6},
+        {"start", trig(R"({"in_range": true, "start": "0x170001000"})"), 6},
+        {"end", trig(R"({"in_range": true, "start": 0, "end": "0x100000000"})"), 6},
+        {"end", doc(R"({"opoint": "CPU0", "pt_config": {"trace": {"mode": "FLOW",
+             "ranges": [{"in_range": true, "start": 0}, {"in_range": true, "start": 0, "end": 9223372036854775807}]}}})"),
+         6},
+        {"start", trig(range, R"({"range_type": "IN", "start": 4294967296})"), 6},
+        {"start", trig(range, R"({"range_type": "IN", "start": -2147483649})"), 6},
+        {"end", trig(range, R"({"range_type": "IN", "start": 0, "end": "0x1FFFFFFFF"})"), 6},
+        {"mask", trig(range, R"({"range_type": "IN", "start": 0, "mask": -9223372036854775808})"), 6},
+        {"offset", doc(FLOW, R"({"rec_buf": "CIRCULAR", "offset": 4294967296})"), 8},
+        {"address", doc(FLOW, R"({"rec_buf": "CIRCULAR", "address": "0x1B0000000"})"), 8},
+        {"size", doc(FLOW, R"({"rec_buf": "CIRCULAR", "size": 4294967552})"), 8},
+        {"value", doc(FLOW, R"({"rec_buf": "CIRCULAR", "delayed_trigger": {"type": "CLK", "value": 4294967296}})"), 9},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.doc);
+        const Loaded l = load(r.doc);
+        EXPECT_EQ(l.ret, ORVO_RET_ERROR_JSON_FILE);
+        EXPECT_EQ(l.error, std::string("Value of \"") + r.member + "\" does not fit in 32 bits");
+        EXPECT_EQ(calls.size(), r.calls_made);
+    }
+
+    // The largest values load unchanged.
+    Loaded l = load(doc(FLOW, R"({"rec_buf": "CIRCULAR", "offset": "0xFFFFFFFF", "size": 4294967295,
+        "address": 4294967295, "delayed_trigger": {"type": "CLK", "value": 4294967295}})",
+                        "0x00000000000000000000020205083"));
+    ASSERT_EQ(l.ret, ORVO_RET_SUCCESS) << l.error;
+    EXPECT_EQ(calls[0].a, 0x20205083u);
+    const Call* c = find("set_recbuf");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->rc.addr_kb_start, 0xFFFFFFFFu);
+    EXPECT_EQ(c->rc.size_kb, 0xFFFFFFFFu);
+    EXPECT_EQ(c->rc.base_addr, 0xFFFFFFFFu);
+    EXPECT_EQ(calls.back().delay.delay, 0xFFFFFFFFu);
+    l = load(trig(R"({"in_range": true, "start": "0xFFFFFFFF", "end": 4294967295})"));
+    ASSERT_EQ(l.ret, ORVO_RET_SUCCESS) << l.error;
+    c = find("set_dtu_ctrl");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->dtu.trig.ar.start, 0xFFFFFFFFu);
+    EXPECT_EQ(c->dtu.trig.ar.end, 0xFFFFFFFFu);
+
+    // The DMA channel is cut to its 16 bits, as before.
+    for (const char* channel : {"65541", "4294967301"}) {
+        SCOPED_TRACE(channel);
+        l = load(doc(dt(std::string(R"({"trace": {"mode": "A__W", "bus_master": "DMA0", "dma_channel": )") + channel +
+                        "}}")));
+        ASSERT_EQ(l.ret, ORVO_RET_SUCCESS) << l.error;
+        c = find("set_dtu_ctrl");
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->dtu.tq.busma_sub, 5);
     }
 }
 
@@ -509,7 +586,9 @@ TEST(JsonLoader, ConversionsTheSchemaGuards)
     // Number texts are hexadecimal, with or without "0x"; a text not starting with a
     // hexadecimal digit is 0.
     EXPECT_EQ(p.value(json("10")), 16u);
-    EXPECT_EQ(p.value(json("0x1234567890")), 0x34567890u);
+    EXPECT_EQ(p.value(json("0X12345678")), 0x12345678u);
+    EXPECT_EQ(p.value(json("12zz")), 0x12u);
+    EXPECT_EQ(text([&] { p.value(json("0x1234567890")); }), "Value of \"x\" does not fit in 32 bits");
     EXPECT_EQ(p.value(json("x10")), 0u);
     EXPECT_EQ(p.value(json(true)), 0u);
     // Equal distance: the smaller position.
@@ -537,12 +616,46 @@ TEST(JsonLoader, EmbeddedSchema)
     EXPECT_EQ(mcds_configuration_schema.dump().find("\"format\""), std::string::npos);
 }
 
-// Documents nested deeper than a process stack allows are handled without recursion.
-TEST(JsonLoader, DeeplyNestedDocument)
+// Documents above the size or nesting limit are refused before they are parsed; the real
+// configurations nest 7 levels deep (root, "opoints", a point, "pt_config", "trace", "ranges",
+// a range) and stay far below the size.
+TEST(JsonLoader, SizeAndNestingLimits)
 {
-    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
-    const Loaded l = load(doc(FLOW, R"({"rec_buf": "CIRCULAR", "x": )" + deep + "}"));
-    EXPECT_EQ(l.ret, ORVO_RET_SUCCESS) << l.error;
+    const std::string too_deep = "JSON configuration nested deeper than 64 levels";
+    auto nested = [](size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    // Levels: the root, "general" and the unknown member's arrays.
+    const std::string at_limit = doc(FLOW, R"({"rec_buf": "CIRCULAR", "x": )" + nested(62) + "}");
+    const std::string beyond = doc(FLOW, R"({"rec_buf": "CIRCULAR", "x": )" + nested(63) + "}");
+    // Brackets in texts and escaped quotes do not nest.
+    const std::string in_texts =
+        doc(FLOW, R"({"rec_buf": "CIRCULAR", "x": "\"[[{)" + std::string(100, '[') + R"(", "y": [{"z": "]]"}]})");
+    std::string padded = doc(FLOW);
+    padded.resize(MCDS_JSON_MAX_DOCUMENT_SIZE, ' ');
+    struct Row {
+        const char* what;
+        std::string doc;
+        orvo_return_et ret;
+        std::string text;
+    };
+    const Row rows[] = {
+        {"64 levels", at_limit, ORVO_RET_SUCCESS, ""},
+        {"65 levels", beyond, ORVO_RET_ERROR_JSON_FILE, too_deep},
+        {"400000 levels", doc(FLOW, R"({"rec_buf": "CIRCULAR", "x": )" + nested(400000) + "}"),
+         ORVO_RET_ERROR_JSON_FILE, too_deep},
+        {"a million unclosed levels", std::string(1000000, '{'), ORVO_RET_ERROR_JSON_FILE, too_deep},
+        {"brackets in texts", in_texts, ORVO_RET_SUCCESS, ""},
+        {"at the size limit", padded, ORVO_RET_SUCCESS, ""},
+        {"one byte more", padded + " ", ORVO_RET_ERROR_JSON_FILE, "JSON configuration larger than 1048576 bytes"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const Loaded l = load(r.doc);
+        EXPECT_EQ(l.ret, r.ret);
+        EXPECT_EQ(l.error, r.text);
+        if (r.ret != ORVO_RET_SUCCESS) {
+            EXPECT_TRUE(calls.empty());
+        }
+    }
 }
 
 }  // namespace

@@ -55,6 +55,24 @@ inline const Pelra& api()
     return p;
 }
 
+// CPU1 observed and a circular record buffer of 128 KB from 64 KB on in the memory given,
+// trigger at 60 %: a configuration of every generation. ORVO_RET_SUCCESS, or the answer of
+// the call that refused.
+inline orvo_return_et configureCpu1Circular(uint32_t device, mctrl_recbuf_mem_type_et mem = MCTRL_RECBUF_UNDEFINED)
+{
+    const Pelra& p = api();
+    orvo_return_et ret = p.init(device);
+    if (ret == ORVO_RET_SUCCESS) ret = p.setup_opoint(MCTRL_OPOINT_CPU1);
+    mctrl_recbuf_ctrl_st rc{};
+    rc.addr_kb_start = 64;
+    rc.size_kb = 128;
+    rc.mem_type = mem;
+    rc.mctrl_recbuf = MCTRL_RECBUF_CIRCULAR;
+    rc.mctrl_tritra = MCTRL_TRITRA_60;
+    if (ret == ORVO_RET_SUCCESS) ret = p.set_recbuf(&rc);
+    return ret;
+}
+
 // One register write of a record.
 struct Entry {
     uint32_t addr;

@@ -12,7 +12,9 @@ namespace {
 
 constexpr const char* INIT_FIRST = "Call pelra_init() first";
 
-// The frame's usage checks and texts, as one sequence of calls on the library state.
+// The frame's usage checks and texts, as one sequence of calls on the library state. It
+// starts without a model: CTest runs every test in a process of its own, and this one comes
+// first in its program.
 TEST(ConfiguratorFrame, UsageChecksAndTexts)
 {
     const Pelra& p = api();
@@ -31,7 +33,6 @@ TEST(ConfiguratorFrame, UsageChecksAndTexts)
         {"lib_init(4)", [&] { return p.lib_init(4); }, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED,
          "Requested lib version not supported by lib implementation"},
         {"lib_init(3)", [&] { return p.lib_init(3); }, ORVO_RET_SUCCESS, nullptr},
-        {"init TC39x B-step", [&] { return p.init(TC39X_B); }, ORVO_RET_SUCCESS, nullptr},
         {"init TC39x A-step", [&] { return p.init(0x10205083); }, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED,
          "TC39x A-step not supported anymore by this library version"},
         {"setup after refused init", [&] { return p.setup_opoint(MCTRL_OPOINT_CPU0); },
@@ -43,7 +44,17 @@ TEST(ConfiguratorFrame, UsageChecksAndTexts)
         {"get_mcx_time", [&] { return p.get_mcx_time(&t); }, ORVO_RET_FUNCTION_USED_WRONGLY, INIT_FIRST},
         {"set_reg", [&] { return p.set_reg(A2G_MCDS + 0x14, 1); }, ORVO_RET_FUNCTION_USED_WRONGLY, INIT_FIRST},
         {"get_reg", [&] { return p.get_reg(A2G_MCDS + 0x14, &v); }, ORVO_RET_FUNCTION_USED_WRONGLY, INIT_FIRST},
-        {"get_mcdsconfig", [&] { return p.get_mcdsconfig(ORVO_CRSV_HOT, &rec, nullptr); },
+        {"get_mcdsconfig clears the record pointer, not the cleanup's",
+         [&] {
+             rec = reinterpret_cast<const orvo_mcdsc_st*>(&rec);
+             const orvo_mcdsc_st* cleanup = reinterpret_cast<const orvo_mcdsc_st*>(&cleanup);
+             const orvo_mcdsc_st* const cleanup_before = cleanup;
+             const orvo_return_et ret = p.get_mcdsconfig(ORVO_CRSV_HOT, &rec, &cleanup);
+             EXPECT_EQ(rec, nullptr);
+             EXPECT_EQ(cleanup, cleanup_before);
+             EXPECT_EQ(p.get_active_opoints(nullptr), 0u);
+             return ret;
+         },
          ORVO_RET_FUNCTION_USED_WRONGLY, INIT_FIRST},
         {"set_mcdsconfig", [&] { return p.set_mcdsconfig(&some); }, ORVO_RET_FUNCTION_USED_WRONGLY, INIT_FIRST},
         {"init RC1B3", [&] { return p.init(0x00333083); }, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Device not supported"},
@@ -52,6 +63,8 @@ TEST(ConfiguratorFrame, UsageChecksAndTexts)
         {"init unknown code", [&] { return p.init(0x12345678); }, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED,
          "Device not supported"},
         {"init TC2D5ED", [&] { return p.init(0x101DA083); }, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Device not supported"},
+        {"still no model", [&] { return p.get_mcx_time(&t); }, ORVO_RET_FUNCTION_USED_WRONGLY, INIT_FIRST},
+        {"init TC39x B-step", [&] { return p.init(TC39X_B); }, ORVO_RET_SUCCESS, nullptr},
         {"init TC29x", [&] { return p.init(TC29X); }, ORVO_RET_SUCCESS, nullptr},
         {"init TC35x", [&] { return p.init(TC35X); }, ORVO_RET_SUCCESS, nullptr},
         {"init generic second generation", [&] { return p.init(0x0A20ED83); }, ORVO_RET_SUCCESS, nullptr},
@@ -97,18 +110,48 @@ TEST(ConfiguratorFrame, UsageChecksAndTexts)
     EXPECT_EQ(p.error(), "Register does not exist");
 }
 
-TEST(ConfiguratorFrame, RefusedInitRemovesTheModelAndOutputPointerIsCleared)
+// A refused pelra_init changes nothing: the model, its records (also the one the host holds
+// from before) and its settings stay as they were.
+TEST(ConfiguratorFrame, RefusedInitKeepsTheModel)
 {
     const Pelra& p = api();
-    ASSERT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS);
-    ASSERT_EQ(p.init(0x00333083), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
-    const orvo_mcdsc_st* rec = reinterpret_cast<const orvo_mcdsc_st*>(&rec);
-    const orvo_mcdsc_st* cleanup = reinterpret_cast<const orvo_mcdsc_st*>(&cleanup);
-    const orvo_mcdsc_st* const cleanup_before = cleanup;
-    EXPECT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &rec, &cleanup), ORVO_RET_FUNCTION_USED_WRONGLY);
-    EXPECT_EQ(rec, nullptr);
-    EXPECT_EQ(cleanup, cleanup_before);
-    EXPECT_EQ(p.get_active_opoints(nullptr), 0u);
+    struct Row {
+        uint32_t device;
+        const char* text;
+    };
+    const Row rows[] = {
+        {0x10205083, "TC39x A-step not supported anymore by this library version"},
+        {0, "Device not supported"},
+        {0x00333083, "Device not supported"},  // RC1B3: from records only
+        {0x00209083, "Device not supported"},  // no trace unit
+        {0x12345678, "Device not supported"},
+        {0x101DA083, "Device not supported"},  // TC2D5ED
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << std::hex << r.device);
+        ASSERT_EQ(configureCpu1Circular(TC29X), ORVO_RET_SUCCESS) << p.error();
+        ASSERT_EQ(p.set_mcx_time(MCTRL_TIME_TICKS), ORVO_RET_SUCCESS);
+        const orvo_mcdsc_st* held = nullptr;
+        ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &held, nullptr), ORVO_RET_SUCCESS);
+        const orvo_mcdsc_st before = *held;
+        mctrl_recbuf_ctrl_st rc_before{};
+        ASSERT_EQ(p.get_recbuf(&rc_before), ORVO_RET_SUCCESS);
+
+        EXPECT_EQ(p.init(r.device), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+        EXPECT_EQ(p.error(), r.text);
+
+        EXPECT_EQ(std::memcmp(held, &before, sizeof(before)), 0);
+        const orvo_mcdsc_st* after = nullptr;
+        ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &after, nullptr), ORVO_RET_SUCCESS) << p.error();
+        EXPECT_EQ(std::memcmp(after, &before, sizeof(before)), 0);
+        EXPECT_EQ(p.active(), std::vector<mctrl_opoint_et>{MCTRL_OPOINT_CPU1});
+        mctrl_recbuf_ctrl_st rc_after{};
+        ASSERT_EQ(p.get_recbuf(&rc_after), ORVO_RET_SUCCESS);
+        EXPECT_EQ(std::memcmp(&rc_after, &rc_before, sizeof(rc_before)), 0);
+        mctrl_time_et t = MCTRL_TIME_DISABLED;
+        ASSERT_EQ(p.get_mcx_time(&t), ORVO_RET_SUCCESS);
+        EXPECT_EQ(t, MCTRL_TIME_TICKS);
+    }
 }
 
 TEST(ConfiguratorFrame, AfterInitNoPobObservesAPoint)
@@ -369,15 +412,7 @@ TEST(ConfigRecord, RoundTripIsByteIdentical)
     const Pelra& p = api();
     for (uint32_t dev : {TC39X_B, TC29X, TC35X}) {
         SCOPED_TRACE(dev);
-        ASSERT_EQ(p.init(dev), ORVO_RET_SUCCESS);
-        ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU1), ORVO_RET_SUCCESS);
-        mctrl_recbuf_ctrl_st rc{};
-        rc.addr_kb_start = 64;
-        rc.size_kb = 128;
-        rc.mem_type = MCTRL_RECBUF_TCM;
-        rc.mctrl_recbuf = MCTRL_RECBUF_CIRCULAR;
-        rc.mctrl_tritra = MCTRL_TRITRA_60;
-        ASSERT_EQ(p.set_recbuf(&rc), ORVO_RET_SUCCESS);
+        ASSERT_EQ(configureCpu1Circular(dev, MCTRL_RECBUF_TCM), ORVO_RET_SUCCESS) << p.error();
         ASSERT_EQ(p.set_mcx_time(MCTRL_TIME_R_AND_TICKS), ORVO_RET_SUCCESS);
         const uint32_t base = dev == TC29X ? A1G_MCDS : A2G_MCDS;
         ASSERT_EQ(p.set_reg(base + 0xA00 + 3 * 0x10, 0x1234), ORVO_RET_SUCCESS);  // MCXCCL3

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "../analysis/tc_program.h"
 #include "code_image.h"
@@ -271,4 +274,94 @@ TEST(ElfTopLevelFunctions, SymbolTableRules)
         EXPECT_EQ(ElfTopLevelProbe::names(src), r.names);
         std::remove(r.path.c_str());
     }
+}
+
+// The covering symbol is the one latest in the list among those that hold the address, also
+// with overlaps, symbols of size 0 and symbols that run past the end of the address space;
+// the answers must not change with the order of look-ups.
+TEST(McdsFileSymbols, CoveringSymbolIsTheLatestInTheList)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20; ++round) {
+        CMcdsElfFromMcdsFile src;
+        src.init();
+        struct Sym {
+            uint32_t base, size;
+            std::string name;
+        };
+        std::vector<Sym> list;
+        const int n = 1 + static_cast<int>(rng() % 40);
+        for (int i = 0; i < n; ++i) {
+            const uint32_t base = rng() % 3 == 0 ? 0xFFFFFF00u + rng() % 0x100 : 0x80000000u + rng() % 0x400;
+            const uint32_t size = rng() % 5 == 0 ? 0 : 1 + rng() % (rng() % 4 == 0 ? 0x400 : 0x40);
+            list.push_back({base, size, "s" + std::to_string(i)});
+            src.set_code_symbol_in_trace(base, size, list.back().name.c_str());
+        }
+        for (int q = 0; q < 400; ++q) {
+            const uint32_t addr = rng() % 2 ? 0x80000000u + rng() % 0x500 : rng() % 2 ? 0xFFFFFE00u + rng() % 0x200 : rng() % 0x200;
+            const Sym* want = nullptr;
+            for (const Sym& x : list)
+                if (addr - x.base < x.size) want = &x;
+            mdm_content_st c{};
+            src.get_content_code(addr, 0, &c, nullptr);
+            SCOPED_TRACE(addr);
+            if (want == nullptr) {
+                EXPECT_EQ(c.symbol, nullptr);
+                continue;
+            }
+            ASSERT_NE(c.symbol, nullptr);
+            EXPECT_EQ(c.symbol, want->name);
+            EXPECT_EQ(c.base_addr, want->base);
+            EXPECT_EQ(c.size, want->size);
+        }
+    }
+}
+
+// Code of the program images kept in a ".mcds" file answers as the ELF file it came from, for
+// every address of the blocks it holds (the image's last bytes and the bytes behind it
+// included) and every length the decoder asks for.
+TEST(McdsFileCode, AnswersAsTheElfFileItCameFrom)
+{
+    CMcdsElfFileLoaderTc elf;
+    char alert[256] = {};
+    ASSERT_EQ(elf.load_file(writeCodeImage("cs_mcds_code.elf").c_str(), alert, sizeof alert), 0);
+    CMcdsElfFromMcdsFile src;
+    src.init();
+    uint64_t v = 7;
+    EXPECT_EQ(src.get_code_value(CODE_START, 4, &v), MDM_CONT_ERROR);  // no code yet
+    // The blocks from the image's start to one block behind its end, byte by byte as the
+    // record file writer takes them; stored last block first.
+    const uint32_t last_block = CODE_START + CODE_BYTES;
+    for (uint32_t b = last_block + 32; b >= CODE_START; b -= 32) {
+        uint8_t bytes[32] = {};
+        uint32_t mask = 0;
+        for (uint32_t i = 0; i < 32; ++i) {
+            uint64_t x = 0;
+            if (elf.get_code_value(b + i, 1, &x) != MDM_CONT_VALID_VALUE) continue;
+            bytes[i] = static_cast<uint8_t>(x);
+            mask |= 1u << i;
+        }
+        uint32_t words[8];
+        std::memcpy(words, bytes, sizeof words);
+        src.set_code_in_trace(b, words, mask);
+    }
+    for (uint32_t addr = CODE_START; addr < last_block + 64; ++addr) {
+        for (const uint8_t n : {0, 1, 2, 4, 8}) {
+            SCOPED_TRACE(std::to_string(addr) + " " + std::to_string(n));
+            uint64_t want = 0x5A5A, got = 0x5A5A;
+            const mdm_content_type_et e = elf.get_code_value(addr, n, &want);
+            EXPECT_EQ(src.get_code_value(addr, n, &got), e);
+            EXPECT_EQ(got, want);
+            mdm_content_st ce{}, cs{};
+            uint64_t ve = 0, vs = 0;
+            elf.get_content_code(addr, n, &ce, &ve);
+            src.get_content_code(addr, n, &cs, &vs);
+            EXPECT_EQ(cs.type & MDM_CONT_VALID_VALUE, ce.type & MDM_CONT_VALID_VALUE);
+            EXPECT_EQ(vs, ve);
+        }
+    }
+    // Emptied with the symbols.
+    src.init();
+    EXPECT_TRUE(src.empty());
+    EXPECT_EQ(src.get_code_value(CODE_START, 4, &v), MDM_CONT_ERROR);
 }

@@ -709,7 +709,8 @@ public:
 
     // One uncompressed message of the unit and type the generation's table names (for
     // example "PTU_TCX", "IPI"), with the given fields; the fields are cut to their widths.
-    // Rules with one 32-bit field, the IPE rule and the IPC/IPR rule; false for others.
+    // Rules with one 32-bit field (a data address without sideband among them), the IPE rule
+    // and the IPC/IPR rule; false for others.
     bool named_message(Stream& s, const char* unit, const char* name, uint32_t d32, uint64_t d64 = 0) {
         const Unit* u = nullptr;
         for (const Unit& x : m.units)
@@ -723,7 +724,8 @@ public:
         const uint64_t x64 = d64 & maskn(d->d64);
         std::vector<int> data;
         switch (d->rule) {
-        case R_1D_D32: push_bits(data, x32, std::max(1, bitlen(x32))); break;
+        case R_1D_D32:
+        case R_1D_D32_DSB: push_bits(data, x32, std::max(1, bitlen(x32))); break;
         case R_2D_NU_D32:
             push_bits(data, 0, 4);
             push_bits(data, x32, std::max(1, bitlen(x32)));

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "../msg_decoder/tdr_encoder.h"
+#include "file_bytes.h"
 #include "library_state.h"
 #include "model_record.h"
+#include "msg_str_texts.h"
 #include "orvo_lib_decoder_internal.h"
 #include "trace_block_writer.h"
 
@@ -29,19 +31,9 @@ constexpr float MHZ_300 = 300000000.0f;
 
 inline std::string tmpPath(const std::string& name) { return std::string(ORVO_TEST_TMP_DIR) + "/" + name; }
 
-inline std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+using orvo_test::hexBytes;
+using orvo_test::readFile;
+using orvo_test::writeFile;
 
 // The record a configuration model of the device gives with CPU0 traced and the record buffer.
 inline orvo_mcdsc_st record(uint32_t device, mctrl_recbuf_et mode = MCTRL_RECBUF_STOP_FULL, uint32_t size_kb = 16)
@@ -86,17 +78,6 @@ inline std::vector<uint8_t> blocks(const std::vector<uint8_t>& s0, const std::ve
 // ---------------------------------------------------------------------------
 
 using View = std::function<std::vector<std::string>()>;
-
-inline std::string hexBytes(const void* p, size_t n)
-{
-    std::string s;
-    char b[4];
-    for (size_t i = 0; i < n; ++i) {
-        std::snprintf(b, sizeof b, "%2.2X", static_cast<const uint8_t*>(p)[i]);
-        s += b;
-    }
-    return s;
-}
 
 inline std::vector<std::string> llMessagesView()
 {
@@ -147,9 +128,7 @@ inline std::vector<std::string> textsView()
         }
         const uint32_t lines = quenta_get_msg_str(&mb, QUENTA_MSO_BSCMAT, 64, &ms);
         std::string row = std::to_string(lines);
-        for (const char* t : {ms.time_a, ms.time_r, ms.ticks, ms.opoint, ms.origin, ms.operation, ms.addr, ms.data,
-                              ms.trace_state, ms.symbol, ms.symbol_offset, ms.comment, ms.stream_state, ms.cft,
-                              ms.tdr_msg, ms.tdr_addr, ms.tdr_len, ms.tdr_msg_head})
+        for (const char* t : orvo_test::msgStrTexts(ms))
             row += std::string("|") + t;
         v.push_back(row);
     }

@@ -202,7 +202,7 @@ TEST_F(RecordFile, SymbolsOfTheFileReplaceTheProgramImages)
     const std::string path = tmpPath("rf_symbols.mcds");
     ASSERT_EQ(quenta_mcds_file_save(path.c_str(), 1, 0), ORVO_RET_SUCCESS);
     std::string text = readFile(path);
-    // The decoder records no symbols in trace: the section holds its marker alone.
+    // The random trace touches no symbol of the image: the section holds its marker alone.
     const size_t sym = text.find("\nSTART_OF_SYMBOLS_IN_TRACE\n\nSTART_OF_CODE_IN_TRACE\n");
     ASSERT_NE(sym, std::string::npos);
     text.insert(sym + 27, "CS@80000000   40 f1_from_file\nCS@80000040   20 f2_from_file\n\nDS@90000010    4 counter\n");
@@ -235,20 +235,27 @@ TEST_F(RecordFile, FailedLoadLeavesNoReferenceOnFreedTrace)
     ASSERT_EQ(quenta_mcds_file_load(good.c_str()), ORVO_RET_SUCCESS);
     ASSERT_NE(Mhd.get_trace_data(), nullptr);
 
-    // The next file fails in its trace section, after the trace of the first was freed.
+    const uint8_t* first_trace = Mhd.get_trace_data();
+    const CMcdsConfigRegs* first_config = Mcr;
+
+    // The next file (of another device) fails in its trace section: the trace, the
+    // configuration and the sources of the first stay, only the messages are gone.
     std::string text = readFile(good);
+    text.replace(text.find("0x20205083"), 10, "0x001DA083");
     text.resize(text.find("START_OF_TDR\n") + 13 + 20);
     const std::string bad = tmpPath("rf_short.mcds");
     writeFile(bad, text);
     EXPECT_EQ(quenta_mcds_file_load(bad.c_str()), ORVO_RET_ERROR_TRACE_FILE);
     EXPECT_STREQ(quenta_get_error(), "ERROR no trace data in file");
-    EXPECT_EQ(Mhd.get_trace_data(), nullptr);
-    EXPECT_EQ(Mhd.get_trace_data_num_bytes_effective(), 0u);
-    EXPECT_EQ(quenta_mcds_file_save(tmpPath("rf_after_failure").c_str(), 0, 0), ORVO_RET_FUNCTION_USED_WRONGLY);
-    EXPECT_STREQ(quenta_get_error(), "No trace data available");
-    // The failed file's configuration is in place, read-only.
-    EXPECT_TRUE(Mcr->get_read_only());
     EXPECT_EQ(quenta_get_num_msg(), 0);
+    EXPECT_EQ(Mhd.get_trace_data(), first_trace);
+    EXPECT_EQ(Mcr, first_config);
+    EXPECT_EQ(Mcr->get_device_type(), TC39X_B);
+    EXPECT_EQ(Mdm.get_device_type(), TC39X_B);
+    EXPECT_TRUE(Mcr->get_read_only());
+    const std::string again = tmpPath("rf_after_failure.mcds");
+    ASSERT_EQ(quenta_mcds_file_save(again.c_str(), 0, 0), ORVO_RET_SUCCESS) << quenta_get_error();
+    EXPECT_EQ(readFile(again), readFile(good));
 }
 
 TEST_F(RecordFile, FilesByNameMustEndInMcds)

@@ -10,6 +10,7 @@
 
 #include "decoder_api_util.h"
 #include "mcds_tools/mcds_file_handler.h"
+#include "file_bytes.h"
 
 using namespace dapi;
 
@@ -19,25 +20,8 @@ const char* const NO_TRACE = "ERROR no trace data in file";
 
 std::string tmpPath(const std::string& name) { return std::string(ORVO_TEST_TMP_DIR) + "/" + name; }
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
-std::string readFile(const std::string& path)
-{
-    std::string s;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return s;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-    std::fclose(f);
-    return s;
-}
+using orvo_test::readFile;
+using orvo_test::writeFile;
 
 std::string bytesOf(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
 
@@ -185,8 +169,12 @@ TEST(RecordFileApi, TraceSectionOfAtMost20MiB)
     writeFile(path, file);
     EXPECT_EQ(q.mcds_file_load(path.c_str()), ORVO_RET_ERROR_TRACE_FILE);
     EXPECT_EQ(q.error(), "Maximum trace size in MCDS file is 20MB");
-    EXPECT_EQ(q.mcds_file_save(tmpPath("api_after_big").c_str(), 0, 0), ORVO_RET_FUNCTION_USED_WRONGLY);
+    // The refused file took nothing: the trace of the file loaded before saves as it was.
+    const std::string again = tmpPath("api_after_big.mcds");
+    EXPECT_EQ(q.mcds_file_save(again.c_str(), 0, 0), ORVO_RET_SUCCESS) << q.error();
+    EXPECT_EQ(readFile(again).size() - readFile(again).find("START_OF_TDR\n"), 13u + (20u << 20));
     std::remove(path.c_str());
+    std::remove(again.c_str());
 }
 
 TEST(RecordFileApi, ExactTextOfASmallFile)

@@ -145,6 +145,128 @@ TEST_F(Sections, CodeReader)
     }
 }
 
+// Code lines with the image tag and a mask are program-image code: they make the ".mcds"
+// source the only source, which answers as the image did; other text behind the nine numbers
+// leaves a line device code.
+TEST_F(Sections, ProgramImageCodeLines)
+{
+    const char* const BROKEN = "ERROR in section CODE_IN_TRACE)";
+    const std::string words = " 77777777 66666666 55555555 44444444 33333333 22222222 11111111 03020100";
+    struct Row {
+        const char* what;
+        std::string line;
+        const char* result;
+        bool device;          // stored as device code
+        uint32_t image_mask;  // stored as image code with this mask (0: not)
+    };
+    const Row rows[] = {
+        {"image code, whole block", "C@80000120" + words + "  ELF FFFFFFFF", nullptr, false, 0xFFFFFFFF},
+        {"image code, first bytes", "C@80000120" + words + " ELF 0000000F", nullptr, false, 0xF},
+        {"other text behind the words", "C@80000120" + words + "  DEV 0000000F", nullptr, true, 0},
+        {"tag glued to the words' end", "C@80000120" + words + "ELF 0000000F", nullptr, true, 0},
+        {"tag without mask", "C@80000120" + words + "  ELF", BROKEN, false, 0},
+        {"mask of more than 8 digits", "C@80000120" + words + "  ELF 1FFFFFFFF", BROKEN, false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        dm.init(TC39X_B, nullptr);
+        dm.elf_file_unload_all();
+        TextStream s(r.line + "\nSTART_OF_TDR\n");
+        mfio_section_et next = MFIO_START_OF_CODE_IN_TRACE;
+        EXPECT_STREQ(mfio_read_code_in_trace(s.f, &dm, &next), r.result);
+        uint32_t addr = 0, w[8] = {};
+        EXPECT_EQ(dm.get_next_code_in_trace(&addr, w, true) != 0, r.device);
+        ASSERT_EQ(dm.get_num_elf_files(), r.image_mask != 0 ? 1u : 0u);
+        if (r.image_mask == 0) continue;
+        EXPECT_STREQ(dm.elf_file_name(0), "Symbols and code from .mcds file");
+        uint64_t v = 0, va = 0;
+        EXPECT_EQ(dm.get_code_value(0, 0x80000120, 4, &v, &va), MDM_CONT_VALID_VALUE);
+        EXPECT_EQ(v, 0x03020100u);
+        // Behind the image's last byte no code starts.
+        EXPECT_EQ(dm.get_code_value(0, 0x80000124, 2, &v, &va),
+                  r.image_mask == 0xFFFFFFFF ? MDM_CONT_VALID_VALUE : MDM_CONT_ERROR);
+    }
+}
+
+// The line that marks a binary trace section is looked for in front of the marker the stream
+// stands behind, exactly as the writer puts it.
+TEST(TraceSection, MarkedBinary)
+{
+    struct Row {
+        const char* what;
+        std::string text;
+        mfio_section_et section;
+        bool binary;
+    };
+    const Row rows[] = {
+        {"blocks as written", "x\n\nTRACE_DATA_BINARY\n\nSTART_OF_MTSC\n", MFIO_START_OF_MTSC, true},
+        {"memory layout as written", "\nTRACE_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, true},
+        {"another marker", "\nTRACE_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_MTSC, false},
+        {"no line", "x\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false},
+        {"no empty line between", "\nTRACE_DATA_BINARY\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false},
+        {"the line's end only", "_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false},
+        {"at the start of the stream", "TRACE_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TextStream s(r.text + "trace");
+        ASSERT_EQ(std::fseek(s.f, static_cast<long>(r.text.size()), SEEK_SET), 0);
+        EXPECT_EQ(mfio_trace_marked_binary(s.f, r.section), r.binary);
+        EXPECT_EQ(std::ftell(s.f), static_cast<long>(r.text.size()));  // the position is kept
+    }
+}
+
+// What the lookups used, as the writers walk it: code and data symbols, by address and by
+// name, and the blocks of image code; noted by a cache of lookups the same way; forgotten when
+// the sources or the device change, and not noted with the recording off.
+TEST_F(Sections, RecordedInTraceUntilTheSourcesChange)
+{
+    const std::string elf = dctest::writeCodeImage("rs_in_trace.elf");
+    const char* alert = nullptr;
+    auto walk = [&] {
+        std::string w;
+        mdm_content_st c;
+        for (bool first = true; dm.get_next_code_symbol_in_trace(&c, first); first = false) w += std::string(c.symbol) + " ";
+        for (bool first = true; dm.get_next_data_symbol_in_trace(&c, first); first = false) w += std::string(c.symbol) + " ";
+        uint32_t addr = 0, words[8], mask = 0;
+        char b[32];
+        for (bool first = true; dm.get_next_image_code_in_trace(&addr, words, &mask, first); first = false) {
+            std::snprintf(b, sizeof b, "%8.8X/%8.8X ", addr, mask);
+            w += b;
+        }
+        return w;
+    };
+    auto lookups = [&] {
+        mdm_content_st c;
+        uint64_t v = 0, va = 0;
+        dm.get_content_code(0, 0xA0000010, 4, &c, &v, &va);  // the uncached view of f1
+        dm.get_content_data(0, 0x90000012, &c, 0);
+        EXPECT_TRUE(dm.get_symbol_info(false, "dspr_table", nullptr, nullptr, 255));
+        // What a cache of lookups keeps of an entry at the end of the image: the symbol and
+        // the bytes the image delivered.
+        const mdm_content_st f2 = {0x80000040, 0x20, MDM_CONT_EX_KN, "f2"};
+        dm.code_in_trace(0x8000007E, 4, &f2);
+    };
+    dm.set_options(MCTRL_RCFD_ALWAYS, true);
+    ASSERT_EQ(dm.elf_file_load(elf.c_str(), false, &alert), 0);
+    lookups();
+    // f2's name comes from the cache's entry, as the entry stands for a lookup of f2.
+    EXPECT_EQ(walk(), "f1 f2 dspr_table lmu_counter 80000000/FFFFFFFF 80000060/FFFFFFFF ");
+
+    ASSERT_EQ(dm.elf_file_load(elf.c_str(), true, &alert), 0);
+    EXPECT_EQ(walk(), "");
+    lookups();
+    dm.elf_file_unload_all();
+    EXPECT_EQ(walk(), "");
+    ASSERT_EQ(dm.elf_file_load(elf.c_str(), false, &alert), 0);
+    lookups();
+    dm.init(TC39X_B, nullptr);
+    EXPECT_EQ(walk(), "");
+    dm.set_options(MCTRL_RCFD_ALWAYS, false);
+    lookups();
+    EXPECT_EQ(walk(), "");
+}
+
 TEST_F(Sections, SymbolsAndCodeWriters)
 {
     ASSERT_EQ(std::strlen(MFIO_CODE_RULER), 83u);
@@ -165,12 +287,16 @@ TEST_F(Sections, SymbolsAndCodeWriters)
     EXPECT_EQ(written([&](FILE* f) { mfio_write_symbols_in_trace(f, &dm); }),
               "\nSTART_OF_SYMBOLS_IN_TRACE\nCS@80000000   40 f1\nCS@80000040   20 f2\n\nDS@90000010    4 lmu_counter\n");
 
+    // Device code and the blocks of the image the lookups above read, ascending; the image's
+    // block first where both lie at one address.
     const uint32_t words[8] = {0x03020100, 0x07060504, 0, 0, 0, 0, 0, 0xFFFFFFFF};
     dm.set_code_in_trace(0xA0000040, words);
-    dm.set_code_in_trace(0xA0000000, words);
+    dm.set_code_in_trace(0x80000000, words);
     EXPECT_EQ(written([&](FILE* f) { mfio_write_code_in_trace(f, &dm); }),
               std::string("\nSTART_OF_CODE_IN_TRACE\n") + MFIO_CODE_RULER +
-                  "C@A0000000 FFFFFFFF 00000000 00000000 00000000 00000000 00000000 07060504 03020100\n"
+                  "C@80000000 8D8A8784 817E7B78 75726F6C 69666360 5D5A5754 514E4B48 45423F3C 39363330  ELF FFFFFFFF\n"
+                  "C@80000000 FFFFFFFF 00000000 00000000 00000000 00000000 00000000 07060504 03020100\n"
+                  "C@80000040 4D4A4744 413E3B38 35322F2C 29262320 1D1A1714 110E0B08 0502FFFC F9F6F3F0  ELF FFFFFFFF\n"
                   "C@A0000040 FFFFFFFF 00000000 00000000 00000000 00000000 00000000 07060504 03020100\n");
 }
 
@@ -214,7 +340,8 @@ TEST(TraceWriter, TextAndBinaryForms)
     EXPECT_EQ(std::count(tdr.begin(), tdr.end(), '\n'), 2 + 34);
 
     const std::string bin = written([&](FILE* f) { mfio_write_trace_data(f, t.data(), 100, MCTRL_TDF_TDR, true, false); });
-    EXPECT_EQ(bin, "\nSTART_OF_TDR\n" + std::string(t.begin(), t.begin() + 100));
+    // Binary bytes follow the line that says so.
+    EXPECT_EQ(bin, "\nTRACE_DATA_BINARY\n\nSTART_OF_TDR\n" + std::string(t.begin(), t.begin() + 100));
     EXPECT_EQ(written([&](FILE* f) { mfio_write_trace_data(f, t.data(), 64, MCTRL_TDF_MTSC, false, false); }),
               std::string(t.begin(), t.begin() + 64));
 }

@@ -1,8 +1,8 @@
 #ifndef DECODER_GEN_FCT_H
 #define DECODER_GEN_FCT_H
 
-// Generated once from the TriCore instruction tables and kept as ordinary source since;
-// the tests check every row (sizes, reachability, texts).
+// Kept by hand with the rows of instructionblock_static.cpp (no script writes this file);
+// tests/instr_decoder checks them through the decode states and texts of recorded words.
 
 // One line per operand format, in the order of tricore_decode_functions:
 //   X(operation name, print format, print arguments...)

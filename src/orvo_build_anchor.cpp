@@ -1,2 +1,0 @@
-// Anchor of the shared object library.
-namespace orvo_build { int common_anchor = 0; }

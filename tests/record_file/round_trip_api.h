@@ -1,0 +1,135 @@
+// Helpers of the trace record file tests through the built libquenta.so: the decoder functions
+// of one loaded copy of the library, a second copy loaded beside the first (a library state
+// of its own, as a host process that starts anew has), and the view of a decoding a round
+// trip compares: every host record (quenta_get_msg) and every line of its BSCMAT row.
+#pragma once
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "dl_lib.h"
+#include "file_bytes.h"
+#include "msg_str_texts.h"
+#include "orvo_lib_decoder.h"
+
+namespace rtapi {
+
+// The decoder functions of one copy of the library.
+struct QuentaLib {
+    explicit QuentaLib(void* handle) : h(handle) {}
+    void* h;
+    template <typename T>
+    T sym(const char* name) const
+    {
+        void* p = dlsym(h, name);
+        if (p == nullptr) throw std::runtime_error(std::string("missing symbol: ") + name);
+        return reinterpret_cast<T>(p);
+    }
+#define RTAPI_FN(name) decltype(&::quenta_##name) name = sym<decltype(&::quenta_##name)>("quenta_" #name)
+    RTAPI_FN(get_error);
+    RTAPI_FN(set_mcdsconfig);
+    RTAPI_FN(set_device_callback);
+    RTAPI_FN(elf_file_load);
+    RTAPI_FN(elf_file_unload_all);
+    RTAPI_FN(decode);
+    RTAPI_FN(clear);
+    RTAPI_FN(mcds_file_save);
+    RTAPI_FN(mcds_file_load);
+    RTAPI_FN(get_num_msg);
+    RTAPI_FN(get_msg);
+    RTAPI_FN(get_msg_str);
+    RTAPI_FN(get_instr);
+    RTAPI_FN(get_code_symbol);
+    RTAPI_FN(get_data_symbol);
+    RTAPI_FN(get_code_symbol_addr);
+#undef RTAPI_FN
+
+    std::string error() const
+    {
+        const char* e = get_error();
+        return e != nullptr ? e : "<null>";
+    }
+};
+
+// The copy every test of the process shares (the one the other API tests use).
+inline const QuentaLib& main_lib()
+{
+    static const QuentaLib q(orvo_test::quenta().handle());
+    return q;
+}
+
+// A copy of libquenta.so under a name of its own, loaded beside the first: the dynamic loader
+// gives it globals of its own, so it starts from the library's start state.
+class FreshQuenta {
+public:
+    FreshQuenta()
+    {
+        static int n = 0;
+        path_ = std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_fresh_quenta_" +
+                std::to_string(n++) + ".so";
+        std::filesystem::copy_file(ORVO_QUENTA_PATH, path_, std::filesystem::copy_options::overwrite_existing);
+        handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle_ == nullptr) throw std::runtime_error(std::string("dlopen failed: ") + dlerror());
+        lib_ = new QuentaLib(handle_);
+    }
+    ~FreshQuenta()
+    {
+        delete lib_;
+        dlclose(handle_);
+        std::remove(path_.c_str());
+    }
+    FreshQuenta(const FreshQuenta&) = delete;
+    FreshQuenta& operator=(const FreshQuenta&) = delete;
+    const QuentaLib& lib() const { return *lib_; }
+
+private:
+    std::string path_;
+    void* handle_ = nullptr;
+    QuentaLib* lib_ = nullptr;
+};
+
+// Every shown message: its record, then its BSCMAT row with every line (all 18 texts).
+inline std::vector<std::string> decodingView(const QuentaLib& q)
+{
+    std::vector<std::string> v;
+    const int32_t n = q.get_num_msg();
+    for (int32_t mi = 0; mi < n; ++mi) {
+        // Fields the message type leaves unused keep what the caller had there.
+        quenta_msg_st mb;
+        std::memset(&mb, 0, sizeof mb);
+        const int32_t got = q.get_msg(mi, &mb);
+        v.push_back("record " + std::to_string(got) + " " + orvo_test::hexBytes(&mb, sizeof mb));
+        // Every line of the listing at once (2048: the most a listing has).
+        quenta_msg_str_st ms;
+        const uint32_t lines = q.get_msg_str(&mb, QUENTA_MSO_BSCMAT, 2048, &ms);
+        std::string row = "row " + std::to_string(mi) + " of " + std::to_string(lines) + " lines";
+        for (const char* t : orvo_test::msgStrTexts(ms)) row += std::string("|") + (t != nullptr ? t : "(null)");
+        v.push_back(row);
+    }
+    return v;
+}
+
+// How many items differ, and the first difference, for a readable failure.
+inline std::string differences(const std::vector<std::string>& a, const std::vector<std::string>& b)
+{
+    if (a == b) return "";
+    size_t differ = 0;
+    std::string first;
+    for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const std::string x = i < a.size() ? a[i] : "(none)";
+        const std::string y = i < b.size() ? b[i] : "(none)";
+        if (x == y) continue;
+        if (differ++ == 0) first = "item " + std::to_string(i) + ":\n  " + x + "\n  " + y;
+    }
+    return std::to_string(differ) + " of " + std::to_string(std::max(a.size(), b.size())) +
+           " items differ; first " + first;
+}
+
+}  // namespace rtapi

@@ -1,0 +1,409 @@
+// Trace record files through the decoder interface as hosts use it: a decoding saved and loaded
+// into a library state of its own (a second copy of libquenta.so) gives the same host records
+// and row texts, with the program images or the device gone; a binary trace section is read as
+// binary whatever its bytes hold; RC1 trace comes in blocks only; a refused load leaves the
+// host's configuration, code and symbol sources as they were.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../analysis/flow_program.h"
+#include "../config_model/record_writer.h"
+#include "../decoder_api/decoder_api_util.h"
+#include "../decoder_core/fake_device.h"
+#include "file_bytes.h"
+#include "round_trip_api.h"
+#include "trace_block_writer.h"
+
+using rtapi::FreshQuenta;
+using rtapi::QuentaLib;
+
+namespace {
+
+constexpr uint32_t TC39X_B = 0x20205083;
+constexpr uint32_t TC27X = 0x001DA083;
+constexpr uint32_t RC1B3 = 0x00333083;
+// Data objects of the program's image, and an address of the LMU no symbol covers.
+constexpr uint32_t COUNTER = 0x90000010, TABLE = 0x90000100, NO_SYMBOL = 0x90000800;
+
+std::string tmpPath(const std::string& name)
+{
+    return std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_" + name;
+}
+
+using orvo_test::readFile;
+using orvo_test::writeFile;
+
+// The generated program of the analysis tests with two data objects beside it, and a
+// recording of a walk of it on CPU0 of a TC39x, followed by data writes of CPU0 into the
+// objects and into memory no symbol covers.
+struct ProgramRecording {
+    flowgen::Program program = flowgen::ProgramBuilder(2024).build();
+    std::string elf;
+    std::vector<uint8_t> trace;
+
+    explicit ProgramRecording(const std::string& name)
+    {
+        elf_test::ElfBuilder b;
+        program.code.add_to(b);
+        const int ds = b.add_segment(0x90000000, 0x90000000, std::vector<uint8_t>(0x200, 0), 0,
+                                     elf_test::PF_R | elf_test::PF_W);
+        b.add_segment_section(".data", ds, elf_test::SHF_ALLOC | elf_test::SHF_WRITE);
+        b.add_object("counter", COUNTER, 4);
+        b.add_object("table", TABLE, 0x40);
+        elf = tmpPath(name);
+        elf_test::write_file(elf, b.build());
+
+        flowgen::TraceWriter w(program, tdrenc::Gen::A2G, 77, 1000);
+        w.keep_expected = false;
+        w.walk(2500);
+        w.finish(trace);
+        tdrenc::Generator g(tdrenc::Gen::A2G, 5);
+        tdrenc::Stream s;
+        for (uint32_t a : {COUNTER, TABLE + 8, NO_SYMBOL, COUNTER + 2}) g.named_message(s, "DTU0_TCZ", "DTWA", a);
+        s.end_of_trace();
+        const std::vector<uint8_t> tail = s.bytes();
+        trace.insert(trace.end(), tail.begin(), tail.end());
+        trace.resize((trace.size() + 1023) / 1024 * 1024, 0);
+    }
+    ~ProgramRecording() { std::remove(elf.c_str()); }
+    uint32_t kb() const { return static_cast<uint32_t>(trace.size() / 1024); }
+};
+
+// The host library set up for a TC39x with CPU0 traced, no sources and no device.
+void configure(const QuentaLib& q, const orvo_mcdsc_st& rec)
+{
+    q.elf_file_unload_all();
+    ASSERT_EQ(q.set_mcdsconfig(&rec, 0), ORVO_RET_SUCCESS) << q.error();
+}
+
+// Loads a file into a library state of its own: its result, text and view.
+struct Loaded {
+    orvo_return_et ret;
+    std::string error;
+    std::vector<std::string> view;
+};
+Loaded loadFresh(const std::string& path)
+{
+    FreshQuenta fresh;
+    const QuentaLib& f = fresh.lib();
+    Loaded l;
+    l.ret = f.mcds_file_load(path.c_str());
+    l.error = f.error();
+    l.view = rtapi::decodingView(f);
+    return l;
+}
+
+}  // namespace
+
+// A file saved with symbols and code decodes without the program images and without the
+// device: it holds the symbols and the code every source delivered, where the device and the
+// image disagree the code of both.
+TEST(RecordFileRoundTrip, SymbolsAndCodeReplaceProgramImagesAndDevice)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    const ProgramRecording rec("rt_program.elf");
+    const orvo_mcdsc_st cfg = dapi::record(TC39X_B);
+    // Device memory holds the program (read through the uncached view), but one instruction
+    // of main differs from the image.
+    dctest::FakeDevice dev;
+    dev.device_type = TC39X_B;
+    const std::vector<uint8_t>& code = rec.program.code.code();
+    for (size_t i = 0; i < code.size(); ++i) dev.mem[0xA0000000u + static_cast<uint32_t>(i)] = code[i];
+    const uint32_t changed = rec.program.main_entry;
+    dev.mem[(changed | 0x20000000u) + 1] ^= 0x10;
+
+    struct Sources {
+        const char* what;
+        bool elf;
+        bool device;
+        mctrl_rcfd_et rcfd;
+    };
+    const Sources setups[] = {
+        {"program image", true, false, MCTRL_RCFD_ALWAYS},
+        {"device", false, true, MCTRL_RCFD_ALWAYS},
+        {"device and program image, the device read too", true, true, MCTRL_RCFD_ALWAYS},
+        {"device and program image, the device where the image has nothing", true, true,
+         MCTRL_RCFD_IF_NOT_IN_ELF},
+    };
+    for (const Sources& s : setups) {
+        for (const bool ascii : {false, true}) {
+            SCOPED_TRACE(std::string(s.what) + (ascii ? ", text" : ", binary"));
+            configure(q, cfg);
+            if (s.device) q.set_device_callback(s.rcfd, &dev.cb);
+            // The result tells about the decoding before, which may have counted errors.
+            if (s.elf) {
+                ASSERT_NE(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_ERROR_ELF_FILE) << q.error();
+            }
+            const orvo_return_et decoded =
+                q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+            ASSERT_TRUE(decoded == ORVO_RET_SUCCESS || decoded == ORVO_RET_TRACE_DECODING_ERRORS) << q.error();
+            ASSERT_GT(q.get_num_msg(), 2000);
+            // Saved before any record or text was asked for: the decoding alone tells what
+            // the file must hold.
+            const std::string path = tmpPath("rt_sources.mcds");
+            ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, ascii), ORVO_RET_SUCCESS) << q.error();
+            const std::vector<std::string> before = rtapi::decodingView(q);
+
+            const Loaded after = loadFresh(path);
+            EXPECT_EQ(after.ret, decoded) << after.error;
+            EXPECT_EQ(rtapi::differences(before, after.view), "");
+
+            const std::string file = readFile(path);
+            if (s.elf) {
+                EXPECT_NE(file.find(" main\n"), std::string::npos);
+                EXPECT_NE(file.find(" counter\n"), std::string::npos);
+                EXPECT_NE(file.find(" table\n"), std::string::npos);
+            }
+            q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+        }
+    }
+}
+
+// A few program-trace messages of CPU0, ended as a recording ends, in one KiB.
+std::vector<uint8_t> ptuTrace(std::initializer_list<std::pair<const char*, uint32_t>> messages)
+{
+    tdrenc::Generator g(tdrenc::Gen::A2G, 3);
+    tdrenc::Stream s;
+    for (const auto& [name, field] : messages) EXPECT_TRUE(g.named_message(s, "PTU_TCZ", name, field));
+    s.end_of_trace();
+    std::vector<uint8_t> trace = s.bytes();
+    trace.resize(1024, 0);
+    return trace;
+}
+
+// Trace over the program decoded in raw display with its ELF file, saved with symbols and
+// code before any record or row is read, and loaded into a library state of its own: the view
+// before and after (in raw display), and the results.
+struct RawRoundTrip {
+    orvo_return_et decoded, loaded;
+    std::vector<std::string> before, after;
+};
+RawRoundTrip rawRoundTrip(const ProgramRecording& rec, const std::vector<uint8_t>& trace, bool ascii)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    configure(q, dapi::record(TC39X_B));
+    EXPECT_NE(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_ERROR_ELF_FILE) << q.error();
+    RawRoundTrip r;
+    r.decoded = q.decode(trace.data(), 1, MCTRL_TDF_TDR, QUENTA_DM_RAW);
+    const std::string path = tmpPath("rt_raw.mcds");
+    EXPECT_EQ(q.mcds_file_save(path.c_str(), 1, ascii), ORVO_RET_SUCCESS) << q.error();
+    r.before = rtapi::decodingView(q);
+    FreshQuenta fresh;
+    const QuentaLib& f = fresh.lib();
+    f.mcds_file_load(path.c_str());
+    r.loaded = f.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_RAW);
+    r.after = rtapi::decodingView(f);
+    return r;
+}
+
+// A run of instructions that starts in front of a function and ends behind it: its listing
+// shows the symbol of every instruction, also of those the decoding only read the code of.
+TEST(RecordFileRoundTrip, SymbolsOfEveryInstructionOfARun)
+{
+    const ProgramRecording rec("rt_run.elf");
+    const flowgen::Program& p = rec.program;
+    const uint32_t fa = p.code.base() + 0x100, fb = p.code.base() + 0x200;
+    // The padding around fa is halfwords of 0, 16-bit instructions: the run starts two of
+    // them in front of fa and ends four behind its last instruction.
+    uint32_t last = 0;
+    for (const auto& [addr, insn] : p.insns)
+        if (addr >= fa && addr < fb) last = addr;
+    const uint32_t start = fa - 4, end = last + p.code.size_at(last) + 8;
+    ASSERT_LT(end - start, 256u);
+    const RawRoundTrip r = rawRoundTrip(rec, ptuTrace({{"IPA", start}, {"IPI", end - start}}), true);
+    std::string listing;
+    for (const std::string& row : r.before) listing += row + "\n";
+    ASSERT_NE(listing.find("\nfa\n"), std::string::npos) << listing;
+    EXPECT_EQ(r.loaded, r.decoded);
+    EXPECT_EQ(rtapi::differences(r.before, r.after), "");
+}
+
+// A record may read code the analysis did not: whether the instructions between the end of
+// a run and an interrupt's first one follow each other. The file holds it also when the host
+// saves before it reads any record.
+TEST(RecordFileRoundTrip, CodeOnlyTheRecordsRead)
+{
+    const ProgramRecording rec("rt_records.elf");
+    const flowgen::Program& p = rec.program;
+    // A run of two halfwords of the padding in front of the handler, then the handler.
+    const uint32_t isr = p.isr_entry, start = isr - 0x40;
+    ASSERT_EQ(p.code.size_at(start), 0u);  // padding
+    const RawRoundTrip r = rawRoundTrip(rec, ptuTrace({{"IPA", start}, {"IPI", 4}, {"IPA", isr}}), false);
+    // The handler's record: a run from behind the first run up to the handler.
+    quenta_msg_st mb{};
+    ASSERT_EQ(rtapi::main_lib().get_msg(2, &mb), 2);
+    ASSERT_EQ(mb.msg_type, MCTRL_MT_PTU);
+    EXPECT_EQ(mb.mt_ptu.mstp_sequence.first, start + 4);
+    EXPECT_EQ(mb.mt_ptu.mstp_sequence.last, isr);
+    EXPECT_EQ(r.loaded, r.decoded);
+    EXPECT_EQ(rtapi::differences(r.before, r.after), "");
+}
+
+// Symbols and code of a file loaded before are saved again: the file of the file's decoding
+// decodes the same, and gives the same sections.
+TEST(RecordFileRoundTrip, ALoadedFileSavesItsSymbolsAndCodeAgain)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    const ProgramRecording rec("rt_again.elf");
+    configure(q, dapi::record(TC39X_B));
+    ASSERT_NE(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_ERROR_ELF_FILE) << q.error();
+    ASSERT_EQ(q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS)
+        << q.error();
+    const std::string first = tmpPath("rt_again_1.mcds"), second = tmpPath("rt_again_2.mcds");
+    ASSERT_EQ(q.mcds_file_save(first.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+    const std::vector<std::string> before = rtapi::decodingView(q);
+    {
+        FreshQuenta fresh;
+        const QuentaLib& f = fresh.lib();
+        ASSERT_EQ(f.mcds_file_load(first.c_str()), ORVO_RET_SUCCESS) << f.error();
+        ASSERT_EQ(f.mcds_file_save(second.c_str(), 1, 1), ORVO_RET_SUCCESS) << f.error();
+    }
+    EXPECT_EQ(readFile(first), readFile(second));
+    EXPECT_EQ(rtapi::differences(before, loadFresh(second).view), "");
+}
+
+// Binary trace whose bytes look like one of the text dumps the reader recognises: the file
+// says that its trace is binary, and it loads as it was decoded. Files without that line
+// (older files, other tools' files) are read as before.
+TEST(RecordFileRoundTrip, BinaryTraceIsReadAsBinary)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    const dapi::Trace t = dapi::encoded(tdrenc::Gen::A2G, 31, 3000);
+    // The text put into the trace's padding behind its end, or before its start.
+    auto at = [&](size_t offset, const std::string& text) {
+        std::vector<uint8_t> b = t.bytes;
+        if (offset == 0) b.insert(b.begin(), text.begin(), text.end());
+        else std::copy(text.begin(), text.end(), b.begin() + static_cast<std::ptrdiff_t>(offset));
+        b.resize((b.size() + 1023) / 1024 * 1024, 0);
+        return b;
+    };
+    struct Row {
+        const char* what;
+        std::vector<uint8_t> trace;
+    };
+    const Row rows[] = {
+        {"a frame start of a simulator dump behind the trace", at(t.stream_bytes + 8, "\n0#SOF\n")},
+        // Idle for the trace unit, but a text line of 32 and more hexadecimal numbers for the
+        // dump reader.
+        {"300 bytes '0' at the start", at(0, std::string(300, '0'))},
+        {"a simulator's memory dump tag", at(t.stream_bytes + 8, "\nKVX_MCDS_MCDS MON: EMEM dump: 00\n")},
+    };
+    const orvo_mcdsc_st cfg = dapi::record(TC39X_B);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        configure(q, cfg);
+        const uint32_t kb = static_cast<uint32_t>(r.trace.size() / 1024);
+        const orvo_return_et decoded = q.decode(r.trace.data(), kb, MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+        const std::vector<std::string> before = rtapi::decodingView(q);
+        ASSERT_GT(before.size(), 1000u);
+        for (const bool ascii : {false, true}) {
+            SCOPED_TRACE(ascii ? "text" : "binary");
+            const std::string path = tmpPath("rt_binary.mcds");
+            ASSERT_EQ(q.mcds_file_save(path.c_str(), 0, ascii), ORVO_RET_SUCCESS) << q.error();
+            const Loaded after = loadFresh(path);
+            EXPECT_EQ(after.ret, decoded) << after.error;
+            EXPECT_EQ(rtapi::differences(before, after.view), "");
+        }
+    }
+
+    // A file of another writer: binary trace right behind its marker, read as before.
+    configure(q, cfg);
+    ASSERT_EQ(q.decode(t.bytes.data(), t.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS);
+    const std::vector<std::string> before = rtapi::decodingView(q);
+    const std::string path = tmpPath("rt_other_writer.mcds");
+    ASSERT_EQ(q.mcds_file_save(path.c_str(), 0, 1), ORVO_RET_SUCCESS) << q.error();
+    const std::string text = readFile(path);
+    const size_t marker = text.find("\nSTART_OF_TDR\n");
+    ASSERT_NE(marker, std::string::npos);
+    writeFile(path, text.substr(0, marker) + "\nSTART_OF_TDR\n" + std::string(t.bytes.begin(), t.bytes.end()));
+    const Loaded other = loadFresh(path);
+    EXPECT_EQ(other.ret, ORVO_RET_SUCCESS) << other.error;
+    EXPECT_EQ(rtapi::differences(before, other.view), "");
+}
+
+// RC1 records in blocks only: trace in the memory layout is refused as the third
+// generation's, with a text, and the decoding before stays.
+TEST(RecordFileRoundTrip, Rc1TraceOfTheMemoryLayoutIsRefused)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    const orvo_mcdsc_st rc1 = orvo_test::make_record(MCDS_DEVICE_TYPE_RC1, RC1B3, {{0xFA101010, 2}});
+    ASSERT_EQ(q.set_mcdsconfig(&rc1, 0), ORVO_RET_SUCCESS) << q.error();
+    const dapi::Trace t = dapi::encoded(tdrenc::Gen::RC1, 9, 2000);
+    blockw::Writer w;
+    w.streams(t.bytes);
+    ASSERT_EQ(q.decode(w.out.data(), w.num_blocks(), MCTRL_TDF_MTSC, QUENTA_DM_RAW), ORVO_RET_SUCCESS)
+        << q.error();
+    const std::vector<std::string> before = rtapi::decodingView(q);
+    ASSERT_GT(before.size(), 0u);
+    EXPECT_EQ(q.decode(t.bytes.data(), t.kb(), MCTRL_TDF_TDR, QUENTA_DM_RAW),
+              ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+    EXPECT_EQ(q.error(),
+              "Trace data in the trace-memory layout (MCTRL_TDF_TDR) not supported for a device with trace blocks");
+    EXPECT_EQ(rtapi::differences(before, rtapi::decodingView(q)), "");
+    // What was decoded saves and loads again in blocks.
+    const std::string path = tmpPath("rt_rc1.mcds");
+    ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, 0), ORVO_RET_SUCCESS) << q.error();
+    EXPECT_NE(readFile(path).find("\nSTART_OF_MTSC\n"), std::string::npos);
+}
+
+// A load that fails leaves the configuration, the program images and the device the host had:
+// its own trace decodes as before the load. Only the decoded messages are gone.
+TEST(RecordFileRoundTrip, RefusedLoadKeepsTheHostsState)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    const ProgramRecording rec("rt_refused.elf");
+    dctest::FakeDevice dev;
+    dev.device_type = TC39X_B;
+    const uint32_t device_only = 0xA0100000;  // code no image holds
+    configure(q, dapi::record(TC39X_B));
+    q.set_device_callback(MCTRL_RCFD_IF_NOT_IN_ELF, &dev.cb);
+    ASSERT_EQ(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+    const orvo_return_et decoded = q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+    ASSERT_EQ(decoded, ORVO_RET_SUCCESS) << q.error();
+    const std::vector<std::string> host = rtapi::decodingView(q);
+
+    // Every file names another device (a TC27x) and breaks after its head.
+    const std::string head = "McdsDeviceUsed=0x001DA083\n\nSTART_OF_MCDS_CONFIG\nF900000C 00000001 X\n";
+    const std::string symbols = "\nSTART_OF_SYMBOLS_IN_TRACE\nCS@80000000   40 from_file\n";
+    const std::string code = "\nSTART_OF_CODE_IN_TRACE\nC@80000000 1 2 3 4 5 6 7 8\n";
+    struct Row {
+        const char* what;
+        std::string file;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"a broken symbol line", head + symbols + "CS@80000040 10\n", "ERROR in section SYMBOLS_IN_TRACE)"},
+        {"a broken code line", head + symbols + code + "C@80000020 1 2\n", "ERROR in section CODE_IN_TRACE)"},
+        {"no trace", head + symbols + code + "C@80000020 1 2 3 4 5 6 7 8 9\n", "ERROR no trace data in file"},
+        {"too little trace", head + symbols + "\nSTART_OF_TDR\n" + std::string(31, '\0'),
+         "ERROR no trace data in file"},
+        {"RC1 trace in the memory layout",
+         "McdsDeviceUsed=0x00333083\n\nSTART_OF_MCDS_CONFIG\nFA101010 00000002 X\n" + symbols +
+             "\nSTART_OF_TDR\n" + std::string(1024, '\0'),
+         "ERROR no trace data in file"},
+    };
+    const std::string path = tmpPath("rt_refused.mcds");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        writeFile(path, r.file);
+        EXPECT_EQ(q.mcds_file_load(path.c_str()), ORVO_RET_ERROR_TRACE_FILE);
+        EXPECT_EQ(q.error(), r.text);
+        EXPECT_EQ(q.get_num_msg(), 0);
+        // The program image and the device are still there ...
+        const char* name = nullptr;
+        uint32_t start = 0, size = 0;
+        EXPECT_TRUE(q.get_code_symbol(MCTRL_OPOINT_CPU0, rec.program.main_entry, &name, &start, &size));
+        EXPECT_STREQ(name, "main");
+        uint32_t instr = 0, instr_size = 0;
+        EXPECT_EQ(q.get_instr(MCTRL_OPOINT_CPU0, device_only, &instr, &instr_size, nullptr),
+                  ORVO_RET_SUCCESS);
+        EXPECT_EQ(instr & 0xFFFF, dev.value(device_only, 2));
+        // ... and the host's trace decodes under its own configuration as before.
+        EXPECT_EQ(q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), decoded);
+        EXPECT_EQ(rtapi::differences(host, rtapi::decodingView(q)), "");
+    }
+    q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+}
