@@ -28,11 +28,11 @@ LAYERS = [
     ("host records and vocabulary",
      "records of the two library headers, device descriptors and codes, observation points "
      "and their texts, MCDS register maps, chip register names, device address ranges, "
-     "library versions",
+     "library versions, the bounded text writer of every text",
      ["src/orvo_lib.h", "src/orvo_lib_configurator.h", "src/orvo_lib_decoder.h",
       "src/mcds_control.h", "src/mcds_kvx_devices_tools.h", "src/mcds/mcds_control",
-      "src/mcds/mcds_regs_", "src/mcds/mcds_device_addr_range_des", "src/generated/",
-      "(generated)/orvo_version.h"]),
+      "src/mcds/mcds_regs_", "src/mcds/mcds_device_addr_range_des", "src/mcds/mcds_text_writer",
+      "src/generated/", "(generated)/orvo_version.h"]),
     ("configuration model",
      "`CMcdsConfigRegs` and the back-end of each generation (`Mcr`): register image, "
      "sequences, records, record buffer, observation blocks, trace settings, trigger bus",
