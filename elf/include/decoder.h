@@ -122,7 +122,8 @@ public:
     // The same without the format operation: size, operands, written register and flow type as
     // decode leaves them, but no text is rendered (the last rendered text stays). For callers
     // that want the flow type or the size only.
-    tricore_instr_size decode_without_text(int64_u instr) {
+    tricore_instr_size decode_without_text(int64_u instr)
+    {
         allocate(instr);
         m_dec_pc->am = s_decode_function_ptr[m_dec_pc->instr_info->decode_format];
         return m_instr_size;

@@ -493,8 +493,7 @@ void CMcdsDecoder::get_msg_string(const mcds_msg_st* msg, mcds_msg_str_st* ms) {
     if (msg->stc >= 0x2000) {
         if (msg->smt.msg_type == MCDS_SMTT_ERR || msg->smt.msg_type == MCDS_SMTT_CPU_ERR_PTU)
             mcds_copy_text(ms->oper, "ERR msg");
-        else if (msg->stc == MCDS_MERR_COMPRESSED)
-            mcds_copy_text(ms->oper, "ERR msg compressed");
+        else if (msg->stc == MCDS_MERR_COMPRESSED) mcds_copy_text(ms->oper, "ERR msg compressed");
         else if (msg->stc >= MCDS_MERR_MSG_SYNTAX && msg->stc <= MCDS_MERR_FIELD_LEN)
             mcds_copy_text(ms->oper, "ERR msg syntax");
         return;

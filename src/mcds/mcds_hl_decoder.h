@@ -32,13 +32,13 @@
 // Bits of mhd_hl_msg_st::mode.
 enum hl_msg_mode_et : uint8_t {
     HMM_NONE = 0,
-    HMM_NO_HL_MSG = 1,      // not shown in smart display
-    HMM_ISR = 2,            // a CPU status message reports interrupt service
-    HMM_IFSD_WP = 4,        // watchpoint message of a FIFO recording that halts when full
-    HMM_CFT = 16,           // instruction message of a CPU in call-flow trace
-    HMM_CFT_CALL_SF = 32,   // short-function call
-    HMM_STACK_ERR = 64,     // the call stack failed at this message
-    HMM_DTD_LINKED = 128    // a DTA message linked with its data message
+    HMM_NO_HL_MSG = 1,     // not shown in smart display
+    HMM_ISR = 2,           // a CPU status message reports interrupt service
+    HMM_IFSD_WP = 4,       // watchpoint message of a FIFO recording that halts when full
+    HMM_CFT = 16,          // instruction message of a CPU in call-flow trace
+    HMM_CFT_CALL_SF = 32,  // short-function call
+    HMM_STACK_ERR = 64,    // the call stack failed at this message
+    HMM_DTD_LINKED = 128   // a DTA message linked with its data message
 };
 
 // Values of mhd_hl_msg_st::hl_error.
@@ -70,13 +70,13 @@ struct mhd_hl_msg_st {
         int32_t idx_last_dst_msg;  // previous status message of the same observation point
         int32_t idx_dtd_msg;       // data message linked to a DTA message
     };
-    uint32_t symbol;          // entry of the symbol table of the function around ip_made, 0 for none
-    int16_t stack_level;      // call-stack level
-    int16_t isr_stack_level;  // interrupt nesting level
-    uint8_t mode;             // hl_msg_mode_et bits
-    uint8_t hl_error;         // hl_error_et
-    uint8_t vm;               // virtual machine, 255 for none
-    uint8_t fit : 4;          // flow type of the instruction that ends the message's range
+    uint32_t symbol;             // entry of the symbol table of the function around ip_made, 0 for none
+    int16_t stack_level;         // call-stack level
+    int16_t isr_stack_level;     // interrupt nesting level
+    uint8_t mode;                // hl_msg_mode_et bits
+    uint8_t hl_error;            // hl_error_et
+    uint8_t vm;                  // virtual machine, 255 for none
+    uint8_t fit : 4;             // flow type of the instruction that ends the message's range
     uint8_t gui_instr_type : 4;  // flow type shown for the message
 };
 static_assert(sizeof(mhd_hl_msg_st) == 32, "an analysis record is 32 bytes");
@@ -230,12 +230,14 @@ public:
     // What an analysis record does not store (m a message with a record):
     // the symbol around its instruction and the instruction's offset in it (null and 0: none),
     const char* hl_symbol(uint32_t m) const { return mSymbols[mHlMsgAll[m].symbol].name; }
-    uint32_t hl_symbol_offset(uint32_t m) const {
+    uint32_t hl_symbol_offset(uint32_t m) const
+    {
         const mhd_hl_msg_st& hl = mHlMsgAll[m];
         return hl.symbol != 0 ? hl.ip_made - mSymbols[hl.symbol].base_addr : 0;
     }
     // the start of the increment of an IPI or IPE (where the instruction message before it ended),
-    uint32_t hl_ip_inc_start(uint32_t m) const {
+    uint32_t hl_ip_inc_start(uint32_t m) const
+    {
         const uint8_t t = mMsg[m].smt.msg_type;
         const int32_t p = mHlMsgAll[m].idx_last_ip_msg;
         return (t == MCDS_SMTT_CPU_IPE || t == MCDS_SMTT_CPU_IPI) && p >= 0 ? mHlMsgAll[p].ip_next : 0;

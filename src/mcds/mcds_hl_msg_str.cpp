@@ -243,9 +243,7 @@ void CMcdsHlDecoder::mMsgStr_IpxCft(uint32_t m, mcds_hl_msg_str_st* ms, bool msm
         }
         break;
     }
-    case MCDS_SMTT_CPU_IPI:
-        CMcdsTextWriter(ms->m.addr).hex(msg.data32);
-        break;
+    case MCDS_SMTT_CPU_IPI: CMcdsTextWriter(ms->m.addr).hex(msg.data32); break;
     case MCDS_SMTT_CPU_IPE:
         if (hl.ip_made != ADDR_INVALID) mcds_copy_text(ms->m.oper, "IP");
         ms->m.comment[0] = '\0';
@@ -285,8 +283,7 @@ void CMcdsHlDecoder::mMsgStr_Dtx(uint32_t m, mcds_hl_msg_str_st* ms)
     if (mHlMsgAll[m].csa_addr != 0) mMsgStr_Dtx_CsaAccess(m, ms, &aolb);
     if (content.symbol == nullptr) return;
     mcds_copy_text(ms->symbol, content.symbol);
-    if (content.size != 0 || offset != 0)
-        CMcdsTextWriter(ms->symbol_offset).hex((offset & ~0x3Fu) | aolb);
+    if (content.size != 0 || offset != 0) CMcdsTextWriter(ms->symbol_offset).hex((offset & ~0x3Fu) | aolb);
 }
 
 void CMcdsHlDecoder::mMsgStr_Dtx_CsaAccess(uint32_t m, mcds_hl_msg_str_st* ms, uint32_t* aolb)

@@ -278,8 +278,8 @@ uint32_t CMgmsMsgStr::get_msg_str(const quenta_msg_st* mb, uint32_t mso, uint32_
                 const uint32_t master = bits(d.sideband, 1, 4);
                 if (master >= 8 && master <= 11) {
                     const uint32_t sub = bits(d.sideband, 5, 5);
-                    CMcdsTextWriter(mCommentStr).put("DMA C").dec(sub).put('/').dec(sub + 32).put('/').dec(sub + 64)
-                        .put('/').dec(sub + 96);
+                    CMcdsTextWriter w(mCommentStr);
+                    w.put("DMA C").dec(sub).put('/').dec(sub + 32).put('/').dec(sub + 64).put('/').dec(sub + 96);
                     ms->comment = mCommentStr;
                 }
             } else {

@@ -15,8 +15,7 @@ public:
     CMcdsTextWriter(char* field, size_t size) : mPos(field), mEnd(field + size - 1) { *mPos = '\0'; }
     template <size_t N>
     explicit CMcdsTextWriter(char (&field)[N]) : CMcdsTextWriter(field, N)
-    {
-    }
+    {}
     // Goes on behind the text the field holds (its end searched within the field).
     static CMcdsTextWriter behind(char* field, size_t size)
     {
