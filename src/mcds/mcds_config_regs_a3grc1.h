@@ -82,6 +82,9 @@ public:
     void init_regs() override;
     bool get_reg(uint32_t addr, uint32_t* value) override;
     bool set_reg(uint32_t addr, uint32_t value) override;
+    // Also gives a record that fills the trace buffers without an operation mode (NO_START)
+    // the mode of its record buffer.
+    bool set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg, uint16_t* num_reg_set) override;
     const char* get_reg_name(uint32_t addr) override;
     uint32_t get_reg_reset_value(uint32_t addr) override;
     // No trace memory window of the first- and second-generation kind: an empty range.
@@ -209,6 +212,19 @@ protected:
     void mGetRecBufTriggerTracePosition();
     // MCXACT84 = the agreed MCXACT29 without its OCDS-suspend byte.
     void mMirrorMcxact84();
+    // Whether every present instance holds the value in the register.
+    bool mAllInstancesHold(uint16_t sel, uint32_t value) const;
+    // Whether the image holds the suspend set-up of FIFO_IFSD (the trace buffers in FIFO
+    // operation and the suspend registers; not the mode byte of MCXACT29, which a delayed
+    // trigger rewrites): the device is suspended when the buffer fills, and the sequence
+    // prepares the CBS and the CPUs for it.
+    bool mRecBufIfsdSetUp() const;
+    // The suspend registers of FIFO_IFSD in every present instance.
+    bool mRecBufSuspendRegsSet() const;
+    // Operation mode of the trace interface that set_recbuf writes for the record buffer
+    // the image describes: RAM, the trace buffers as a FIFO (mode byte of the FIFO modes or
+    // the suspend registers) or plain trace buffers.
+    uint32_t mRecBufOperationMode() const;
 
     // ---- trace settings ----
     mctrl_tgact_et mGetTgactWp(uint16_t rs_act, uint8_t evt_reg_index) const;
