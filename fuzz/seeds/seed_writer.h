@@ -40,6 +40,7 @@ void raw_file_reader_seeds(const std::filesystem::path& root);
 void trace_blocks_seeds(const std::filesystem::path& root);
 void msg_decoder_seeds(const std::filesystem::path& root);
 void config_record_seeds(const std::filesystem::path& root);
+void config_roundtrip_seeds(const std::filesystem::path& root);
 void comparator_texts_seeds(const std::filesystem::path& root);
 void quenta_decode_seeds(const std::filesystem::path& root);
 void mcds_file_seeds(const std::filesystem::path& root);

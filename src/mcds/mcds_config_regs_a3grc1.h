@@ -28,6 +28,9 @@ public:
     static constexpr uint16_t POB_BLOCK_START = 234;  // TCX selector of M0
     static constexpr uint16_t POB_BLOCK_COPIED = 131;  // DCSTS .. IPBND5 (IPRNG5 is set by nothing)
     static constexpr uint32_t WINDOW_SIZE = 0x102000;
+    // Debug configuration (HRA) of CPU0; those of CPU n lie n x 0x40000 above it, their HRB
+    // and HRHV 0x10000 and 0x20000 above those.
+    static constexpr uint32_t ADDR_CPU0_HRA_DBGCFG = 0xF881FD4C;
     // Record buffer and time stamps
     static constexpr uint32_t RV_M0_MCXEVT1_ON = 0xFFDFDDFD;
     static constexpr uint32_t RV_M0_MCXEVT1_ON_TC49A = 0xFFDDDDFD;
@@ -221,10 +224,10 @@ protected:
     bool mRecBufIfsdSetUp() const;
     // The suspend registers of FIFO_IFSD in every present instance.
     bool mRecBufSuspendRegsSet() const;
-    // Operation mode of the trace interface that set_recbuf writes for the record buffer
-    // the image describes: RAM, the trace buffers as a FIFO (mode byte of the FIFO modes or
-    // the suspend registers) or plain trace buffers.
-    uint32_t mRecBufOperationMode() const;
+    // Operation mode of the trace interface for the record buffer the image describes, as
+    // set_recbuf writes it: RAM, the trace buffers as a FIFO, or plain trace buffers. With
+    // cpus_suspend the sequence prepared the CPUs for a suspending FIFO.
+    uint32_t mRecBufOperationMode(bool cpus_suspend) const;
 
     // ---- trace settings ----
     mctrl_tgact_et mGetTgactWp(uint16_t rs_act, uint8_t evt_reg_index) const;

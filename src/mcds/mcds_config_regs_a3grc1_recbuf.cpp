@@ -243,13 +243,18 @@ bool CMcdsConfigRegsA3gRc1::mRecBufIfsdSetUp() const
     return mReg[RS_TM_T_CTRL] == TRIF_MODE_TBUF_FIFO && mRecBufSuspendRegsSet();
 }
 
-uint32_t CMcdsConfigRegsA3gRc1::mRecBufOperationMode() const
+uint32_t CMcdsConfigRegsA3gRc1::mRecBufOperationMode(bool cpus_suspend) const
 {
     if (!mRegCheckHasResetValue(RS_TM_T_TMEBASE) || !mRegCheckHasResetValue(RS_TM_T_TMECTRL)) return TRIF_MODE_RAM;
+    // A suspending FIFO is told by the prepared CPUs (its mode byte may be the delayed
+    // trigger's). The FIFO mode byte otherwise means FIFO_IFTG; with the suspend registers but
+    // without prepared CPUs the trace buffers were not a FIFO (the registers stay from an
+    // earlier FIFO_IFSD under a COMPLEX setting, which writes plain trace buffers).
+    if (cpus_suspend) return TRIF_MODE_TBUF_FIFO;
     uint32_t act29 = 0;
     const bool fifo_byte = mGetRegAllMcdsInstances(RS_TM_M0_MCXACT29, &act29) &&
                            (act29 & 0xFF000000u) == RV_MCXACT29_CROSSTRIG3 && (act29 & 0xFF) == RV_MCXACT29_RECBUF_FIFO;
-    return fifo_byte || mRecBufSuspendRegsSet() ? TRIF_MODE_TBUF_FIFO : TRIF_MODE_TBUF;
+    return fifo_byte && !mRecBufSuspendRegsSet() ? TRIF_MODE_TBUF_FIFO : TRIF_MODE_TBUF;
 }
 
 void CMcdsConfigRegsA3gRc1::get_recbuf(mctrl_recbuf_ctrl_st* rc)

@@ -118,7 +118,7 @@ void CMcdsConfigRegsA3gRc1::get_config_reg_sequence(uint32_t* addr, uint32_t* va
                 const uint32_t n = mDeviceDes->num_cpus < 6 ? mDeviceDes->num_cpus : 6;
                 for (uint32_t c = 0; c < n; ++c)
                     for (uint32_t k = 0; k < 3; ++k)
-                        w.add(0xF881FD4Cu + c * 0x40000u + k * 0x10000u, DBGCFG_SUSPEND, DBGCFG_NAMES[c][k]);
+                        w.add(ADDR_CPU0_HRA_DBGCFG + c * 0x40000u + k * 0x10000u, DBGCFG_SUSPEND, DBGCFG_NAMES[c][k]);
             }
         } else {
             w.add(cbs + CBS_OEC, OEC_DISABLE, "CBS_OEC");

@@ -155,14 +155,11 @@ std::function<void()> fresh(uint32_t device, std::function<void(const Pelra&)> s
     };
 }
 
+// A record buffer from the start of its memory (a buffer in RAM at 0x90000000).
 mctrl_recbuf_ctrl_st recbuf(mctrl_recbuf_et mode, uint32_t size_kb, mctrl_recbuf_mem_type_et mem,
                             mctrl_tritra_et pos = MCTRL_TRITRA_END)
 {
-    mctrl_recbuf_ctrl_st rc{};
-    rc.mctrl_recbuf = mode;
-    rc.size_kb = size_kb;
-    rc.mem_type = mem;
-    rc.mctrl_tritra = pos;
+    mctrl_recbuf_ctrl_st rc = cfgtest::recbuf(0, size_kb, mem, mode, pos);
     if (mem == MCTRL_RECBUF_RAM) rc.base_addr = 0x90000000;
     return rc;
 }
@@ -244,6 +241,15 @@ const RoundTrip ROUND_TRIPS[] = {
      fresh(TC49X, setRecbuf(recbuf(MCTRL_RECBUF_STOP_FULL, 8, MCTRL_RECBUF_TBUF))), TC29X},
     {"TC4Dx circular buffer in RAM",
      fresh(TC4DX, setRecbuf(recbuf(MCTRL_RECBUF_CIRCULAR, 64, MCTRL_RECBUF_RAM, MCTRL_TRITRA_30))), TC39X_B},
+    // A COMPLEX setting writes plain trace buffers and leaves the suspend registers and the
+    // mode byte of the suspending FIFO before it.
+    {"TC46x COMPLEX trace buffers after a suspending FIFO",
+     fresh(0x0021C083,
+           [](const Pelra& p) {
+               setRecbuf(recbuf(MCTRL_RECBUF_FIFO_IFSD, 0, MCTRL_RECBUF_TBUF))(p);
+               setRecbuf(recbuf(MCTRL_RECBUF_COMPLEX, 0, MCTRL_RECBUF_TBUF))(p);
+           }),
+     TC39X_B},
 };
 
 // What the model answers about the settings the rows make.

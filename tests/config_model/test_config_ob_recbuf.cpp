@@ -179,18 +179,6 @@ TEST(AllocationFirstGeneration, FlashSelectionReadsByFamily)
 // Record buffer and time stamps
 // ---------------------------------------------------------------------------
 
-mctrl_recbuf_ctrl_st recbuf(uint32_t start, uint32_t size, mctrl_recbuf_mem_type_et mem, mctrl_recbuf_et mode,
-                            mctrl_tritra_et pos = MCTRL_TRITRA_END)
-{
-    mctrl_recbuf_ctrl_st rc{};
-    rc.addr_kb_start = start;
-    rc.size_kb = size;
-    rc.mem_type = mem;
-    rc.mctrl_recbuf = mode;
-    rc.mctrl_tritra = pos;
-    return rc;
-}
-
 struct RecbufCase {
     const char* what;
     uint32_t device;
@@ -205,13 +193,8 @@ TEST(RecordBuffer, Scenarios)
     const M U = MCTRL_RECBUF_UNDEFINED, T = MCTRL_RECBUF_TCM, X = MCTRL_RECBUF_XTM;
     const mctrl_recbuf_et STOP = MCTRL_RECBUF_STOP_FULL, CIRC = MCTRL_RECBUF_CIRCULAR;
     auto ans = [](uint32_t start, uint32_t size, uint32_t base, mctrl_recbuf_et mode, mctrl_tritra_et pos, M mem) {
-        mctrl_recbuf_ctrl_st rc{};
-        rc.addr_kb_start = start;
-        rc.size_kb = size;
+        mctrl_recbuf_ctrl_st rc = recbuf(start, size, mem, mode, pos);
         rc.base_addr = base;
-        rc.mctrl_recbuf = mode;
-        rc.mctrl_tritra = pos;
-        rc.mem_type = mem;
         return rc;
     };
     const RecbufCase cases[] = {
