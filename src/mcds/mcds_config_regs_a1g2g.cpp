@@ -534,13 +534,8 @@ void CMcdsConfigRegsA1g2g::mPobSwitchOffSettings(uint32_t pob_index)
 bool CMcdsConfigRegsA1g2g::allocate_ob(mctrl_opoint_et op)
 {
     if (mReadOnly) return false;
-    // The allocation tries blocks by setting them and reading them back, and moves a point
-    // to make room: a request that finds no block puts the image back, so that it changes
-    // no register. The blocks are read again for the points the getters keep.
-    uint32_t before[RS_MCDS_REG_NUM];
-    std::memcpy(before, mMcdsReg, sizeof(before));
-    if (mAllocateOb(op)) return true;
-    std::memcpy(mMcdsReg, before, sizeof(mMcdsReg));
+    if (mcr_internal::allocateKeepingImage(mMcdsReg, [&] { return mAllocateOb(op); })) return true;
+    // The blocks are read again for the points the getters keep.
     mctrl_opoint_et read = MCTRL_OPOINT_DISABLED;
     for (uint32_t i = 0; i < mNumPobMax; ++i) get_pob_opoint(i, &read);
     for (uint32_t b = 0; b < mNumBobSri && b < MCDS_MAX_NUM_BOB_SRI; ++b) get_bob_sri_opoint(b, &read);

@@ -143,6 +143,8 @@ TEST(AllocationRefused, LeavesTheRecordAsItWas)
          {MCTRL_OPOINT_XBAR, MCTRL_OPOINT_SRICPU2, MCTRL_OPOINT_CPU1}, MCTRL_OPOINT_SRICPU1},
         {"TC39x SPU1 with busy SRI BOBs moves CPU3 from POB 0 first", TC39X_B, {{MUX2, 4}},
          {MCTRL_OPOINT_OLDA, MCTRL_OPOINT_DMA}, MCTRL_OPOINT_SPU1},
+        // Trying DMA on the one block clears its program trace (MCXACT25 here).
+        {"TC38x miniMCDS DMA", 0x00206083, {{0xFB7188E4, 2}}, {}, MCTRL_OPOINT_DMA},
     };
     const Pelra& p = api();
     auto record = [&p] {
