@@ -245,12 +245,13 @@ bool CMcdsConfigRegsA3gRc1::mRecBufIfsdSetUp() const
 
 uint32_t CMcdsConfigRegsA3gRc1::mRecBufOperationMode(bool cpus_suspend) const
 {
-    if (!mRegCheckHasResetValue(RS_TM_T_TMEBASE) || !mRegCheckHasResetValue(RS_TM_T_TMECTRL)) return TRIF_MODE_RAM;
     // A suspending FIFO is told by the prepared CPUs (its mode byte may be the delayed
-    // trigger's). The FIFO mode byte otherwise means FIFO_IFTG; with the suspend registers but
-    // without prepared CPUs the trace buffers were not a FIFO (the registers stay from an
-    // earlier FIFO_IFSD under a COMPLEX setting, which writes plain trace buffers).
+    // trigger's, and the RAM registers may hold what a register write left).
     if (cpus_suspend) return TRIF_MODE_TBUF_FIFO;
+    if (!mRegCheckHasResetValue(RS_TM_T_TMEBASE) || !mRegCheckHasResetValue(RS_TM_T_TMECTRL)) return TRIF_MODE_RAM;
+    // The FIFO mode byte otherwise means FIFO_IFTG; with the suspend registers but without
+    // prepared CPUs the trace buffers were not a FIFO (the registers stay from an earlier
+    // FIFO_IFSD under a COMPLEX setting, which writes plain trace buffers).
     uint32_t act29 = 0;
     const bool fifo_byte = mGetRegAllMcdsInstances(RS_TM_M0_MCXACT29, &act29) &&
                            (act29 & 0xFF000000u) == RV_MCXACT29_CROSSTRIG3 && (act29 & 0xFF) == RV_MCXACT29_RECBUF_FIFO;

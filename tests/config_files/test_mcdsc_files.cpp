@@ -250,6 +250,14 @@ const RoundTrip ROUND_TRIPS[] = {
                setRecbuf(recbuf(MCTRL_RECBUF_COMPLEX, 0, MCTRL_RECBUF_TBUF))(p);
            }),
      TC39X_B},
+    // A RAM register written by hand beside a suspending FIFO in the trace buffers.
+    {"TC4Zx suspending trace buffers and TMEBASE written",
+     fresh(0x00230083,
+           [](const Pelra& p) {
+               setRecbuf(recbuf(MCTRL_RECBUF_FIFO_IFSD, 0, MCTRL_RECBUF_TBUF))(p);
+               CFG(p.set_reg(0xFA101044, 0x90000000));
+           }),
+     TC39X_B},
 };
 
 // What the model answers about the settings the rows make.
