@@ -439,8 +439,10 @@ void CMcdsConfigRegsA1g2g::mSeqAddEmemFill(mcr_internal::SeqWriter& w, uint32_t 
     using namespace mcr_internal;
     static const uint32_t fill_bottom[5] = {0, 4, 8, 12, 16};
     static const uint32_t fill_top[4] = {127, 95, 63, 31};
-    for (uint32_t i = 0; i < 5; ++i) w.add(bottom + fill_bottom[i], 0xFFFFFFFF, EMEM_FILL_NAMES[i]);
-    for (uint32_t i = 0; i < 4; ++i) w.add(top - fill_top[i], 0xFFFFFFFF, EMEM_FILL_NAMES[5 + i]);
+    // Every write is a word write: the fill at a byte offset writes the word that holds it (a
+    // window written by register may start or end off a word, and a file holds word addresses).
+    for (uint32_t i = 0; i < 5; ++i) w.add((bottom + fill_bottom[i]) & ~3u, 0xFFFFFFFF, EMEM_FILL_NAMES[i]);
+    for (uint32_t i = 0; i < 4; ++i) w.add((top - fill_top[i]) & ~3u, 0xFFFFFFFF, EMEM_FILL_NAMES[5 + i]);
     w.add(mRaEmemSfrBase + EMEM_TILECT, xtm ? 0 : 0x30000, "EMEM_TILECT");
 }
 

@@ -250,6 +250,15 @@ const RoundTrip ROUND_TRIPS[] = {
                setRecbuf(recbuf(MCTRL_RECBUF_COMPLEX, 0, MCTRL_RECBUF_TBUF))(p);
            }),
      TC39X_B},
+    // A window whose bottom a register write put off a word: the fill words of the trace memory
+    // are written at word addresses.
+    {"TC35x window off a word",
+     fresh(0x0020A083,
+           [](const Pelra& p) {
+               setRecbuf(recbuf(MCTRL_RECBUF_STOP_FULL, 8, MCTRL_RECBUF_TCM))(p);
+               CFG(p.set_reg(cfgtest::A2G_MCDS + 0x204, 0x1001));
+           }),
+     TC29X},
     // A RAM register written by hand beside a suspending FIFO in the trace buffers.
     {"TC4Zx suspending trace buffers and TMEBASE written",
      fresh(0x00230083,
