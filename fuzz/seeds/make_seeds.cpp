@@ -77,6 +77,7 @@ int main(int argc, char** argv)
     seeds::msg_decoder_seeds(root);
     seeds::config_record_seeds(root);
     seeds::json_loader_seeds(root);
+    seeds::config_roundtrip_seeds(root);
     seeds::comparator_texts_seeds(root);
     seeds::quenta_decode_seeds(root);
     seeds::mcds_file_seeds(root);

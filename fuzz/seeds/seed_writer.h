@@ -41,6 +41,7 @@ void trace_blocks_seeds(const std::filesystem::path& root);
 void msg_decoder_seeds(const std::filesystem::path& root);
 void config_record_seeds(const std::filesystem::path& root);
 void json_loader_seeds(const std::filesystem::path& root);
+void config_roundtrip_seeds(const std::filesystem::path& root);
 void comparator_texts_seeds(const std::filesystem::path& root);
 void quenta_decode_seeds(const std::filesystem::path& root);
 void mcds_file_seeds(const std::filesystem::path& root);

@@ -20,7 +20,6 @@ const mcr_trace::DcuRegs POB_DCU = {RS_MCDS_TCXEVT7, 0xFF7FFFFF, RS_MCDS_TCXACT0
 CMcdsConfigRegsA1g::CMcdsConfigRegsA1g()
     : CMcdsConfigRegsA1g2g(mcr_trace::Gen::A1g, 2, POB_DCU, BA_MCDS, RA_MCDS_END, RA_EMEM_SFR_BASE,
                            RA_EMEM_RAM_BASE),
-      mMuxTmux1Set(false),
       mBobSriOpoint{MCTRL_OPOINT_DISABLED, MCTRL_OPOINT_DISABLED}
 {}
 
@@ -32,7 +31,6 @@ bool CMcdsConfigRegsA1g::mIsTc29x() const { return (mDeviceType & FAMILY_MASK) =
 void CMcdsConfigRegsA1g::init(uint32_t device_type)
 {
     mInitState(device_type);
-    mMuxTmux1Set = false;
     init_regs();
     mAdaptToDeviceType();
 }

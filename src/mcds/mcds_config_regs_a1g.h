@@ -29,7 +29,6 @@ public:
     void set_recbuf(const mctrl_recbuf_ctrl_st* rc) override;
 
     // ---- observation blocks (mcds_config_regs_a1g_ob.cpp) ----
-    bool allocate_ob(mctrl_opoint_et opoint) override;
     void get_pob_opoint(uint32_t pob_index, mctrl_opoint_et* opoint) override;
     void set_pob_opoint(uint32_t pob_index, mctrl_opoint_et opoint) override;
     void get_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et* opoint) override;
@@ -61,7 +60,8 @@ protected:
     uint32_t mGetRsAdderPob(uint32_t pob_index) const override;
 
     // ---- observation blocks ----
-    // Writes selection 14 into the SRI BOB's byte of MCDS_MUX (BOB 1 also sets mMuxTmux1Set).
+    bool mAllocateOb(mctrl_opoint_et opoint) override;
+    // Writes selection 14 into the SRI BOB's byte of MCDS_MUX (with the written bit 7).
     void mBobSriSetOpointDisabled_Aurix(uint32_t bob_index);
     // Reads the point of every SRI BOB (which makes an untouched selection of BOB 1
     // explicit and refreshes mBobSriOpoint).
@@ -76,7 +76,6 @@ protected:
     bool mIsTc29x() const;
 
     // ---- members ----
-    bool mMuxTmux1Set;
     mctrl_opoint_et mBobSriOpoint[2];
 
     // ---- trace settings ----

@@ -3,6 +3,7 @@
 #include "mcds_config_regs_a1g2g.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "mcds_config_regs_internal.h"
 #include "mcds_config_regs_trace_common.h"
@@ -240,6 +241,28 @@ void CMcdsConfigRegsA1g2g::get_emem_rv_bitmasks(uint32_t* tilect, uint32_t* tile
     }
 }
 
+namespace {
+// FIFOPRE of a circular window of s + 1 bytes for a trigger position from 1 to 99 %: never
+// below one paragraph, on a 32-byte line, inside the window.
+uint32_t circularFifoPre(uint32_t s, uint32_t pos)
+{
+    uint64_t p = (static_cast<uint64_t>(s) * pos + 2048) / 100;
+    if (p < CMcdsConfigRegsA1g2g::PARAGRAPH_SIZE) p = CMcdsConfigRegsA1g2g::PARAGRAPH_SIZE;
+    const uint32_t pre = static_cast<uint32_t>(p) & ~31u;
+    return pre > s ? s & ~31u : pre;
+}
+
+// Trigger position a FIFOPRE p of a circular window of s + 1 bytes lies closest to.
+mctrl_tritra_et circularTritraNear(uint32_t s, uint32_t p)
+{
+    if (p >= ((s - 56) & ~31u)) return MCTRL_TRITRA_END;
+    if (p > (75 * s - 153600) / 100) return MCTRL_TRITRA_90;
+    if (p > (45 * s - 92160) / 100) return MCTRL_TRITRA_60;
+    if (p > (20 * s - 40960) / 100) return MCTRL_TRITRA_30;
+    return p != 0 ? MCTRL_TRITRA_10 : MCTRL_TRITRA_START;
+}
+}  // namespace
+
 void CMcdsConfigRegsA1g2g::mSetRecBufTriggerTracePosition()
 {
     const uint32_t bot = mMcdsReg[RS_MCDS_FIFOBOT];
@@ -262,10 +285,7 @@ void CMcdsConfigRegsA1g2g::mSetRecBufTriggerTracePosition()
         } else if (pos == MCTRL_TRITRA_START) {
             pre = 0;
         } else if (pos < 100) {
-            uint64_t p = (static_cast<uint64_t>(s) * pos + 2048) / 100;
-            if (p < PARAGRAPH_SIZE) p = PARAGRAPH_SIZE;
-            pre = static_cast<uint32_t>(p) & ~31u;
-            if (pre > s) pre = last_line;
+            pre = circularFifoPre(s, pos);
         } else if (pre > s) {
             pre = last_line;  // a position the set cannot express keeps FIFOPRE inside the window
         }
@@ -285,18 +305,31 @@ void CMcdsConfigRegsA1g2g::mGetRecBufTriggerTracePosition()
     }
     const uint32_t s = mMcdsReg[RS_MCDS_FIFOTOP] - mMcdsReg[RS_MCDS_FIFOBOT];
     const uint32_t p = mMcdsReg[RS_MCDS_FIFOPRE];
-    if (p >= ((s - 56) & ~31u))
-        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_END;
-    else if (p > (75 * s - 153600) / 100)
-        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_90;
-    else if (p > (45 * s - 92160) / 100)
-        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_60;
-    else if (p > (20 * s - 40960) / 100)
-        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_30;
-    else if (p != 0)
-        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_10;
-    else
-        mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_START;
+    mctrl_tritra_et pos = circularTritraNear(s, p);
+    // In the smallest windows one paragraph lies above the threshold of the position it
+    // stands for, and the FIFOPRE of that position reads as yet another one: such a
+    // position is no answer, the FIFOPRE reads as the position that writes it. Writing the
+    // answer back (as every first-generation sequence does) then keeps the register.
+    const bool settles = pos == MCTRL_TRITRA_START || pos == MCTRL_TRITRA_END ||
+                         circularTritraNear(s, circularFifoPre(s, pos)) == pos;
+    if (!settles) {
+        for (mctrl_tritra_et writer : {MCTRL_TRITRA_90, MCTRL_TRITRA_60, MCTRL_TRITRA_30, MCTRL_TRITRA_10}) {
+            if (circularFifoPre(s, writer) == p) {
+                pos = writer;
+                break;
+            }
+        }
+    }
+    mRecBufCtrl.mctrl_tritra = pos;
+}
+
+bool CMcdsConfigRegsA1g2g::mRecBufIfsdSetUp() const
+{
+    return mMcdsReg[RS_MCDS_MCXEVT16] == RV_MCXEVT16_FIFOWARN0 && mMcdsReg[RS_MCDS_MCXACT9] == RV_MCXACT9_IFSD &&
+           mMcdsReg[RS_MCDS_MCXACT31] == RV_MCXACT31_IFSD_SUSPEND &&
+           mMcdsReg[RS_MCDS_MCXCCL14] == RV_MCXCCL14_IFSD_SUSPEND &&
+           mMcdsReg[RS_MCDS_MCXLMT14] == RV_MCXLMT14_IFSD_SUSPEND &&
+           mMcdsReg[RS_MCDS_MCXEVT23] == RV_MCXEVT23_IFSD_SUSPEND;
 }
 
 void CMcdsConfigRegsA1g2g::mUpdateIfsdWatchp()
@@ -406,8 +439,10 @@ void CMcdsConfigRegsA1g2g::mSeqAddEmemFill(mcr_internal::SeqWriter& w, uint32_t 
     using namespace mcr_internal;
     static const uint32_t fill_bottom[5] = {0, 4, 8, 12, 16};
     static const uint32_t fill_top[4] = {127, 95, 63, 31};
-    for (uint32_t i = 0; i < 5; ++i) w.add(bottom + fill_bottom[i], 0xFFFFFFFF, EMEM_FILL_NAMES[i]);
-    for (uint32_t i = 0; i < 4; ++i) w.add(top - fill_top[i], 0xFFFFFFFF, EMEM_FILL_NAMES[5 + i]);
+    // Every write is a word write: the fill at a byte offset writes the word that holds it (a
+    // window written by register may start or end off a word, and a file holds word addresses).
+    for (uint32_t i = 0; i < 5; ++i) w.add((bottom + fill_bottom[i]) & ~3u, 0xFFFFFFFF, EMEM_FILL_NAMES[i]);
+    for (uint32_t i = 0; i < 4; ++i) w.add((top - fill_top[i]) & ~3u, 0xFFFFFFFF, EMEM_FILL_NAMES[5 + i]);
     w.add(mRaEmemSfrBase + EMEM_TILECT, xtm ? 0 : 0x30000, "EMEM_TILECT");
 }
 
@@ -416,7 +451,9 @@ void CMcdsConfigRegsA1g2g::mSeqAddStaticRegsAndFinish(mcr_internal::SeqWriter& w
     using namespace mcr_internal;
     for (uint16_t sel = RS_MCDS_FIFOBOT; sel < RS_MCDS_REG_NUM; ++sel) {
         if (!mCheckRegExisting(sel) || !mCheckIfSequenceAgnosticStaticConfigReg(sel)) continue;
-        if (mRegCheckHasResetValue(sel) && sel != RS_MCDS_FIFOTOP) continue;
+        // FIFOTOP always; the MCX trace enable also at its reset value (switched off): a new
+        // model starts it switched on, and a record is loaded into a new model.
+        if (mRegCheckHasResetValue(sel) && sel != RS_MCDS_FIFOTOP && sel != RS_MCDS_MCXEVT1) continue;
         w.add(mBaMcds + mcds_reg_mod_get_addr(sel), mMcdsReg[sel], mcds_reg_mod_name[sel]);
     }
     if (get_ob_index(MCTRL_OPOINT_OTGB, nullptr) >= 0) seqAddOtgb(w, mOtgb, crsv);
@@ -494,6 +531,17 @@ void CMcdsConfigRegsA1g2g::mPobSwitchOffSettings(uint32_t pob_index)
     pelra_dtu_ctrl_st_init(&dtu);
     set_pob_dtu_ctrl(pob_index, &dtu);
     set_pob_dcu(pob_index, MCTRL_DIENC_DISABLED);
+}
+
+bool CMcdsConfigRegsA1g2g::allocate_ob(mctrl_opoint_et op)
+{
+    if (mReadOnly) return false;
+    if (mcr_internal::allocateKeepingImage(mMcdsReg, [&] { return mAllocateOb(op); })) return true;
+    // The blocks are read again for the points the getters keep.
+    mctrl_opoint_et read = MCTRL_OPOINT_DISABLED;
+    for (uint32_t i = 0; i < mNumPobMax; ++i) get_pob_opoint(i, &read);
+    for (uint32_t b = 0; b < mNumBobSri && b < MCDS_MAX_NUM_BOB_SRI; ++b) get_bob_sri_opoint(b, &read);
+    return false;
 }
 
 bool CMcdsConfigRegsA1g2g::mAllocateBobSri(mctrl_opoint_et op)

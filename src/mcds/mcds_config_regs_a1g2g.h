@@ -44,6 +44,11 @@ public:
     void get_trace_buf_range(uint32_t* start_addr, uint32_t* num_bytes) override;
     void get_emem_rv_bitmasks(uint32_t* tilect, uint32_t* tileconfig) override;
 
+    // ---- observation blocks (mcds_config_regs_a1g2g.cpp) ----
+    // The allocation of the generation (mAllocateOb); a request it refuses leaves the image
+    // as it was.
+    bool allocate_ob(mctrl_opoint_et opoint) final;
+
     // ---- cleanup sequence (mcds_config_regs_a1g2g.cpp) ----
     void get_cleanup_sequence(uint32_t* addr, uint32_t* value, uint32_t* num_reg) override;
 
@@ -125,6 +130,10 @@ protected:
     void mGetRecBufTriggerTracePosition();
     // Fills the IFSD watchpoint record of the MCDS (empty unless the mode is FIFO_IFSD).
     void mUpdateIfsdWatchp();
+    // Whether the image holds the suspend set-up of FIFO_IFSD (all but the mode byte of
+    // MCXACT29, which a delayed trigger rewrites): the device is suspended when the buffer
+    // fills, and the sequences prepare the CPUs for it.
+    virtual bool mRecBufIfsdSetUp() const;
 
     // ---- trigger actions and watchpoint records ----
     // Record of a point: row 0 SPB, 1 SRI, 2 + n POB n; MCDS records apart.
@@ -145,6 +154,9 @@ protected:
     bool mBobSriIndexAccepted(uint32_t bob_index);
     // Switches off program trace, data trace and status trace of a POB.
     void mPobSwitchOffSettings(uint32_t pob_index);
+    // Finds and sets a block for a point no block observes yet (the generation's order of
+    // preference and moves); it may change blocks on the way also when it answers false.
+    virtual bool mAllocateOb(mctrl_opoint_et op) = 0;
     // Sets the point on the first free SRI bus observation block that takes it.
     bool mAllocateBobSri(mctrl_opoint_et op);
 

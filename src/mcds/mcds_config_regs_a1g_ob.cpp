@@ -9,6 +9,8 @@ using namespace mcr_internal;
 
 namespace {
 constexpr uint32_t BOB_SEL_DISABLED = 14;
+// Bit 7 of an SRI BOB's byte of MCDS_MUX: every setter writes it with the selection.
+constexpr uint32_t BOB_SEL_WRITTEN = 0x80;
 }
 
 void CMcdsConfigRegsA1g::get_pob_opoint(uint32_t pob_index, mctrl_opoint_et* op)
@@ -47,8 +49,7 @@ void CMcdsConfigRegsA1g::set_pob_opoint(uint32_t pob_index, mctrl_opoint_et op)
 void CMcdsConfigRegsA1g::mBobSriSetOpointDisabled_Aurix(uint32_t bob_index)
 {
     const uint32_t shift = 8 * bob_index;
-    mMcdsReg[RS_MCDS_MUX] = (mMcdsReg[RS_MCDS_MUX] & ~(0xFFu << shift)) | ((0x80u | BOB_SEL_DISABLED) << shift);
-    if (bob_index == 1) mMuxTmux1Set = true;
+    mMcdsReg[RS_MCDS_MUX] = (mMcdsReg[RS_MCDS_MUX] & ~(0xFFu << shift)) | ((BOB_SEL_WRITTEN | BOB_SEL_DISABLED) << shift);
 }
 
 void CMcdsConfigRegsA1g::mRefreshBobSriOpoints()
@@ -62,7 +63,8 @@ void CMcdsConfigRegsA1g::mRefreshBobSriOpoints()
 void CMcdsConfigRegsA1g::get_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et* op)
 {
     if (bob_index >= mNumBobSri || bob_index >= MCDS_MAX_NUM_BOB_SRI) return;
-    const uint32_t sel = (mMcdsReg[RS_MCDS_MUX] >> (8 * bob_index)) & 0xF;
+    const uint32_t byte = (mMcdsReg[RS_MCDS_MUX] >> (8 * bob_index)) & 0xFF;
+    const uint32_t sel = byte & 0xF;
     mctrl_opoint_et result;
     switch (sel) {
     case 0: {
@@ -72,7 +74,9 @@ void CMcdsConfigRegsA1g::get_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et*
         pelra_dtu_ctrl_st_init(&ref);
         get_bob_sri_dtu_ctrl(bob_index, &dtu);
         const bool configured = std::memcmp(&dtu, &ref, sizeof(dtu)) != 0;
-        if (configured || (bob_index == 1 && mMuxTmux1Set)) {
+        // Selection 0 of BOB 1 is SRI.CPU0 once a setter wrote it (its bit 7 set, which a
+        // record carries too); the reset byte 0 is a block never touched.
+        if (configured || (bob_index == 1 && (byte & BOB_SEL_WRITTEN) != 0)) {
             result = MCTRL_OPOINT_SRICPU0;
         } else {
             result = MCTRL_OPOINT_DISABLED;
@@ -98,7 +102,6 @@ void CMcdsConfigRegsA1g::get_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et*
 void CMcdsConfigRegsA1g::set_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et op)
 {
     if (mReadOnly || bob_index >= MCDS_MAX_NUM_BOB_SRI) return;
-    if (bob_index == 1) mMuxTmux1Set = true;
     mctrl_opoint_et cur = MCTRL_OPOINT_COMPLEX;
     get_bob_sri_opoint(bob_index, &cur);
     if (cur == op) return;
@@ -123,10 +126,10 @@ void CMcdsConfigRegsA1g::set_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et 
     default: break;
     }
     const uint32_t shift = 8 * bob_index;
-    mMcdsReg[RS_MCDS_MUX] = (mMcdsReg[RS_MCDS_MUX] & ~(0xFFu << shift)) | ((0x80u | sel) << shift);
+    mMcdsReg[RS_MCDS_MUX] = (mMcdsReg[RS_MCDS_MUX] & ~(0xFFu << shift)) | ((BOB_SEL_WRITTEN | sel) << shift);
 }
 
-bool CMcdsConfigRegsA1g::allocate_ob(mctrl_opoint_et op)
+bool CMcdsConfigRegsA1g::mAllocateOb(mctrl_opoint_et op)
 {
     if (mReadOnly) return false;
     mHasChanged = true;

@@ -132,11 +132,7 @@ void CMcdsConfigRegsA1g::get_recbuf(mctrl_recbuf_ctrl_st* recbuf_ctrl)
         mRecBufCtrl.mctrl_recbuf = MCTRL_RECBUF_CIRCULAR;
     } else if (m == RV_MCXACT29_RECBUF_IFTG && evt16_fifo && act31_reset) {
         mRecBufCtrl.mctrl_recbuf = MCTRL_RECBUF_FIFO_IFTG;
-    } else if (m == RV_MCXACT29_RECBUF_IFSD && evt16_fifo && mMcdsReg[RS_MCDS_MCXACT9] == RV_MCXACT9_IFSD &&
-               mMcdsReg[RS_MCDS_MCXACT31] == RV_MCXACT31_IFSD_SUSPEND &&
-               mMcdsReg[RS_MCDS_MCXCCL14] == RV_MCXCCL14_IFSD_SUSPEND &&
-               mMcdsReg[RS_MCDS_MCXLMT14] == RV_MCXLMT14_IFSD_SUSPEND &&
-               mMcdsReg[RS_MCDS_MCXEVT23] == RV_MCXEVT23_IFSD_SUSPEND) {
+    } else if (m == RV_MCXACT29_RECBUF_IFSD && mRecBufIfsdSetUp()) {
         mRecBufCtrl.mctrl_recbuf = MCTRL_RECBUF_FIFO_IFSD;
     } else {
         mRecBufCtrl.mctrl_recbuf = MCTRL_RECBUF_COMPLEX;

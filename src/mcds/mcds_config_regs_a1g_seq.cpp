@@ -56,7 +56,7 @@ void CMcdsConfigRegsA1g::get_config_reg_sequence(uint32_t* addr, uint32_t* value
     // that the first record is the same as every later one.
     mRefreshBobSriOpoints();
     SeqWriter w{addr, value, name, capacity, 0, false};
-    const bool ifsd = mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD;
+    const bool ifsd = mRecBufIfsdSetUp();
 
     if (crsv != ORVO_CRSV_NO_FRILLS) {
         seqAddCbsEnable(w, ifsd);

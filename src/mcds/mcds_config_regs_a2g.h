@@ -36,7 +36,6 @@ public:
     void set_recbuf(const mctrl_recbuf_ctrl_st* rc) override;
 
     // ---- observation blocks (mcds_config_regs_a2g_ob.cpp) ----
-    bool allocate_ob(mctrl_opoint_et opoint) override;
     void get_pob_opoint(uint32_t pob_index, mctrl_opoint_et* opoint) override;
     void set_pob_opoint(uint32_t pob_index, mctrl_opoint_et opoint) override;
     void get_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et* opoint) override;
@@ -66,6 +65,12 @@ protected:
     // ---- device and image ----
     void mAdaptToDeviceType();
     uint32_t mGetRsAdderPob(uint32_t pob_index) const override;
+
+    // ---- observation blocks ----
+    bool mAllocateOb(mctrl_opoint_et opoint) override;
+
+    // ---- record buffer ----
+    bool mRecBufIfsdSetUp() const override;
 
     // ---- sequences ----
     // Appends the EMEM part at *index; false when the arrays have no room left.

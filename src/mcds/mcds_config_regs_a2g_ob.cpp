@@ -176,7 +176,7 @@ void CMcdsConfigRegsA2g::set_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et 
     }
 }
 
-bool CMcdsConfigRegsA2g::allocate_ob(mctrl_opoint_et op)
+bool CMcdsConfigRegsA2g::mAllocateOb(mctrl_opoint_et op)
 {
     if (mReadOnly) return false;
     mHasChanged = true;

@@ -76,7 +76,7 @@ void CMcdsConfigRegsA2g::get_config_reg_sequence(uint32_t* addr, uint32_t* value
         return;
     }
     SeqWriter w{addr, value, name, capacity, 0, false};
-    const bool ifsd = mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD;
+    const bool ifsd = mRecBufIfsdSetUp();
 
     // 1. CBS block
     if (crsv != ORVO_CRSV_NO_FRILLS && crsv != ORVO_CRSV_DAPEA2G) {

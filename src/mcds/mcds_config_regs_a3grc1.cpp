@@ -131,6 +131,26 @@ bool CMcdsConfigRegsA3gRc1::set_reg(uint32_t addr, uint32_t value)
     return mConfigRegsSoc.set_reg(addr, value);
 }
 
+bool CMcdsConfigRegsA3gRc1::set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg,
+                                     uint16_t* num_reg_set)
+{
+    const bool all_set = CMcdsConfigRegs::set_regs(addr, value, num_reg, num_reg_set);
+    // The sequence fills the trace buffers whenever the record buffer is in use, and prepares
+    // the CPUs for a suspending FIFO, but the NO_START variant leaves the operation mode of the
+    // trace interface out (it comes with the start): a record that fills the buffers without
+    // one takes the mode these writes and its record-buffer registers describe.
+    bool fills = false;
+    bool cpus_suspend = false;
+    for (uint16_t i = 0; i < num_reg; ++i) {
+        const uint32_t offset = addr[i] - mBaMcds;
+        fills = fills || (addr[i] >= mBaMcds && ((offset >= TBUF0_OFFSET && offset < TBUF0_END) ||
+                                                 (offset >= TBUF1_OFFSET && offset < TBUF1_END)));
+        cpus_suspend = cpus_suspend || addr[i] == ADDR_CPU0_HRA_DBGCFG;
+    }
+    if (fills && !mReadOnly && (mReg[RS_TM_T_CTRL] & 0xF) == 0) mReg[RS_TM_T_CTRL] = mRecBufOperationMode(cpus_suspend);
+    return all_set;
+}
+
 const char* CMcdsConfigRegsA3gRc1::get_reg_name(uint32_t addr)
 {
     if (addr < mBaMcds || addr >= mRaMcdsEnd) return nullptr;

@@ -28,6 +28,9 @@ public:
     static constexpr uint16_t POB_BLOCK_START = 234;  // TCX selector of M0
     static constexpr uint16_t POB_BLOCK_COPIED = 131;  // DCSTS .. IPBND5 (IPRNG5 is set by nothing)
     static constexpr uint32_t WINDOW_SIZE = 0x102000;
+    // Debug configuration (HRA) of CPU0; those of CPU n lie n x 0x40000 above it, their HRB
+    // and HRHV 0x10000 and 0x20000 above those.
+    static constexpr uint32_t ADDR_CPU0_HRA_DBGCFG = 0xF881FD4C;
     // Record buffer and time stamps
     static constexpr uint32_t RV_M0_MCXEVT1_ON = 0xFFDFDDFD;
     static constexpr uint32_t RV_M0_MCXEVT1_ON_TC49A = 0xFFDDDDFD;
@@ -82,6 +85,9 @@ public:
     void init_regs() override;
     bool get_reg(uint32_t addr, uint32_t* value) override;
     bool set_reg(uint32_t addr, uint32_t value) override;
+    // Also gives a record that fills the trace buffers without an operation mode (NO_START)
+    // the mode of its record buffer.
+    bool set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg, uint16_t* num_reg_set) override;
     const char* get_reg_name(uint32_t addr) override;
     uint32_t get_reg_reset_value(uint32_t addr) override;
     // No trace memory window of the first- and second-generation kind: an empty range.
@@ -209,6 +215,19 @@ protected:
     void mGetRecBufTriggerTracePosition();
     // MCXACT84 = the agreed MCXACT29 without its OCDS-suspend byte.
     void mMirrorMcxact84();
+    // Whether every present instance holds the value in the register.
+    bool mAllInstancesHold(uint16_t sel, uint32_t value) const;
+    // Whether the image holds the suspend set-up of FIFO_IFSD (the trace buffers in FIFO
+    // operation and the suspend registers; not the mode byte of MCXACT29, which a delayed
+    // trigger rewrites): the device is suspended when the buffer fills, and the sequence
+    // prepares the CBS and the CPUs for it.
+    bool mRecBufIfsdSetUp() const;
+    // The suspend registers of FIFO_IFSD in every present instance.
+    bool mRecBufSuspendRegsSet() const;
+    // Operation mode of the trace interface for the record buffer the image describes, as
+    // set_recbuf writes it: RAM, the trace buffers as a FIFO, or plain trace buffers. With
+    // cpus_suspend the sequence prepared the CPUs for a suspending FIFO.
+    uint32_t mRecBufOperationMode(bool cpus_suspend) const;
 
     // ---- trace settings ----
     mctrl_tgact_et mGetTgactWp(uint16_t rs_act, uint8_t evt_reg_index) const;

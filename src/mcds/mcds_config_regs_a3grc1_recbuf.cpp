@@ -222,6 +222,42 @@ void CMcdsConfigRegsA3gRc1::mGetRecBufTriggerTracePosition()
     else mRecBufCtrl.mctrl_tritra = MCTRL_TRITRA_START;
 }
 
+bool CMcdsConfigRegsA3gRc1::mAllInstancesHold(uint16_t sel, uint32_t value) const
+{
+    uint32_t x = 0;
+    return mGetRegAllMcdsInstances(sel, &x) && x == value;
+}
+
+bool CMcdsConfigRegsA3gRc1::mRecBufSuspendRegsSet() const
+{
+    return mAllInstancesHold(RS_TM_M0_MCXACT31, RV_MCXACT31_FIFO_IFSD) &&
+           mAllInstancesHold(RS_TM_M0_MCXEVT13, RV_MCXEVT13_TBUF_WM) &&
+           mAllInstancesHold(RS_TM_M0_MCXEVT14, RV_MCXEVT14_TBUF_WM) &&
+           mAllInstancesHold(RS_TM_M0_MCXCCL14, RV_MCXCCL14_IFSD_SUSPEND) &&
+           mAllInstancesHold(RS_TM_M0_MCXLMT14, RV_MCXLMT14_IFSD_SUSPEND) &&
+           mAllInstancesHold(RS_TM_M0_MCXEVT23, RV_MCXEVT23_IFSD_SUSPEND);
+}
+
+bool CMcdsConfigRegsA3gRc1::mRecBufIfsdSetUp() const
+{
+    return mReg[RS_TM_T_CTRL] == TRIF_MODE_TBUF_FIFO && mRecBufSuspendRegsSet();
+}
+
+uint32_t CMcdsConfigRegsA3gRc1::mRecBufOperationMode(bool cpus_suspend) const
+{
+    // A suspending FIFO is told by the prepared CPUs (its mode byte may be the delayed
+    // trigger's, and the RAM registers may hold what a register write left).
+    if (cpus_suspend) return TRIF_MODE_TBUF_FIFO;
+    if (!mRegCheckHasResetValue(RS_TM_T_TMEBASE) || !mRegCheckHasResetValue(RS_TM_T_TMECTRL)) return TRIF_MODE_RAM;
+    // The FIFO mode byte otherwise means FIFO_IFTG; with the suspend registers but without
+    // prepared CPUs the trace buffers were not a FIFO (the registers stay from an earlier
+    // FIFO_IFSD under a COMPLEX setting, which writes plain trace buffers).
+    uint32_t act29 = 0;
+    const bool fifo_byte = mGetRegAllMcdsInstances(RS_TM_M0_MCXACT29, &act29) &&
+                           (act29 & 0xFF000000u) == RV_MCXACT29_CROSSTRIG3 && (act29 & 0xFF) == RV_MCXACT29_RECBUF_FIFO;
+    return fifo_byte && !mRecBufSuspendRegsSet() ? TRIF_MODE_TBUF_FIFO : TRIF_MODE_TBUF;
+}
+
 void CMcdsConfigRegsA3gRc1::get_recbuf(mctrl_recbuf_ctrl_st* rc)
 {
     std::memset(rc, 0, sizeof(*rc));
@@ -287,17 +323,9 @@ void CMcdsConfigRegsA3gRc1::get_recbuf(mctrl_recbuf_ctrl_st* rc)
     } else if (low == RV_MCXACT29_RECBUF_CIRCULAR || low == RV_MCXACT29_RECBUF_CIRCULAR_D) {
         mode = MCTRL_RECBUF_CIRCULAR;
     } else if (low == RV_MCXACT29_RECBUF_FIFO && tctrl == TRIF_MODE_TBUF_FIFO) {
-        auto all = [&](uint16_t sel, uint32_t v) {
-            uint32_t x = 0;
-            return mGetRegAllMcdsInstances(sel, &x) && x == v;
-        };
-        const bool ifsd = all(RS_TM_M0_MCXACT31, RV_MCXACT31_FIFO_IFSD) && all(RS_TM_M0_MCXEVT13, RV_MCXEVT13_TBUF_WM) &&
-                          all(RS_TM_M0_MCXEVT14, RV_MCXEVT14_TBUF_WM) && all(RS_TM_M0_MCXCCL14, RV_MCXCCL14_IFSD_SUSPEND) &&
-                          all(RS_TM_M0_MCXLMT14, RV_MCXLMT14_IFSD_SUSPEND) &&
-                          all(RS_TM_M0_MCXEVT23, RV_MCXEVT23_IFSD_SUSPEND);
-        const bool iftg = all(RS_TM_M0_MCXACT31, 0) && all(RS_TM_M0_MCXEVT13, 0);
-        if (ifsd) mode = MCTRL_RECBUF_FIFO_IFSD;
-        else if (iftg) mode = MCTRL_RECBUF_FIFO_IFTG;
+        if (mRecBufIfsdSetUp()) mode = MCTRL_RECBUF_FIFO_IFSD;
+        else if (mAllInstancesHold(RS_TM_M0_MCXACT31, 0) && mAllInstancesHold(RS_TM_M0_MCXEVT13, 0))
+            mode = MCTRL_RECBUF_FIFO_IFTG;
     }
     if (mode == MCTRL_RECBUF_COMPLEX) {
         done();

@@ -102,7 +102,7 @@ void CMcdsConfigRegsA3gRc1::get_config_reg_sequence(uint32_t* addr, uint32_t* va
     SeqWriter w{addr, value, name, capacity, 0, false};
     const uint32_t cbs = mDeviceDes->addr_cbs;
     const bool har = crsv == ORVO_CRSV_HAR;
-    const bool ifsd = mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD;
+    const bool ifsd = mRecBufIfsdSetUp();
     if (crsv != ORVO_CRSV_NO_FRILLS) {
         mctrl_tgact_et sus = MCTRL_TGACT_DISABLED;
         get_tg_ocds_sus(&sus);
@@ -118,7 +118,7 @@ void CMcdsConfigRegsA3gRc1::get_config_reg_sequence(uint32_t* addr, uint32_t* va
                 const uint32_t n = mDeviceDes->num_cpus < 6 ? mDeviceDes->num_cpus : 6;
                 for (uint32_t c = 0; c < n; ++c)
                     for (uint32_t k = 0; k < 3; ++k)
-                        w.add(0xF881FD4Cu + c * 0x40000u + k * 0x10000u, DBGCFG_SUSPEND, DBGCFG_NAMES[c][k]);
+                        w.add(ADDR_CPU0_HRA_DBGCFG + c * 0x40000u + k * 0x10000u, DBGCFG_SUSPEND, DBGCFG_NAMES[c][k]);
             }
         } else {
             w.add(cbs + CBS_OEC, OEC_DISABLE, "CBS_OEC");
@@ -167,7 +167,10 @@ void CMcdsConfigRegsA3gRc1::get_config_reg_sequence(uint32_t* addr, uint32_t* va
         }
     }
     for (uint16_t sel = 0; sel < RS_TM_REG_NUM; ++sel) {
-        if (!mCheckRegExisting(sel) || !mCheckIfSequenceAgnosticStaticConfigReg(sel) || mRegCheckHasResetValue(sel)) continue;
+        if (!mCheckRegExisting(sel) || !mCheckIfSequenceAgnosticStaticConfigReg(sel)) continue;
+        // The MCX trace enable also at its reset value (switched off): a new model starts it
+        // switched on, and a record is loaded into a new model.
+        if (mRegCheckHasResetValue(sel) && sel != RS_TM_M0_MCXEVT1 && sel != RS_TM_M1_MCXEVT1) continue;
         w.add(mBaMcds + mcdsxp_reg_mod_get_addr(sel), mReg[sel], mcdsxp_reg_mod_name[sel]);
     }
     if (get_ob_index(MCTRL_OPOINT_OTGB, nullptr) >= 0) mcr_internal::seqAddOtgb(w, mOtgb, crsv);

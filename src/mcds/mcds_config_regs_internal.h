@@ -2,6 +2,7 @@
 // miniMCDS (not part of the model's interface).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -116,6 +117,19 @@ inline uint32_t rawTimeMode(const mctrl_time_et& t)
     uint32_t v;
     std::memcpy(&v, &t, sizeof(v));
     return v;
+}
+
+// Runs a block allocation, which tries blocks by setting them and reading them back (and may
+// move a point to make room); when it answers false the image goes back to what it was, so
+// that a request no block takes changes no register.
+template <size_t N, class Allocate>
+bool allocateKeepingImage(uint32_t (&image)[N], Allocate allocate)
+{
+    uint32_t before[N];
+    std::memcpy(before, image, sizeof(before));
+    if (allocate()) return true;
+    std::memcpy(image, before, sizeof(before));
+    return false;
 }
 
 // Names of the fill entries of the EMEM part.

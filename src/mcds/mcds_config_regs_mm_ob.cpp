@@ -120,9 +120,14 @@ bool CMcdsConfigRegsMm::allocate_ob(mctrl_opoint_et opoint)
     get_pob_opoint(0, &cur);
     if (cur != MCTRL_OPOINT_DISABLED) return false;
     mHasChanged = true;
-    set_pob_opoint(0, opoint);
-    get_pob_opoint(0, &cur);
-    return cur == opoint;
+    // Setting a point the block cannot select clears its multiplexer and program trace.
+    const bool taken = mcr_internal::allocateKeepingImage(mMcdsReg, [&] {
+        set_pob_opoint(0, opoint);
+        get_pob_opoint(0, &cur);
+        return cur == opoint;
+    });
+    if (!taken) get_pob_opoint(0, &cur);  // the CPU flag of the block as it was
+    return taken;
 }
 
 bool CMcdsConfigRegsMm::get_pob_cft_config(uint32_t pob_index, bool* cft_static, uint16_t* shrt_fct,

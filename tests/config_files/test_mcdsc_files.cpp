@@ -145,8 +145,57 @@ void configureRc1b3()
     CFG(p.settings.set_trg_delay(&delay));
 }
 
+// A fresh model of a device with a few settings.
+std::function<void()> fresh(uint32_t device, std::function<void(const Pelra&)> settings)
+{
+    return [device, settings] {
+        const Pelra& p = api();
+        CFG(p.init(device));
+        settings(p);
+    };
+}
+
+// A record buffer from the start of its memory (a buffer in RAM at 0x90000000).
+mctrl_recbuf_ctrl_st recbuf(mctrl_recbuf_et mode, uint32_t size_kb, mctrl_recbuf_mem_type_et mem,
+                            mctrl_tritra_et pos = MCTRL_TRITRA_END)
+{
+    mctrl_recbuf_ctrl_st rc = cfgtest::recbuf(0, size_kb, mem, mode, pos);
+    if (mem == MCTRL_RECBUF_RAM) rc.base_addr = 0x90000000;
+    return rc;
+}
+
+std::function<void(const Pelra&)> setRecbuf(mctrl_recbuf_ctrl_st rc)
+{
+    return [rc](const Pelra& p) { CFG(p.set_recbuf(&rc)); };
+}
+
+// A suspending FIFO whose recording a delayed trigger stops: the delay rewrites the mode
+// byte, the suspend set-up stays.
+std::function<void(const Pelra&)> suspendWithDelay(mctrl_delayed_trg_et kind)
+{
+    return [kind](const Pelra& p) {
+        const mctrl_recbuf_ctrl_st rc = recbuf(MCTRL_RECBUF_FIFO_IFSD, 0, MCTRL_RECBUF_UNDEFINED);
+        const mctrl_trg_delay_ctrl_st delay{kind, 100};
+        CFG(p.settings.set_recbuf_with_delay(&rc, &delay));
+    };
+}
+
+// The MCX trace enable (MCXEVT1) of the instances at these addresses switched off: its reset
+// value, which a new model does not start with.
+std::function<void(const Pelra&)> traceEnableOff(std::vector<uint32_t> addrs)
+{
+    return [addrs](const Pelra& p) {
+        for (uint32_t a : addrs) CFG(p.set_reg(a, 0));
+    };
+}
+
+constexpr uint32_t TC27X = cfgtest::TC27X;
+constexpr uint32_t TC49X = 0x0022B083;
+constexpr uint32_t TC49AA = 0x0021E083;
+
 // One row per configuration: how to set it up, and the device the library is switched to
-// before the file is loaded back.
+// before the file is loaded back. The rows below the first five are settings whose files
+// once came back different.
 struct RoundTrip {
     const char* name;
     std::function<void()> configure;
@@ -159,19 +208,98 @@ const RoundTrip ROUND_TRIPS[] = {
     {"TC38x miniMCDS", configureTc38x, TC39X_B},
     {"TC4Dx", configureTc4dx, TC29X},
     {"RC1B3 set by record", configureRc1b3, TC39X_B},
+    // SRI BOB 1 selects SRI.CPU0 with selection 0, which is also the selection of a block
+    // never written.
+    {"TC27x SRI.CPU0", fresh(TC27X, [](const Pelra& p) { CFG(p.setup_opoint(MCTRL_OPOINT_SRICPU0)); }), TC39X_B},
+    {"TC29x SRI.CPU0 and CPU1",
+     fresh(TC29X,
+           [](const Pelra& p) {
+               CFG(p.setup_opoint(MCTRL_OPOINT_SRICPU0));
+               CFG(p.setup_opoint(MCTRL_OPOINT_CPU1));
+           }),
+     TC4DX},
+    // In 8 KB one paragraph (the smallest trigger offset) lies above the 60 % threshold.
+    {"TC27x circular 8 KB, trigger at 10 %",
+     fresh(TC27X, setRecbuf(recbuf(MCTRL_RECBUF_CIRCULAR, 8, MCTRL_RECBUF_TCM, MCTRL_TRITRA_10))), TC39X_B},
+    {"TC29x circular 4 KB (taken as 8) in the TCM, trigger at 30 %",
+     fresh(TC29X, setRecbuf(recbuf(MCTRL_RECBUF_CIRCULAR, 4, MCTRL_RECBUF_TCM, MCTRL_TRITRA_30))), TC39X_B},
+    {"TC29x circular 8 KB, trigger at 60 %",
+     fresh(TC29X, setRecbuf(recbuf(MCTRL_RECBUF_CIRCULAR, 8, MCTRL_RECBUF_TCM, MCTRL_TRITRA_60))), TC39X_B},
+    {"TC39x suspend with a delay in ticks", fresh(TC39X_B, suspendWithDelay(MCTRL_DELAYED_TRG_CLK)), TC29X},
+    {"TC4Dx suspend with a delay in ticks", fresh(TC4DX, suspendWithDelay(MCTRL_DELAYED_TRG_CLK)), TC29X},
+    {"TC49x suspend with a counted delay", fresh(TC49X, suspendWithDelay(MCTRL_DELAYED_TRG_CNT)), TC39X_B},
+    {"TC49aa suspend with a delay in ticks", fresh(TC49AA, suspendWithDelay(MCTRL_DELAYED_TRG_CLK)), TC38X},
+    {"TC29x trace enable off", fresh(TC29X, traceEnableOff({cfgtest::A1G_MCDS + 0x804})), TC4DX},
+    {"TC39x trace enable off", fresh(TC39X_B, traceEnableOff({cfgtest::A2G_MCDS + 0x804})), TC4DX},
+    {"TC4Dx trace enable of both instances off", fresh(TC4DX, traceEnableOff({0xFA000804, 0xFA040804})), TC39X_B},
+    // The trace buffers of the third generation, whose operation mode NO_START leaves out.
+    {"TC4Dx suspending trace buffer", fresh(TC4DX, setRecbuf(recbuf(MCTRL_RECBUF_FIFO_IFSD, 0, MCTRL_RECBUF_TBUF))),
+     TC29X},
+    {"TC49x gap-leaving trace buffer", fresh(TC49X, setRecbuf(recbuf(MCTRL_RECBUF_FIFO_IFTG, 0, MCTRL_RECBUF_TBUF))),
+     TC29X},
+    {"TC49x stop-when-full trace buffer of 8 KB",
+     fresh(TC49X, setRecbuf(recbuf(MCTRL_RECBUF_STOP_FULL, 8, MCTRL_RECBUF_TBUF))), TC29X},
+    {"TC4Dx circular buffer in RAM",
+     fresh(TC4DX, setRecbuf(recbuf(MCTRL_RECBUF_CIRCULAR, 64, MCTRL_RECBUF_RAM, MCTRL_TRITRA_30))), TC39X_B},
+    // A COMPLEX setting writes plain trace buffers and leaves the suspend registers and the
+    // mode byte of the suspending FIFO before it.
+    {"TC46x COMPLEX trace buffers after a suspending FIFO",
+     fresh(0x0021C083,
+           [](const Pelra& p) {
+               setRecbuf(recbuf(MCTRL_RECBUF_FIFO_IFSD, 0, MCTRL_RECBUF_TBUF))(p);
+               setRecbuf(recbuf(MCTRL_RECBUF_COMPLEX, 0, MCTRL_RECBUF_TBUF))(p);
+           }),
+     TC39X_B},
+    // A window whose bottom a register write put off a word: the fill words of the trace memory
+    // are written at word addresses.
+    {"TC35x window off a word",
+     fresh(0x0020A083,
+           [](const Pelra& p) {
+               setRecbuf(recbuf(MCTRL_RECBUF_STOP_FULL, 8, MCTRL_RECBUF_TCM))(p);
+               CFG(p.set_reg(cfgtest::A2G_MCDS + 0x204, 0x1001));
+           }),
+     TC29X},
+    // A RAM register written by hand beside a suspending FIFO in the trace buffers.
+    {"TC4Zx suspending trace buffers and TMEBASE written",
+     fresh(0x00230083,
+           [](const Pelra& p) {
+               setRecbuf(recbuf(MCTRL_RECBUF_FIFO_IFSD, 0, MCTRL_RECBUF_TBUF))(p);
+               CFG(p.set_reg(0xFA101044, 0x90000000));
+           }),
+     TC39X_B},
 };
 
+// What the model answers about the settings the rows make.
+struct Answers {
+    std::vector<mctrl_opoint_et> active;
+    mctrl_recbuf_ctrl_st recbuf;
+    mctrl_trg_delay_ctrl_st delay;
+};
+
+Answers answers()
+{
+    const Pelra& p = api();
+    Answers a;
+    a.active = p.active();
+    std::memset(&a.recbuf, 0, sizeof(a.recbuf));
+    std::memset(&a.delay, 0, sizeof(a.delay));
+    EXPECT_EQ(p.settings.get_recbuf_with_delay(&a.recbuf, &a.delay), ORVO_RET_SUCCESS);
+    return a;
+}
+
 // Configure, take the record, save the variant, switch device, load: the record of the same
-// variant is byte for byte the one taken before saving.
+// variant is byte for byte the one taken before saving, and the model answers the same
+// points, record buffer and delay.
 TEST(McdscRoundTrip, LoadedFileGivesTheRecordTakenBeforeSaving)
 {
     const Pelra& p = api();
     for (const RoundTrip& row : ROUND_TRIPS) {
-        for (orvo_crsv_et crsv : {ORVO_CRSV_HOT, ORVO_CRSV_HAR, ORVO_CRSV_NO_FRILLS}) {
+        for (orvo_crsv_et crsv : {ORVO_CRSV_HOT, ORVO_CRSV_HAR, ORVO_CRSV_NO_START, ORVO_CRSV_NO_FRILLS}) {
             SCOPED_TRACE(std::string(row.name) + " variant " + std::to_string(crsv));
             row.configure();
             if (::testing::Test::HasFatalFailure()) return;
             const orvo_mcdsc_st before = p.record(crsv);
+            const Answers answered = answers();
             const std::string path = tmpPath(std::string(row.name) + "_" + std::to_string(crsv));
             ASSERT_EQ(p.save_mcdsc_file(crsv, path.c_str()), ORVO_RET_SUCCESS) << p.error();
             EXPECT_EQ(p.get_error(), nullptr);
@@ -181,6 +309,10 @@ TEST(McdscRoundTrip, LoadedFileGivesTheRecordTakenBeforeSaving)
             const orvo_mcdsc_st after = p.record(crsv);
             EXPECT_EQ(after.hdr.num_reg, before.hdr.num_reg);
             EXPECT_TRUE(sameRecord(after, before));
+            const Answers loaded = answers();
+            EXPECT_EQ(loaded.active, answered.active);
+            EXPECT_EQ(std::memcmp(&loaded.recbuf, &answered.recbuf, sizeof(loaded.recbuf)), 0);
+            EXPECT_EQ(std::memcmp(&loaded.delay, &answered.delay, sizeof(loaded.delay)), 0);
         }
     }
 }
@@ -367,6 +499,43 @@ TEST(McdscRefusals, SaveWithoutModelLoadWithout)
     const orvo_mcdsc_st r = p.record(ORVO_CRSV_NO_FRILLS);
     EXPECT_EQ(r.hdr.device_type, TC39X_B);
     EXPECT_EQ(r.hdr.mcds_device, 0x0A20ED83u);
+}
+
+// Files of the forms saved before: without the MCX trace enable line (a model saved with
+// it switched on writes it, one with it switched off now too), and an 8 KB circular
+// buffer whose trigger position had moved on once. They load to what they loaded before.
+TEST(McdscLoad, OlderFilesLoadAsBefore)
+{
+    const Pelra& p = api();
+    struct Row {
+        const char* what;
+        const char* text;
+        uint32_t addr;  // register read after the load
+        uint32_t value;
+        mctrl_tritra_et tritra;
+    };
+    const Row rows[] = {
+        {"TC39x without MCXEVT1",
+         "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x20205083  (TC39x)\n\n"
+         "FA010004 12000000 MCDS_OCS\nFA010014 C0808080 MCDS_MUX\nFA01020C EFEFEFEF MCDS_FIFOTOP\n",
+         cfgtest::A2G_MCDS + 0x804, 0xFFDDDDFD, MCTRL_TRITRA_COMPLEX},
+        {"TC27x circular 8 KB at 60 %",
+         "McdsDevice=TC2XX_ED\nMcdsDeviceUsed=0x001DA083  (TC27x)\n\n"
+         "F90E8004 12000000 MCDS_OCS\nF90E8014 08888E80 MCDS_MUX\nF90E8208 00001340 MCDS_FIFOPRE\n"
+         "F90E820C 00001FFF MCDS_FIFOTOP\nF90E8804 FDFDFDFD MCDS_MCXEVT1\nF90E88F4 000000A1 MCDS_MCXACT29\n",
+         cfgtest::A1G_MCDS + 0x208, 0x1CE0, MCTRL_TRITRA_90},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::string path = tmpPath("old.mcdsc");
+        writeFile(path, r.text);
+        ASSERT_EQ(p.load_mcdsc_file(path.c_str()), ORVO_RET_SUCCESS) << p.error();
+        mctrl_recbuf_ctrl_st rc{};
+        ASSERT_EQ(p.get_recbuf(&rc), ORVO_RET_SUCCESS);
+        EXPECT_EQ(rc.mctrl_tritra, r.tritra);
+        p.record(ORVO_CRSV_HOT);  // the first generation settles its record buffer here
+        EXPECT_EQ(p.reg(r.addr), r.value);
+    }
 }
 
 // A file without "McdsDeviceUsed" takes the generic code of its MCDS device and loads

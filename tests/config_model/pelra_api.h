@@ -73,6 +73,19 @@ inline orvo_return_et configureCpu1Circular(uint32_t device, mctrl_recbuf_mem_ty
     return ret;
 }
 
+// A record-buffer request.
+inline mctrl_recbuf_ctrl_st recbuf(uint32_t start, uint32_t size, mctrl_recbuf_mem_type_et mem, mctrl_recbuf_et mode,
+                                   mctrl_tritra_et pos = MCTRL_TRITRA_END)
+{
+    mctrl_recbuf_ctrl_st rc{};
+    rc.addr_kb_start = start;
+    rc.size_kb = size;
+    rc.mem_type = mem;
+    rc.mctrl_recbuf = mode;
+    rc.mctrl_tritra = pos;
+    return rc;
+}
+
 // One register write of a record.
 struct Entry {
     uint32_t addr;

@@ -86,13 +86,20 @@ TEST(ModelFlags, FirstGenerationSriGetterWritesEvenWhenReadOnly)
     uint32_t mux = 0;
     ASSERT_TRUE(m.get_reg(A1G + 0x14, &mux));
     EXPECT_EQ(mux, 0x8E00u);
-    // The flag now set, selection 0 of BOB 1 reads SRI.CPU0 and the image stays.
+    // Selection 0 that a setter wrote (bit 7 of the byte set, as a loaded record has it)
+    // reads SRI.CPU0 from the image alone, and the image stays.
     m.set_read_only(false);
-    ASSERT_TRUE(m.set_reg(A1G + 0x14, 0));
+    ASSERT_TRUE(m.set_reg(A1G + 0x14, 0x8000));
     m.get_bob_sri_opoint(1, &op);
     EXPECT_EQ(op, MCTRL_OPOINT_SRICPU0);
     ASSERT_TRUE(m.get_reg(A1G + 0x14, &mux));
-    EXPECT_EQ(mux, 0u);
+    EXPECT_EQ(mux, 0x8000u);
+    // The reset byte is a block never touched, whatever BOB 1 observed before.
+    ASSERT_TRUE(m.set_reg(A1G + 0x14, 0));
+    m.get_bob_sri_opoint(1, &op);
+    EXPECT_EQ(op, MCTRL_OPOINT_DISABLED);
+    ASSERT_TRUE(m.get_reg(A1G + 0x14, &mux));
+    EXPECT_EQ(mux, 0x8E00u);
 }
 
 TEST(ModelImage, InitialisedImageAndAddressing)

@@ -103,8 +103,9 @@ TEST(AllocationFirstGeneration, Scenarios)
         {"SRI.CPU0 fills SRI BOB 1", TC29X, {}, {{MCTRL_OPOINT_SRICPU0, OK}}, 0x808E, 0},
         {"CPU1 then CPU0: CPU1 moves to POB 1", TC29X, {}, {{MCTRL_OPOINT_CPU1, OK}, {MCTRL_OPOINT_CPU0, OK}},
          (2u << 20) | (1u << 16), 0},
+        // The refused DMA tried SRI BOB 0 on the way: its byte goes back untouched.
         {"CPU0 on POB 0, DMA refused, nothing moves", TC29X, {}, {{MCTRL_OPOINT_CPU0, OK}, {MCTRL_OPOINT_DMA, NO_BLOCK}},
-         (1u << 16) | 0x8E8E, 0},
+         (1u << 16) | 0x8E00, 0},
         {"OTGB only on POB 1", TC29X, {}, {{MCTRL_OPOINT_CPU2, OK}, {MCTRL_OPOINT_OTGB, OK}},
          (4u << 20) | (3u << 16) | 0x8E8E, 0},
         {"SPB needs no block", TC29X, {}, {{MCTRL_OPOINT_SPB, OK}}, 0, 0},
@@ -123,6 +124,48 @@ TEST(AllocationFirstGeneration, Scenarios)
     }
 }
 
+// A point no block takes is refused and leaves the configuration as it was, also when the
+// allocation tried blocks or moved a point on the way.
+TEST(AllocationRefused, LeavesTheRecordAsItWas)
+{
+    struct Case {
+        const char* what;
+        uint32_t device;
+        std::vector<std::pair<uint32_t, uint32_t>> preset;  // registers written before (address, value)
+        std::vector<mctrl_opoint_et> before;                 // points set up before
+        mctrl_opoint_et refused;
+    };
+    const Case cases[] = {
+        {"TC27x OLDA tries both SRI BOBs", TC27X, {}, {}, MCTRL_OPOINT_OLDA},
+        {"TC27x LMU0", TC27X, {}, {}, MCTRL_OPOINT_LMU0},
+        {"TC29x OLDA beside CPU0", TC29X, {}, {MCTRL_OPOINT_CPU0}, MCTRL_OPOINT_OLDA},
+        {"TC29x SRI.CPU1 with busy SRI BOBs moves CPU1 first", TC29X, {},
+         {MCTRL_OPOINT_XBAR, MCTRL_OPOINT_SRICPU2, MCTRL_OPOINT_CPU1}, MCTRL_OPOINT_SRICPU1},
+        {"TC39x SPU1 with busy SRI BOBs moves CPU3 from POB 0 first", TC39X_B, {{MUX2, 4}},
+         {MCTRL_OPOINT_OLDA, MCTRL_OPOINT_DMA}, MCTRL_OPOINT_SPU1},
+        // Trying DMA on the one block clears its program trace (MCXACT25 here).
+        {"TC38x miniMCDS DMA", 0x00206083, {{0xFB7188E4, 2}}, {}, MCTRL_OPOINT_DMA},
+    };
+    const Pelra& p = api();
+    auto record = [&p] {
+        const orvo_mcdsc_st* r = nullptr;
+        EXPECT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &r, nullptr), ORVO_RET_SUCCESS);
+        return r ? entries(r) : std::vector<Entry>{};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(p.init(c.device), ORVO_RET_SUCCESS);
+        for (const auto& r : c.preset) ASSERT_EQ(p.set_reg(r.first, r.second), ORVO_RET_SUCCESS);
+        for (mctrl_opoint_et op : c.before) ASSERT_EQ(p.setup_opoint(op), ORVO_RET_SUCCESS) << int(op);
+        const std::vector<Entry> rec = record();
+        const std::vector<mctrl_opoint_et> active = p.active();
+        EXPECT_EQ(p.setup_opoint(c.refused), ORVO_RET_FUNCTION_FAILED);
+        EXPECT_EQ(p.error(), "No unused observation block available for this opoint");
+        EXPECT_EQ(record(), rec);
+        EXPECT_EQ(p.active(), active);
+    }
+}
+
 TEST(AllocationFirstGeneration, FlashSelectionReadsByFamily)
 {
     const Pelra& p = api();
@@ -138,18 +181,6 @@ TEST(AllocationFirstGeneration, FlashSelectionReadsByFamily)
 // Record buffer and time stamps
 // ---------------------------------------------------------------------------
 
-mctrl_recbuf_ctrl_st recbuf(uint32_t start, uint32_t size, mctrl_recbuf_mem_type_et mem, mctrl_recbuf_et mode,
-                            mctrl_tritra_et pos = MCTRL_TRITRA_END)
-{
-    mctrl_recbuf_ctrl_st rc{};
-    rc.addr_kb_start = start;
-    rc.size_kb = size;
-    rc.mem_type = mem;
-    rc.mctrl_recbuf = mode;
-    rc.mctrl_tritra = pos;
-    return rc;
-}
-
 struct RecbufCase {
     const char* what;
     uint32_t device;
@@ -164,13 +195,8 @@ TEST(RecordBuffer, Scenarios)
     const M U = MCTRL_RECBUF_UNDEFINED, T = MCTRL_RECBUF_TCM, X = MCTRL_RECBUF_XTM;
     const mctrl_recbuf_et STOP = MCTRL_RECBUF_STOP_FULL, CIRC = MCTRL_RECBUF_CIRCULAR;
     auto ans = [](uint32_t start, uint32_t size, uint32_t base, mctrl_recbuf_et mode, mctrl_tritra_et pos, M mem) {
-        mctrl_recbuf_ctrl_st rc{};
-        rc.addr_kb_start = start;
-        rc.size_kb = size;
+        mctrl_recbuf_ctrl_st rc = recbuf(start, size, mem, mode, pos);
         rc.base_addr = base;
-        rc.mctrl_recbuf = mode;
-        rc.mctrl_tritra = pos;
-        rc.mem_type = mem;
         return rc;
     };
     const RecbufCase cases[] = {
@@ -206,6 +232,15 @@ TEST(RecordBuffer, Scenarios)
          ans(1016, 8, 0x9F000000, STOP, MCTRL_TRITRA_END, T)},
         {"first generation circular 60 %", TC29X, recbuf(0, 16, T, CIRC, MCTRL_TRITRA_60), 0, 0x3FFF, 0x2660,
          ans(0, 16, 0x9F000000, CIRC, MCTRL_TRITRA_60, T)},
+        // In 8 KB one paragraph lies above the 60 % threshold: it reads as the 30 % that
+        // writes it, so that writing the answer back keeps it; the FIFOPRE of 60 % lies
+        // above the 90 % threshold and reads so (the FIFOPRE of 90 % reads 90 % too).
+        {"first generation circular 8 KB, 10 %", TC27X, recbuf(0, 8, T, CIRC, MCTRL_TRITRA_10), 0, 0x1FFF, 0x1000,
+         ans(0, 8, 0x9F000000, CIRC, MCTRL_TRITRA_30, T)},
+        {"first generation circular 8 KB, 60 %", TC27X, recbuf(0, 8, T, CIRC, MCTRL_TRITRA_60), 0, 0x1FFF, 0x1340,
+         ans(0, 8, 0x9F000000, CIRC, MCTRL_TRITRA_90, T)},
+        {"second generation circular 8 KB, 30 %", TC39X_B, recbuf(12, 8, T, CIRC, MCTRL_TRITRA_30), 0x3000, 0x4FFF,
+         0x1000, ans(12, 8, 0xB9000000, CIRC, MCTRL_TRITRA_30, T)},
     };
     const Pelra& p = api();
     for (const RecbufCase& c : cases) {
