@@ -45,10 +45,12 @@ function(orvo_public_headers out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# mcds_tools/mcds_file_handler.h declares the one class libquenta exports (C++ hosts only).
 orvo_public_headers(ORVO_PUBLIC_HEADERS
   ${PROJECT_SOURCE_DIR}/src/orvo_lib.h
   ${PROJECT_SOURCE_DIR}/src/orvo_lib_configurator.h
-  ${PROJECT_SOURCE_DIR}/src/orvo_lib_decoder.h)
+  ${PROJECT_SOURCE_DIR}/src/orvo_lib_decoder.h
+  ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_file_handler.h)
 foreach(h IN LISTS ORVO_PUBLIC_HEADERS)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${h})
   if(rel MATCHES "^\\.\\./")

@@ -40,6 +40,8 @@ LIBRARIES = (("pelra", "orvo_lib_configurator.h"), ("quenta", "orvo_lib_decoder.
 
 # The one class a library exports besides its C functions (by the C++ names of its members).
 EXPORTED_CLASSES = {"quenta": "CMcdsFileHandler"}
+# Installed headers of C++ declarations (the exported class): compiled alone as C++ only.
+CXX_ONLY_HEADERS = {"mcds_tools/mcds_file_handler.h"}
 
 
 class Failure(Exception):
@@ -163,6 +165,7 @@ def step_layout(w):
                   if d.endswith(".md"))
     for f in ["include/orvo/orvo_lib.h", "include/orvo/orvo_lib_configurator.h",
               "include/orvo/orvo_lib_decoder.h", "include/orvo/orvo_version.h",
+              "include/orvo/mcds_tools/mcds_file_handler.h",
               "lib/pkgconfig/pelra.pc", "lib/pkgconfig/quenta.pc",
               "lib/cmake/orvo/orvoConfig.cmake", "lib/cmake/orvo/orvoConfigVersion.cmake",
               "share/doc/orvo/README.md", "share/doc/orvo/LICENSE",
@@ -342,6 +345,8 @@ def step_headers(w):
         for inc, name in (("-I" + w.include, h), ("-I" + os.path.join(w.prefix, "include"), "orvo/" + h)):
             for lang, compiler, std, ext in (("C", w.a.cc, "-std=c11", "c"),
                                              ("C++", w.a.cxx, "-std=c++11", "cpp")):
+                if lang == "C" and h in CXX_ONLY_HEADERS:
+                    continue
                 src = os.path.join(tmp, "alone." + ext)
                 with open(src, "w") as f:
                     # A declaration behind it: a header of macros alone (orvo_version.h) would
@@ -389,6 +394,24 @@ def step_pkgconfig(w):
                 "#include <orvo_lib_decoder.h>\nint orvo_interface = ORVO_QUENTA_VERSION_MAJOR;\n")
     run([w.a.cc, "-std=c11", "-Wall", "-Wextra", "-Werror", "-c", src, "-o", os.path.join(tmp, "styles.o")]
         + pkg_config(w, "--cflags", "pelra", "quenta").split())
+    # A C++ host creates the exported class from the installed header and libquenta alone.
+    src = os.path.join(tmp, "file_handler.cpp")
+    record = os.path.join(tmp, "record.mcds")
+    with open(src, "w") as f:
+        f.write("#include <cstdio>\n#include <cstring>\n#include <mcds_tools/mcds_file_handler.h>\n"
+                "int main(int, char** argv) {\n"
+                "    CMcdsFileHandler h;\n"
+                "    if (h.open_mcds_record_file(argv[1]) != 0) { std::puts(h.get_error()); return 1; }\n"
+                "    if (std::strcmp(h.get_mcds_file_name(), argv[1]) != 0) return 2;\n"
+                "    h.flush_mcds_record_file();\n"
+                "    h.close_mcds_file();\n"
+                "    return h.get_mcds_file_name()[0] == 0 ? 0 : 3;\n}\n")
+    exe = os.path.join(tmp, "file_handler")
+    run([w.a.cxx, "-std=c++17", "-Wall", "-Wextra", "-Werror", src, "-o", exe]
+        + pkg_config(w, "--cflags", "--libs", "quenta").split())
+    run([exe, record], env=dict(os.environ, LD_LIBRARY_PATH=w.libdir))
+    if not os.path.isfile(record):
+        raise Failure("the installed CMcdsFileHandler did not create %s" % record)
     version = pkg_config(w, "--modversion", "pelra").strip()
     quenta_version = pkg_config(w, "--modversion", "quenta").strip()
     exe = os.path.join(tmp, "host")
