@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../tests/config_model/record_writer.h"
+#include "../tests/support/record_writer.h"
 #include "orvo_lib_configurator.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <string>
 
-#include "../tests/config_files/tc39x_example.h"
+#include "../tests/support/tc39x_example.h"
 #include "dl_lib.h"
 #include "orvo_lib_configurator.h"
 

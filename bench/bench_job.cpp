@@ -28,7 +28,7 @@
 #include "bench_decoding.h"
 #include "child_peak_memory.h"
 #include "dl_lib.h"
-#include "../tests/msg_texts/msg_texts_trace.h"
+#include "../tests/support/msg_texts_trace.h"
 #include "mcds_decoder_a2g.h"
 #include "orvo_lib_decoder.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench_decoding.h"
-#include "../tests/msg_texts/msg_texts_trace.h"
+#include "../tests/support/msg_texts_trace.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "../config_model/pelra_api.h"
+#include "pelra_api.h"
 #include "dl_lib.h"
 #include "flow_program.h"
 #include "mcds_hl_decoder.h"

@@ -3,7 +3,7 @@
 // IPA, interrupt service marks, and device code against ELF code.
 #include <gtest/gtest.h>
 
-#include "../decoder_core/fake_device.h"
+#include "fake_device.h"
 #include "analysis_rig.h"
 #include "decoder_disasm.h"
 

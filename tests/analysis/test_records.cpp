@@ -2,7 +2,7 @@
 // the sideband step, and the walk to the next or previous message of a point.
 #include <gtest/gtest.h>
 
-#include "../decoder_core/fake_device.h"
+#include "fake_device.h"
 #include "analysis_rig.h"
 
 using namespace antest;

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <functional>
 
-#include "../config_model/record_writer.h"
+#include "record_writer.h"
 #include "files_api.h"
 #include "tc39x_example.h"
 

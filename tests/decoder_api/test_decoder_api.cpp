@@ -5,7 +5,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "../config_model/record_writer.h"
+#include "record_writer.h"
 #include "decoder_api_util.h"
 #include "quenta_host.h"
 #include "trace_block_writer.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../analysis/tc_program.h"
+#include "tc_program.h"
 #include "decoder_api_util.h"
 
 using namespace dapi;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../analysis/tc_program.h"
+#include "tc_program.h"
 #include "code_image.h"
 #include "mcds_elf_file_loader.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../msg_decoder/tdr_encoder.h"
+#include "tdr_encoder.h"
 #include "fake_config_regs.h"
 #include "mcds_decoder_a1g.h"
 #include "mcds_decoder_a2g.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "../analysis/flow_program.h"
-#include "../config_model/pelra_api.h"
-#include "../decoder_api/quenta_api.h"
-#include "../trace_input/dump_writer.h"
+#include "flow_program.h"
+#include "pelra_api.h"
+#include "quenta_api.h"
+#include "dump_writer.h"
 
 namespace {
 

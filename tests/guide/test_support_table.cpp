@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "../config_model/pelra_api.h"
-#include "../config_model/record_writer.h"
-#include "../decoder_api/quenta_api.h"
+#include "pelra_api.h"
+#include "record_writer.h"
+#include "quenta_api.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "../analysis/flow_program.h"
-#include "../decoder_api/decoder_api_util.h"
+#include "flow_program.h"
+#include "decoder_api_util.h"
 #include "trace_block_writer.h"
 #include "decoder_disasm.h"
 

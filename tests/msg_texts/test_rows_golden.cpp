@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "../analysis/flow_program.h"
-#include "../config_model/record_writer.h"
-#include "../decoder_api/decoder_api_util.h"
-#include "../decoder_core/fake_device.h"
+#include "flow_program.h"
+#include "record_writer.h"
+#include "decoder_api_util.h"
+#include "fake_device.h"
 #include "trace_block_writer.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../msg_decoder/tdr_encoder.h"
+#include "tdr_encoder.h"
 #include "file_bytes.h"
 #include "library_state.h"
 #include "model_record.h"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "../config_model/pelra_api.h"
-#include "../msg_decoder/tdr_encoder.h"
+#include "pelra_api.h"
+#include "tdr_encoder.h"
 #include "quenta_api.h"
 
 namespace dapi {

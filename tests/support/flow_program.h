@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "../msg_decoder/tdr_encoder.h"
+#include "tdr_encoder.h"
 #include "tc_program.h"
 
 namespace flowgen {
