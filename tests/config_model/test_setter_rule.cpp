@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "hash64.h"
 #include "mcds_config_regs.h"
 #include "mcds_config_regs_a1g.h"
 #include "mcds_config_regs_a2g.h"
@@ -279,22 +280,12 @@ const std::vector<Call>& calls()
     return c;
 }
 
-// A 64-bit hash of words.
-struct Hash {
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    void mix(uint64_t v)
-    {
-        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 29;
-    }
-};
-
 // The image as a host reads it: the write sequence of a running device and the cleanup.
 uint64_t imageHash(CMcdsConfigRegs& m)
 {
     static uint32_t addr[MCDS_MAX_NUM_REGS], value[MCDS_MAX_NUM_REGS];
     static const char* name[MCDS_MAX_NUM_REGS];
-    Hash h;
+    orvo_test::Hash64 h;
     uint16_t num = MCDS_MAX_NUM_REGS;
     m.get_config_reg_sequence(addr, value, name, &num, ORVO_CRSV_HOT);
     h.mix(num);
