@@ -25,10 +25,7 @@ namespace {
 constexpr uint32_t TC39X = 0x00205083;
 constexpr uint32_t TC49X = 0x0022B083;
 
-struct Texts {
-    decltype(&quenta_get_msg_str) get_msg_str = ORVO_SYM(orvo_test::quenta(), quenta_get_msg_str);
-    decltype(&quenta_get_msg) get_msg = ORVO_SYM(orvo_test::quenta(), quenta_get_msg);
-};
+using Texts = orvo_test::QuentaApi;
 
 std::vector<std::string> lines(const char* text)
 {

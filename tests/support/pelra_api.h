@@ -1,4 +1,6 @@
-// The configurator functions of the tests, resolved from the built libpelra.so.
+// The configurator functions of the tests, resolved from the built libpelra.so as a host
+// resolves them: orvo_test::PelraApi holds every exported pelra_ function (named without the
+// prefix); the helpers of the configurator tests build on it.
 #pragma once
 
 #include <cstring>
@@ -8,38 +10,90 @@
 #include "dl_lib.h"
 #include "orvo_lib_configurator.h"
 
+namespace orvo_test {
+
+#define ORVO_PELRA_FN(name) decltype(&::pelra_##name) name = ORVO_SYM(dl, pelra_##name)
+struct PelraApi {
+    explicit PelraApi(const DlLib& from = pelra()) : dl(from) {}
+    const DlLib& dl;  // first: every function below is resolved from it
+
+    ORVO_PELRA_FN(lib_version);
+    ORVO_PELRA_FN(get_error);
+    ORVO_PELRA_FN(lib_init);
+    ORVO_PELRA_FN(init);
+    ORVO_PELRA_FN(setup_opoint);
+    ORVO_PELRA_FN(release_opoint);
+    ORVO_PELRA_FN(get_active_opoints);
+    ORVO_PELRA_FN(set_recbuf);
+    ORVO_PELRA_FN(get_recbuf);
+    ORVO_PELRA_FN(set_recbuf_with_delay);
+    ORVO_PELRA_FN(get_recbuf_with_delay);
+    ORVO_PELRA_FN(set_trg_delay);
+    ORVO_PELRA_FN(get_trg_delay);
+    ORVO_PELRA_FN(set_performance_counters);
+    ORVO_PELRA_FN(get_performance_counters);
+    ORVO_PELRA_FN(set_mcx_time);
+    ORVO_PELRA_FN(get_mcx_time);
+    ORVO_PELRA_FN(set_tg);
+    ORVO_PELRA_FN(get_tg);
+    ORVO_PELRA_FN(set_dcu);
+    ORVO_PELRA_FN(get_dcu);
+    ORVO_PELRA_FN(set_dtu_ctrl);
+    ORVO_PELRA_FN(get_dtu_ctrl);
+    ORVO_PELRA_FN(set_otgb_ctrl);
+    ORVO_PELRA_FN(get_otgb_ctrl);
+    ORVO_PELRA_FN(set_dtu_exclude_csa);
+    ORVO_PELRA_FN(get_dtu_exclude_csa);
+    ORVO_PELRA_FN(set_ptu_ctrl);
+    ORVO_PELRA_FN(get_ptu_ctrl);
+    ORVO_PELRA_FN(set_reg);
+    ORVO_PELRA_FN(get_reg);
+    ORVO_PELRA_FN(get_mcdsconfig);
+    ORVO_PELRA_FN(set_mcdsconfig);
+    ORVO_PELRA_FN(save_mcdsc_file);
+    ORVO_PELRA_FN(load_mcdsc_file);
+    ORVO_PELRA_FN(load_json_file);
+    // The library's own body of the header's inline record initialiser.
+    ORVO_PELRA_FN(dtu_ctrl_st_init);
+    decltype(&::orvo_mcdsc_size) mcdsc_size = ORVO_SYM(dl, orvo_mcdsc_size);
+    decltype(&::orvo_mcdsc_compactize) mcdsc_compactize = ORVO_SYM(dl, orvo_mcdsc_compactize);
+
+    // The text of the last failed call ("<null>" when there is none).
+    std::string error() const
+    {
+        const char* e = get_error();
+        return e ? e : "<null>";
+    }
+};
+#undef ORVO_PELRA_FN
+
+// One register write of a record.
+struct Entry {
+    uint32_t addr;
+    uint32_t value;
+    bool operator==(const Entry& o) const { return addr == o.addr && value == o.value; }
+};
+
+// The register writes of a record in their order (none for a null record).
+inline std::vector<Entry> entries(const orvo_mcdsc_st* r)
+{
+    std::vector<Entry> out;
+    if (r == nullptr) return out;
+    for (uint32_t i = 0; i < r->hdr.num_reg; ++i) out.push_back({r->d[i], r->d[r->hdr.vsi + i]});
+    return out;
+}
+
+}  // namespace orvo_test
+
 namespace cfgtest {
 
-struct Pelra {
-    decltype(&pelra_lib_version) lib_version = ORVO_SYM(orvo_test::pelra(), pelra_lib_version);
-    decltype(&pelra_get_error) get_error = ORVO_SYM(orvo_test::pelra(), pelra_get_error);
-    decltype(&pelra_lib_init) lib_init = ORVO_SYM(orvo_test::pelra(), pelra_lib_init);
-    decltype(&pelra_init) init = ORVO_SYM(orvo_test::pelra(), pelra_init);
-    decltype(&pelra_setup_opoint) setup_opoint = ORVO_SYM(orvo_test::pelra(), pelra_setup_opoint);
-    decltype(&pelra_release_opoint) release_opoint = ORVO_SYM(orvo_test::pelra(), pelra_release_opoint);
-    decltype(&pelra_get_active_opoints) get_active_opoints = ORVO_SYM(orvo_test::pelra(), pelra_get_active_opoints);
-    decltype(&pelra_set_recbuf) set_recbuf = ORVO_SYM(orvo_test::pelra(), pelra_set_recbuf);
-    decltype(&pelra_get_recbuf) get_recbuf = ORVO_SYM(orvo_test::pelra(), pelra_get_recbuf);
-    decltype(&pelra_set_mcx_time) set_mcx_time = ORVO_SYM(orvo_test::pelra(), pelra_set_mcx_time);
-    decltype(&pelra_get_mcx_time) get_mcx_time = ORVO_SYM(orvo_test::pelra(), pelra_get_mcx_time);
-    decltype(&pelra_set_reg) set_reg = ORVO_SYM(orvo_test::pelra(), pelra_set_reg);
-    decltype(&pelra_get_reg) get_reg = ORVO_SYM(orvo_test::pelra(), pelra_get_reg);
-    decltype(&pelra_get_mcdsconfig) get_mcdsconfig = ORVO_SYM(orvo_test::pelra(), pelra_get_mcdsconfig);
-    decltype(&pelra_set_mcdsconfig) set_mcdsconfig = ORVO_SYM(orvo_test::pelra(), pelra_set_mcdsconfig);
-    decltype(&orvo_mcdsc_size) mcdsc_size = ORVO_SYM(orvo_test::pelra(), orvo_mcdsc_size);
-    decltype(&orvo_mcdsc_compactize) mcdsc_compactize = ORVO_SYM(orvo_test::pelra(), orvo_mcdsc_compactize);
-
+struct Pelra : orvo_test::PelraApi {
     // Register value by address (fails the test through the caller's check when refused).
     uint32_t reg(uint32_t addr) const
     {
         uint32_t v = 0xDEADBEEF;
         get_reg(addr, &v);
         return v;
-    }
-    std::string error() const
-    {
-        const char* e = get_error();
-        return e ? e : "<null>";
     }
     std::vector<mctrl_opoint_et> active() const
     {
@@ -86,19 +140,8 @@ inline mctrl_recbuf_ctrl_st recbuf(uint32_t start, uint32_t size, mctrl_recbuf_m
     return rc;
 }
 
-// One register write of a record.
-struct Entry {
-    uint32_t addr;
-    uint32_t value;
-    bool operator==(const Entry& o) const { return addr == o.addr && value == o.value; }
-};
-
-inline std::vector<Entry> entries(const orvo_mcdsc_st* r)
-{
-    std::vector<Entry> out;
-    for (uint32_t i = 0; i < r->hdr.num_reg; ++i) out.push_back({r->d[i], r->d[r->hdr.vsi + i]});
-    return out;
-}
+using orvo_test::entries;
+using orvo_test::Entry;
 
 inline size_t count_addr(const std::vector<Entry>& e, uint32_t addr)
 {
