@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_decoding.h"
 #include "../tests/support/msg_texts_trace.h"
+#include "bench_decoding.h"
 #include "mcds_decoder_a2g.h"
 #include "orvo_lib_decoder.h"
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
-#include "bench_decoding.h"
 #include "../tests/support/msg_texts_trace.h"
+#include "bench_decoding.h"
 
 namespace {
 

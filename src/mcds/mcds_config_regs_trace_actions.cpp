@@ -20,14 +20,10 @@ void tgactWpSet(uint32_t* r, uint16_t rs_act, uint8_t evt_reg_index, mctrl_tgact
 {
     switch (tgact) {
     case MCTRL_TGACT_DISABLED:
-    case MCTRL_TGACT_TIMESTAMP:
-        r[rs_act] = 0;
-        break;
+    case MCTRL_TGACT_TIMESTAMP: r[rs_act] = 0; break;
     case MCTRL_TGACT_TRACE_REC:
     case MCTRL_TGACT_WATCHPOINT:
-    case MCTRL_TGACT_WP_WITH_TS:
-        r[rs_act] = 0xC0u + (evt_reg_index & 0x1Fu);
-        break;
+    case MCTRL_TGACT_WP_WITH_TS: r[rs_act] = 0xC0u + (evt_reg_index & 0x1Fu); break;
     default:  // callers check the action before
         break;
     }

@@ -13,12 +13,14 @@ namespace mcr_trace {
 bool tgactIsMember(mctrl_tgact_et v)
 {
     switch (v) {
-    case MCTRL_TGACT_DISABLED: case MCTRL_TGACT_TRACE_REC: case MCTRL_TGACT_WATCHPOINT:
-    case MCTRL_TGACT_WP_WITH_TS: case MCTRL_TGACT_TIMESTAMP: case MCTRL_TGACT_COND_4DT:
-    case MCTRL_TGACT_COMPLEX:
-        return true;
-    default:
-        return false;
+    case MCTRL_TGACT_DISABLED:
+    case MCTRL_TGACT_TRACE_REC:
+    case MCTRL_TGACT_WATCHPOINT:
+    case MCTRL_TGACT_WP_WITH_TS:
+    case MCTRL_TGACT_TIMESTAMP:
+    case MCTRL_TGACT_COND_4DT:
+    case MCTRL_TGACT_COMPLEX: return true;
+    default: return false;
     }
 }
 
@@ -36,22 +38,29 @@ bool rangeCtrlIsMember(mctrl_range_et v)
 bool obdtmIsMember(mctrl_obdtm_et v)
 {
     switch (v) {
-    case MCTRL_OBDTM_DISABLED: case MCTRL_OBDTM_A__W: case MCTRL_OBDTM_A_R: case MCTRL_OBDTM_A_RW:
-    case MCTRL_OBDTM_AD_W: case MCTRL_OBDTM_ADR: case MCTRL_OBDTM_ADRW: case MCTRL_OBDTM_COMPLEX:
-        return true;
-    default:
-        return false;
+    case MCTRL_OBDTM_DISABLED:
+    case MCTRL_OBDTM_A__W:
+    case MCTRL_OBDTM_A_R:
+    case MCTRL_OBDTM_A_RW:
+    case MCTRL_OBDTM_AD_W:
+    case MCTRL_OBDTM_ADR:
+    case MCTRL_OBDTM_ADRW:
+    case MCTRL_OBDTM_COMPLEX: return true;
+    default: return false;
     }
 }
 
 bool rqdopIsMember(mctrl_rqdop_et v)
 {
     switch (v) {
-    case MCTRL_RQDOP_DISABLED: case MCTRL_RQDOP_IN: case MCTRL_RQDOP_OO: case MCTRL_RQDOP_PQ_ONLY:
-    case MCTRL_RQDOP_PQ_OR_IN: case MCTRL_RQDOP_PQ_OR_OO: case MCTRL_RQDOP_COMPLEX:
-        return true;
-    default:
-        return false;
+    case MCTRL_RQDOP_DISABLED:
+    case MCTRL_RQDOP_IN:
+    case MCTRL_RQDOP_OO:
+    case MCTRL_RQDOP_PQ_ONLY:
+    case MCTRL_RQDOP_PQ_OR_IN:
+    case MCTRL_RQDOP_PQ_OR_OO:
+    case MCTRL_RQDOP_COMPLEX: return true;
+    default: return false;
     }
 }
 
@@ -115,9 +124,12 @@ const char* checkTq(Gen gen, Block block, const pelra_dtu_ctrl_tq_st* tq)
 const char* checkTrig(Block block, bool dwidth64, const pelra_dtu_ctrl_trig_st* ct)
 {
     switch (ct->tgact) {
-    case MCTRL_TGACT_DISABLED: case MCTRL_TGACT_COMPLEX: return nullptr;
-    case MCTRL_TGACT_TRACE_REC: case MCTRL_TGACT_WATCHPOINT: case MCTRL_TGACT_WP_WITH_TS: case MCTRL_TGACT_TIMESTAMP:
-        break;
+    case MCTRL_TGACT_DISABLED:
+    case MCTRL_TGACT_COMPLEX: return nullptr;
+    case MCTRL_TGACT_TRACE_REC:
+    case MCTRL_TGACT_WATCHPOINT:
+    case MCTRL_TGACT_WP_WITH_TS:
+    case MCTRL_TGACT_TIMESTAMP: break;
     default: return "trig.tgact value not supported";
     }
     if (!statecdtnIsMember(ct->statecdtn)) return "trig.statecdtn value not supported";
@@ -156,9 +168,11 @@ const char* checkTrig(Block block, bool dwidth64, const pelra_dtu_ctrl_trig_st* 
 const char* checkPtu(const pelra_ptu_ctrl_st* ptu)
 {
     switch (ptu->pobptm) {
-    case MCTRL_POBPTM_DISABLED: case MCTRL_POBPTM_INSTR: case MCTRL_POBPTM_FLOW: case MCTRL_POBPTM_FUNC:
-    case MCTRL_POBPTM_COMPLEX:
-        break;
+    case MCTRL_POBPTM_DISABLED:
+    case MCTRL_POBPTM_INSTR:
+    case MCTRL_POBPTM_FLOW:
+    case MCTRL_POBPTM_FUNC:
+    case MCTRL_POBPTM_COMPLEX: break;
     default: return "pobptm value not supported";
     }
     if (!tgactIsMember(ptu->tgact)) return "tgact value not supported";

@@ -72,9 +72,10 @@ void dtuSetTrig(uint32_t* r, const TrigRegs& t, const pelra_dtu_ctrl_trig_st* ct
         return;
     }
     eiqSet(r, t.evt, t.eiq_d, ct->dr.ctrl == MCTRL_RANGE_IN ? EIQ_DIRECT : EIQ_INVERTED);
-    const uint64_t range = ct->dr.sign_bit != 0 ? static_cast<uint64_t>(mcr_convert_to_int64(ct->dr.end, ct->dr.sign_bit) -
-                                                                        mcr_convert_to_int64(ct->dr.start, ct->dr.sign_bit))
-                                                : ct->dr.end - ct->dr.start;
+    const uint64_t range = ct->dr.sign_bit != 0
+                               ? static_cast<uint64_t>(mcr_convert_to_int64(ct->dr.end, ct->dr.sign_bit) -
+                                                       mcr_convert_to_int64(ct->dr.start, ct->dr.sign_bit))
+                               : ct->dr.end - ct->dr.start;
     r[t.dmsk] = static_cast<uint32_t>(ct->dr.mask);
     r[t.dbnd] = static_cast<uint32_t>(ct->dr.start);
     r[t.drng] = static_cast<uint32_t>(range);
@@ -107,11 +108,16 @@ void busAcctpGet(const uint32_t* r, Gen gen, const AcctpRegs& a, pelra_dtu_ctrl_
     }
     const uint32_t msk = r[a.msk];
     if (gen == Gen::A1g) {
-        ct->acctp = msk == 0xC00 ? MCTRL_ACCTP_ALL : msk == 0x800 ? MCTRL_ACCTP_READ
-                                                 : msk == 0x400 ? MCTRL_ACCTP_WRITE : MCTRL_ACCTP_COMPLEX;
+        ct->acctp = msk == 0xC00   ? MCTRL_ACCTP_ALL
+                    : msk == 0x800 ? MCTRL_ACCTP_READ
+                    : msk == 0x400 ? MCTRL_ACCTP_WRITE
+                                   : MCTRL_ACCTP_COMPLEX;
     } else {
         const uint32_t k = (msk >> shift) & 3u;
-        ct->acctp = k == 3 ? MCTRL_ACCTP_ALL : k == 2 ? MCTRL_ACCTP_READ : k == 1 ? MCTRL_ACCTP_WRITE : MCTRL_ACCTP_COMPLEX;
+        ct->acctp = k == 3   ? MCTRL_ACCTP_ALL
+                    : k == 2 ? MCTRL_ACCTP_READ
+                    : k == 1 ? MCTRL_ACCTP_WRITE
+                             : MCTRL_ACCTP_COMPLEX;
     }
 }
 
@@ -138,11 +144,13 @@ void pobTrigAcctpSet(uint32_t* r, Gen gen, const AcctpRegs& a, uint16_t evt, uin
                      const pelra_dtu_ctrl_trig_st* ct)
 {
     const unsigned shift = gen == Gen::A3g ? 13 : 12;
+    // clang-format off
     switch (ct->acctp) {
     case MCTRL_ACCTP_READ: r[a.msk] = 2u << shift; r[a.bnd] = 2u << shift; r[a.rng] = 0; break;
     case MCTRL_ACCTP_WRITE: r[a.msk] = 1u << shift; r[a.bnd] = 1u << shift; r[a.rng] = 0; break;
     default: r[a.msk] = 3u << shift; r[a.bnd] = 1u << shift; r[a.rng] = 2u << shift; break;
     }
+    // clang-format on
     eiqSet(r, evt, eiq_ip,
            ct->ip_trig_condition == MCTRL_RANGE_IN   ? EIQ_DIRECT
            : ct->ip_trig_condition == MCTRL_RANGE_OO ? EIQ_INVERTED

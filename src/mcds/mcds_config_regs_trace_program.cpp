@@ -6,6 +6,7 @@
 
 namespace mcr_trace {
 
+// clang-format off
 const PtuRegs PTU_A1G = {RS_MCDS_TCXEVT6, 0xFF7FFFFF, 11, 6, 12, 0xFC7D5FFF,
                          RS_MCDS_TCXACT5, RS_MCDS_TCXACT6, RS_MCDS_TCXACT7, 0xC6000000, 0x0000CCCA,
                          RS_MCDS_TCXEVT8, 0xFCF3FFFF, 9, 12, RS_MCDS_TCXACT16, 8, RS_MCDS_TCXACT22, 0x48};
@@ -16,6 +17,7 @@ const PtuRegs PTU_A3G = {RS_TM_M0_TCXEVT8, 0xFFFFFFFF, 13, 2, 14, 0xCFFFFD5F,
 const PtuRegs PTU_A2G = {RS_MCDS_TCXEVT8, 0xF7FFFFFF, 13, 2, 14, 0xC7FFFD5F,
                          RS_MCDS_TCXACT6, RS_MCDS_TCXACT7, RS_MCDS_TCXACT8, 0xC8000000, 0x0000C600,
                          RS_MCDS_TCXEVT5, 0xCFFFF3FF, 5, 14, RS_MCDS_TCXACT17, 5, RS_MCDS_TCXACT23, 0x45};
+// clang-format on
 
 void ptuSetPtm(uint32_t* r, const PtuRegs& p, uint32_t adder, mctrl_pobptm_et pobptm, bool ifsd)
 {
@@ -23,6 +25,7 @@ void ptuSetPtm(uint32_t* r, const PtuRegs& p, uint32_t adder, mctrl_pobptm_et po
     r[q] = p.q_base;
     if (ifsd) eiqSet(r, q, p.q_ifsd, EIQ_IGNORED);
     uint32_t fl, fu, in;
+    // clang-format off
     switch (pobptm) {
     case MCTRL_POBPTM_DISABLED: fl = 0; fu = 0; in = 0; break;
     case MCTRL_POBPTM_INSTR: fl = p.v; fu = 0; in = p.v; break;
@@ -30,6 +33,7 @@ void ptuSetPtm(uint32_t* r, const PtuRegs& p, uint32_t adder, mctrl_pobptm_et po
     case MCTRL_POBPTM_FUNC: fl = 0; fu = p.v; in = 0; break;
     default: return;  // COMPLEX: action registers unchanged
     }
+    // clang-format on
     r[p.fl + adder] = fl;
     r[p.fu + adder] = fu;
     r[p.in + adder] = in;
@@ -61,8 +65,7 @@ void ptuSetIpQuali(uint32_t* r, const PtuRegs& p, uint32_t adder, const pelra_pt
         r[p.ip_bnd0 + 1 + adder + 2 * i] = oo[i].end - oo[i].start;
         eiqSet(r, q, static_cast<uint8_t>(p.q_range0 + i), EIQ_INVERTED);
     }
-    if (ptu->statecdtn_ip != MCTRL_STATECDTN_COMPLEX)
-        eiqSet(r, q, p.q_state, stateEiq(ptu->statecdtn_ip, EIQ_IGNORED));
+    if (ptu->statecdtn_ip != MCTRL_STATECDTN_COMPLEX) eiqSet(r, q, p.q_state, stateEiq(ptu->statecdtn_ip, EIQ_IGNORED));
 }
 
 void ptuGetIpQuali(const uint32_t* r, const PtuRegs& p, uint32_t adder, pelra_ptu_ctrl_st* ptu)
@@ -75,7 +78,7 @@ void ptuGetIpQuali(const uint32_t* r, const PtuRegs& p, uint32_t adder, pelra_pt
             oo[i].start = r[p.ip_bnd0 + adder + 2 * i];
             oo[i].end = oo[i].start + r[p.ip_bnd0 + 1 + adder + 2 * i];
             oo[i].ctrl = eiqGet(r, q, static_cast<uint8_t>(p.q_range0 + i)) == EIQ_INVERTED ? MCTRL_RANGE_OO
-                                                                                             : MCTRL_RANGE_DISABLED;
+                                                                                            : MCTRL_RANGE_DISABLED;
         }
         switch (eiqGet(r, q, p.q_state)) {
         case EIQ_INVERTED: ptu->statecdtn_ip = MCTRL_STATECDTN_OO; break;

@@ -13,9 +13,9 @@ struct MasterEntry {
     bool a1g;
 };
 const MasterEntry MASTERS[] = {
-    {MCTRL_BUSMA_CBS, 0, true},    {MCTRL_BUSMA_CPU0, 1, true},  {MCTRL_BUSMA_CPU1, 2, true},
-    {MCTRL_BUSMA_CPU2, 3, true},   {MCTRL_BUSMA_CPU3, 4, false}, {MCTRL_BUSMA_CPU4, 5, false},
-    {MCTRL_BUSMA_CPU5, 6, false},  {MCTRL_BUSMA_AMU, 7, true},   {MCTRL_BUSMA_DMA0, 8, true},
+    {MCTRL_BUSMA_CBS, 0, true},    {MCTRL_BUSMA_CPU0, 1, true},   {MCTRL_BUSMA_CPU1, 2, true},
+    {MCTRL_BUSMA_CPU2, 3, true},   {MCTRL_BUSMA_CPU3, 4, false},  {MCTRL_BUSMA_CPU4, 5, false},
+    {MCTRL_BUSMA_CPU5, 6, false},  {MCTRL_BUSMA_AMU, 7, true},    {MCTRL_BUSMA_DMA0, 8, true},
     {MCTRL_BUSMA_HSSL0, 12, true}, {MCTRL_BUSMA_GETH0, 13, true}, {MCTRL_BUSMA_HSM, 14, false},
     {MCTRL_BUSMA_ERR, 15, true},
 };
@@ -51,8 +51,8 @@ void addrQualiGet(const uint32_t* r, const AddrQualiRegs& q, pelra_dtu_ctrl_tq_s
     for (uint8_t i = 0; i < 3; ++i) {
         oo[i].start = r[q.bnd0 + 2 * i];
         oo[i].end = oo[i].start + r[q.rng0 + 2 * i];
-        oo[i].ctrl = eiqGet(r, q.evt, static_cast<uint8_t>(q.eiq0 + i)) == EIQ_INVERTED ? MCTRL_RANGE_OO
-                                                                                         : MCTRL_RANGE_DISABLED;
+        oo[i].ctrl =
+            eiqGet(r, q.evt, static_cast<uint8_t>(q.eiq0 + i)) == EIQ_INVERTED ? MCTRL_RANGE_OO : MCTRL_RANGE_DISABLED;
     }
     switch (eiqGet(r, q.evt, q.eiq_state)) {
     case EIQ_INVERTED: tq->statecdtn = MCTRL_STATECDTN_OO; break;
@@ -217,8 +217,8 @@ mctrl_obdtm_et obdtmFromPattern(bool wdat, bool wadr, bool rdat, bool radr, bool
     }
 }
 
-void pobObdtmRead(const uint32_t* r, uint16_t act2, bool legacy_off, mctrl_range_et ar_data0_ctrl, mctrl_obdtm_et* obdtm,
-                  mctrl_rqdop_et* rqdop)
+void pobObdtmRead(const uint32_t* r, uint16_t act2, bool legacy_off, mctrl_range_et ar_data0_ctrl,
+                  mctrl_obdtm_et* obdtm, mctrl_rqdop_et* rqdop)
 {
     bool on[4] = {};
     bool q = false;

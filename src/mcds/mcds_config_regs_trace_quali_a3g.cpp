@@ -16,27 +16,24 @@ struct MasterA3g {
 
 namespace {
 const MasterA3g MASTERS_A3G[] = {
-    {MCTRL_BUSMA_CPU0, 0, Sub::Cpu, 0},       {MCTRL_BUSMA_CPU1, 1, Sub::Cpu, 0},
-    {MCTRL_BUSMA_CPU2, 2, Sub::Cpu, 0},       {MCTRL_BUSMA_CPU3, 3, Sub::Cpu, 0},
-    {MCTRL_BUSMA_CPU4, 4, Sub::Cpu, 0},       {MCTRL_BUSMA_CPU5, 5, Sub::Cpu, 0},
-    {MCTRL_BUSMA_CPUCS, 6, Sub::Cpu, 0},      {MCTRL_BUSMA_DMA0, 8, Sub::Channel, 0},
-    {MCTRL_BUSMA_DMA1, 9, Sub::Channel, 0},   {MCTRL_BUSMA_RDMA, 10, Sub::None, 0},
+    {MCTRL_BUSMA_CPU0, 0, Sub::Cpu, 0},        {MCTRL_BUSMA_CPU1, 1, Sub::Cpu, 0},
+    {MCTRL_BUSMA_CPU2, 2, Sub::Cpu, 0},        {MCTRL_BUSMA_CPU3, 3, Sub::Cpu, 0},
+    {MCTRL_BUSMA_CPU4, 4, Sub::Cpu, 0},        {MCTRL_BUSMA_CPU5, 5, Sub::Cpu, 0},
+    {MCTRL_BUSMA_CPUCS, 6, Sub::Cpu, 0},       {MCTRL_BUSMA_DMA0, 8, Sub::Channel, 0},
+    {MCTRL_BUSMA_DMA1, 9, Sub::Channel, 0},    {MCTRL_BUSMA_RDMA, 10, Sub::None, 0},
     {MCTRL_BUSMA_HSSL0, 12, Sub::Instance, 0}, {MCTRL_BUSMA_HSSL1, 12, Sub::Instance, 1},
     {MCTRL_BUSMA_GETH0, 13, Sub::Instance, 0}, {MCTRL_BUSMA_GETH1, 13, Sub::Instance, 1},
     {MCTRL_BUSMA_DRET0, 14, Sub::Instance, 0}, {MCTRL_BUSMA_DRET1, 14, Sub::Instance, 1},
-    {MCTRL_BUSMA_CBS, 15, Sub::None, 0},      {MCTRL_BUSMA_LETH0, 17, Sub::Instance, 0},
+    {MCTRL_BUSMA_CBS, 15, Sub::None, 0},       {MCTRL_BUSMA_LETH0, 17, Sub::Instance, 0},
     {MCTRL_BUSMA_LETH1, 17, Sub::Instance, 1}, {MCTRL_BUSMA_PPU0, 20, Sub::None, 0},
-    {MCTRL_BUSMA_RIF0, 23, Sub::Instance, 0}, {MCTRL_BUSMA_RIF1, 23, Sub::Instance, 1},
-    {MCTRL_BUSMA_RMEM, 24, Sub::None, 0},     {MCTRL_BUSMA_SDMMC0, 25, Sub::None, 0},
-    {MCTRL_BUSMA_XSPI0, 26, Sub::None, 0},    {MCTRL_BUSMA_GTM0, 27, Sub::None, 0},
-    {MCTRL_BUSMA_CANXL0, 28, Sub::None, 0},   {MCTRL_BUSMA_PCIE0, 29, Sub::Instance, 0},
+    {MCTRL_BUSMA_RIF0, 23, Sub::Instance, 0},  {MCTRL_BUSMA_RIF1, 23, Sub::Instance, 1},
+    {MCTRL_BUSMA_RMEM, 24, Sub::None, 0},      {MCTRL_BUSMA_SDMMC0, 25, Sub::None, 0},
+    {MCTRL_BUSMA_XSPI0, 26, Sub::None, 0},     {MCTRL_BUSMA_GTM0, 27, Sub::None, 0},
+    {MCTRL_BUSMA_CANXL0, 28, Sub::None, 0},    {MCTRL_BUSMA_PCIE0, 29, Sub::Instance, 0},
     {MCTRL_BUSMA_PCIE1, 29, Sub::Instance, 1}, {MCTRL_BUSMA_TRIF, 30, Sub::None, 0},
 };
 // Masters whose sub-channel field reads back into busma_sub although they have none to set.
-bool subReadBack(mctrl_busma_et b)
-{
-    return b == MCTRL_BUSMA_RDMA || b == MCTRL_BUSMA_CBS || b == MCTRL_BUSMA_PPU0;
-}
+bool subReadBack(mctrl_busma_et b) { return b == MCTRL_BUSMA_RDMA || b == MCTRL_BUSMA_CBS || b == MCTRL_BUSMA_PPU0; }
 constexpr uint32_t AC_MASTER = 0x3E;
 constexpr uint32_t AC_MASTER_SUB = 0x1FFE;
 constexpr uint32_t AC_KIND = 0x6000;

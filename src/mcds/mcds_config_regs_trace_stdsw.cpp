@@ -91,8 +91,7 @@ void stdswSetAddrQuali(uint32_t* r, const pelra_dtu_ctrl_tq_st* tq)
         r[RS_MCDS_SRI1EARNG0] = a.end - a.start;
         eiqSet(r, RS_MCDS_SRIEVT11, 0, a.ctrl == MCTRL_RANGE_IN ? EIQ_DIRECT : EIQ_INVERTED);
     }
-    if (tq->statecdtn != MCTRL_STATECDTN_COMPLEX)
-        eiqSet(r, RS_MCDS_SRIEVT11, 12, stateEiq(tq->statecdtn, EIQ_IGNORED));
+    if (tq->statecdtn != MCTRL_STATECDTN_COMPLEX) eiqSet(r, RS_MCDS_SRIEVT11, 12, stateEiq(tq->statecdtn, EIQ_IGNORED));
 }
 
 void stdswGetAddrQuali(const uint32_t* r, pelra_dtu_ctrl_tq_st* tq)

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <numeric>
 
-#include "record_writer.h"
 #include "decoder_api_util.h"
 #include "quenta_host.h"
+#include "record_writer.h"
 #include "trace_block_writer.h"
 
 using namespace dapi;

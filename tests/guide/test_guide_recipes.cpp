@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "dump_writer.h"
 #include "flow_program.h"
 #include "pelra_api.h"
 #include "quenta_api.h"
-#include "dump_writer.h"
 
 namespace {
 

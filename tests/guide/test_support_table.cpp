@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "pelra_api.h"
-#include "record_writer.h"
 #include "quenta_api.h"
+#include "record_writer.h"
 
 namespace {
 

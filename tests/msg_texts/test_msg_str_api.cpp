@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "record_writer.h"
 #include "decoder_api_util.h"
+#include "record_writer.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "flow_program.h"
 #include "decoder_api_util.h"
-#include "trace_block_writer.h"
 #include "decoder_disasm.h"
+#include "flow_program.h"
+#include "trace_block_writer.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "flow_program.h"
 #include "decoder_api_util.h"
+#include "flow_program.h"
 
 namespace {
 

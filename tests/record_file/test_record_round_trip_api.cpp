@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "flow_program.h"
-#include "record_writer.h"
 #include "decoder_api_util.h"
 #include "fake_device.h"
 #include "file_bytes.h"
+#include "flow_program.h"
+#include "record_writer.h"
 #include "round_trip_api.h"
 #include "trace_block_writer.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "pelra_api.h"
-#include "tdr_encoder.h"
 #include "quenta_api.h"
+#include "tdr_encoder.h"
 
 namespace dapi {
 
