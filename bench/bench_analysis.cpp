@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/msg_texts_trace.h"
 #include "bench_decoding.h"
-#include "../tests/msg_texts/msg_texts_trace.h"
 #include "mcds_decoder_a2g.h"
 #include "orvo_lib_decoder.h"
 

@@ -4,58 +4,19 @@
 // reference in the same process, the same calls on a set-up TC39x (second generation),
 // and reports the ratio to it ("ratio_to_tc39x"), since the machines are shared and noisy.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "../tests/config_model/record_writer.h"
+#include "../tests/support/pelra_api.h"
+#include "../tests/support/record_writer.h"
 #include "orvo_lib_configurator.h"
 
 namespace {
 
-struct Api {
-    void* lib = nullptr;
-    decltype(&pelra_init) init = nullptr;
-    decltype(&pelra_setup_opoint) setup_opoint = nullptr;
-    decltype(&pelra_set_recbuf) set_recbuf = nullptr;
-    decltype(&pelra_set_ptu_ctrl) set_ptu_ctrl = nullptr;
-    decltype(&pelra_set_dtu_ctrl) set_dtu_ctrl = nullptr;
-    decltype(&pelra_set_tg) set_tg = nullptr;
-    decltype(&pelra_set_trg_delay) set_trg_delay = nullptr;
-    decltype(&pelra_set_mcx_time) set_mcx_time = nullptr;
-    decltype(&pelra_dtu_ctrl_st_init) dtu_init = nullptr;
-    decltype(&pelra_get_mcdsconfig) get_mcdsconfig = nullptr;
-    decltype(&pelra_set_mcdsconfig) set_mcdsconfig = nullptr;
-    decltype(&pelra_set_dcu) set_dcu = nullptr;
-
-    Api()
-    {
-        lib = dlopen(ORVO_PELRA_PATH, RTLD_NOW | RTLD_LOCAL);
-        if (lib == nullptr) {
-            std::fprintf(stderr, "cannot load %s\n", ORVO_PELRA_PATH);
-            std::exit(1);
-        }
-        auto sym = [&](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            if (fn == nullptr) std::exit(1);
-        };
-        sym(init, "pelra_init");
-        sym(setup_opoint, "pelra_setup_opoint");
-        sym(set_recbuf, "pelra_set_recbuf");
-        sym(set_ptu_ctrl, "pelra_set_ptu_ctrl");
-        sym(set_dtu_ctrl, "pelra_set_dtu_ctrl");
-        sym(set_tg, "pelra_set_tg");
-        sym(set_trg_delay, "pelra_set_trg_delay");
-        sym(set_mcx_time, "pelra_set_mcx_time");
-        sym(dtu_init, "pelra_dtu_ctrl_st_init");
-        sym(get_mcdsconfig, "pelra_get_mcdsconfig");
-        sym(set_mcdsconfig, "pelra_set_mcdsconfig");
-        sym(set_dcu, "pelra_set_dcu");
-    }
-};
+using Api = orvo_test::PelraApi;
 
 const Api& api()
 {
@@ -84,7 +45,7 @@ void trace(mctrl_opoint_et op, bool cpu)
         a.set_ptu_ctrl(op, &ptu);
     }
     pelra_dtu_ctrl_st d;
-    a.dtu_init(&d);
+    a.dtu_ctrl_st_init(&d);
     d.tq.obdtm = MCTRL_OBDTM_ADRW;
     d.tq.rqdop = MCTRL_RQDOP_IN;
     d.tq.ar_data[0] = {MCTRL_RANGE_IN, 0x70000000, 0x7000FFFF};

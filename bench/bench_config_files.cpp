@@ -15,30 +15,13 @@
 #include <cstring>
 #include <string>
 
-#include "../tests/config_files/tc39x_example.h"
-#include "dl_lib.h"
+#include "../tests/support/pelra_api.h"
+#include "../tests/support/tc39x_example.h"
 #include "orvo_lib_configurator.h"
 
 namespace {
 
-#define BENCH_FN(name) decltype(&pelra_##name) name = ORVO_SYM(orvo_test::pelra(), pelra_##name)
-struct Pelra {
-    BENCH_FN(init);
-    BENCH_FN(get_error);
-    BENCH_FN(set_mcx_time);
-    BENCH_FN(set_tg);
-    BENCH_FN(setup_opoint);
-    BENCH_FN(set_ptu_ctrl);
-    BENCH_FN(set_dtu_ctrl);
-    BENCH_FN(set_dcu);
-    BENCH_FN(set_recbuf);
-    BENCH_FN(get_mcdsconfig);
-    BENCH_FN(set_mcdsconfig);
-    BENCH_FN(save_mcdsc_file);
-    BENCH_FN(load_mcdsc_file);
-    BENCH_FN(load_json_file);
-};
-#undef BENCH_FN
+using Pelra = orvo_test::PelraApi;
 
 const Pelra& api()
 {

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "bench_decoding.h"
-#include "../tests/msg_decoder/tdr_encoder.h"
+#include "../tests/support/tdr_encoder.h"
 #include "../tests/support/trace_block_writer.h"
+#include "bench_decoding.h"
 #include "mcds_config_regs_a1g.h"
 #include "mcds_config_regs_a2g.h"
 #include "mcds_config_regs_a3g.h"

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "../tests/elf_loader/elf_builder.h"
 #include "../tests/support/child_peak_memory.h"
+#include "../tests/support/elf_builder.h"
 #include "bench_timing.h"
 #include "elf_loader.h"
 

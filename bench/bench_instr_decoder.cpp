@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "../tests/instr_decoder/instr_forms.h"
+#include "../tests/support/instr_forms.h"
 #include "bench_timing.h"
 #include "decoder.h"
 #include "decoder_disasm.h"

@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/msg_texts_trace.h"
+#include "../tests/support/quenta_api.h"
 #include "bench_decoding.h"
 #include "child_peak_memory.h"
-#include "dl_lib.h"
-#include "../tests/msg_texts/msg_texts_trace.h"
 #include "mcds_decoder_a2g.h"
 #include "orvo_lib_decoder.h"
 
@@ -37,19 +37,7 @@ namespace {
 using txtrace::TC39X_B;
 
 // The functions of the host's job, resolved from a library loaded as a host loads it.
-struct Quenta {
-    orvo_test::DlLib lib;
-    decltype(&quenta_lib_init) lib_init = ORVO_SYM(lib, quenta_lib_init);
-    decltype(&quenta_set_mcdsconfig) set_mcdsconfig = ORVO_SYM(lib, quenta_set_mcdsconfig);
-    decltype(&quenta_elf_file_load) elf_file_load = ORVO_SYM(lib, quenta_elf_file_load);
-    decltype(&quenta_decode) decode = ORVO_SYM(lib, quenta_decode);
-    decltype(&quenta_get_num_msg) get_num_msg = ORVO_SYM(lib, quenta_get_num_msg);
-    decltype(&quenta_get_msg) get_msg = ORVO_SYM(lib, quenta_get_msg);
-    decltype(&quenta_get_msg_str) get_msg_str = ORVO_SYM(lib, quenta_get_msg_str);
-    decltype(&quenta_get_error_counter) get_error_counter = ORVO_SYM(lib, quenta_get_error_counter);
-
-    explicit Quenta(const char* path) : lib(path) {}
-};
+using Quenta = orvo_test::QuentaCopy;
 
 struct Trace {
     flowgen::Program program = flowgen::ProgramBuilder(2024).build();

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "../tests/msg_decoder/tdr_encoder.h"
+#include "../tests/support/tdr_encoder.h"
 #include "mcds_decoder.h"
 #include "mcds_decoder_a1g.h"
 #include "mcds_decoder_a2g.h"

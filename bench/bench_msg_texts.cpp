@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "../tests/support/msg_texts_trace.h"
 #include "bench_decoding.h"
-#include "../tests/msg_texts/msg_texts_trace.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/analysis/flow_program.h"
+#include "../tests/support/flow_program.h"
 #include "orvo_lib_configurator.h"
 #include "orvo_lib_decoder.h"
 

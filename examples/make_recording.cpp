@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "../tests/analysis/flow_program.h"
+#include "../tests/support/flow_program.h"
 #include "../tests/support/trace_block_writer.h"
 #include "orvo_lib_configurator.h"
 

@@ -189,6 +189,36 @@ public:
     bool get_mcdsconfig(orvo_crsv_et crsv, const orvo_mcdsc_st** mcdsc, const orvo_mcdsc_st** cleanup);
 
 protected:
+    // ---- the setter rule ----
+    // A setter does nothing while the model is read-only (a fresh model, or one loaded from a
+    // trace record file: it says how the trace was recorded); a setting it takes marks the
+    // model changed, the host's cue that the register values have to be fetched again. Every
+    // setter opens with one of these helpers and touches neither flag itself.
+    //
+    // Opens a setter that takes what it is given: false while the model is read-only (the
+    // setter returns at once); else the model is marked changed and the setter goes on.
+    bool mBeginSetting()
+    {
+        if (mReadOnly) return false;
+        mHasChanged = true;
+        return true;
+    }
+    // Opens a trace setter that checks its record before it changes anything: false while the
+    // model is read-only; else the last refusal is cleared and the setter goes on. It calls
+    // mAcceptSetting() once the record is accepted, so a refused record leaves the changed
+    // flag as it was.
+    bool mBeginCheckedSetting()
+    {
+        if (mReadOnly) return false;
+        mSettingRefusal = nullptr;
+        return true;
+    }
+    // Whether a setter may change the model, for setters that check something of their own
+    // before they mark the model changed with mAcceptSetting().
+    bool mMayChange() const { return !mReadOnly; }
+    // Marks the model changed: the setter took its setting.
+    void mAcceptSetting() { mHasChanged = true; }
+
     void mCopyPobConfig(uint32_t pob_index_src, uint32_t pob_index_tgt);
     void mPrintCtrlTrigData(char* comment, const pelra_dtu_ctrl_trig_st* ct, uint8_t comp_width);
     void mPrintCtrlTrigIp(char* comment, mctrl_statecdtn_et statecdtn, const mctrl_addr_range_st* range);

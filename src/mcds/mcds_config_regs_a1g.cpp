@@ -37,8 +37,7 @@ void CMcdsConfigRegsA1g::init(uint32_t device_type)
 
 void CMcdsConfigRegsA1g::init_regs()
 {
-    if (mReadOnly) return;
-    mHasChanged = true;
+    if (!mBeginSetting()) return;
     std::memcpy(mMcdsReg, mcds_reg_mod_reset_value, sizeof(mMcdsReg));
     mMcdsReg[RS_MCDS_MCXEVT1] = RV_MCXEVT1_ON;
     mOtgb.init(mDeviceType);

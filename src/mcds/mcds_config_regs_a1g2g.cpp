@@ -74,8 +74,7 @@ bool CMcdsConfigRegsA1g2g::get_reg(uint32_t addr, uint32_t* value)
 
 bool CMcdsConfigRegsA1g2g::set_reg(uint32_t addr, uint32_t value)
 {
-    if (mReadOnly) return false;
-    mHasChanged = true;
+    if (!mBeginSetting()) return false;
     if (addr < 0x10000) return false;
     if (addr >= mBaMcds && addr < mRaMcdsEnd) {
         const uint16_t sel = mcds_reg_mod_get_sel(addr - mBaMcds);
@@ -346,8 +345,7 @@ void CMcdsConfigRegsA1g2g::mUpdateIfsdWatchp()
 
 void CMcdsConfigRegsA1g2g::set_mcx_time(mctrl_time_et ctrl_time)
 {
-    if (mReadOnly) return;
-    mHasChanged = true;
+    if (!mBeginSetting()) return;
     uint32_t mode = mcr_internal::rawTimeMode(ctrl_time);
     if (mode == MCTRL_TIME_TICKS && mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFTG) mode = MCTRL_TIME_R_AND_TICKS;
     switch (mode) {
@@ -501,8 +499,7 @@ void CMcdsConfigRegsA1g2g::get_cleanup_sequence(uint32_t* addr, uint32_t* value,
 
 void CMcdsConfigRegsA1g2g::set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl)
 {
-    if (mReadOnly) return;
-    mHasChanged = true;
+    if (!mBeginSetting()) return;
     if (mctrl_otgb_ctrl_is_disabled(otgb_ctrl)) {
         const int32_t ob = get_ob_index(MCTRL_OPOINT_OTGB, nullptr);
         if (ob >= 0) {
@@ -535,7 +532,7 @@ void CMcdsConfigRegsA1g2g::mPobSwitchOffSettings(uint32_t pob_index)
 
 bool CMcdsConfigRegsA1g2g::allocate_ob(mctrl_opoint_et op)
 {
-    if (mReadOnly) return false;
+    if (!mMayChange()) return false;
     if (mcr_internal::allocateKeepingImage(mMcdsReg, [&] { return mAllocateOb(op); })) return true;
     // The blocks are read again for the points the getters keep.
     mctrl_opoint_et read = MCTRL_OPOINT_DISABLED;

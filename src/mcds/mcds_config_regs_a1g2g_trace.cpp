@@ -49,13 +49,12 @@ TrigRegs trigRegsSri(uint32_t bob_index, uint32_t adder_bnd_rng)
 
 void CMcdsConfigRegsA1g2g::set_tg_reset(mctrl_tgact_et tgact)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (!fixedTrigActionAccepted(tgact)) {
         mSettingRefusal = "tgact value not supported by the reset trigger";
         return;
     }
-    mHasChanged = true;
+    mAcceptSetting();
     fixedTrigWrite(mMcdsReg, TG_RESET, tgact);
 }
 
@@ -82,8 +81,7 @@ void CMcdsConfigRegsA1g2g::mSetOcdsSusWatchp(mctrl_tgact_et t)
 
 void CMcdsConfigRegsA1g2g::set_bob_spb_tg_bus_err(mctrl_tgact_et tgact)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (get_num_bob_spb() == 0) {
         mSettingRefusal = "No SPB bus observation block on this device";
         return;
@@ -92,7 +90,7 @@ void CMcdsConfigRegsA1g2g::set_bob_spb_tg_bus_err(mctrl_tgact_et tgact)
         mSettingRefusal = "tgact value not supported by the bus error trigger";
         return;
     }
-    mHasChanged = true;
+    mAcceptSetting();
     fixedTrigWrite(mMcdsReg, TG_SPB_BUS_ERR, tgact);
 }
 
@@ -106,8 +104,7 @@ void CMcdsConfigRegsA1g2g::get_bob_spb_tg_bus_err(mctrl_tgact_et* tgact)
 
 void CMcdsConfigRegsA1g2g::set_bob_sri_tg_bus_err(mctrl_tgact_et tgact)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (mNumBobSri == 0) {
         mSettingRefusal = "No SRI bus observation block on this device";
         return;
@@ -116,7 +113,7 @@ void CMcdsConfigRegsA1g2g::set_bob_sri_tg_bus_err(mctrl_tgact_et tgact)
         mSettingRefusal = "tgact value not supported by the bus error trigger";
         return;
     }
-    mHasChanged = true;
+    mAcceptSetting();
     fixedTrigWrite(mMcdsReg, TG_SRI_BUS_ERR, tgact);
 }
 
@@ -140,8 +137,7 @@ void CMcdsConfigRegsA1g2g::get_bob_spb_dcu(mctrl_dienc_et* dienc)
 
 void CMcdsConfigRegsA1g2g::set_bob_spb_dcu(mctrl_dienc_et dienc)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (get_num_bob_spb() == 0) {
         mSettingRefusal = "No SPB bus observation block on this device";
         return;
@@ -150,7 +146,7 @@ void CMcdsConfigRegsA1g2g::set_bob_spb_dcu(mctrl_dienc_et dienc)
         mSettingRefusal = "dienc value not supported";
         return;
     }
-    mHasChanged = true;
+    mAcceptSetting();
     dcuWrite(mMcdsReg, DCU_SPB, dienc);
 }
 
@@ -162,8 +158,7 @@ void CMcdsConfigRegsA1g2g::get_bob_sri_dcu(mctrl_dienc_et* dienc)
 
 void CMcdsConfigRegsA1g2g::set_bob_sri_dcu(mctrl_dienc_et dienc)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (mNumBobSri == 0) {
         mSettingRefusal = "No SRI bus observation block on this device";
         return;
@@ -172,7 +167,7 @@ void CMcdsConfigRegsA1g2g::set_bob_sri_dcu(mctrl_dienc_et dienc)
         mSettingRefusal = "dienc value not supported";
         return;
     }
-    mHasChanged = true;
+    mAcceptSetting();
     dcuWrite(mMcdsReg, DCU_SRI, dienc);
 }
 
@@ -191,14 +186,13 @@ mctrl_dienc_et CMcdsConfigRegsA1g2g::get_pob_dcu(uint32_t pob_index)
 
 void CMcdsConfigRegsA1g2g::set_pob_dcu(uint32_t pob_index, mctrl_dienc_et dienc)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (!mPobIndexAccepted(pob_index)) return;
     if (!dciencIsMember(dienc)) {
         mSettingRefusal = "dienc value not supported";
         return;
     }
-    mHasChanged = true;
+    mAcceptSetting();
     dcuWrite(mMcdsReg, mPobDcuRegs(pob_index), dienc);
 }
 
@@ -289,15 +283,14 @@ void CMcdsConfigRegsA1g2g::get_bob_spb_dtu_ctrl(pelra_dtu_ctrl_st* dtu_ctrl)
 
 void CMcdsConfigRegsA1g2g::set_bob_spb_dtu_ctrl(const pelra_dtu_ctrl_st* dtu_ctrl)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (get_num_bob_spb() == 0) {
         mSettingRefusal = "No SPB bus observation block on this device";
         return;
     }
     if ((mSettingRefusal = checkTq(mGen, Block::Spb, &dtu_ctrl->tq)) != nullptr) return;
     if ((mSettingRefusal = checkTrig(Block::Spb, false, &dtu_ctrl->trig)) != nullptr) return;
-    mHasChanged = true;
+    mAcceptSetting();
     mMcdsReg[AQ_SPB.evt] = 0xFFFFFFFF;
     addrQualiSetRanges(mMcdsReg, AQ_SPB, &dtu_ctrl->tq);
     masterQualiSet(mMcdsReg, mGen, MQ_SPB, &dtu_ctrl->tq);
@@ -326,12 +319,11 @@ void CMcdsConfigRegsA1g2g::get_bob_sri_dtu_ctrl(uint32_t bob_index, pelra_dtu_ct
 
 void CMcdsConfigRegsA1g2g::set_bob_sri_dtu_ctrl(uint32_t bob_index, const pelra_dtu_ctrl_st* dtu_ctrl)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (!mBobSriIndexAccepted(bob_index)) return;
     if ((mSettingRefusal = checkTq(mGen, Block::Sri, &dtu_ctrl->tq)) != nullptr) return;
     if ((mSettingRefusal = checkTrig(Block::Sri, true, &dtu_ctrl->trig)) != nullptr) return;
-    mHasChanged = true;
+    mAcceptSetting();
     const uint16_t ab = static_cast<uint16_t>(mGetRsAdderSriBndRng(bob_index));
     const uint16_t evt = bob_index == 0 ? RS_MCDS_SRIEVT11 : RS_MCDS_SRIEVT15;
     const AddrQualiRegs aq = {evt, static_cast<uint16_t>(RS_MCDS_SRI1EABND0 + ab),
@@ -384,8 +376,7 @@ void CMcdsConfigRegsA1g2g::mBobSriDtuGetStatecdtn(uint32_t bob_index, mctrl_stds
 
 void CMcdsConfigRegsA1g2g::set_bob_dtu_ctrl_stdsw(uint32_t bob_index, const mcr_dtu_ctrl_stdsw_st* ctrl)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (!mBobSriIndexAccepted(bob_index)) return;
     if (bob_index != 0) {
         mSettingRefusal = "bob_index: the task mode exists for SRI block 0 only";
@@ -399,7 +390,7 @@ void CMcdsConfigRegsA1g2g::set_bob_dtu_ctrl_stdsw(uint32_t bob_index, const mcr_
     }
     if ((mSettingRefusal = checkTq(mGen, Block::Sri, &ctrl->tq)) != nullptr) return;
     if ((mSettingRefusal = checkTrig(Block::Sri, true, &ctrl->trig)) != nullptr) return;
-    mHasChanged = true;
+    mAcceptSetting();
     stdswWriteTask(mMcdsReg, mGen, get_num_cpu(), &ctrl->task);
     stdswSetAddrQuali(mMcdsReg, &ctrl->tq);
     const MasterRegs mq = {RS_MCDS_SRI1ACMSK0, RS_MCDS_SRI1ACBND0, RS_MCDS_SRI1ACRNG0, RS_MCDS_SRIEVT11, 5};

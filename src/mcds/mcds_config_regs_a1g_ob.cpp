@@ -33,9 +33,7 @@ void CMcdsConfigRegsA1g::get_pob_opoint(uint32_t pob_index, mctrl_opoint_et* op)
 
 void CMcdsConfigRegsA1g::set_pob_opoint(uint32_t pob_index, mctrl_opoint_et op)
 {
-    if (mReadOnly) return;
-    if (pob_index >= get_num_pob() || pob_index >= 2) return;
-    mHasChanged = true;
+    if (pob_index >= get_num_pob() || pob_index >= 2 || !mBeginSetting()) return;
     if (op == MCTRL_OPOINT_DISABLED) mPobSwitchOffSettings(pob_index);
     uint32_t sel = 0;
     if (op == MCTRL_OPOINT_CPU0 && pob_index == 0) sel = 1;
@@ -101,11 +99,11 @@ void CMcdsConfigRegsA1g::get_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et*
 
 void CMcdsConfigRegsA1g::set_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et op)
 {
-    if (mReadOnly || bob_index >= MCDS_MAX_NUM_BOB_SRI) return;
+    if (!mMayChange() || bob_index >= MCDS_MAX_NUM_BOB_SRI) return;
     mctrl_opoint_et cur = MCTRL_OPOINT_COMPLEX;
     get_bob_sri_opoint(bob_index, &cur);
     if (cur == op) return;
-    mHasChanged = true;
+    mAcceptSetting();
     if (op == MCTRL_OPOINT_DISABLED) {
         pelra_dtu_ctrl_st dtu;
         pelra_dtu_ctrl_st_init(&dtu);
@@ -131,8 +129,7 @@ void CMcdsConfigRegsA1g::set_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et 
 
 bool CMcdsConfigRegsA1g::mAllocateOb(mctrl_opoint_et op)
 {
-    if (mReadOnly) return false;
-    mHasChanged = true;
+    if (!mBeginSetting()) return false;
     if (op == MCTRL_OPOINT_DISABLED) return false;
     if (op == MCTRL_OPOINT_SPB) return true;
     // The flash points of the other part family read back as a different point: they

@@ -45,14 +45,13 @@ void CMcdsConfigRegsA1g::mPobPtuGetIpTrig(uint32_t pob_index, pelra_ptu_ctrl_st*
 
 void CMcdsConfigRegsA1g::set_pob_ptu_ctrl(uint32_t pob_index, const pelra_ptu_ctrl_st* ptu_ctrl)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (pob_index >= get_num_pob() || pob_index >= 2) {
         mSettingRefusal = "pob_index: no such processor observation block on this device";
         return;
     }
     if ((mSettingRefusal = checkPtu(ptu_ctrl)) != nullptr) return;
-    mHasChanged = true;
+    mAcceptSetting();
     const pelra_ptu_ctrl_st* ptu = ptu_ctrl;
     const uint32_t a = mGetRsAdderPob(pob_index);
     ptuSetPtm(mMcdsReg, P, a, ptu->pobptm, mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD);

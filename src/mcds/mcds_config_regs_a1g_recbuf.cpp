@@ -17,8 +17,7 @@ uint64_t roundUpToPage(uint64_t kb) { return (kb + 3) & ~static_cast<uint64_t>(3
 
 void CMcdsConfigRegsA1g::set_recbuf(const mctrl_recbuf_ctrl_st* request)
 {
-    if (mReadOnly) return;
-    mHasChanged = true;
+    if (!mBeginSetting()) return;
     const mctrl_recbuf_ctrl_st req = recbufRequestInSet(request);
     const mctrl_recbuf_ctrl_st* rc = &req;
     mRecBufCtrl = req;

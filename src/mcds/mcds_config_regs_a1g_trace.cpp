@@ -54,13 +54,12 @@ void CMcdsConfigRegsA1g::mPobSetTgactMcx(uint32_t pob_index, bool dtu_not_ptu, m
 
 void CMcdsConfigRegsA1g::set_tg_ocds_sus(mctrl_tgact_et tgact)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (!fixedTrigActionAccepted(tgact)) {
         mSettingRefusal = "tgact value not supported by the OCDS suspend trigger";
         return;
     }
-    mHasChanged = true;
+    mAcceptSetting();
     if (mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD) tgact = MCTRL_TGACT_DISABLED;
     fixedTrigWrite(mMcdsReg, TG_OCDS_SUS, tgact);
 }
@@ -221,12 +220,11 @@ void CMcdsConfigRegsA1g::get_pob_dtu_ctrl(uint32_t pob_index, pelra_dtu_ctrl_st*
 
 void CMcdsConfigRegsA1g::set_pob_dtu_ctrl(uint32_t pob_index, const pelra_dtu_ctrl_st* dtu_ctrl)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (!mPobIndexAccepted(pob_index)) return;
     if ((mSettingRefusal = checkTq(GEN, Block::Pob, &dtu_ctrl->tq)) != nullptr) return;
     if ((mSettingRefusal = checkTrig(Block::Pob, true, &dtu_ctrl->trig)) != nullptr) return;
-    mHasChanged = true;
+    mAcceptSetting();
     pelra_dtu_ctrl_tq_st none;
     std::memset(&none, 0, sizeof(none));
     mPobDtuSetAddrQuali(pob_index, dtu_ctrl->tq.rqdop == MCTRL_RQDOP_PQ_ONLY ? &none : &dtu_ctrl->tq);

@@ -76,9 +76,7 @@ void CMcdsConfigRegsA2g::get_pob_opoint(uint32_t pob_index, mctrl_opoint_et* op)
 
 void CMcdsConfigRegsA2g::set_pob_opoint(uint32_t pob_index, mctrl_opoint_et op)
 {
-    if (mReadOnly) return;
-    if (pob_index >= get_num_pob() || pob_index > 2) return;
-    mHasChanged = true;
+    if (pob_index >= get_num_pob() || pob_index > 2 || !mBeginSetting()) return;
     if (op == MCTRL_OPOINT_DISABLED) mPobSwitchOffSettings(pob_index);
     const int cpu = cpuOfPipelineOrSri(op);
     uint32_t& mux = mMcdsReg[RS_MCDS_MUX];
@@ -150,7 +148,7 @@ void CMcdsConfigRegsA2g::get_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et*
 
 void CMcdsConfigRegsA2g::set_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et op)
 {
-    if (mReadOnly || bob_index >= MCDS_MAX_NUM_BOB_SRI) return;
+    if (!mMayChange() || bob_index >= MCDS_MAX_NUM_BOB_SRI) return;
     pelra_dtu_ctrl_st dtu;
     pelra_dtu_ctrl_st_init(&dtu);
     if (mNumBobSri == 0) {
@@ -160,7 +158,7 @@ void CMcdsConfigRegsA2g::set_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et 
     mctrl_opoint_et cur = MCTRL_OPOINT_DISABLED;
     get_bob_sri_opoint(bob_index, &cur);
     if (cur == op) return;
-    mHasChanged = true;
+    mAcceptSetting();
     if (op == MCTRL_OPOINT_DISABLED) set_bob_sri_dtu_ctrl(bob_index, &dtu);
     uint32_t sel = 0;
     if (bob_index == 0) {
@@ -178,8 +176,7 @@ void CMcdsConfigRegsA2g::set_bob_sri_opoint(uint32_t bob_index, mctrl_opoint_et 
 
 bool CMcdsConfigRegsA2g::mAllocateOb(mctrl_opoint_et op)
 {
-    if (mReadOnly) return false;
-    mHasChanged = true;
+    if (!mBeginSetting()) return false;
     if (op == MCTRL_OPOINT_DISABLED) return false;
     if (op == MCTRL_OPOINT_SPB) return get_num_bob_spb() == 1;
 

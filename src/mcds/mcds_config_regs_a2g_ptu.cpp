@@ -70,14 +70,13 @@ void CMcdsConfigRegsA2g::mPobPtuGetIpTrig(uint32_t pob_index, pelra_ptu_ctrl_st*
 
 void CMcdsConfigRegsA2g::set_pob_ptu_ctrl(uint32_t pob_index, const pelra_ptu_ctrl_st* ptu_ctrl)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (pob_index >= get_num_pob() || pob_index >= 3) {
         mSettingRefusal = "pob_index: no such processor observation block on this device";
         return;
     }
     if ((mSettingRefusal = checkPtu(ptu_ctrl)) != nullptr) return;
-    mHasChanged = true;
+    mAcceptSetting();
     mctrl_opoint_et op = MCTRL_OPOINT_DISABLED;
     get_pob_opoint(pob_index, &op);  // refreshes mPobOpointIsCpu
     pelra_ptu_ctrl_st none;

@@ -83,8 +83,7 @@ bool CMcdsConfigRegsA3gRc1::adapt_to_device_type(uint32_t device_type)
 
 void CMcdsConfigRegsA3gRc1::init_regs()
 {
-    if (mReadOnly) return;
-    mHasChanged = true;
+    if (!mBeginSetting()) return;
     std::memcpy(mReg, mcdsxp_reg_mod_reset_value, sizeof(mReg));
     mSetRegAllMcdsInstancesMcxevt1On();
     mOtgb.init(mDeviceType);
@@ -112,8 +111,7 @@ bool CMcdsConfigRegsA3gRc1::get_reg(uint32_t addr, uint32_t* value)
 
 bool CMcdsConfigRegsA3gRc1::set_reg(uint32_t addr, uint32_t value)
 {
-    if (mReadOnly) return false;
-    mHasChanged = true;
+    if (!mBeginSetting()) return false;
     if (addr < 0x10000) return false;  // absolute addresses only
     if (addr >= mBaMcds && addr < mRaMcdsEnd) {
         const uint32_t offset = addr - mBaMcds;
@@ -147,7 +145,8 @@ bool CMcdsConfigRegsA3gRc1::set_regs(const uint32_t* addr, const uint32_t* value
                                                  (offset >= TBUF1_OFFSET && offset < TBUF1_END)));
         cpus_suspend = cpus_suspend || addr[i] == ADDR_CPU0_HRA_DBGCFG;
     }
-    if (fills && !mReadOnly && (mReg[RS_TM_T_CTRL] & 0xF) == 0) mReg[RS_TM_T_CTRL] = mRecBufOperationMode(cpus_suspend);
+    if (fills && mMayChange() && (mReg[RS_TM_T_CTRL] & 0xF) == 0)
+        mReg[RS_TM_T_CTRL] = mRecBufOperationMode(cpus_suspend);
     return all_set;
 }
 

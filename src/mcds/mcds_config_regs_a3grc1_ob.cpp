@@ -73,8 +73,7 @@ void CMcdsConfigRegsA3gRc1::get_pob_opoint(uint32_t pob_index, mctrl_opoint_et* 
 
 void CMcdsConfigRegsA3gRc1::set_pob_opoint(uint32_t pob_index, mctrl_opoint_et op)
 {
-    if (mReadOnly || !mCheckPobIndex(pob_index)) return;
-    mHasChanged = true;
+    if (!mCheckPobIndex(pob_index) || !mBeginSetting()) return;
     mctrl_opoint_et cur = MCTRL_OPOINT_DISABLED;
     get_pob_opoint(pob_index, &cur);
     if (op != cur) {
@@ -123,8 +122,7 @@ void CMcdsConfigRegsA3gRc1::set_pob_opoint(uint32_t pob_index, mctrl_opoint_et o
 
 bool CMcdsConfigRegsA3gRc1::allocate_ob(mctrl_opoint_et op)
 {
-    if (mReadOnly || op == MCTRL_OPOINT_DISABLED) return false;
-    mHasChanged = true;
+    if (op == MCTRL_OPOINT_DISABLED || !mBeginSetting()) return false;
     if (op == MCTRL_OPOINT_SPB && get_num_bob_spb() == 1) return true;
     if (isCpuPoint(op)) {
         // A CPU the device does not have has no trace enable.
@@ -205,8 +203,7 @@ void CMcdsConfigRegsA3gRc1::get_pob_ptu_ctrl(uint32_t pob_index, pelra_ptu_ctrl_
 
 void CMcdsConfigRegsA3gRc1::set_pob_ptu_ctrl(uint32_t pob_index, const pelra_ptu_ctrl_st* ptu_ctrl)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (!mPobIndexAccepted(pob_index)) return;
     if ((mSettingRefusal = checkPtu(ptu_ctrl)) != nullptr) return;
     for (const auto& r : {ptu_ctrl->ar_ip[0], ptu_ctrl->ar_ip[1]}) {
@@ -215,7 +212,7 @@ void CMcdsConfigRegsA3gRc1::set_pob_ptu_ctrl(uint32_t pob_index, const pelra_ptu
             return;
         }
     }
-    mHasChanged = true;
+    mAcceptSetting();
     mctrl_opoint_et op = MCTRL_OPOINT_DISABLED;
     get_pob_opoint(pob_index, &op);  // refreshes mPobOpointIsCpu
     pelra_ptu_ctrl_st none;

@@ -7,8 +7,7 @@ void CMcdsConfigRegsA3gRc1::get_otgb_src(mctrl_otgb_src_et* otgb_src) { mOtgb.ge
 
 void CMcdsConfigRegsA3gRc1::set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl)
 {
-    if (mReadOnly) return;
-    mHasChanged = true;
+    if (!mBeginSetting()) return;
     if (!mctrl_otgb_ctrl_is_disabled(otgb_ctrl)) {
         mOtgb.set_otgb_ctrl(otgb_ctrl);
         return;

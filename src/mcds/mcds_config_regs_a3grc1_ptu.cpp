@@ -57,8 +57,7 @@ orvo_return_et CMcdsConfigRegsA3gRc1::set_mcx_delay_trigger(mctrl_trg_delay_ctrl
         mSettingRefusal = "mctrl_delay value not supported";
         return ORVO_RET_PARAM_VALUE_NOT_SUPPORTED;
     }
-    if (mReadOnly) return ORVO_RET_SUCCESS;
-    mHasChanged = true;
+    if (!mBeginSetting()) return ORVO_RET_SUCCESS;
     std::memset(&mDelayCtrl, 0, sizeof(mDelayCtrl));
     if (ctrl.mctrl_delay == MCTRL_DELAYED_TRG_DIS) {
         const uint16_t regs[] = {RS_TM_M0_MCXCCL2, RS_TM_M0_MCXLMT2, RS_TM_M0_MCXCCL3, RS_TM_M0_MCXLMT3,

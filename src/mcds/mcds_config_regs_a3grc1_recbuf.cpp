@@ -71,8 +71,7 @@ void CMcdsConfigRegsA3gRc1::mMirrorMcxact84()
 
 void CMcdsConfigRegsA3gRc1::set_recbuf(const mctrl_recbuf_ctrl_st* rc_in)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     // The host's enumerations are raw words: check them before anything changes.
     mctrl_recbuf_ctrl_st rc;
     std::memcpy(&rc, rc_in, sizeof(rc));
@@ -93,7 +92,7 @@ void CMcdsConfigRegsA3gRc1::set_recbuf(const mctrl_recbuf_ctrl_st* rc_in)
         mSettingRefusal = "size_kb: a trace buffer that stops when full needs at least 5 KB";
         return;
     }
-    mHasChanged = true;
+    mAcceptSetting();
     // The model never sets FIFOBOT otherwise; a raw write may have.
     mSetRegAllMcdsInstances(RS_TM_M0_FIFOBOT, 0, 0xFFFFFFFFu);
     mSetRegAllMcdsInstancesResetValue(RS_TM_M0_FIFOTOP);
@@ -360,13 +359,13 @@ const TimeRow TIME_ROWS[] = {
 
 void CMcdsConfigRegsA3gRc1::set_mcx_time(mctrl_time_et ctrl_time)
 {
-    if (mReadOnly) return;
+    if (!mMayChange()) return;
     const uint32_t raw = mcr_internal::rawTimeMode(ctrl_time);
     const TimeRow* row = nullptr;
     for (const auto& t : TIME_ROWS)
         if (static_cast<uint32_t>(t.mode) == raw) row = &t;
     if (row == nullptr) return;  // a mode outside the set changes nothing
-    mHasChanged = true;
+    mAcceptSetting();
     if (row->mode == MCTRL_TIME_TICKS &&
         ((mDeviceDes && mDeviceDes->num_pobs > 4 && mRecBufCtrl.mctrl_recbuf != MCTRL_RECBUF_STOP_FULL) ||
          mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFTG))

@@ -77,13 +77,12 @@ void CMcdsConfigRegsA3gRc1::mPobSetTgactMcx(uint32_t pob_index, bool dtu_not_ptu
 
 void CMcdsConfigRegsA3gRc1::set_tg_reset(mctrl_tgact_et tgact)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (!fixedTrigActionAccepted(tgact)) {
         mSettingRefusal = "tgact value not supported by the reset trigger";
         return;
     }
-    mHasChanged = true;
+    mAcceptSetting();
     if (tgact == MCTRL_TGACT_COMPLEX) return;
     const bool on = tgact != MCTRL_TGACT_DISABLED;
     for (int m = 0; m < 2; ++m) {
@@ -135,13 +134,12 @@ void CMcdsConfigRegsA3gRc1::get_tg_reset(mctrl_tgact_et* tgact)
 
 void CMcdsConfigRegsA3gRc1::set_tg_ocds_sus(mctrl_tgact_et tgact)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (!fixedTrigActionAccepted(tgact)) {
         mSettingRefusal = "tgact value not supported by the OCDS suspend trigger";
         return;
     }
-    mHasChanged = true;
+    mAcceptSetting();
     if (mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD) tgact = MCTRL_TGACT_DISABLED;
     if (tgact == MCTRL_TGACT_COMPLEX) return;
     const bool on = tgact != MCTRL_TGACT_DISABLED;
@@ -196,14 +194,13 @@ mctrl_dienc_et CMcdsConfigRegsA3gRc1::get_pob_dcu(uint32_t pob_index)
 
 void CMcdsConfigRegsA3gRc1::set_pob_dcu(uint32_t pob_index, mctrl_dienc_et dienc)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (!mPobIndexAccepted(pob_index)) return;
     if (!dciencIsMember(dienc)) {
         mSettingRefusal = "dienc value not supported";
         return;
     }
-    mHasChanged = true;
+    mAcceptSetting();
     const DcuRegs d = {mPobSel(pob_index, RS_TM_M0_TCXEVT10), RV_TCEVT10_DCU_ON, mPobSel(pob_index, RS_TM_M0_TCXACT0),
                        RV_TCACT0_ON};
     dcuWrite(mReg, d, dienc);
@@ -335,12 +332,11 @@ void CMcdsConfigRegsA3gRc1::get_pob_dtu_ctrl(uint32_t pob_index, pelra_dtu_ctrl_
 
 void CMcdsConfigRegsA3gRc1::set_pob_dtu_ctrl(uint32_t pob_index, const pelra_dtu_ctrl_st* dtu_ctrl)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (!mPobIndexAccepted(pob_index)) return;
     if ((mSettingRefusal = checkTq(GEN, Block::Pob, &dtu_ctrl->tq)) != nullptr) return;
     if ((mSettingRefusal = checkTrig(Block::Pob, true, &dtu_ctrl->trig)) != nullptr) return;
-    mHasChanged = true;
+    mAcceptSetting();
     mctrl_opoint_et op = MCTRL_OPOINT_DISABLED;
     get_pob_opoint(pob_index, &op);  // refreshes mPobOpointIsCpu
     pelra_dtu_ctrl_tq_st pq;
@@ -367,8 +363,7 @@ void CMcdsConfigRegsA3gRc1::get_pob_dtu_exclude_csa(mctrl_opoint_et op, mctrl_ad
 
 void CMcdsConfigRegsA3gRc1::set_pob_dtu_exclude_csa(mctrl_opoint_et op, const mctrl_addr_range_st* range)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     mConfigRegsSoc.set_pob_dtu_exclude_csa(op, range->ctrl == MCTRL_RANGE_OO);
 }
 
@@ -420,8 +415,7 @@ void CMcdsConfigRegsA3gRc1::get_bob_spb_dtu_ctrl(pelra_dtu_ctrl_st* dtu_ctrl)
 
 void CMcdsConfigRegsA3gRc1::set_bob_spb_dtu_ctrl(const pelra_dtu_ctrl_st* dtu_ctrl)
 {
-    if (mReadOnly) return;
-    mSettingRefusal = nullptr;
+    if (!mBeginCheckedSetting()) return;
     if (get_num_bob_spb() == 0) {
         mSettingRefusal = "No SPB bus observation block on this device";
         return;
@@ -429,13 +423,13 @@ void CMcdsConfigRegsA3gRc1::set_bob_spb_dtu_ctrl(const pelra_dtu_ctrl_st* dtu_ct
     pelra_dtu_ctrl_st init;
     pelra_dtu_ctrl_st_init(&init);
     if (std::memcmp(&init, dtu_ctrl, sizeof(init)) == 0) {
-        mHasChanged = true;
+        mAcceptSetting();
         for (uint16_t sel = RS_TM_M1_SPBEABND0; sel <= RS_TM_M1_SPBACT14; ++sel) mRegSetResetValue(sel);
         return;
     }
     if ((mSettingRefusal = checkTq(GEN, Block::Spb, &dtu_ctrl->tq)) != nullptr) return;
     if ((mSettingRefusal = checkTrig(Block::Spb, false, &dtu_ctrl->trig)) != nullptr) return;
-    mHasChanged = true;
+    mAcceptSetting();
     mReg[RS_TM_M1_SPBEVT0] = RV_EVT_ON;
     addrQualiSetRanges(mReg, AQ_SPB, &dtu_ctrl->tq);
     masterQualiSetA3g(mReg, MQ_SPB, &dtu_ctrl->tq);

@@ -78,8 +78,7 @@ void CMcdsConfigRegsMm::init(uint32_t device_type)
 
 void CMcdsConfigRegsMm::init_regs()
 {
-    if (mReadOnly) return;
-    mHasChanged = true;
+    if (!mBeginSetting()) return;
     for (uint16_t sel = 0; sel < RS_MINIMCDS_REG_NUM; ++sel) mMcdsReg[sel] = mm_reg_mod_reset_value[sel];
     mOtgb.init(mDeviceType);
 }
@@ -174,8 +173,7 @@ bool CMcdsConfigRegsMm::get_reg(uint32_t addr, uint32_t* value)
 
 bool CMcdsConfigRegsMm::set_reg(uint32_t addr, uint32_t value)
 {
-    if (mReadOnly) return false;
-    mHasChanged = true;
+    if (!mBeginSetting()) return false;
     if (addr < 0x100000) return false;
     if (addr >= mBaMcds && addr < mRaMcdsEnd) {
         const uint16_t sel = mm_reg_mod_get_sel(addr - mBaMcds);
@@ -405,8 +403,7 @@ void CMcdsConfigRegsMm::get_otgb_ctrl(mctrl_otgb_ctrl_st* otgb_ctrl)
 
 void CMcdsConfigRegsMm::set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl)
 {
-    if (mReadOnly) return;
-    mHasChanged = true;
+    if (!mBeginSetting()) return;
     const int32_t ob = get_ob_index(MCTRL_OPOINT_OTGB, nullptr);
     if (mctrl_otgb_ctrl_is_disabled(otgb_ctrl)) {
         if (ob >= 0) {

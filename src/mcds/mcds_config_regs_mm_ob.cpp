@@ -101,8 +101,7 @@ void CMcdsConfigRegsMm::mPobSetOpoint_A2g(mctrl_opoint_et opoint)
 
 void CMcdsConfigRegsMm::set_pob_opoint(uint32_t pob_index, mctrl_opoint_et opoint)
 {
-    if (mReadOnly || pob_index != 0) return;
-    mHasChanged = true;
+    if (pob_index != 0 || !mBeginSetting()) return;
     if (opoint == MCTRL_OPOINT_DISABLED) {
         mClearPobTrace();
         pelra_dtu_ctrl_st dtu;
@@ -115,11 +114,11 @@ void CMcdsConfigRegsMm::set_pob_opoint(uint32_t pob_index, mctrl_opoint_et opoin
 
 bool CMcdsConfigRegsMm::allocate_ob(mctrl_opoint_et opoint)
 {
-    if (mReadOnly || opoint == MCTRL_OPOINT_SPB || opoint == MCTRL_OPOINT_DISABLED) return false;
+    if (!mMayChange() || opoint == MCTRL_OPOINT_SPB || opoint == MCTRL_OPOINT_DISABLED) return false;
     mctrl_opoint_et cur = MCTRL_OPOINT_COMPLEX;
     get_pob_opoint(0, &cur);
     if (cur != MCTRL_OPOINT_DISABLED) return false;
-    mHasChanged = true;
+    mAcceptSetting();
     // Setting a point the block cannot select clears its multiplexer and program trace.
     const bool taken = mcr_internal::allocateKeepingImage(mMcdsReg, [&] {
         set_pob_opoint(0, opoint);

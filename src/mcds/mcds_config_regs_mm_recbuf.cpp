@@ -77,8 +77,7 @@ void CMcdsConfigRegsMm::mGetRecBufTriggerTracePosition()
 
 void CMcdsConfigRegsMm::set_recbuf(const mctrl_recbuf_ctrl_st* rc)
 {
-    if (mReadOnly) return;
-    mHasChanged = true;
+    if (!mBeginSetting()) return;
     mInitmRecBufCtrl();
     // A mode outside the set is kept as COMPLEX: the mode registers stay as they are.
     const mctrl_recbuf_ctrl_st req = mcr_internal::recbufRequestInSet(rc);
@@ -179,8 +178,7 @@ void CMcdsConfigRegsMm::get_recbuf(mctrl_recbuf_ctrl_st* recbuf_ctrl)
 
 void CMcdsConfigRegsMm::set_mcx_time(mctrl_time_et ctrl_time)
 {
-    if (mReadOnly) return;
-    mHasChanged = true;
+    if (!mBeginSetting()) return;
     if (ctrl_time == MCTRL_TIME_TICKS && mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFTG)
         ctrl_time = MCTRL_TIME_R_AND_TICKS;
     uint32_t act0, act21;

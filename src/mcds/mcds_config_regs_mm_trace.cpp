@@ -69,8 +69,7 @@ mctrl_dienc_et CMcdsConfigRegsMm::get_pob_dcu(uint32_t pob_index)
 
 void CMcdsConfigRegsMm::set_pob_dcu(uint32_t pob_index, mctrl_dienc_et dienc_status_trace)
 {
-    if (mReadOnly || pob_index != 0) return;
-    mHasChanged = true;
+    if (pob_index != 0 || !mBeginSetting()) return;
     if (dienc_status_trace == MCTRL_DIENC_ENABLED) {
         mMcdsReg[RS_MINIMCDS_MCXEVT3] = RV_MCXEVT3_DCU_ON;
         mMcdsReg[RS_MINIMCDS_MCXACT25] = RV_MCXACT25_DCU_ON;
@@ -346,14 +345,14 @@ void CMcdsConfigRegsMm::set_pob_dtu_ctrl(uint32_t pob_index, const pelra_dtu_ctr
         mSettingRefusal = "pob_index: the miniMCDS has one processor observation block";
         return;
     }
-    if (mReadOnly) return;
+    if (!mMayChange()) return;
     // A record the miniMCDS cannot express is refused whole.
     if (!mDtuCtrlValid(dtu_ctrl)) {
         mSettingRefusal = "dtu_ctrl: setting the miniMCDS cannot express (state or bus-master "
                           "qualification, a second data range, read data on 0x320, or a value outside its set)";
         return;
     }
-    mHasChanged = true;
+    mAcceptSetting();
     if (dtu_ctrl->tq.rqdop == MCTRL_RQDOP_PQ_ONLY) {
         pelra_dtu_ctrl_tq_st zero;
         std::memset(&zero, 0, sizeof(zero));
@@ -558,7 +557,7 @@ void CMcdsConfigRegsMm::set_pob_ptu_ctrl(uint32_t pob_index, const pelra_ptu_ctr
         mSettingRefusal = "pob_index: the miniMCDS has one processor observation block";
         return;
     }
-    if (mReadOnly) return;
+    if (!mMayChange()) return;
     pelra_ptu_ctrl_st zero;
     std::memset(&zero, 0, sizeof(zero));
     const pelra_ptu_ctrl_st* ptu = mMctrlOpcpuCpu ? ptu_ctrl : &zero;
@@ -568,7 +567,7 @@ void CMcdsConfigRegsMm::set_pob_ptu_ctrl(uint32_t pob_index, const pelra_ptu_ctr
                           "ending below its start, or a value outside its set)";
         return;
     }
-    mHasChanged = true;
+    mAcceptSetting();
     mPobPtuSetPtm(ptu->pobptm);
     mPobPtuSetIpQuali(ptu);
     mPobPtuSetIpTrig(ptu);
@@ -604,14 +603,12 @@ void CMcdsConfigRegsMm::get_tg_reset(mctrl_tgact_et* tgact) { *tgact = MCTRL_TGA
 
 void CMcdsConfigRegsMm::set_tg_reset(mctrl_tgact_et)
 {
-    if (mReadOnly) return;
-    mHasChanged = true;
+    mBeginSetting();  // no reset trigger on the miniMCDS: the setting only marks the model changed
 }
 
 void CMcdsConfigRegsMm::set_tg_ocds_sus(mctrl_tgact_et tgact)
 {
-    if (mReadOnly) return;
-    mHasChanged = true;
+    if (!mBeginSetting()) return;
     if (mRecBufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD) tgact = MCTRL_TGACT_DISABLED;
     uint32_t& act22 = mMcdsReg[RS_MINIMCDS_MCXACT22];
     switch (tgact) {

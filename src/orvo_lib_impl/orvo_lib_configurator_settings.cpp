@@ -40,6 +40,38 @@ bool diencAccepted(mctrl_dienc_et d)
 {
     return d == MCTRL_DIENC_DISABLED || d == MCTRL_DIENC_ENABLED || d == MCTRL_DIENC_COMPLEX;
 }
+
+// Runs the operation of the observation block that serves opoint: spb() for the SPB point of a
+// device with an SPB bus block, pob(index) for a processor observation block, sri(index) for
+// an SRI bus observation block. False, with the usage error set, for a point no block
+// observes yet.
+template <class Spb, class Pob, class Sri>
+bool onObservationBlock(mctrl_opoint_et opoint, Spb spb, Pob pob, Sri sri)
+{
+    if (opoint == MCTRL_OPOINT_SPB && hasSpbBlock()) {
+        spb();
+        return true;
+    }
+    uint32_t oi = 0;
+    bool is_pob = false;
+    if (!pelraFunctionUsageCheckOpoint(opoint, &oi, &is_pob)) return false;
+    if (is_pob) pob(oi);
+    else sri(oi);
+    return true;
+}
+
+// The processor observation block of a CPU point, the only block with program trace. False,
+// with the usage error set, for any other point.
+bool cpuPointPob(mctrl_opoint_et opoint, uint32_t* pob_index)
+{
+    bool is_pob = false;
+    if (!pelraFunctionUsageCheckOpoint(opoint, pob_index, &is_pob)) return false;
+    if (!isCpuPoint(opoint) || !is_pob) {
+        fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_CPU_ONLY);
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -180,15 +212,10 @@ ORVO_API orvo_return_et pelra_set_dcu(mctrl_opoint_et opoint, mctrl_dienc_et die
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (!diencAccepted(dienc)) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_DIENC);
     Mcr->clear_setting_refusal();
-    if (opoint == MCTRL_OPOINT_SPB && hasSpbBlock()) {
-        Mcr->set_bob_spb_dcu(dienc);
-        return settingResult();
-    }
-    uint32_t oi = 0;
-    bool is_pob = false;
-    if (!pelraFunctionUsageCheckOpoint(opoint, &oi, &is_pob)) return ORVO_RET_FUNCTION_USED_WRONGLY;
-    if (is_pob) Mcr->set_pob_dcu(oi, dienc);
-    else Mcr->set_bob_sri_dcu(dienc);
+    if (!onObservationBlock(
+            opoint, [&] { Mcr->set_bob_spb_dcu(dienc); }, [&](uint32_t oi) { Mcr->set_pob_dcu(oi, dienc); },
+            [&](uint32_t) { Mcr->set_bob_sri_dcu(dienc); }))
+        return ORVO_RET_FUNCTION_USED_WRONGLY;
     return settingResult();
 }
 
@@ -196,15 +223,10 @@ ORVO_API orvo_return_et pelra_get_dcu(mctrl_opoint_et opoint, mctrl_dienc_et* di
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (dienc == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    if (opoint == MCTRL_OPOINT_SPB && hasSpbBlock()) {
-        Mcr->get_bob_spb_dcu(dienc);
-        return succeed();
-    }
-    uint32_t oi = 0;
-    bool is_pob = false;
-    if (!pelraFunctionUsageCheckOpoint(opoint, &oi, &is_pob)) return ORVO_RET_FUNCTION_USED_WRONGLY;
-    if (is_pob) *dienc = Mcr->get_pob_dcu(oi);
-    else Mcr->get_bob_sri_dcu(dienc);
+    if (!onObservationBlock(
+            opoint, [&] { Mcr->get_bob_spb_dcu(dienc); }, [&](uint32_t oi) { *dienc = Mcr->get_pob_dcu(oi); },
+            [&](uint32_t) { Mcr->get_bob_sri_dcu(dienc); }))
+        return ORVO_RET_FUNCTION_USED_WRONGLY;
     return succeed();
 }
 
@@ -215,15 +237,11 @@ ORVO_API orvo_return_et pelra_set_dtu_ctrl(mctrl_opoint_et opoint, const pelra_d
     if (isCpuPoint(opoint) && dtu_ctrl->tq.obdtm != MCTRL_OBDTM_DISABLED && dtu_ctrl->tq.rqdop == MCTRL_RQDOP_DISABLED)
         return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_CPU_RULE);
     Mcr->clear_setting_refusal();
-    if (opoint == MCTRL_OPOINT_SPB && hasSpbBlock()) {
-        Mcr->set_bob_spb_dtu_ctrl(dtu_ctrl);
-        return settingResult();
-    }
-    uint32_t oi = 0;
-    bool is_pob = false;
-    if (!pelraFunctionUsageCheckOpoint(opoint, &oi, &is_pob)) return ORVO_RET_FUNCTION_USED_WRONGLY;
-    if (is_pob) Mcr->set_pob_dtu_ctrl(oi, dtu_ctrl);
-    else Mcr->set_bob_sri_dtu_ctrl(oi, dtu_ctrl);
+    if (!onObservationBlock(
+            opoint, [&] { Mcr->set_bob_spb_dtu_ctrl(dtu_ctrl); },
+            [&](uint32_t oi) { Mcr->set_pob_dtu_ctrl(oi, dtu_ctrl); },
+            [&](uint32_t oi) { Mcr->set_bob_sri_dtu_ctrl(oi, dtu_ctrl); }))
+        return ORVO_RET_FUNCTION_USED_WRONGLY;
     return settingResult();
 }
 
@@ -231,15 +249,11 @@ ORVO_API orvo_return_et pelra_get_dtu_ctrl(mctrl_opoint_et opoint, pelra_dtu_ctr
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (dtu_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    if (opoint == MCTRL_OPOINT_SPB && hasSpbBlock()) {
-        Mcr->get_bob_spb_dtu_ctrl(dtu_ctrl);
-        return succeed();
-    }
-    uint32_t oi = 0;
-    bool is_pob = false;
-    if (!pelraFunctionUsageCheckOpoint(opoint, &oi, &is_pob)) return ORVO_RET_FUNCTION_USED_WRONGLY;
-    if (is_pob) Mcr->get_pob_dtu_ctrl(oi, dtu_ctrl);
-    else Mcr->get_bob_sri_dtu_ctrl(oi, dtu_ctrl);
+    if (!onObservationBlock(
+            opoint, [&] { Mcr->get_bob_spb_dtu_ctrl(dtu_ctrl); },
+            [&](uint32_t oi) { Mcr->get_pob_dtu_ctrl(oi, dtu_ctrl); },
+            [&](uint32_t oi) { Mcr->get_bob_sri_dtu_ctrl(oi, dtu_ctrl); }))
+        return ORVO_RET_FUNCTION_USED_WRONGLY;
     return succeed();
 }
 
@@ -273,9 +287,7 @@ ORVO_API orvo_return_et pelra_set_ptu_ctrl(mctrl_opoint_et opoint, const pelra_p
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (ptu_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
     uint32_t oi = 0;
-    bool is_pob = false;
-    if (!pelraFunctionUsageCheckOpoint(opoint, &oi, &is_pob)) return ORVO_RET_FUNCTION_USED_WRONGLY;
-    if (!isCpuPoint(opoint) || !is_pob) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_CPU_ONLY);
+    if (!cpuPointPob(opoint, &oi)) return ORVO_RET_FUNCTION_USED_WRONGLY;
     Mcr->clear_setting_refusal();
     Mcr->set_pob_ptu_ctrl(oi, ptu_ctrl);
     return settingResult();
@@ -286,9 +298,7 @@ ORVO_API orvo_return_et pelra_get_ptu_ctrl(mctrl_opoint_et opoint, pelra_ptu_ctr
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (ptu_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
     uint32_t oi = 0;
-    bool is_pob = false;
-    if (!pelraFunctionUsageCheckOpoint(opoint, &oi, &is_pob)) return ORVO_RET_FUNCTION_USED_WRONGLY;
-    if (!isCpuPoint(opoint) || !is_pob) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_CPU_ONLY);
+    if (!cpuPointPob(opoint, &oi)) return ORVO_RET_FUNCTION_USED_WRONGLY;
     Mcr->get_pob_ptu_ctrl(oi, ptu_ctrl);
     return ORVO_RET_SUCCESS;  // a successful query leaves the error text as it is
 }

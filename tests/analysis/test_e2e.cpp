@@ -7,12 +7,12 @@
 
 #include <algorithm>
 
-#include "../config_model/pelra_api.h"
-#include "dl_lib.h"
 #include "flow_program.h"
 #include "mcds_hl_decoder.h"
 #include "mcds_mtsc.h"
 #include "orvo_lib_decoder_internal.h"
+#include "pelra_api.h"
+#include "quenta_api.h"
 
 namespace {
 
@@ -174,13 +174,13 @@ TEST(AnalysisEndToEnd, ThirdGenerationBlocks)
 // with the time of its record.
 TEST(AnalysisEndToEnd, MessageRecordsOfTheLoadedLibrary)
 {
-    orvo_test::DlLib& lib = orvo_test::quenta();
-    const auto set_mcdsconfig = ORVO_SYM(lib, quenta_set_mcdsconfig);
-    const auto elf_file_load = ORVO_SYM(lib, quenta_elf_file_load);
-    const auto decode = ORVO_SYM(lib, quenta_decode);
-    const auto get_num_msg = ORVO_SYM(lib, quenta_get_num_msg);
-    const auto get_msg = ORVO_SYM(lib, quenta_get_msg);
-    const auto get_error_counter = ORVO_SYM(lib, quenta_get_error_counter);
+    const orvo_test::QuentaApi lib;
+    const auto set_mcdsconfig = lib.set_mcdsconfig;
+    const auto elf_file_load = lib.elf_file_load;
+    const auto decode = lib.decode;
+    const auto get_num_msg = lib.get_num_msg;
+    const auto get_msg = lib.get_msg;
+    const auto get_error_counter = lib.get_error_counter;
 
     Recording rec(tdrenc::Gen::A2G);
     const orvo_mcdsc_st cfg = record(TC39X);
@@ -219,8 +219,8 @@ TEST(AnalysisEndToEnd, MessageRecordsOfTheLoadedLibrary)
         }
         EXPECT_EQ(got.size(), rec.expected.size());
     }
-    ORVO_SYM(lib, quenta_elf_file_unload_all)();
-    ORVO_SYM(lib, quenta_clear)();
+    lib.elf_file_unload_all();
+    lib.clear();
 }
 
 }  // namespace

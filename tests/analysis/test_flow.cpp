@@ -3,9 +3,10 @@
 // IPA, interrupt service marks, and device code against ELF code.
 #include <gtest/gtest.h>
 
-#include "../decoder_core/fake_device.h"
 #include "analysis_rig.h"
+#include "call_program.h"
 #include "decoder_disasm.h"
+#include "fake_device.h"
 
 using namespace antest;
 using namespace tcprog;
@@ -19,27 +20,11 @@ constexpr uint32_t C = CODE;
 // f1:   40 mov16, 42 mov32, 46 RET16
 Asm flowCode()
 {
-    Asm a(C);
-    a.func_begin("main");
-    a.w(mov32(1, 0x10));
-    a.w(mov32(2, 0x20));
-    a.w16(mov16(3, 1));
-    a.w16(mov16(4, 2));
-    a.w(mov32(5, 0x30));
-    a.w(jne32(a.pc(), C));
-    a.w(call32(a.pc(), C + 0x40));
-    a.w16(mov16(6, 3));
-    a.w(calli32(2));
-    a.w16(RET16);
-    a.w(j32(a.pc(), C + 0x100));
-    a.func_end();
-    a.pad_to(C + 0x40);
-    a.func_begin("f1");
-    a.w16(mov16(1, 4));
-    a.w(mov32(7, 0x40));
-    a.w16(RET16);
-    a.func_end();
-    return a;
+    return mainCallingF1(C, [](Asm& a) {
+        a.w(calli32(2));
+        a.w16(RET16);
+        a.w(j32(a.pc(), C + 0x100));
+    });
 }
 
 struct FlowRig : Rig {

@@ -2,8 +2,9 @@
 // the sideband step, and the walk to the next or previous message of a point.
 #include <gtest/gtest.h>
 
-#include "../decoder_core/fake_device.h"
 #include "analysis_rig.h"
+#include "call_program.h"
+#include "fake_device.h"
 
 using namespace antest;
 using namespace tcprog;
@@ -174,25 +175,7 @@ TEST(AnalysisMsgRecord, StatusView)
 //       1A RET16; f1: 40 mov16, 42 mov32, 46 RET16
 Asm recordCode()
 {
-    Asm a(C);
-    a.func_begin("main");
-    a.w(mov32(1, 0x10));
-    a.w(mov32(2, 0x20));
-    a.w16(mov16(3, 1));
-    a.w16(mov16(4, 2));
-    a.w(mov32(5, 0x30));
-    a.w(jne32(a.pc(), C));
-    a.w(call32(a.pc(), C + 0x40));
-    a.w16(mov16(6, 3));
-    a.w16(RET16);
-    a.func_end();
-    a.pad_to(C + 0x40);
-    a.func_begin("f1");
-    a.w16(mov16(1, 4));
-    a.w(mov32(7, 0x40));
-    a.w16(RET16);
-    a.func_end();
-    return a;
+    return mainCallingF1(C, [](Asm& a) { a.w16(RET16); });
 }
 
 struct Seq {

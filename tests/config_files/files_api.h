@@ -1,5 +1,5 @@
-// The configurator's file functions and the settings the file tests configure, resolved
-// from libpelra.so, and small file helpers.
+// The configurator functions the file tests use, the settings they configure and small
+// file helpers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "dl_lib.h"
 #include "orvo_lib_configurator.h"
 #include "otgb_ctrl.h"
 #include "pelra_api.h"
@@ -21,15 +20,10 @@
 
 namespace filetest {
 
-// The frame and record functions (cfgtest), the trace settings (settest) and the file and
-// trigger-bus functions.
+// The configurator's functions with the helpers of the frame tests (cfgtest) and of the
+// trace-setting tests (settest).
 struct Pelra : cfgtest::Pelra {
     const settest::Pelra& settings = settest::api();
-    decltype(&pelra_save_mcdsc_file) save_mcdsc_file = ORVO_SYM(orvo_test::pelra(), pelra_save_mcdsc_file);
-    decltype(&pelra_load_mcdsc_file) load_mcdsc_file = ORVO_SYM(orvo_test::pelra(), pelra_load_mcdsc_file);
-    decltype(&pelra_load_json_file) load_json_file = ORVO_SYM(orvo_test::pelra(), pelra_load_json_file);
-    decltype(&pelra_set_otgb_ctrl) set_otgb_ctrl = ORVO_SYM(orvo_test::pelra(), pelra_set_otgb_ctrl);
-    decltype(&pelra_get_otgb_ctrl) get_otgb_ctrl = ORVO_SYM(orvo_test::pelra(), pelra_get_otgb_ctrl);
 
     // The configuration record of a start variant, copied (the library rewrites its own).
     orvo_mcdsc_st record(orvo_crsv_et crsv = ORVO_CRSV_HOT) const

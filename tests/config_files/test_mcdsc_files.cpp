@@ -4,8 +4,8 @@
 #include <ctime>
 #include <functional>
 
-#include "../config_model/record_writer.h"
 #include "files_api.h"
+#include "record_writer.h"
 #include "tc39x_example.h"
 
 using namespace filetest;

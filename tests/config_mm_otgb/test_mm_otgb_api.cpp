@@ -5,43 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "dl_lib.h"
-#include "otgb_ctrl.h"
 #include "mcds/mcds_regs_a1g2g_mm.h"
 #include "orvo_lib_configurator.h"
+#include "otgb_ctrl.h"
+#include "pelra_api.h"
 
 namespace {
 
 using orvo_test::otgbCtrl;
 
-struct Api {
-    decltype(&pelra_init) init = ORVO_SYM(orvo_test::pelra(), pelra_init);
-    decltype(&pelra_get_error) get_error = ORVO_SYM(orvo_test::pelra(), pelra_get_error);
-    decltype(&pelra_setup_opoint) setup_opoint = ORVO_SYM(orvo_test::pelra(), pelra_setup_opoint);
-    decltype(&pelra_set_reg) set_reg = ORVO_SYM(orvo_test::pelra(), pelra_set_reg);
-    decltype(&pelra_get_reg) get_reg = ORVO_SYM(orvo_test::pelra(), pelra_get_reg);
-    decltype(&pelra_get_mcdsconfig) get_mcdsconfig = ORVO_SYM(orvo_test::pelra(), pelra_get_mcdsconfig);
-    decltype(&pelra_set_otgb_ctrl) set_otgb = ORVO_SYM(orvo_test::pelra(), pelra_set_otgb_ctrl);
-    decltype(&pelra_get_otgb_ctrl) get_otgb = ORVO_SYM(orvo_test::pelra(), pelra_get_otgb_ctrl);
-    decltype(&pelra_set_ptu_ctrl) set_ptu = ORVO_SYM(orvo_test::pelra(), pelra_set_ptu_ctrl);
-    decltype(&pelra_get_ptu_ctrl) get_ptu = ORVO_SYM(orvo_test::pelra(), pelra_get_ptu_ctrl);
-    decltype(&pelra_set_dtu_ctrl) set_dtu = ORVO_SYM(orvo_test::pelra(), pelra_set_dtu_ctrl);
-    decltype(&pelra_get_dtu_ctrl) get_dtu = ORVO_SYM(orvo_test::pelra(), pelra_get_dtu_ctrl);
-    decltype(&pelra_set_dcu) set_dcu = ORVO_SYM(orvo_test::pelra(), pelra_set_dcu);
-    decltype(&pelra_get_dcu) get_dcu = ORVO_SYM(orvo_test::pelra(), pelra_get_dcu);
-    decltype(&pelra_set_tg) set_tg = ORVO_SYM(orvo_test::pelra(), pelra_set_tg);
-    decltype(&pelra_get_tg) get_tg = ORVO_SYM(orvo_test::pelra(), pelra_get_tg);
-    decltype(&pelra_set_recbuf) set_recbuf = ORVO_SYM(orvo_test::pelra(), pelra_set_recbuf);
-    decltype(&pelra_get_recbuf) get_recbuf = ORVO_SYM(orvo_test::pelra(), pelra_get_recbuf);
-    decltype(&pelra_set_mcdsconfig) set_mcdsconfig = ORVO_SYM(orvo_test::pelra(), pelra_set_mcdsconfig);
-    decltype(&pelra_set_performance_counters) set_perf = ORVO_SYM(orvo_test::pelra(), pelra_set_performance_counters);
-
-    std::string error() const
-    {
-        const char* e = get_error();
-        return e ? e : "<null>";
-    }
-};
+using Api = orvo_test::PelraApi;
 
 const Api& api()
 {
@@ -49,18 +22,8 @@ const Api& api()
     return a;
 }
 
-struct Entry {
-    uint32_t addr;
-    uint32_t value;
-    bool operator==(const Entry& o) const { return addr == o.addr && value == o.value; }
-};
-
-std::vector<Entry> entries(const orvo_mcdsc_st* r)
-{
-    std::vector<Entry> out;
-    for (uint32_t i = 0; i < r->hdr.num_reg; ++i) out.push_back({r->d[i], r->d[r->hdr.vsi + i]});
-    return out;
-}
+using orvo_test::entries;
+using orvo_test::Entry;
 
 size_t indexOf(const std::vector<Entry>& e, Entry want)
 {
@@ -185,7 +148,7 @@ TEST(MiniMcdsApi, SettingsSurviveARecord)
         ptu.pobptm = MCTRL_POBPTM_INSTR;
         ptu.tgact = MCTRL_TGACT_TRACE_REC;
         ptu.ar_ip_tg = {MCTRL_RANGE_IN, 0x80000100, 0x800001FF};
-        ASSERT_EQ(p.set_ptu(MCTRL_OPOINT_CPU1, &ptu), ORVO_RET_SUCCESS) << p.error();
+        ASSERT_EQ(p.set_ptu_ctrl(MCTRL_OPOINT_CPU1, &ptu), ORVO_RET_SUCCESS) << p.error();
         pelra_dtu_ctrl_st dtu;
         pelra_dtu_ctrl_st_init(&dtu);
         dtu.tq.obdtm = MCTRL_OBDTM_A_RW;
@@ -194,7 +157,7 @@ TEST(MiniMcdsApi, SettingsSurviveARecord)
         dtu.trig.tgact = MCTRL_TGACT_WATCHPOINT;
         dtu.trig.ar = {MCTRL_RANGE_IN, 0x70000010, 0x70000013};
         dtu.trig.acctp = MCTRL_ACCTP_READ;
-        ASSERT_EQ(p.set_dtu(MCTRL_OPOINT_CPU1, &dtu), ORVO_RET_SUCCESS) << p.error();
+        ASSERT_EQ(p.set_dtu_ctrl(MCTRL_OPOINT_CPU1, &dtu), ORVO_RET_SUCCESS) << p.error();
         ASSERT_EQ(p.set_dcu(MCTRL_OPOINT_CPU1, MCTRL_DIENC_ENABLED), ORVO_RET_SUCCESS);
         ASSERT_EQ(p.set_tg(PELRA_TGT_OCDS_SUS, MCTRL_TGACT_WATCHPOINT), ORVO_RET_SUCCESS);
 
@@ -206,12 +169,12 @@ TEST(MiniMcdsApi, SettingsSurviveARecord)
         ASSERT_EQ(p.set_mcdsconfig(&copy), ORVO_RET_SUCCESS) << p.error();
 
         pelra_ptu_ctrl_st ptu_back;
-        ASSERT_EQ(p.get_ptu(MCTRL_OPOINT_CPU1, &ptu_back), ORVO_RET_SUCCESS) << p.error();
+        ASSERT_EQ(p.get_ptu_ctrl(MCTRL_OPOINT_CPU1, &ptu_back), ORVO_RET_SUCCESS) << p.error();
         EXPECT_EQ(ptu_back.pobptm, MCTRL_POBPTM_INSTR);
         EXPECT_EQ(ptu_back.tgact, MCTRL_TGACT_TRACE_REC);
         EXPECT_EQ(ptu_back.ar_ip_tg.end, 0x800001FFu);
         pelra_dtu_ctrl_st dtu_back;
-        ASSERT_EQ(p.get_dtu(MCTRL_OPOINT_CPU1, &dtu_back), ORVO_RET_SUCCESS);
+        ASSERT_EQ(p.get_dtu_ctrl(MCTRL_OPOINT_CPU1, &dtu_back), ORVO_RET_SUCCESS);
         EXPECT_EQ(dtu_back.tq.obdtm, MCTRL_OBDTM_A_RW);
         EXPECT_EQ(dtu_back.tq.rqdop, MCTRL_RQDOP_OO);
         EXPECT_EQ(dtu_back.tq.ar_data[0].start, 0x70000000u);
@@ -273,7 +236,7 @@ TEST(MiniMcdsApi, InexpressibleRecordsAreRefused)
             dtu.tq.rqdop = MCTRL_RQDOP_IN;
             dtu.tq.ar_data[0] = {MCTRL_RANGE_IN, 0x70000000, 0x7000FFFF};
             bad_dtu[i](dtu);
-            EXPECT_EQ(p.set_dtu(MCTRL_OPOINT_CPU1, &dtu), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+            EXPECT_EQ(p.set_dtu_ctrl(MCTRL_OPOINT_CPU1, &dtu), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
             EXPECT_NE(p.error().find("dtu_ctrl"), std::string::npos) << p.error();
         }
 
@@ -289,12 +252,12 @@ TEST(MiniMcdsApi, InexpressibleRecordsAreRefused)
             ptu.pobptm = MCTRL_POBPTM_INSTR;
             ptu.tgact = MCTRL_TGACT_TRACE_REC;
             bad_ptu[i](ptu);
-            EXPECT_EQ(p.set_ptu(MCTRL_OPOINT_CPU1, &ptu), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+            EXPECT_EQ(p.set_ptu_ctrl(MCTRL_OPOINT_CPU1, &ptu), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
             EXPECT_NE(p.error().find("ptu_ctrl"), std::string::npos) << p.error();
         }
 
         const mctrl_perf_cnt_st pc{};  // no performance counters on the miniMCDS
-        EXPECT_EQ(p.set_perf(&pc), ORVO_RET_FUNCTION_NOT_SUPPORTED);
+        EXPECT_EQ(p.set_performance_counters(&pc), ORVO_RET_FUNCTION_NOT_SUPPORTED);
         EXPECT_EQ(p.error(), "Performance counters are not available on this device");
 
         ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &rec, nullptr), ORVO_RET_SUCCESS);
@@ -312,12 +275,12 @@ TEST(MiniMcdsApi, TriggerBus)
     ASSERT_EQ(p.init(TC38X), ORVO_RET_SUCCESS);
     const mctrl_otgb_ctrl_st c =
         otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU);
-    EXPECT_EQ(p.set_otgb(&c), ORVO_RET_FUNCTION_USED_WRONGLY);
+    EXPECT_EQ(p.set_otgb_ctrl(&c), ORVO_RET_FUNCTION_USED_WRONGLY);
     EXPECT_EQ(p.error(), "Call pelra_setup_opoint() first");
     ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_OTGB), ORVO_RET_SUCCESS) << p.error();
-    ASSERT_EQ(p.set_otgb(&c), ORVO_RET_SUCCESS) << p.error();
+    ASSERT_EQ(p.set_otgb_ctrl(&c), ORVO_RET_SUCCESS) << p.error();
     mctrl_otgb_ctrl_st back;
-    ASSERT_EQ(p.get_otgb(&back), ORVO_RET_SUCCESS);
+    ASSERT_EQ(p.get_otgb_ctrl(&back), ORVO_RET_SUCCESS);
     EXPECT_EQ(back.otgb16[0].src, MCTRL_OTGB_SRC_DMA);
     EXPECT_EQ(back.otgb16[0].ts16, MCTRL_OTGB_TS16_DMA_PF);
     EXPECT_EQ(back.otgb16[1].src, MCTRL_OTGB_SRC_SMU);
@@ -334,14 +297,14 @@ TEST(MiniMcdsApi, TriggerBus)
     // A trigger set its source has no code for is refused and changes nothing.
     const mctrl_otgb_ctrl_st bad =
         otgbCtrl(MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_DMA_ERR, MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED);
-    EXPECT_EQ(p.set_otgb(&bad), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+    EXPECT_EQ(p.set_otgb_ctrl(&bad), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
     EXPECT_NE(p.error(), "<null>");
     EXPECT_EQ(config(ORVO_CRSV_HOT), hot);
 
     // Switching the bus off takes its registers out of the sequences.
     const mctrl_otgb_ctrl_st off =
         otgbCtrl(MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED, MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED);
-    ASSERT_EQ(p.set_otgb(&off), ORVO_RET_SUCCESS);
+    ASSERT_EQ(p.set_otgb_ctrl(&off), ORVO_RET_SUCCESS);
     EXPECT_EQ(countAddr(config(ORVO_CRSV_HOT), 0xF00370A4), 0u);
     EXPECT_EQ(p.get_reg(0xF0036FE8, &v), ORVO_RET_FUNCTION_FAILED);
 }
@@ -382,7 +345,7 @@ TEST(TriggerBusApi, ClockWritesWithHaltAfterReset)
         SCOPED_TRACE(r.what);
         ASSERT_EQ(p.init(r.device), ORVO_RET_SUCCESS) << p.error();
         ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_OTGB), ORVO_RET_SUCCESS) << p.error();
-        ASSERT_EQ(p.set_otgb(&r.c), ORVO_RET_SUCCESS) << p.error();
+        ASSERT_EQ(p.set_otgb_ctrl(&r.c), ORVO_RET_SUCCESS) << p.error();
         const auto har = config(ORVO_CRSV_HAR);
         EXPECT_NE(findRun(har, r.har), std::string::npos);
         std::vector<Entry> hot_run;
@@ -403,11 +366,11 @@ TEST(TriggerBusApi, RegisterWithoutAddressIsRefused)
     const auto before = config(ORVO_CRSV_HOT);
     const mctrl_otgb_ctrl_st c =
         otgbCtrl(MCTRL_OTGB_SRC_ADC, MCTRL_OTGB_TS16_VADC_SSIGC, MCTRL_OTGB_SRC_DISABLED, MCTRL_OTGB_TS16_DISABLED);
-    EXPECT_EQ(p.set_otgb(&c), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+    EXPECT_EQ(p.set_otgb_ctrl(&c), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
     EXPECT_NE(p.error().find("INT_OMISP"), std::string::npos) << p.error();
     EXPECT_EQ(config(ORVO_CRSV_HOT), before);
     mctrl_otgb_ctrl_st back;
-    ASSERT_EQ(p.get_otgb(&back), ORVO_RET_SUCCESS);
+    ASSERT_EQ(p.get_otgb_ctrl(&back), ORVO_RET_SUCCESS);
     EXPECT_EQ(back.otgb16[0].src, MCTRL_OTGB_SRC_DISABLED);
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../config_a3g/a3g_api.h"
-#include "../config_model/record_writer.h"
+#include "a3g_api.h"
+#include "record_writer.h"
 
 using namespace a3gtest;
 using orvo_test::RegWrite;

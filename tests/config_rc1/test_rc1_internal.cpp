@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "../config_model/record_writer.h"
 #include "mcds_config_otgb_rc1.h"
 #include "mcds_config_regs_a3g.h"
 #include "mcds_config_regs_rc1.h"
+#include "record_writer.h"
 #include "reg_name.h"
 
 namespace {

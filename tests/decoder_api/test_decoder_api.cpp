@@ -5,9 +5,9 @@
 #include <cstring>
 #include <numeric>
 
-#include "../config_model/record_writer.h"
 #include "decoder_api_util.h"
 #include "quenta_host.h"
+#include "record_writer.h"
 #include "trace_block_writer.h"
 
 using namespace dapi;
@@ -72,8 +72,7 @@ TEST(DecoderHostC, EveryGenerationDecodesToTheEncoderRecordCount)
         SCOPED_TRACE(".mcdsc file");
         (void)record(cfgtest::TC27X);
         const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/host_tc27x.mcdsc";
-        ASSERT_EQ(ORVO_SYM(orvo_test::pelra(), pelra_save_mcdsc_file)(ORVO_CRSV_NO_FRILLS, path.c_str()),
-                  ORVO_RET_SUCCESS);
+        ASSERT_EQ(cfgtest::api().save_mcdsc_file(ORVO_CRSV_NO_FRILLS, path.c_str()), ORVO_RET_SUCCESS);
         EXPECT_EQ(qhost_set_config_file(path.c_str()), ORVO_RET_SUCCESS) << qhost_error();
         const Trace t = encoded(Gen::A1G, 19, 2000);
         int32_t n = -1;

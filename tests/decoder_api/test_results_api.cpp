@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../analysis/tc_program.h"
 #include "decoder_api_util.h"
+#include "tc_program.h"
 
 using namespace dapi;
 using namespace tcprog;

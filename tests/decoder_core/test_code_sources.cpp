@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "../analysis/tc_program.h"
 #include "code_image.h"
 #include "mcds_elf_file_loader.h"
+#include "tc_program.h"
 
 using namespace dctest;
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "../msg_decoder/tdr_encoder.h"
 #include "fake_config_regs.h"
 #include "mcds_decoder_a1g.h"
 #include "mcds_decoder_a2g.h"
@@ -14,6 +13,7 @@
 #include "mcds_decoder_rc1.h"
 #include "mcds_hl_decoder.h"
 #include "reg_name.h"
+#include "tdr_encoder.h"
 #include "trace_block_writer.h"
 
 using dctest::FakeConfigRegs;

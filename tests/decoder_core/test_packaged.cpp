@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "../msg_decoder/tdr_encoder.h"
 #include "fake_config_regs.h"
 #include "library_state.h"
 #include "mcds_config_regs_a1g.h"
 #include "mcds_config_regs_a2g.h"
 #include "orvo_lib_decoder_internal.h"
 #include "reg_name.h"
+#include "tdr_encoder.h"
 #include "trace_block_writer.h"
 
 using dctest::FakeConfigRegs;

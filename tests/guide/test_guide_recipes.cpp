@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "../analysis/flow_program.h"
-#include "../config_model/pelra_api.h"
-#include "../decoder_api/quenta_api.h"
-#include "../trace_input/dump_writer.h"
+#include "dump_writer.h"
+#include "flow_program.h"
+#include "pelra_api.h"
+#include "quenta_api.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ struct Recording {
         rb.mctrl_recbuf = MCTRL_RECBUF_STOP_FULL;
         EXPECT_EQ(p.set_recbuf(&rb), ORVO_RET_SUCCESS);
         EXPECT_EQ(p.set_mcx_time(MCTRL_TIME_R_AND_TICKS), ORVO_RET_SUCCESS);
-        EXPECT_EQ(ORVO_SYM(orvo_test::pelra(), pelra_save_mcdsc_file)(ORVO_CRSV_HOT, mcdsc.c_str()), ORVO_RET_SUCCESS);
+        EXPECT_EQ(p.save_mcdsc_file(ORVO_CRSV_HOT, mcdsc.c_str()), ORVO_RET_SUCCESS);
     }
     ~Recording()
     {
@@ -117,8 +117,8 @@ TEST(GuideRecipes, ClockThroughTheConfiguratorGivesAbsoluteTimes)
 {
     const dapi::Quenta& q = dapi::api();
     const cfgtest::Pelra& p = cfgtest::api();
-    static const auto get_msg_str = ORVO_SYM(orvo_test::quenta(), quenta_get_msg_str);
-    static const auto load_mcdsc = ORVO_SYM(orvo_test::pelra(), pelra_load_mcdsc_file);
+    const auto get_msg_str = q.get_msg_str;
+    const auto load_mcdsc = p.load_mcdsc_file;
     const Recording rec;
 
     // The absolute time column of the last message: empty without a clock.

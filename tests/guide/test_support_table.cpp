@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "../config_model/pelra_api.h"
-#include "../config_model/record_writer.h"
-#include "../decoder_api/quenta_api.h"
+#include "pelra_api.h"
+#include "quenta_api.h"
+#include "record_writer.h"
 
 namespace {
 
@@ -118,8 +118,8 @@ std::vector<std::string> answers(uint32_t code)
 {
     const cfgtest::Pelra& p = cfgtest::api();
     const dapi::Quenta& q = dapi::api();
-    static const auto save = ORVO_SYM(orvo_test::pelra(), pelra_save_mcdsc_file);
-    static const auto load = ORVO_SYM(orvo_test::pelra(), pelra_load_mcdsc_file);
+    const auto save = p.save_mcdsc_file;
+    const auto load = p.load_mcdsc_file;
     static const auto device_des = ORVO_SYM(orvo_test::quenta(), mcds_get_device_des);
     std::vector<std::string> a;
 

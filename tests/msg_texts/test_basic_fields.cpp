@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../analysis/analysis_rig.h"
-#include "../decoder_core/library_state.h"
+#include "analysis_rig.h"
+#include "library_state.h"
 #include "mcds_mgms_basic.h"
 #include "orvo_lib_decoder_internal.h"
 

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "../config_model/record_writer.h"
-#include "../decoder_api/decoder_api_util.h"
+#include "decoder_api_util.h"
+#include "record_writer.h"
 
 namespace {
 
@@ -17,9 +17,7 @@ constexpr uint32_t TC27X = 0x001DA083;
 constexpr uint32_t TC39X = 0x00205083;
 constexpr uint32_t TC49X = 0x0022B083;
 
-struct Texts {
-    decltype(&quenta_get_msg_str) get_msg_str = ORVO_SYM(orvo_test::quenta(), quenta_get_msg_str);
-};
+using Texts = orvo_test::QuentaApi;
 const Texts& texts()
 {
     static const Texts t;

@@ -15,20 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "../analysis/flow_program.h"
-#include "../decoder_api/decoder_api_util.h"
-#include "trace_block_writer.h"
+#include "decoder_api_util.h"
 #include "decoder_disasm.h"
+#include "flow_program.h"
+#include "trace_block_writer.h"
 
 namespace {
 
 constexpr uint32_t TC39X = 0x00205083;
 constexpr uint32_t TC49X = 0x0022B083;
 
-struct Texts {
-    decltype(&quenta_get_msg_str) get_msg_str = ORVO_SYM(orvo_test::quenta(), quenta_get_msg_str);
-    decltype(&quenta_get_msg) get_msg = ORVO_SYM(orvo_test::quenta(), quenta_get_msg);
-};
+using Texts = orvo_test::QuentaApi;
 
 std::vector<std::string> lines(const char* text)
 {

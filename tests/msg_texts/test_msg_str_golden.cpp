@@ -18,17 +18,14 @@
 #include <string>
 #include <vector>
 
-#include "../analysis/flow_program.h"
-#include "../decoder_api/decoder_api_util.h"
+#include "decoder_api_util.h"
+#include "flow_program.h"
 
 namespace {
 
 constexpr uint32_t TC39X_B = 0x20205083;
 
-struct Texts {
-    decltype(&quenta_get_msg_str) get_msg_str = ORVO_SYM(orvo_test::quenta(), quenta_get_msg_str);
-    decltype(&quenta_get_msg) get_msg = ORVO_SYM(orvo_test::quenta(), quenta_get_msg);
-};
+using Texts = orvo_test::QuentaApi;
 const Texts& texts()
 {
     static const Texts t;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../elf_loader/elf_builder.h"
+#include "elf_builder.h"
 #include "mcds_device_model.h"
 #include "mcds_mgms_olda.h"
 #include "orvo_lib_decoder_internal.h"

@@ -27,10 +27,11 @@
 #include <string>
 #include <vector>
 
-#include "../analysis/flow_program.h"
-#include "../config_model/record_writer.h"
-#include "../decoder_api/decoder_api_util.h"
-#include "../decoder_core/fake_device.h"
+#include "decoder_api_util.h"
+#include "fake_device.h"
+#include "flow_program.h"
+#include "hash64.h"
+#include "record_writer.h"
 #include "trace_block_writer.h"
 
 namespace {
@@ -46,39 +47,14 @@ constexpr int32_t BLOCK_ROWS = 8192;
 using dapi::MSG_STR_OPTIONS;
 constexpr size_t NUM_OPTIONS = std::size(MSG_STR_OPTIONS);
 
-struct Api {
-    decltype(&quenta_get_msg_str) get_msg_str = ORVO_SYM(orvo_test::quenta(), quenta_get_msg_str);
-};
+using Api = orvo_test::QuentaApi;
 const Api& api()
 {
     static const Api a;
     return a;
 }
 
-// A 64-bit hash of byte strings, eight bytes a step.
-struct Hash {
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    void mix(uint64_t v)
-    {
-        h = (h ^ v) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 29;
-    }
-    void bytes(const void* p, size_t n)
-    {
-        const uint8_t* b = static_cast<const uint8_t*>(p);
-        mix(n);
-        for (; n >= 8; n -= 8, b += 8) {
-            uint64_t v;
-            std::memcpy(&v, b, 8);
-            mix(v);
-        }
-        uint64_t v = 0;
-        std::memcpy(&v, b, n);
-        mix(v);
-    }
-    void text(const char* s) { bytes(s, std::strlen(s)); }
-    void u32(uint32_t v) { mix(v); }
-};
+using Hash = orvo_test::Hash64;
 
 void hashTexts(Hash& h, const quenta_msg_str_st& ms)
 {

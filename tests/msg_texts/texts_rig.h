@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../analysis/analysis_rig.h"
-#include "../decoder_core/fake_device.h"
+#include "analysis_rig.h"
+#include "fake_device.h"
 
 namespace txtest {
 

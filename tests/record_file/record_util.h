@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "../msg_decoder/tdr_encoder.h"
 #include "file_bytes.h"
 #include "library_state.h"
 #include "model_record.h"
 #include "msg_str_texts.h"
 #include "orvo_lib_decoder_internal.h"
+#include "tdr_encoder.h"
 #include "trace_block_writer.h"
 
 namespace rftest {

@@ -4,64 +4,29 @@
 // trip compares: every host record (quenta_get_msg) and every line of its BSCMAT row.
 #pragma once
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <stdexcept>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "dl_lib.h"
 #include "file_bytes.h"
 #include "msg_str_texts.h"
 #include "orvo_lib_decoder.h"
+#include "quenta_api.h"
 
 namespace rtapi {
 
 // The decoder functions of one copy of the library.
-struct QuentaLib {
-    explicit QuentaLib(void* handle) : h(handle) {}
-    void* h;
-    template <typename T>
-    T sym(const char* name) const
-    {
-        void* p = dlsym(h, name);
-        if (p == nullptr) throw std::runtime_error(std::string("missing symbol: ") + name);
-        return reinterpret_cast<T>(p);
-    }
-#define RTAPI_FN(name) decltype(&::quenta_##name) name = sym<decltype(&::quenta_##name)>("quenta_" #name)
-    RTAPI_FN(get_error);
-    RTAPI_FN(set_mcdsconfig);
-    RTAPI_FN(set_device_callback);
-    RTAPI_FN(elf_file_load);
-    RTAPI_FN(elf_file_unload_all);
-    RTAPI_FN(decode);
-    RTAPI_FN(clear);
-    RTAPI_FN(mcds_file_save);
-    RTAPI_FN(mcds_file_load);
-    RTAPI_FN(get_num_msg);
-    RTAPI_FN(get_msg);
-    RTAPI_FN(get_msg_str);
-    RTAPI_FN(get_instr);
-    RTAPI_FN(get_code_symbol);
-    RTAPI_FN(get_data_symbol);
-    RTAPI_FN(get_code_symbol_addr);
-#undef RTAPI_FN
-
-    std::string error() const
-    {
-        const char* e = get_error();
-        return e != nullptr ? e : "<null>";
-    }
-};
+using QuentaLib = orvo_test::QuentaApi;
 
 // The copy every test of the process shares (the one the other API tests use).
 inline const QuentaLib& main_lib()
 {
-    static const QuentaLib q(orvo_test::quenta().handle());
+    static const QuentaLib q;
     return q;
 }
 
@@ -75,14 +40,11 @@ public:
         path_ = std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_fresh_quenta_" +
                 std::to_string(n++) + ".so";
         std::filesystem::copy_file(ORVO_QUENTA_PATH, path_, std::filesystem::copy_options::overwrite_existing);
-        handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle_ == nullptr) throw std::runtime_error(std::string("dlopen failed: ") + dlerror());
-        lib_ = new QuentaLib(handle_);
+        lib_ = std::make_unique<orvo_test::QuentaCopy>(path_.c_str());
     }
     ~FreshQuenta()
     {
-        delete lib_;
-        dlclose(handle_);
+        lib_.reset();
         std::remove(path_.c_str());
     }
     FreshQuenta(const FreshQuenta&) = delete;
@@ -91,8 +53,7 @@ public:
 
 private:
     std::string path_;
-    void* handle_ = nullptr;
-    QuentaLib* lib_ = nullptr;
+    std::unique_ptr<orvo_test::QuentaCopy> lib_;
 };
 
 // Every shown message: its record, then its BSCMAT row with every line (all 18 texts).

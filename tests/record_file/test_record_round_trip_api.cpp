@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "../analysis/flow_program.h"
-#include "../config_model/record_writer.h"
-#include "../decoder_api/decoder_api_util.h"
-#include "../decoder_core/fake_device.h"
+#include "decoder_api_util.h"
+#include "fake_device.h"
 #include "file_bytes.h"
+#include "flow_program.h"
+#include "record_writer.h"
 #include "round_trip_api.h"
 #include "trace_block_writer.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../analysis/flow_program.h"
+#include "flow_program.h"
 #include "mcds_config_regs_a2g.h"
 #include "orvo_lib_decoder.h"
 

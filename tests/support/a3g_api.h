@@ -1,4 +1,4 @@
-// The configurator functions the third-generation tests use, resolved from libpelra.so.
+// Helpers of the third-generation and RC1 configurator tests over the functions of libpelra.so.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,58 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "dl_lib.h"
 #include "orvo_lib_configurator.h"
+#include "pelra_checked.h"
 
 namespace a3gtest {
 
-#define A3G_FN(name) decltype(&pelra_##name) name = ORVO_SYM(orvo_test::pelra(), pelra_##name)
-struct Pelra {
-    A3G_FN(get_error);
-    A3G_FN(init);
-    A3G_FN(setup_opoint);
-    A3G_FN(release_opoint);
-    A3G_FN(set_recbuf);
-    A3G_FN(get_recbuf);
-    A3G_FN(get_recbuf_with_delay);
-    A3G_FN(get_active_opoints);
-    A3G_FN(set_recbuf_with_delay);
-    A3G_FN(set_trg_delay);
-    A3G_FN(get_trg_delay);
-    A3G_FN(set_mcx_time);
-    A3G_FN(get_mcx_time);
-    A3G_FN(set_performance_counters);
-    A3G_FN(get_performance_counters);
-    A3G_FN(set_tg);
-    A3G_FN(get_tg);
-    A3G_FN(set_dcu);
-    A3G_FN(get_dcu);
-    A3G_FN(set_dtu_ctrl);
-    A3G_FN(get_dtu_ctrl);
-    A3G_FN(set_dtu_exclude_csa);
-    A3G_FN(get_dtu_exclude_csa);
-    A3G_FN(set_ptu_ctrl);
-    A3G_FN(get_ptu_ctrl);
-    A3G_FN(set_otgb_ctrl);
-    A3G_FN(get_otgb_ctrl);
-    A3G_FN(set_reg);
-    A3G_FN(get_reg);
-    A3G_FN(get_mcdsconfig);
-    A3G_FN(set_mcdsconfig);
-    A3G_FN(dtu_ctrl_st_init);
-
-    uint32_t reg(uint32_t addr) const
-    {
-        uint32_t v = 0xDEADBEEF;
-        EXPECT_EQ(get_reg(addr, &v), ORVO_RET_SUCCESS) << std::hex << addr;
-        return v;
-    }
-    void put(uint32_t addr, uint32_t value) const { EXPECT_EQ(set_reg(addr, value), ORVO_RET_SUCCESS) << std::hex << addr; }
-    std::string error() const
-    {
-        const char* e = get_error();
-        return e ? e : "<null>";
-    }
+struct Pelra : orvo_test::PelraChecked {
     pelra_dtu_ctrl_st dtu() const
     {
         pelra_dtu_ctrl_st d;
@@ -66,7 +20,6 @@ struct Pelra {
         return d;
     }
 };
-#undef A3G_FN
 
 inline const Pelra& api()
 {
@@ -74,19 +27,8 @@ inline const Pelra& api()
     return p;
 }
 
-struct Entry {
-    uint32_t addr;
-    uint32_t value;
-    bool operator==(const Entry& o) const { return addr == o.addr && value == o.value; }
-};
-
-inline std::vector<Entry> entries(const orvo_mcdsc_st* r)
-{
-    std::vector<Entry> out;
-    if (r == nullptr) return out;
-    for (uint32_t i = 0; i < r->hdr.num_reg; ++i) out.push_back({r->d[i], r->d[r->hdr.vsi + i]});
-    return out;
-}
+using orvo_test::entries;
+using orvo_test::Entry;
 
 inline std::vector<Entry> sequence(orvo_crsv_et crsv, std::vector<Entry>* cleanup = nullptr)
 {

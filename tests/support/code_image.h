@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../elf_loader/elf_builder.h"
+#include "elf_builder.h"
 
 namespace dctest {
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "../config_model/pelra_api.h"
-#include "../msg_decoder/tdr_encoder.h"
+#include "pelra_api.h"
 #include "quenta_api.h"
+#include "tdr_encoder.h"
 
 namespace dapi {
 

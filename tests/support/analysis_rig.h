@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "../decoder_core/fake_config_regs.h"
+#include "fake_config_regs.h"
 #include "mcds_hl_decoder.h"
 #include "reg_name.h"
 #include "tc_program.h"

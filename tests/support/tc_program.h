@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "../elf_loader/elf_builder.h"
-#include "../instr_decoder/instr_words.h"
+#include "elf_builder.h"
+#include "instr_words.h"
 
 namespace tcprog {
 

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "../msg_decoder/tdr_encoder.h"
 #include "tc_program.h"
+#include "tdr_encoder.h"
 
 namespace flowgen {
 
