@@ -491,7 +491,9 @@ TEST(RecordFileRoundTrip, RepeatedDecodingSavesTheSameSymbolsAndCode)
         configure(q, cfg);
         if (s.device) q.set_device_callback(s.rcfd, &dev.cb);
         // The result tells about the decoding before, which may have counted errors.
-        if (s.elf) ASSERT_NE(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_ERROR_ELF_FILE) << q.error();
+        if (s.elf) {
+            ASSERT_NE(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_ERROR_ELF_FILE) << q.error();
+        }
         // A decoding again of what was decoded last: the trace anew, or the file's kept trace
         // analysed again by switching the display.
         auto decode = [&]() {
@@ -499,7 +501,9 @@ TEST(RecordFileRoundTrip, RepeatedDecodingSavesTheSameSymbolsAndCode)
             q.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_RAW);
             return q.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_SINGLE);
         };
-        if (s.from_file) ASSERT_EQ(q.mcds_file_load(first_file.c_str()), ORVO_RET_SUCCESS) << q.error();
+        if (s.from_file) {
+            ASSERT_EQ(q.mcds_file_load(first_file.c_str()), ORVO_RET_SUCCESS) << q.error();
+        }
         const orvo_return_et decoded = decode();
         ASSERT_TRUE(decoded == ORVO_RET_SUCCESS || decoded == ORVO_RET_TRACE_DECODING_ERRORS) << q.error();
         auto save = [&]() {
@@ -516,9 +520,13 @@ TEST(RecordFileRoundTrip, RepeatedDecodingSavesTheSameSymbolsAndCode)
         EXPECT_EQ(rtapi::differences(view, rtapi::decodingView(q)), "");
         EXPECT_EQ(save(), rows) << "a repeated decoding whose rows were read";
         // The same sources set again empty the record: the next decoding records anew.
-        if (s.from_file) ASSERT_EQ(q.mcds_file_load(first_file.c_str()), ORVO_RET_SUCCESS) << q.error();
+        if (s.from_file) {
+            ASSERT_EQ(q.mcds_file_load(first_file.c_str()), ORVO_RET_SUCCESS) << q.error();
+        }
         if (s.device) q.set_device_callback(s.rcfd, &dev.cb);
-        if (s.elf) ASSERT_NE(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_ERROR_ELF_FILE) << q.error();
+        if (s.elf) {
+            ASSERT_NE(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_ERROR_ELF_FILE) << q.error();
+        }
         EXPECT_EQ(decode(), decoded);
         EXPECT_EQ(save(), first) << "a decoding after the sources were set again";
         got[std::string(s.name) + ".first"] = sectionsHash(first);
