@@ -75,6 +75,7 @@ void CMcdsHlDecoder::clear()
     mNumHlMsg = 0;
     mMsmMsgIndex = -1;
     mResetTraceMarker();
+    mInstr.drop();
 }
 
 void CMcdsHlDecoder::mResetTraceMarker()
@@ -98,6 +99,7 @@ void CMcdsHlDecoder::mInitBinding(CMcdsConfigRegs* config_regs, CMcdsDeviceModel
     mAurixGen = mDeviceDes->aurix_gen;
     mMcdsVersion = mDeviceDes->mcds_version;
     mDisDec->new_instr_architecture(TC_18);
+    mInstr.bind(device_model, mDisDec);
     mDeleteMcdsDecoders();
 }
 

@@ -24,6 +24,7 @@
 #include "mcds_config_regs.h"
 #include "mcds_decoder.h"
 #include "mcds_device_model.h"
+#include "mcds_hl_decoder_instr_cache.h"
 #include "mcds_hl_msg_str.h"
 #include "mcds_mtsc.h"
 #include "mcds_otgb_decoder.h"
@@ -342,6 +343,13 @@ protected:
     bool mAnalyzeCpuIPxMsg_HandleIpeMsg(uint8_t i_cpu, uint32_t m, uint32_t addr, uint32_t incr,
                                         mdm_content_st* content, uint64_t* instr, uint64_t* instr_aux);
     void mAnalyzeCpuIPxMsg_HandleCftIpi0(uint8_t i_cpu, uint32_t m);
+    // The four code bytes at addr as the device model's get_code_value answers them; false
+    // without code.
+    bool mCodeWordAt(uint8_t i_cpu, uint32_t addr, uint64_t* word);
+    // Flow type and target of instr, the code read at addr (as Decoder::get_instruction_info
+    // after decoding it).
+    bool mInstrInfo(uint8_t i_cpu, uint32_t addr, uint64_t instr, tricore_flow_instr_type_et* tfit, uint32_t* target,
+                    bool* absolute);
     // The symbol table entry of a name and start (added when new); 0 for no name.
     uint32_t mSymbolEntry(const char* name, uint32_t base_addr);
     void mResetSymbols();
@@ -447,6 +455,8 @@ protected:
     quenta_trace_marker_st mTraceMarker = {};
     int64_t mTriggerTraceTimeR = 0;
     DisasmDecoder* mDisDec = nullptr;
+    // Decoded instructions by address, shared by the analysis, the records and the listing.
+    CMcdsInstrCache mInstr;
     // Symbols of the analysis records: entry 0 is none; an entry per name and start, found
     // again through a small open-addressing index. Emptied by every analysis.
     std::vector<mhd_symbol_st> mSymbols{mhd_symbol_st{nullptr, 0}};

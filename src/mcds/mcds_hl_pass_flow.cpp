@@ -175,11 +175,10 @@ void CMcdsHlDecoder::mAnalyzeCpuIPxMsg_SetFlowInstrTypeAndIpNext(uint8_t i_cpu, 
     const bool cft = mCpu[i_cpu].cft_enabled;
 
     // Only the flow type and target are used: no text.
-    mDisDec->decode_without_text(instr);
     tricore_flow_instr_type_et tfit = TFIT_NONE;
     uint32_t target = 0;
     bool absolute = false;
-    const bool changes_flow = mDisDec->get_instruction_info(&tfit, &target, &absolute);
+    const bool changes_flow = mInstrInfo(i_cpu, addr, instr, &tfit, &target, &absolute);
 
     if (tfit == TFIT_UNKNOWN) {
         if (type == MCDS_SMTT_CPU_IPC) hl.fit = QUENTA_FIT_CALLI;

@@ -170,8 +170,7 @@ void CMcdsHlDecoder::mCpuStackHandlingForRetCft(uint8_t i_cpu, uint32_t m)
         }
     }
     if (st.ip_called[l_ret] != 0 && open(l_ret)) {
-        mdm_content_st called = {};
-        mDeviceModel->get_content_code(i_cpu, st.ip_called[l_ret], 4, &called, nullptr, nullptr);
+        const mdm_content_st called = mInstr.get(i_cpu, st.ip_called[l_ret]).content;
         const char* returning = hl_symbol(m);
         if (called.symbol != returning) {
             const uint32_t call = st.i_msg_call[l_ret];

@@ -1,0 +1,73 @@
+// Decoded instructions of the high-level decoder: filling an entry, texts.
+#include "mcds_hl_decoder_instr_cache.h"
+
+#include <cstdlib>
+#include <cstring>
+
+CMcdsInstrCache::~CMcdsInstrCache()
+{
+    std::free(mTable);
+    std::free(mText);
+}
+
+void CMcdsInstrCache::bind(CMcdsDeviceModel* device_model, DisasmDecoder* decoder)
+{
+    mDm = device_model;
+    mDec = decoder;
+    drop();
+}
+
+const CMcdsInstrCache::Instr& CMcdsInstrCache::mFill(uint8_t i_cpu, uint32_t addr)
+{
+    // Zeroed pages cost nothing until used: a small program touches few of them.
+    if (mTable == nullptr) mTable = static_cast<Instr*>(std::calloc(NUM_ENTRIES, sizeof(Instr)));
+    Instr n = {};
+    n.addr = addr;
+    n.cpu = i_cpu;
+    n.flow = TFIT_NONE;
+    uint64_t value = 0, value_aux = 0;
+    bool device_missed = false;
+    mDm->get_content_code(i_cpu, addr, 4, &n.content, &value, &value_aux, &device_missed);
+    n.word = static_cast<uint32_t>(value);
+    n.word_aux = static_cast<uint32_t>(value_aux);
+    if (device_missed) n.flags |= IF_DEVICE_MISSED;
+    if (n.has_code()) {
+        // Only the flow type and target are kept: the text is rendered when asked for.
+        n.size = static_cast<uint8_t>(mDec->decode_without_text(value));
+        tricore_flow_instr_type_et tfit = TFIT_NONE;
+        bool absolute = false;
+        if (mDec->get_instruction_info(&tfit, &n.target, &absolute)) {
+            n.flags |= IF_CHANGES_FLOW;
+            if (absolute) n.flags |= IF_ABSOLUTE;
+        }
+        n.flow = static_cast<uint8_t>(tfit);
+    }
+    // The lookup may have emptied the device memory cache (a device that lost its memory):
+    // the entry belongs to the generation after it.
+    n.generation = mGeneration();
+    if (mTable == nullptr || (device_missed && mDm->device_connected())) {
+        mOnce = n;
+        return mOnce;
+    }
+    Instr& e = mTable[mSlot(i_cpu, addr)];
+    e = n;
+    return e;
+}
+
+const char* CMcdsInstrCache::text(const Instr& in)
+{
+    if ((in.flags & IF_TEXT) != 0) return mText[&in - mTable];
+    mDec->decode(in.word);
+    const char* t = mDec->get_disassembled_instruction();
+    if (&in == &mOnce || mTable == nullptr) return t;
+    if (mText == nullptr) {
+        mText = static_cast<char(*)[TEXT_BYTES]>(std::calloc(NUM_ENTRIES, TEXT_BYTES));
+        if (mText == nullptr) return t;
+    }
+    const size_t len = std::strlen(t);
+    if (len >= TEXT_BYTES) return t;
+    const size_t slot = static_cast<size_t>(&in - mTable);
+    std::memcpy(mText[slot], t, len + 1);
+    mTable[slot].flags |= IF_TEXT;
+    return mText[slot];
+}

@@ -1,0 +1,111 @@
+// Decoded instructions of the high-level decoder: what a four-byte code lookup of the device
+// model answers at an address (code symbol, device and program-image words), with the
+// instruction decoded there (size, flow type, target) and, once asked for, its disassembly.
+// The analysis, the host records and the instruction listing look an executed instruction up
+// here instead of asking the sources and decoding it again each time.
+//
+// An entry holds while the device model's code generation stays: that grows whenever a lookup
+// may answer otherwise (code and symbol sources, device and options, the device memory cache,
+// code of a ".mcds" file) and whenever the record of symbols and code in trace is emptied. So
+// an entry's lookup was recorded in trace when it was filled and is still recorded on every
+// hit, and device code is kept no longer than the device memory cache keeps it. A lookup that
+// asked a connected device in vain is not kept: the device is asked again the next time.
+//
+// A fixed table, one entry per slot (the slot is chosen by the address), allocated at the
+// first lookup; the texts have a table of their own, allocated at the first text.
+#pragma once
+
+#include <cstdint>
+
+#include "decoder_disasm.h"
+#include "mcds_device_model.h"
+
+class CMcdsInstrCache {
+public:
+    static constexpr uint32_t NUM_ENTRIES = 16384;
+    // Texts up to this size (with the end) are kept; longer ones are rendered on every request.
+    static constexpr uint32_t TEXT_BYTES = 48;
+
+    struct Instr {
+        uint64_t generation;     // of the code the entry was filled under; 0: empty
+        uint32_t addr;
+        uint32_t word;           // four code bytes at addr, as the device model answers them
+        uint32_t word_aux;       // the program image's where device and image both delivered
+        uint32_t target;         // displacement, or the target when absolute (flow changes only)
+        uint8_t cpu;
+        uint8_t size;            // tricore_instr_size of the decoded word (code only)
+        uint8_t flow;            // tricore_flow_instr_type_et: TFIT_NONE when the flow goes on
+        uint8_t flags;           // IF_* bits
+        mdm_content_st content;  // code symbol, MDM_CONT_VALID_VALUE when code was delivered
+
+        bool has_code() const { return (content.type & MDM_CONT_VALID_VALUE) != 0; }
+        uint64_t value() const { return word; }
+        uint64_t value_aux() const { return word_aux; }
+        // As Decoder::get_instruction_info after decoding the word.
+        bool instruction_info(tricore_flow_instr_type_et* tfit, uint32_t* tgt, bool* absolute) const
+        {
+            *tfit = static_cast<tricore_flow_instr_type_et>(flow);
+            if ((flags & IF_CHANGES_FLOW) == 0) return false;
+            *tgt = target;
+            *absolute = (flags & IF_ABSOLUTE) != 0;
+            return true;
+        }
+        // The lookup of two bytes at addr answers the same (with the words cut to 16 bits).
+        bool two_bytes_alike() const { return (flags & IF_DEVICE_MISSED) == 0; }
+    };
+    enum : uint8_t {
+        IF_CHANGES_FLOW = 1,
+        IF_ABSOLUTE = 2,
+        IF_DEVICE_MISSED = 4,  // the device was asked for the four bytes and did not deliver
+        IF_TEXT = 8,           // the text is in the text table
+    };
+
+    CMcdsInstrCache() = default;
+    ~CMcdsInstrCache();
+    CMcdsInstrCache(const CMcdsInstrCache&) = delete;
+    CMcdsInstrCache& operator=(const CMcdsInstrCache&) = delete;
+
+    // The device model asked and the decoder used; drops every entry.
+    void bind(CMcdsDeviceModel* device_model, DisasmDecoder* decoder);
+    // Every entry is filled anew from here on.
+    void drop() { ++mDrops; }
+
+    // The instruction at addr as CPU i_cpu sees it: the device model's answer to a four-byte
+    // code lookup (get_content_code), decoded when code was delivered. The reference holds
+    // until the next call.
+    const Instr& get(uint8_t i_cpu, uint32_t addr)
+    {
+        const uint64_t gen = mGeneration();
+        if (mTable != nullptr) {
+            const Instr& e = mTable[mSlot(i_cpu, addr)];
+            if (e.generation == gen && e.addr == addr && e.cpu == i_cpu) return e;
+        }
+        return mFill(i_cpu, addr);
+    }
+    // The entry of addr when it holds, without a lookup; null otherwise.
+    const Instr* find(uint8_t i_cpu, uint32_t addr) const
+    {
+        if (mTable == nullptr) return nullptr;
+        const Instr& e = mTable[mSlot(i_cpu, addr)];
+        return e.generation == mGeneration() && e.addr == addr && e.cpu == i_cpu ? &e : nullptr;
+    }
+    // The disassembly of an instruction get answered with code; it holds until the next call.
+    const char* text(const Instr& in);
+
+private:
+    static uint32_t mSlot(uint8_t i_cpu, uint32_t addr)
+    {
+        return ((addr >> 1) ^ (uint32_t{i_cpu} * 0x2F1u)) & (NUM_ENTRIES - 1);
+    }
+    uint64_t mGeneration() const { return (mDrops << 32) + mDm->code_generation(); }
+    const Instr& mFill(uint8_t i_cpu, uint32_t addr);
+
+    CMcdsDeviceModel* mDm = nullptr;
+    DisasmDecoder* mDec = nullptr;
+    Instr* mTable = nullptr;
+    char (*mText)[TEXT_BYTES] = nullptr;
+    // Starts at 1: an empty entry (generation 0) never matches.
+    uint64_t mDrops = 1;
+    // A lookup that is not kept.
+    Instr mOnce = {};
+};
