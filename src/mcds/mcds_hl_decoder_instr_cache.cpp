@@ -8,6 +8,7 @@ CMcdsInstrCache::~CMcdsInstrCache()
 {
     std::free(mTable);
     std::free(mText);
+    std::free(mRuns);
 }
 
 void CMcdsInstrCache::bind(CMcdsDeviceModel* device_model, DisasmDecoder* decoder)
@@ -21,6 +22,7 @@ const CMcdsInstrCache::Instr& CMcdsInstrCache::mFill(uint8_t i_cpu, uint32_t add
 {
     // Zeroed pages cost nothing until used: a small program touches few of them.
     if (mTable == nullptr) mTable = static_cast<Instr*>(std::calloc(NUM_ENTRIES, sizeof(Instr)));
+    const uint64_t generation = mGeneration();
     Instr n = {};
     n.addr = addr;
     n.cpu = i_cpu;
@@ -42,16 +44,27 @@ const CMcdsInstrCache::Instr& CMcdsInstrCache::mFill(uint8_t i_cpu, uint32_t add
         }
         n.flow = static_cast<uint8_t>(tfit);
     }
-    // The lookup may have emptied the device memory cache (a device that lost its memory):
-    // the entry belongs to the generation after it.
+    // A lookup that emptied the device memory cache (a device that lost its memory) is not
+    // kept: what it recorded before that is gone.
     n.generation = mGeneration();
-    if (mTable == nullptr || (device_missed && mDm->device_connected())) {
+    if (mTable == nullptr || n.generation != generation || (device_missed && mDm->device_connected())) {
         mOnce = n;
         return mOnce;
     }
     Instr& e = mTable[mSlot(i_cpu, addr)];
     e = n;
     return e;
+}
+
+void CMcdsInstrCache::keep_run(const Run& run, uint64_t generation_before)
+{
+    const uint64_t now = mGeneration();
+    if (now != generation_before) return;
+    if (mRuns == nullptr) mRuns = static_cast<Run*>(std::calloc(NUM_RUNS, sizeof(Run)));
+    if (mRuns == nullptr) return;
+    Run& r = mRuns[mRunSlot(run.cpu, run.addr, run.incr)];
+    r = run;
+    r.generation = now;
 }
 
 const char* CMcdsInstrCache::text(const Instr& in)

@@ -11,8 +11,12 @@
 // hit, and device code is kept no longer than the device memory cache keeps it. A lookup that
 // asked a connected device in vain is not kept: the device is asked again the next time.
 //
-// A fixed table, one entry per slot (the slot is chosen by the address), allocated at the
-// first lookup; the texts have a table of their own, allocated at the first text.
+// The increment walks of the analysis (where a run of code from an address ends) are kept the
+// same way: a walk kept under a generation read the same code then, so its lookups are
+// recorded. Only what was found under one generation from start to end is kept.
+//
+// Fixed tables, one entry per slot (the slot is chosen by the address), allocated at their
+// first use: instructions, texts, walks.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +27,7 @@
 class CMcdsInstrCache {
 public:
     static constexpr uint32_t NUM_ENTRIES = 16384;
+    static constexpr uint32_t NUM_RUNS = 4096;
     // Texts up to this size (with the end) are kept; longer ones are rendered on every request.
     static constexpr uint32_t TEXT_BYTES = 48;
 
@@ -51,7 +56,23 @@ public:
             return true;
         }
         // The lookup of two bytes at addr answers the same (with the words cut to 16 bits).
-        bool two_bytes_alike() const { return (flags & IF_DEVICE_MISSED) == 0; }
+        // The device memory cache answers in atoms: only four bytes that reach into the next
+        // atom can be missing where the first two are there.
+        bool two_bytes_alike() const
+        {
+            return (flags & IF_DEVICE_MISSED) == 0 ||
+                   (addr & CMcdsDeviceCache::ATOMBITMASK) != CMcdsDeviceCache::ATOMSIZE - 2;
+        }
+    };
+    // Where a walk over incr bytes of code from addr stopped.
+    struct Run {
+        uint64_t generation;
+        uint32_t addr;
+        uint32_t incr;
+        uint32_t pos;      // the instruction it stopped at: the first one that reaches the end
+        uint8_t cpu;
+        uint8_t len;       // its size; 0: the code ran out before
+        uint8_t last_len;  // the size of the instruction before it (0: none)
     };
     enum : uint8_t {
         IF_CHANGES_FLOW = 1,
@@ -89,6 +110,16 @@ public:
         const Instr& e = mTable[mSlot(i_cpu, addr)];
         return e.generation == mGeneration() && e.addr == addr && e.cpu == i_cpu ? &e : nullptr;
     }
+    // The walk kept for the run, or null.
+    const Run* find_run(uint8_t i_cpu, uint32_t addr, uint32_t incr) const
+    {
+        if (mRuns == nullptr) return nullptr;
+        const Run& r = mRuns[mRunSlot(i_cpu, addr, incr)];
+        return r.generation == mGeneration() && r.addr == addr && r.incr == incr && r.cpu == i_cpu ? &r : nullptr;
+    }
+    // Keeps a walk that started when generation() answered generation_before, if that holds.
+    void keep_run(const Run& run, uint64_t generation_before);
+    uint64_t generation() const { return mGeneration(); }
     // The disassembly of an instruction get answered with code; it holds until the next call.
     const char* text(const Instr& in);
 
@@ -97,6 +128,10 @@ private:
     {
         return ((addr >> 1) ^ (uint32_t{i_cpu} * 0x2F1u)) & (NUM_ENTRIES - 1);
     }
+    static uint32_t mRunSlot(uint8_t i_cpu, uint32_t addr, uint32_t incr)
+    {
+        return ((addr >> 1) ^ (incr * 0x9E3779B1u >> 20) ^ (uint32_t{i_cpu} * 0x2F1u)) & (NUM_RUNS - 1);
+    }
     uint64_t mGeneration() const { return (mDrops << 32) + mDm->code_generation(); }
     const Instr& mFill(uint8_t i_cpu, uint32_t addr);
 
@@ -104,6 +139,7 @@ private:
     DisasmDecoder* mDec = nullptr;
     Instr* mTable = nullptr;
     char (*mText)[TEXT_BYTES] = nullptr;
+    Run* mRuns = nullptr;
     // Starts at 1: an empty entry (generation 0) never matches.
     uint64_t mDrops = 1;
     // A lookup that is not kept.

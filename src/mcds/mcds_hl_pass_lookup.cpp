@@ -179,16 +179,30 @@ bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_GetInstrAtEndOfIncrement(uint8_t i_cpu, u
     const uint64_t end = static_cast<uint64_t>(addr) + incr;
     uint64_t pos = addr;
     uint32_t len = 0, last_len = 0;
-    for (;;) {
-        uint64_t word = 0;
-        if (pos > 0xFFFFFFFFu || !mCodeWordAt(i_cpu, static_cast<uint32_t>(pos), &word)) {
-            *content = {};  // the code ran out: no instruction, no error
-            return false;
+    if (const CMcdsInstrCache::Run* run = mInstr.find_run(i_cpu, addr, incr)) {
+        pos = run->pos;
+        len = run->len;
+        last_len = run->last_len;
+    } else {
+        const uint64_t generation = mInstr.generation();
+        for (;;) {
+            uint64_t word = 0;
+            if (pos > 0xFFFFFFFFu || !mCodeWordAt(i_cpu, static_cast<uint32_t>(pos), &word)) {
+                len = 0;
+                break;
+            }
+            len = sizeOf(word);
+            if (pos + len >= end) break;
+            last_len = len;
+            pos += len;
         }
-        len = sizeOf(word);
-        if (pos + len >= end) break;
-        last_len = len;
-        pos += len;
+        mInstr.keep_run({0, addr, incr, static_cast<uint32_t>(pos), i_cpu, static_cast<uint8_t>(len),
+                         static_cast<uint8_t>(last_len)},
+                        generation);
+    }
+    if (len == 0) {
+        *content = {};  // the code ran out: no instruction, no error
+        return false;
     }
     if (pos + len > end) {
         if (mIsMsgType(m, MCDS_SMTT_CPU_IPE) && incr == 4 && last_len != 0) {
