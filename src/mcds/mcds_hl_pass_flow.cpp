@@ -47,6 +47,7 @@ void CMcdsHlDecoder::mAnalyzeCpuMessages(uint8_t i_cpu)
     bool isr = false;
     uint32_t first_ipa_candidate = FIRST_IPA_UNSET;
     uint32_t brom_ipas = 0;
+    mErrorMsgs.clear();
     for (uint32_t m = 0; m < mNumMsg; ++m) {
         const mcds_msg_st& msg = mMsg[m];
         mhd_hl_msg_st& hl = mHlMsgAll[m];
@@ -89,6 +90,8 @@ void CMcdsHlDecoder::mAnalyzeCpuMessages(uint8_t i_cpu)
         }
         if (mcds_smt_is_ip_msg(type)) {
             mAnalyzeCpuIPxMsg(i_cpu, m);
+            // Only the message looked up gets an error here.
+            if (hl.hl_error != HME_NONE) mErrorMsgs.push_back(m);
         } else if (type == MCDS_SMTT_CPU_DST) {
             isr = (hl.mode & HMM_ISR) != 0;
         }
@@ -97,8 +100,8 @@ void CMcdsHlDecoder::mAnalyzeCpuMessages(uint8_t i_cpu)
 
     // Later messages can take an error back (an IPE of call-flow trace clears its IPA's),
     // so the errors are counted when the walk is over.
-    for (uint32_t m = 0; m < mNumMsg; ++m)
-        if (mHlMsgAll[m].hl_error != HME_NONE && mIsCpuMsg(m, opoint)) mAnalyzeCpuIPxMsg_SetErrorCountAndStatistics(i_cpu, m);
+    for (const uint32_t m : mErrorMsgs)
+        if (mHlMsgAll[m].hl_error != HME_NONE) mAnalyzeCpuIPxMsg_SetErrorCountAndStatistics(i_cpu, m);
 }
 
 void CMcdsHlDecoder::mAnalyzeCpuIPxMsg(uint8_t i_cpu, uint32_t m)
