@@ -288,9 +288,19 @@ protected:
     void mSelectShownMessages();
 
     // ---- analysis passes, one file each; called by analyze in this order ----
-    void mAnalyzeErrorMessagesAndHasTicks();      // errors and ticks
-    void mAnalyzeTimeATimeR();                    // absolute and relative times
-    void mAnalyzeDstMessages();                   // status messages
+    // The first walk (mcds_hl_pass_time.cpp): per message errors and ticks (the record written
+    // whole), absolute and relative times, status messages, data addresses in trace.
+    void mAnalyzeMessagesFirst();
+    struct DstState {
+        DstState();
+        int32_t last_dst[256];  // the last status message of each observation point
+    };
+    void mAnalyzeErrorMessageAndTicks(uint32_t m, bool ifsd);
+    // The first message with ticks is end: the records before take their times from the ticks.
+    void mTimesFromTicksBefore(uint32_t end, const int64_t* time_r_start);
+    void mAnalyzeTimeATimeR(uint32_t m);
+    void mAnalyzeDstMessage(uint32_t m, DstState* state);
+    void mAnalyzeDataSymbolInTrace(const mcds_msg_st& msg);
     void mAnalyzeCpuMessages(uint8_t i_cpu);      // program flow of one CPU
     void mAnalyzeIPxBeforeIsrStart(uint8_t i_cpu);// instruction messages before interrupt entries
     void mAnalyzeCpuStackLevel(uint8_t i_cpu);    // call-stack levels of one CPU
@@ -300,7 +310,6 @@ protected:
     void mSortByTime();                           // time order of two MCDS instances
     void mAnalyzeHlMsgOnlyPass2();                // suspension time of FIFO recordings
     void mAnalyzeTraceMarker(bool init);          // trace marker
-    void mAnalyzeDataSymbolsInTrace();            // data symbols in trace
     // ---- end of analysis passes ----
 
     // Values of mIdxLastIpMsg besides a message index: no instruction message of the CPU yet
