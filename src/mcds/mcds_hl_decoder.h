@@ -309,7 +309,9 @@ protected:
     void mAnalyzeCsa();                           // context-save-area accesses
     void mSortByTime();                           // time order of two MCDS instances
     void mAnalyzeHlMsgOnlyPass2();                // suspension time of FIFO recordings
-    void mAnalyzeTraceMarker(bool init);          // trace marker
+    void mAnalyzeTraceMarker(bool init);
+    // A watchpoint of the configuration triggers the trace (the marker looks for its message).
+    bool mTriggerWatchpointConfigured();          // trace marker
     // ---- end of analysis passes ----
 
     // Values of mIdxLastIpMsg besides a message index: no instruction message of the CPU yet
@@ -374,6 +376,16 @@ protected:
                    uint8_t* addr_slots_used);
 
     // Call-stack levels (mcds_hl_pass_stack.cpp).
+    // The levels counted into the messages: up by one at a call, down by one at a return.
+    struct LevelCount {
+        int32_t level = STACK_LEVEL_OFFSET;
+        int32_t lowest = STACK_LEVEL_OFFSET;
+        int32_t isr_level = 0;
+        bool isr = false;
+        bool on = true;  // false once the count stopped (levels out of range, a stack error)
+    };
+    // Counts message m; false when the count stops there.
+    bool mCountStackLevel(uint32_t m, LevelCount* c);
     void mAnalyzeCpuIPxMsg_SetCallRetCft(uint8_t i_cpu, uint32_t m);
     void mCpuStackHandlingForCall(uint8_t i_cpu, uint32_t m);
     void mCpuStackHandlingForRet(uint8_t i_cpu, uint32_t m);
