@@ -478,8 +478,10 @@ protected:
     DisasmDecoder* mDisDec = nullptr;
     // Decoded instructions by address, shared by the analysis, the records and the listing.
     CMcdsInstrCache mInstr;
-    // Messages the flow pass of a CPU gave an error (the pass counts those that keep it).
+    // Messages the flow pass of a CPU gave an error (the pass counts those that keep it), and
+    // the CPU's status messages (for the interrupt-entry pass after it).
     std::vector<uint32_t> mErrorMsgs;
+    std::vector<uint32_t> mDstMsgs;
     // Symbols of the analysis records: entry 0 is none; an entry per name and start, found
     // again through a small open-addressing index. Emptied by every analysis.
     std::vector<mhd_symbol_st> mSymbols{mhd_symbol_st{nullptr, 0}};

@@ -41,13 +41,14 @@ void CMcdsHlDecoder::mAnalyzeCpuMessages(uint8_t i_cpu)
 {
     mhd_cpu_st& cpu = mCpu[i_cpu];
     const uint8_t opoint = cpu.smt_opoint;
+    mErrorMsgs.clear();
+    mDstMsgs.clear();
     if (mCpuOpointTakenBelow(i_cpu)) return;
 
     ptu_err_state_et state = ES_NO;
     bool isr = false;
     uint32_t first_ipa_candidate = FIRST_IPA_UNSET;
     uint32_t brom_ipas = 0;
-    mErrorMsgs.clear();
     for (uint32_t m = 0; m < mNumMsg; ++m) {
         const mcds_msg_st& msg = mMsg[m];
         mhd_hl_msg_st& hl = mHlMsgAll[m];
@@ -94,6 +95,7 @@ void CMcdsHlDecoder::mAnalyzeCpuMessages(uint8_t i_cpu)
             if (hl.hl_error != HME_NONE) mErrorMsgs.push_back(m);
         } else if (type == MCDS_SMTT_CPU_DST) {
             isr = (hl.mode & HMM_ISR) != 0;
+            mDstMsgs.push_back(m);
         }
         if (isr) hl.mode |= HMM_ISR;
     }

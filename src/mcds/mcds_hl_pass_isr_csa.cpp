@@ -44,8 +44,9 @@ void CMcdsHlDecoder::mAnalyzeIPxBeforeIsrStart(uint8_t i_cpu)
     const mhd_cpu_st& cpu = mCpu[i_cpu];
     // Call-flow trace handles its zero IPIs itself.
     if (cpu.smt_opoint == 0 || cpu.cft_enabled || mCpuOpointTakenBelow(i_cpu)) return;
-    for (uint32_t m = cpu.first_ipa; m < mNumMsg; ++m)
-        if (mIsCpuMsg(m, cpu.smt_opoint) && mIsMsgType(m, MCDS_SMTT_CPU_DST)) mAnalyzeIPxBeforeIsrStart(i_cpu, m);
+    // The flow pass of the CPU noted its status messages.
+    for (const uint32_t m : mDstMsgs)
+        if (m >= cpu.first_ipa) mAnalyzeIPxBeforeIsrStart(i_cpu, m);
 }
 
 void CMcdsHlDecoder::mAnalyzeIPxBeforeIsrStart(uint8_t i_cpu, uint32_t m)
