@@ -478,10 +478,11 @@ protected:
     DisasmDecoder* mDisDec = nullptr;
     // Decoded instructions by address, shared by the analysis, the records and the listing.
     CMcdsInstrCache mInstr;
-    // Messages the flow pass of a CPU gave an error (the pass counts those that keep it), and
-    // the CPU's status messages (for the interrupt-entry pass after it).
+    // Messages the flow pass of a CPU gave an error (the pass counts those that keep it).
     std::vector<uint32_t> mErrorMsgs;
-    std::vector<uint32_t> mDstMsgs;
+    // The CPU's status messages the flow pass noted for the interrupt-entry pass after it: the
+    // first mNumDstMsgs entries of mHlMsgSel, whose selection is built after the CPU passes.
+    uint32_t mNumDstMsgs = 0;
     // Symbols of the analysis records: entry 0 is none; an entry per name and start, found
     // again through a small open-addressing index. Emptied by every analysis.
     std::vector<mhd_symbol_st> mSymbols{mhd_symbol_st{nullptr, 0}};

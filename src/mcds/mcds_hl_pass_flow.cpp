@@ -42,7 +42,7 @@ void CMcdsHlDecoder::mAnalyzeCpuMessages(uint8_t i_cpu)
     mhd_cpu_st& cpu = mCpu[i_cpu];
     const uint8_t opoint = cpu.smt_opoint;
     mErrorMsgs.clear();
-    mDstMsgs.clear();
+    mNumDstMsgs = 0;
     if (mCpuOpointTakenBelow(i_cpu)) return;
 
     ptu_err_state_et state = ES_NO;
@@ -95,7 +95,7 @@ void CMcdsHlDecoder::mAnalyzeCpuMessages(uint8_t i_cpu)
             if (hl.hl_error != HME_NONE) mErrorMsgs.push_back(m);
         } else if (type == MCDS_SMTT_CPU_DST) {
             isr = (hl.mode & HMM_ISR) != 0;
-            mDstMsgs.push_back(m);
+            mHlMsgSel[mNumDstMsgs++] = m;
         }
         if (isr) hl.mode |= HMM_ISR;
     }

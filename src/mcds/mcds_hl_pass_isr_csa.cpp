@@ -45,8 +45,8 @@ void CMcdsHlDecoder::mAnalyzeIPxBeforeIsrStart(uint8_t i_cpu)
     // Call-flow trace handles its zero IPIs itself.
     if (cpu.smt_opoint == 0 || cpu.cft_enabled || mCpuOpointTakenBelow(i_cpu)) return;
     // The flow pass of the CPU noted its status messages.
-    for (const uint32_t m : mDstMsgs)
-        if (m >= cpu.first_ipa) mAnalyzeIPxBeforeIsrStart(i_cpu, m);
+    for (uint32_t d = 0; d < mNumDstMsgs; ++d)
+        if (mHlMsgSel[d] >= cpu.first_ipa) mAnalyzeIPxBeforeIsrStart(i_cpu, mHlMsgSel[d]);
 }
 
 void CMcdsHlDecoder::mAnalyzeIPxBeforeIsrStart(uint8_t i_cpu, uint32_t m)
