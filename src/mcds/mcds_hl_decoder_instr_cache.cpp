@@ -13,6 +13,9 @@ CMcdsInstrCache::~CMcdsInstrCache()
 
 void CMcdsInstrCache::bind(CMcdsDeviceModel* device_model, DisasmDecoder* decoder)
 {
+    // The decoder is set up anew for every decoding; the entries hold while the model's code
+    // generation stays.
+    if (device_model == mDm && decoder == mDec) return;
     mDm = device_model;
     mDec = decoder;
     drop();
