@@ -292,15 +292,18 @@ protected:
     // whole), absolute and relative times, status messages, data addresses in trace.
     void mAnalyzeMessagesFirst();
     struct DstState {
-        DstState();
+        explicit DstState(const CMcdsHlDecoder& hl);
         int32_t last_dst[256];  // the last status message of each observation point
+        uint8_t cpu[256];       // the CPU index of each pipeline point, NO_CPU for other points
+        static constexpr uint8_t NO_CPU = 0xFF;
     };
-    void mAnalyzeErrorMessageAndTicks(uint32_t m, bool ifsd);
+    // Steps of one message (inlined into the walk).
+    [[gnu::always_inline]] inline void mAnalyzeErrorMessageAndTicks(uint32_t m, bool ifsd);
+    [[gnu::always_inline]] inline void mAnalyzeTimeATimeR(uint32_t m);
+    [[gnu::always_inline]] inline void mAnalyzeDstMessage(uint32_t m, DstState* state);
+    [[gnu::always_inline]] inline void mAnalyzeDataSymbolInTrace(const mcds_msg_st& msg);
     // The first message with ticks is end: the records before take their times from the ticks.
     void mTimesFromTicksBefore(uint32_t end, const int64_t* time_r_start);
-    void mAnalyzeTimeATimeR(uint32_t m);
-    void mAnalyzeDstMessage(uint32_t m, DstState* state);
-    void mAnalyzeDataSymbolInTrace(const mcds_msg_st& msg);
     void mAnalyzeCpuMessages(uint8_t i_cpu);      // program flow of one CPU
     void mAnalyzeIPxBeforeIsrStart(uint8_t i_cpu);// instruction messages before interrupt entries
     void mAnalyzeCpuStackLevel(uint8_t i_cpu);    // call-stack levels of one CPU

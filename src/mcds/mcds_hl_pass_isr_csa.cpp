@@ -172,6 +172,12 @@ void CMcdsHlDecoder::mAnalyzeCsa()
 {
     uint32_t m = 0;
     while (m < mNumMsg) {
+        // Only the data trace of a CPU opens a save or restore.
+        const uint8_t oblk = mMsg[m].smt.oblk;
+        if (oblk != MCDS_OBLK_CPU_DTU0 && oblk != MCDS_OBLK_CPU_DTU1) {
+            ++m;
+            continue;
+        }
         uint8_t emt = 0, cmi = 0, used = 0;
         uint32_t base = 0;
         if (!mIsFirstCsaMsg(m, &emt, &base, &cmi, &used)) {

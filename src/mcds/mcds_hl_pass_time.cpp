@@ -34,32 +34,6 @@ constexpr uint32_t FIRST_TSR_WINDOW = 100;
 
 }  // namespace
 
-void CMcdsHlDecoder::mAnalyzeMessagesFirst()
-{
-    // Each message's steps in the order the passes had: errors and ticks write the record whole,
-    // times, then status. One walk touches every record once.
-    const bool ifsd = mRecbufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD;
-    const bool data_addrs = mDeviceModel != nullptr && mDeviceModel->get_record_symbols_in_trace();
-    bool ticks = mHasTicks;
-    int64_t time_r_start[NUM_MCDS];
-    for (uint32_t i = 0; i < NUM_MCDS; ++i) time_r_start[i] = mTimeR[i];
-    DstState dst;
-    mAllMsgWithTimeTag = true;
-    for (uint32_t m = 0; m < mNumMsg; ++m) {
-        const mcds_msg_st& msg = mMsg[m];
-        mAnalyzeErrorMessageAndTicks(m, ifsd);
-        if (mHasTicks && !ticks) {
-            // Every record's time follows the ticks when any message has ticks: the messages
-            // before the first one with ticks take theirs now.
-            mTimesFromTicksBefore(m, time_r_start);
-            ticks = true;
-        }
-        mAnalyzeTimeATimeR(m);
-        mAnalyzeDstMessage(m, &dst);
-        if (data_addrs) mAnalyzeDataSymbolInTrace(msg);
-    }
-}
-
 void CMcdsHlDecoder::mAnalyzeErrorMessageAndTicks(uint32_t m, bool ifsd)
 {
     const mcds_msg_st& msg = mMsg[m];
@@ -137,9 +111,14 @@ void CMcdsHlDecoder::mAnalyzeTimeATimeR(uint32_t m)
     if (hl.time_r < 0) mAllMsgWithTimeTag = false;
 }
 
-CMcdsHlDecoder::DstState::DstState()
+CMcdsHlDecoder::DstState::DstState(const CMcdsHlDecoder& hl)
 {
     for (int32_t& d : last_dst) d = -1;
+    for (uint32_t op = 0; op < 256; ++op) {
+        mcds_std_msg_type_st smt = {};
+        smt.opoint = static_cast<uint8_t>(op);
+        cpu[op] = mctrl_opoint_is_cpu_pipeline(static_cast<mctrl_opoint_et>(op)) ? hl.mGetCpuIndex(&smt) : NO_CPU;
+    }
 }
 
 void CMcdsHlDecoder::mAnalyzeDstMessage(uint32_t m, DstState* state)
@@ -164,8 +143,8 @@ void CMcdsHlDecoder::mAnalyzeDstMessage(uint32_t m, DstState* state)
         hl.vm = 255;
         last_dst[msg.smt.opoint] = static_cast<int32_t>(m);
     }
-    if (!mctrl_opoint_is_cpu_pipeline(static_cast<mctrl_opoint_et>(msg.smt.opoint))) return;
-    const uint8_t i_cpu = mGetCpuIndex(&msg.smt);
+    const uint8_t i_cpu = state->cpu[msg.smt.opoint];
+    if (i_cpu == DstState::NO_CPU) return;
     if (dst) {
         const uint32_t v = msg.data32;
         if ((v & isr_bits) != 0) hl.mode |= HMM_ISR;
@@ -187,6 +166,32 @@ void CMcdsHlDecoder::mAnalyzeDataSymbolInTrace(const mcds_msg_st& msg)
     case MCDS_SMTT_DTW:
     case MCDS_SMTT_DTWA: mDeviceModel->data_addr_in_trace(msg.data32); break;
     default: break;
+    }
+}
+
+void CMcdsHlDecoder::mAnalyzeMessagesFirst()
+{
+    // Each message's steps in the order the passes had: errors and ticks write the record whole,
+    // times, then status. One walk touches every record once.
+    const bool ifsd = mRecbufCtrl.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD;
+    const bool data_addrs = mDeviceModel != nullptr && mDeviceModel->get_record_symbols_in_trace();
+    bool ticks = mHasTicks;
+    int64_t time_r_start[NUM_MCDS];
+    for (uint32_t i = 0; i < NUM_MCDS; ++i) time_r_start[i] = mTimeR[i];
+    DstState dst(*this);
+    mAllMsgWithTimeTag = true;
+    for (uint32_t m = 0; m < mNumMsg; ++m) {
+        const mcds_msg_st& msg = mMsg[m];
+        mAnalyzeErrorMessageAndTicks(m, ifsd);
+        if (mHasTicks && !ticks) {
+            // Every record's time follows the ticks when any message has ticks: the messages
+            // before the first one with ticks take theirs now.
+            mTimesFromTicksBefore(m, time_r_start);
+            ticks = true;
+        }
+        mAnalyzeTimeATimeR(m);
+        mAnalyzeDstMessage(m, &dst);
+        if (data_addrs) mAnalyzeDataSymbolInTrace(msg);
     }
 }
 
