@@ -326,6 +326,7 @@ void CMcdsHlDecoder::drop_symbol_texts()
     // The records keep their entries; the entries lose their names.
     for (mhd_symbol_st& e : mSymbols) e.name = nullptr;
     mCftJlfTmf.clear();
+    ++mSymbolEpoch;
 }
 
 // ---------------------------------------------------------------------------
@@ -346,6 +347,7 @@ void CMcdsHlDecoder::mResetSymbols()
 {
     mSymbols.resize(1);
     mSymbolLast = 0;
+    ++mSymbolEpoch;
     std::fill(mSymbolIndex.begin(), mSymbolIndex.end(), 0u);
     mCftJlfTmf.clear();
 }

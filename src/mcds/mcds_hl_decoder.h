@@ -360,6 +360,8 @@ protected:
     // The four code bytes at addr as the device model's get_code_value answers them; false
     // without code.
     bool mCodeWordAt(uint8_t i_cpu, uint32_t addr, uint64_t* word);
+    // The instruction's symbol and code as a lookup answers them; notes it as the one found.
+    void mTake(const CMcdsInstrCache::Instr& in, mdm_content_st* content, uint64_t* instr, uint64_t* instr_aux);
     // Flow type and target of instr, the code read at addr (as Decoder::get_instruction_info
     // after decoding it).
     bool mInstrInfo(uint8_t i_cpu, uint32_t addr, uint64_t instr, tricore_flow_instr_type_et* tfit, uint32_t* target,
@@ -479,8 +481,10 @@ protected:
     quenta_trace_marker_st mTraceMarker = {};
     int64_t mTriggerTraceTimeR = 0;
     DisasmDecoder* mDisDec = nullptr;
-    // Decoded instructions by address, shared by the analysis, the records and the listing.
+    // Decoded instructions by address, shared by the analysis, the records and the listing; the
+    // one the last lookup took (it may be refilled since: users check its address and word).
     CMcdsInstrCache mInstr;
+    const CMcdsInstrCache::Instr* mFoundInstr = nullptr;
     // Messages the flow pass of a CPU gave an error (the pass counts those that keep it).
     std::vector<uint32_t> mErrorMsgs;
     // The CPU's status messages the flow pass noted for the interrupt-entry pass after it: the
@@ -491,6 +495,7 @@ protected:
     std::vector<mhd_symbol_st> mSymbols{mhd_symbol_st{nullptr, 0}};
     std::vector<uint32_t> mSymbolIndex;
     uint32_t mSymbolLast = 0;  // the entry found last (runs of messages share their function)
+    uint32_t mSymbolEpoch = 1; // grows when the table is emptied or its names dropped
     // Call-flow-trace function texts of the calls that have one, by low-level index (sorted
     // when the stack passes are done).
     std::vector<std::pair<uint32_t, const char*>> mCftJlfTmf;

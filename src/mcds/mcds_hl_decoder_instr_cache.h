@@ -42,6 +42,10 @@ public:
         uint8_t flow;            // tricore_flow_instr_type_et: TFIT_NONE when the flow goes on
         uint8_t flags;           // IF_* bits
         mdm_content_st content;  // code symbol, MDM_CONT_VALID_VALUE when code was delivered
+        // The user's own note of the symbol (the analysis: its symbol table entry, and the
+        // table's epoch it belongs to; 0 none).
+        mutable uint32_t hl_symbol;
+        mutable uint32_t hl_symbol_epoch;
 
         bool has_code() const { return (content.type & MDM_CONT_VALID_VALUE) != 0; }
         uint64_t value() const { return word; }

@@ -166,7 +166,17 @@ void CMcdsHlDecoder::mAnalyzeCpuIPxMsg(uint8_t i_cpu, uint32_t m)
     // The function around the instruction; the offset never wraps.
     if (found && hl.hl_error == HME_NONE && (content.type & MDM_CONT_KNOWN_TYPE) != 0 && hl.ip_made != ADDR_INVALID &&
         hl.ip_made >= content.base_addr) {
-        hl.symbol = mSymbolEntry(content.symbol, content.base_addr);
+        // The entry noted with the instruction the lookup took, while the table is the same.
+        const CMcdsInstrCache::Instr* in = mFoundInstr;
+        if (in != nullptr && in->content.symbol == content.symbol && in->content.base_addr == content.base_addr) {
+            if (in->hl_symbol_epoch != mSymbolEpoch) {
+                in->hl_symbol = mSymbolEntry(content.symbol, content.base_addr);
+                in->hl_symbol_epoch = mSymbolEpoch;
+            }
+            hl.symbol = in->hl_symbol;
+        } else {
+            hl.symbol = mSymbolEntry(content.symbol, content.base_addr);
+        }
     }
     mIdxLastIpMsg[i_cpu] = static_cast<int32_t>(m);
 }

@@ -24,12 +24,6 @@ bool valid(const mdm_content_st& c) { return (c.type & MDM_CONT_VALID_VALUE) != 
 
 uint32_t sizeOf(uint64_t word) { return (word & HALF_BIT_LOW) != 0 ? 4 : 2; }
 
-void take(const CMcdsInstrCache::Instr& in, mdm_content_st* content, uint64_t* instr, uint64_t* instr_aux)
-{
-    *content = in.content;
-    *instr = in.value();
-    *instr_aux = in.value_aux();
-}
 
 // 32-bit call forms at the word's address: CALL, FCALL, CALLA, FCALLA and the register forms.
 bool isCall32(uint32_t w)
@@ -39,6 +33,15 @@ bool isCall32(uint32_t w)
 }
 
 }  // namespace
+
+void CMcdsHlDecoder::mTake(const CMcdsInstrCache::Instr& in, mdm_content_st* content, uint64_t* instr,
+                           uint64_t* instr_aux)
+{
+    *content = in.content;
+    *instr = in.value();
+    *instr_aux = in.value_aux();
+    mFoundInstr = &in;
+}
 
 bool CMcdsHlDecoder::mCodeWordAt(uint8_t i_cpu, uint32_t addr, uint64_t* word)
 {
@@ -56,11 +59,14 @@ bool CMcdsHlDecoder::mInstrInfo(uint8_t i_cpu, uint32_t addr, uint64_t instr, tr
                                 uint32_t* target, bool* absolute)
 {
     // The word just read there is decoded already; a 16-bit instruction read with two bytes
-    // decodes as with four.
+    // decodes as with four. The instruction the lookup took is tried first.
+    auto decoded = [&](const CMcdsInstrCache::Instr* in) {
+        return in != nullptr && in->addr == addr && in->cpu == i_cpu && in->has_code() &&
+               (in->value() == instr || (in->size == INSTR_SIZE_16BIT && (in->value() & 0xFFFF) == instr));
+    };
+    if (decoded(mFoundInstr)) return mFoundInstr->instruction_info(tfit, target, absolute);
     const CMcdsInstrCache::Instr* in = mInstr.find(i_cpu, addr);
-    if (in != nullptr && in->has_code() &&
-        (in->value() == instr || (in->size == INSTR_SIZE_16BIT && (in->value() & 0xFFFF) == instr)))
-        return in->instruction_info(tfit, target, absolute);
+    if (decoded(in)) return in->instruction_info(tfit, target, absolute);
     mDisDec->decode_without_text(instr);
     return mDisDec->get_instruction_info(tfit, target, absolute);
 }
@@ -76,7 +82,7 @@ void CMcdsHlDecoder::mSetWcedUnlessFirstIpa(uint8_t i_cpu, uint32_t m)
 bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_GetInstr(uint8_t i_cpu, uint32_t m, uint32_t addr, mdm_content_st* content,
                                                 uint64_t* instr, uint64_t* instr_aux)
 {
-    take(mInstr.get(i_cpu, addr), content, instr, instr_aux);
+    mTake(mInstr.get(i_cpu, addr), content, instr, instr_aux);
     if (!valid(*content)) return false;
     mHlMsgAll[m].ip_made = addr;
     return true;
@@ -100,7 +106,7 @@ bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_CftGetInstrBefore(uint8_t i_cpu, uint32_t
     };
 
     uint32_t size = 0;
-    take(mInstr.get(i_cpu, a4), content, instr, instr_aux);
+    mTake(mInstr.get(i_cpu, a4), content, instr, instr_aux);
     if (!valid(*content)) {
         mDeviceModel->get_content_code(i_cpu, a2, 2, content, instr, instr_aux);
         if (!valid(*content)) hl.hl_error = HME_WCED;
@@ -219,9 +225,9 @@ bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_GetInstrAtEndOfIncrement(uint8_t i_cpu, u
     // The walk read the word at pos: its lookup answers the instruction's bytes.
     const CMcdsInstrCache::Instr& in = mInstr.get(i_cpu, static_cast<uint32_t>(pos));
     if (len == 4) {
-        take(in, content, instr, instr_aux);
+        mTake(in, content, instr, instr_aux);
     } else if (in.two_bytes_alike()) {
-        take(in, content, instr, instr_aux);
+        mTake(in, content, instr, instr_aux);
         *instr &= 0xFFFF;
         *instr_aux &= 0xFFFF;
     } else {
@@ -236,7 +242,7 @@ bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_GetInstrIpi0(uint8_t i_cpu, uint32_t m, u
 {
     mhd_hl_msg_st& hl = mHlMsgAll[m];
     const CMcdsInstrCache::Instr& in = mInstr.get(i_cpu, addr);
-    take(in, content, instr, instr_aux);
+    mTake(in, content, instr, instr_aux);
     if (mIsMsgType(m, MCDS_SMTT_CPU_IPE)) {
         hl.ip_made = addr;
         return valid(*content);
@@ -253,7 +259,7 @@ bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_GetInstrIpi0(uint8_t i_cpu, uint32_t m, u
     const CMcdsInstrCache::Instr& next = mInstr.get(i_cpu, next_addr);
     if (next.has_code() && next.instruction_info(&tfit, &target, &absolute)) {
         hl.ip_made = next_addr;
-        take(next, content, instr, instr_aux);
+        mTake(next, content, instr, instr_aux);
     }
     return true;
 }
