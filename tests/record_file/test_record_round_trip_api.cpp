@@ -76,6 +76,14 @@ struct ProgramRecording {
     uint32_t kb() const { return static_cast<uint32_t>(trace.size() / 1024); }
 };
 
+// A TC39x device whose memory holds the program's code (read through the uncached view).
+void holdProgram(dctest::FakeDevice& dev, const flowgen::Program& p)
+{
+    dev.device_type = TC39X_B;
+    const std::vector<uint8_t>& code = p.code.code();
+    for (size_t i = 0; i < code.size(); ++i) dev.mem[0xA0000000u + static_cast<uint32_t>(i)] = code[i];
+}
+
 // The host library set up for a TC39x with CPU0 traced, no sources and no device.
 void configure(const QuentaLib& q, const orvo_mcdsc_st& rec)
 {
@@ -113,9 +121,7 @@ TEST(RecordFileRoundTrip, SymbolsAndCodeReplaceProgramImagesAndDevice)
     // Device memory holds the program (read through the uncached view), but one instruction
     // of main differs from the image.
     dctest::FakeDevice dev;
-    dev.device_type = TC39X_B;
-    const std::vector<uint8_t>& code = rec.program.code.code();
-    for (size_t i = 0; i < code.size(); ++i) dev.mem[0xA0000000u + static_cast<uint32_t>(i)] = code[i];
+    holdProgram(dev, rec.program);
     const uint32_t changed = rec.program.main_entry;
     dev.mem[(changed | 0x20000000u) + 1] ^= 0x10;
 
@@ -446,8 +452,8 @@ std::map<std::string, uint64_t> readHashes(const std::string& path)
 // The file saved after a decoding holds the same symbols and code whether the decoding is the
 // first of its sources or a repeated one, whether the rows were read before or not, and after
 // the same sources were set again: what a decoding used is recorded also where it was looked
-// up before. The files are compared with
-// the hashes recorded in mcds_golden.txt (ORVO_MCDS_GOLDEN_RECORD=<file> writes them instead).
+// up before. The files are compared with the hashes recorded in mcds_golden.txt
+// (ORVO_MCDS_GOLDEN_RECORD=<file> writes them instead).
 TEST(RecordFileRoundTrip, RepeatedDecodingSavesTheSameSymbolsAndCode)
 {
     const QuentaLib& q = rtapi::main_lib();
@@ -455,9 +461,7 @@ TEST(RecordFileRoundTrip, RepeatedDecodingSavesTheSameSymbolsAndCode)
     const orvo_mcdsc_st cfg = dapi::record(TC39X_B);
     // The device holds the program with a DEBUG instruction and another word in main.
     dctest::FakeDevice dev;
-    dev.device_type = TC39X_B;
-    const std::vector<uint8_t>& code = rec.program.code.code();
-    for (size_t i = 0; i < code.size(); ++i) dev.mem[0xA0000000u + static_cast<uint32_t>(i)] = code[i];
+    holdProgram(dev, rec.program);
     uint32_t k = 0;
     for (const auto& [addr, in] : rec.program.insns) {
         if (in.kind != flowgen::Kind::PLAIN || ++k % 5 != 0) continue;
