@@ -276,7 +276,10 @@ protected:
 
     // CPU index of a message's observation point for the per-CPU tables: the pipeline
     // point's index (0xFF for a point without one), 0 for any other point.
-    uint8_t mGetCpuIndex(const mcds_std_msg_type_st* smt) const;
+    // The CPU index of a pipeline point (mctrl_get_cpu_index: 0xFF for a point without CPU) and
+    // 0 for other points, from a table of the generation.
+    uint8_t mGetCpuIndex(const mcds_std_msg_type_st* smt) const { return mCpuOfOpoint[smt->opoint]; }
+    void mSetCpuOfOpoint();
     static bool mIsBromAddr(uint32_t addr) { return (addr & 0xDFFE0000u) == 0x8FFE0000u; }
     void mSetNoHlMsg(uint32_t m);
     void mSetNoHlMsgAndClearHlError(uint32_t m);
@@ -292,10 +295,8 @@ protected:
     // whole), absolute and relative times, status messages, data addresses in trace.
     void mAnalyzeMessagesFirst();
     struct DstState {
-        explicit DstState(const CMcdsHlDecoder& hl);
+        DstState();
         int32_t last_dst[256];  // the last status message of each observation point
-        uint8_t cpu[256];       // the CPU index of each pipeline point, NO_CPU for other points
-        static constexpr uint8_t NO_CPU = 0xFF;
     };
     // Steps of one message (inlined into the walk).
     [[gnu::always_inline]] inline void mAnalyzeErrorMessageAndTicks(uint32_t m, bool ifsd);
@@ -458,6 +459,9 @@ protected:
     uint32_t mDeviceTypeVmo = 0;
     const mcds_device_des_t* mDeviceDes = nullptr;
     mkdt_aurix_gen_t mAurixGen = MKDT_AG_UNKNOWN;
+    // mGetCpuIndex of each observation point for mAurixGen, and which points are pipelines.
+    uint8_t mCpuOfOpoint[256] = {};
+    bool mIsPipelineOpoint[256] = {};
     mcds_version_et mMcdsVersion = MCDS_VERSION_ERROR;
     CMcdsDecoder* mMcdsDecoder[MAX_NUM_MCDS] = {};
     CMcdsDeviceModel* mDeviceModel = nullptr;

@@ -111,14 +111,9 @@ void CMcdsHlDecoder::mAnalyzeTimeATimeR(uint32_t m)
     if (hl.time_r < 0) mAllMsgWithTimeTag = false;
 }
 
-CMcdsHlDecoder::DstState::DstState(const CMcdsHlDecoder& hl)
+CMcdsHlDecoder::DstState::DstState()
 {
     for (int32_t& d : last_dst) d = -1;
-    for (uint32_t op = 0; op < 256; ++op) {
-        mcds_std_msg_type_st smt = {};
-        smt.opoint = static_cast<uint8_t>(op);
-        cpu[op] = mctrl_opoint_is_cpu_pipeline(static_cast<mctrl_opoint_et>(op)) ? hl.mGetCpuIndex(&smt) : NO_CPU;
-    }
 }
 
 void CMcdsHlDecoder::mAnalyzeDstMessage(uint32_t m, DstState* state)
@@ -143,8 +138,8 @@ void CMcdsHlDecoder::mAnalyzeDstMessage(uint32_t m, DstState* state)
         hl.vm = 255;
         last_dst[msg.smt.opoint] = static_cast<int32_t>(m);
     }
-    const uint8_t i_cpu = state->cpu[msg.smt.opoint];
-    if (i_cpu == DstState::NO_CPU) return;
+    if (!mIsPipelineOpoint[msg.smt.opoint]) return;
+    const uint8_t i_cpu = mCpuOfOpoint[msg.smt.opoint];
     if (dst) {
         const uint32_t v = msg.data32;
         if ((v & isr_bits) != 0) hl.mode |= HMM_ISR;
@@ -178,7 +173,7 @@ void CMcdsHlDecoder::mAnalyzeMessagesFirst()
     bool ticks = mHasTicks;
     int64_t time_r_start[NUM_MCDS];
     for (uint32_t i = 0; i < NUM_MCDS; ++i) time_r_start[i] = mTimeR[i];
-    DstState dst(*this);
+    DstState dst;
     mAllMsgWithTimeTag = true;
     for (uint32_t m = 0; m < mNumMsg; ++m) {
         const mcds_msg_st& msg = mMsg[m];
