@@ -390,8 +390,8 @@ protected:
         bool isr = false;
         bool on = true;  // false once the count stopped (levels out of range, a stack error)
     };
-    // Counts message m; false when the count stops there.
-    bool mCountStackLevel(uint32_t m, LevelCount* c);
+    // Counts message m; false when the count stops there (inlined into the walks).
+    [[gnu::always_inline]] inline bool mCountStackLevel(uint32_t m, LevelCount* c);
     void mAnalyzeCpuIPxMsg_SetCallRetCft(uint8_t i_cpu, uint32_t m);
     void mCpuStackHandlingForCall(uint8_t i_cpu, uint32_t m);
     void mCpuStackHandlingForRet(uint8_t i_cpu, uint32_t m);

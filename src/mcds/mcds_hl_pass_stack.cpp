@@ -15,6 +15,35 @@ bool isCall(uint8_t fit) { return fit == QUENTA_FIT_CALL || fit == QUENTA_FIT_CA
 
 }  // namespace
 
+bool CMcdsHlDecoder::mCountStackLevel(uint32_t m, LevelCount* c)
+{
+    mhd_hl_msg_st& hl = mHlMsgAll[m];
+    const uint8_t type = mMsg[m].smt.msg_type;
+    if (type == MCDS_SMTT_CPU_DST) {
+        const bool in_isr = (hl.mode & HMM_ISR) != 0;
+        if (!c->isr && in_isr) c->isr_level = c->level;
+        else if (c->isr && !in_isr) c->isr_level = 0;
+        c->isr = in_isr;
+    }
+    if (c->isr) hl.isr_stack_level = static_cast<int16_t>(c->isr_level);
+    if ((hl.mode & HMM_CFT) != 0) {
+        if ((type == MCDS_SMTT_CPU_IPA || type == MCDS_SMTT_CPU_IPC) && isCall(hl.fit)) {
+            hl.stack_level = static_cast<int16_t>(c->level);
+            if ((hl.mode & HMM_CFT_CALL_SF) == 0) ++c->level;
+        } else if (type == MCDS_SMTT_CPU_IPR) {
+            hl.stack_level = static_cast<int16_t>(c->level);
+            --c->level;
+        }
+    } else {
+        hl.stack_level = static_cast<int16_t>(c->level);
+        if (isCall(hl.fit)) ++c->level;
+        else if (hl.fit == QUENTA_FIT_RET) --c->level;
+    }
+    if (c->level <= 0 || c->level >= MAX_STACK_LEVEL) return false;
+    if (c->level < c->lowest) c->lowest = c->level;
+    return (hl.mode & HMM_STACK_ERR) == 0;
+}
+
 void CMcdsHlDecoder::mAnalyzeCpuStackLevel(uint8_t i_cpu)
 {
     const mhd_cpu_st& cpu = mCpu[i_cpu];
@@ -68,35 +97,6 @@ void CMcdsHlDecoder::mAnalyzeCpuStackLevel(uint8_t i_cpu)
         if (mIsCpuMsg(m, opoint) && !mCountStackLevel(m, &count)) break;
     st.stack_level_lowest = count.lowest;
     st.isr_stack_level = count.isr_level;
-}
-
-bool CMcdsHlDecoder::mCountStackLevel(uint32_t m, LevelCount* c)
-{
-    mhd_hl_msg_st& hl = mHlMsgAll[m];
-    const uint8_t type = mMsg[m].smt.msg_type;
-    if (type == MCDS_SMTT_CPU_DST) {
-        const bool in_isr = (hl.mode & HMM_ISR) != 0;
-        if (!c->isr && in_isr) c->isr_level = c->level;
-        else if (c->isr && !in_isr) c->isr_level = 0;
-        c->isr = in_isr;
-    }
-    if (c->isr) hl.isr_stack_level = static_cast<int16_t>(c->isr_level);
-    if ((hl.mode & HMM_CFT) != 0) {
-        if ((type == MCDS_SMTT_CPU_IPA || type == MCDS_SMTT_CPU_IPC) && isCall(hl.fit)) {
-            hl.stack_level = static_cast<int16_t>(c->level);
-            if ((hl.mode & HMM_CFT_CALL_SF) == 0) ++c->level;
-        } else if (type == MCDS_SMTT_CPU_IPR) {
-            hl.stack_level = static_cast<int16_t>(c->level);
-            --c->level;
-        }
-    } else {
-        hl.stack_level = static_cast<int16_t>(c->level);
-        if (isCall(hl.fit)) ++c->level;
-        else if (hl.fit == QUENTA_FIT_RET) --c->level;
-    }
-    if (c->level <= 0 || c->level >= MAX_STACK_LEVEL) return false;
-    if (c->level < c->lowest) c->lowest = c->level;
-    return (hl.mode & HMM_STACK_ERR) == 0;
 }
 
 void CMcdsHlDecoder::mAnalyzeCpuIPxMsg_SetCallRetCft(uint8_t i_cpu, uint32_t m)
