@@ -365,8 +365,16 @@ protected:
     void mTake(const CMcdsInstrCache::Instr& in, mdm_content_st* content, uint64_t* instr, uint64_t* instr_aux);
     // Flow type and target of instr, the code read at addr (as Decoder::get_instruction_info
     // after decoding it).
+    // The instruction the lookup took is tried first.
     bool mInstrInfo(uint8_t i_cpu, uint32_t addr, uint64_t instr, tricore_flow_instr_type_et* tfit, uint32_t* target,
-                    bool* absolute);
+                    bool* absolute)
+    {
+        if (mFoundInstr != nullptr && mFoundInstr->decodes(i_cpu, addr, instr))
+            return mFoundInstr->instruction_info(tfit, target, absolute);
+        return mInstrInfoLookedUp(i_cpu, addr, instr, tfit, target, absolute);
+    }
+    bool mInstrInfoLookedUp(uint8_t i_cpu, uint32_t addr, uint64_t instr, tricore_flow_instr_type_et* tfit,
+                            uint32_t* target, bool* absolute);
     // The symbol table entry of a name and start (added when new); 0 for no name.
     uint32_t mSymbolEntry(const char* name, uint32_t base_addr);
     void mResetSymbols();

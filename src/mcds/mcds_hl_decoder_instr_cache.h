@@ -50,6 +50,13 @@ public:
         bool has_code() const { return (content.type & MDM_CONT_VALID_VALUE) != 0; }
         uint64_t value() const { return word; }
         uint64_t value_aux() const { return word_aux; }
+        // The entry stands for the word w read at `at` by CPU i_cpu, so its decoding is w's (a
+        // 16-bit instruction read with two bytes decodes as with four).
+        bool decodes(uint8_t i_cpu, uint32_t at, uint64_t w) const
+        {
+            return addr == at && cpu == i_cpu && has_code() &&
+                   (value() == w || (size == INSTR_SIZE_16BIT && (value() & 0xFFFF) == w));
+        }
         // As Decoder::get_instruction_info after decoding the word.
         bool instruction_info(tricore_flow_instr_type_et* tfit, uint32_t* tgt, bool* absolute) const
         {

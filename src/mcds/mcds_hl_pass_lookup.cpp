@@ -55,18 +55,12 @@ bool CMcdsHlDecoder::mCodeWordAt(uint8_t i_cpu, uint32_t addr, uint64_t* word)
     return in.has_code();
 }
 
-bool CMcdsHlDecoder::mInstrInfo(uint8_t i_cpu, uint32_t addr, uint64_t instr, tricore_flow_instr_type_et* tfit,
-                                uint32_t* target, bool* absolute)
+bool CMcdsHlDecoder::mInstrInfoLookedUp(uint8_t i_cpu, uint32_t addr, uint64_t instr, tricore_flow_instr_type_et* tfit,
+                                        uint32_t* target, bool* absolute)
 {
-    // The word just read there is decoded already; a 16-bit instruction read with two bytes
-    // decodes as with four. The instruction the lookup took is tried first.
-    auto decoded = [&](const CMcdsInstrCache::Instr* in) {
-        return in != nullptr && in->addr == addr && in->cpu == i_cpu && in->has_code() &&
-               (in->value() == instr || (in->size == INSTR_SIZE_16BIT && (in->value() & 0xFFFF) == instr));
-    };
-    if (decoded(mFoundInstr)) return mFoundInstr->instruction_info(tfit, target, absolute);
+    // The word just read there is decoded already.
     const CMcdsInstrCache::Instr* in = mInstr.find(i_cpu, addr);
-    if (decoded(in)) return in->instruction_info(tfit, target, absolute);
+    if (in != nullptr && in->decodes(i_cpu, addr, instr)) return in->instruction_info(tfit, target, absolute);
     mDisDec->decode_without_text(instr);
     return mDisDec->get_instruction_info(tfit, target, absolute);
 }
