@@ -1,14 +1,33 @@
 // Decoded instructions of the high-level decoder: filling an entry, texts.
 #include "mcds_hl_decoder_instr_cache.h"
 
-#include <cstdlib>
+#include <sys/mman.h>
+
 #include <cstring>
+
+namespace {
+
+// Zeroed memory whose pages cost nothing until an entry is written there (a heap block would be
+// cleared whole); null when there is none.
+template <typename T>
+T* zeroedPages(size_t bytes)
+{
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p != MAP_FAILED ? static_cast<T*>(p) : nullptr;
+}
+
+void freePages(void* p, size_t bytes)
+{
+    if (p != nullptr) munmap(p, bytes);
+}
+
+}  // namespace
 
 CMcdsInstrCache::~CMcdsInstrCache()
 {
-    std::free(mTable);
-    std::free(mText);
-    std::free(mRuns);
+    freePages(mTable, NUM_ENTRIES * sizeof(Instr));
+    freePages(mText, NUM_ENTRIES * TEXT_BYTES);
+    freePages(mRuns, NUM_RUNS * sizeof(Run));
 }
 
 void CMcdsInstrCache::bind(CMcdsDeviceModel* device_model, DisasmDecoder* decoder)
@@ -23,8 +42,8 @@ void CMcdsInstrCache::bind(CMcdsDeviceModel* device_model, DisasmDecoder* decode
 
 const CMcdsInstrCache::Instr& CMcdsInstrCache::mFill(uint8_t i_cpu, uint32_t addr)
 {
-    // Zeroed pages cost nothing until used: a small program touches few of them.
-    if (mTable == nullptr) mTable = static_cast<Instr*>(std::calloc(NUM_ENTRIES, sizeof(Instr)));
+    // A small program touches few of the table's pages.
+    if (mTable == nullptr) mTable = zeroedPages<Instr>(NUM_ENTRIES * sizeof(Instr));
     const uint64_t generation = mGeneration();
     Instr n = {};
     n.addr = addr;
@@ -63,7 +82,7 @@ void CMcdsInstrCache::keep_run(const Run& run, uint64_t generation_before)
 {
     const uint64_t now = mGeneration();
     if (now != generation_before) return;
-    if (mRuns == nullptr) mRuns = static_cast<Run*>(std::calloc(NUM_RUNS, sizeof(Run)));
+    if (mRuns == nullptr) mRuns = zeroedPages<Run>(NUM_RUNS * sizeof(Run));
     if (mRuns == nullptr) return;
     Run& r = mRuns[mRunSlot(run.cpu, run.addr, run.incr)];
     r = run;
@@ -77,7 +96,7 @@ const char* CMcdsInstrCache::text(const Instr& in)
     const char* t = mDec->get_disassembled_instruction();
     if (&in == &mOnce || mTable == nullptr) return t;
     if (mText == nullptr) {
-        mText = static_cast<char(*)[TEXT_BYTES]>(std::calloc(NUM_ENTRIES, TEXT_BYTES));
+        mText = zeroedPages<char[TEXT_BYTES]>(NUM_ENTRIES * TEXT_BYTES);
         if (mText == nullptr) return t;
     }
     const size_t len = std::strlen(t);
