@@ -459,7 +459,8 @@ TEST(RecordFileRoundTrip, RepeatedDecodingSavesTheSameSymbolsAndCode)
     const QuentaLib& q = rtapi::main_lib();
     const ProgramRecording rec("rt_repeat.elf");
     const orvo_mcdsc_st cfg = dapi::record(TC39X_B);
-    // The device holds the program with a DEBUG instruction and another word in main.
+    // The device holds the program with every fifth plain instruction another move or, every
+    // tenth, a DEBUG instruction.
     dctest::FakeDevice dev;
     holdProgram(dev, rec.program);
     uint32_t k = 0;
