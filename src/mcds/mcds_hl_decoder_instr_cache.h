@@ -97,7 +97,7 @@ public:
     CMcdsInstrCache(const CMcdsInstrCache&) = delete;
     CMcdsInstrCache& operator=(const CMcdsInstrCache&) = delete;
 
-    // The device model asked and the decoder used; drops every entry.
+    // The device model asked and the decoder used; another model or decoder drops every entry.
     void bind(CMcdsDeviceModel* device_model, DisasmDecoder* decoder);
     // Every entry is filled anew from here on.
     void drop() { ++mDrops; }
