@@ -13,6 +13,7 @@ list(APPEND ORVO_QUENTA_SOURCES
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_device_model.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_device_model_entry.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_decoder.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_decoder_instr_cache.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_decoder_decode.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_decoder_analyze.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds/mcds_hl_decoder_packaged.cpp

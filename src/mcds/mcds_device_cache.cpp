@@ -39,6 +39,7 @@ void CMcdsDeviceCache::set_device_type(uint32_t device_type)
 
 void CMcdsDeviceCache::clear()
 {
+    ++mGeneration;
     if (mBlock == nullptr) return;
     for (uint32_t b = mFirstBlock; b < NUM_BLOCKS; ++b) {
         std::free(mBlock[b]);
@@ -156,6 +157,7 @@ bool CMcdsDeviceCache::mReadFromDevice(uint32_t addr, uint32_t n, uint8_t* data)
 void CMcdsDeviceCache::set_code_in_trace(uint32_t addr, const uint32_t* value_32bytes)
 {
     if (value_32bytes == nullptr) return;
+    ++mGeneration;
     block_st* blk = mBlockAlloc(addr >> 16);
     if (blk == nullptr) return;
     const uint32_t off = addr & (BLOCKSIZE - 1) & ~ATOMBITMASK;

@@ -57,6 +57,9 @@ public:
 
     // Drops every block: all contents and in-trace marks.
     void clear();
+    // Grows whenever contents go or come without a device read (clear, set_code_in_trace): a
+    // copy of answers taken under one value holds as long as it stays.
+    uint32_t generation() const { return mGeneration; }
 
     // Whether a block is present (tests).
     bool block_present(uint32_t block) const { return block < NUM_BLOCKS && mBlock != nullptr && mBlock[block] != nullptr; }
@@ -82,4 +85,5 @@ private:
     uint32_t mFirstBlock = NUM_BLOCKS;
     uint32_t mNcitBi = 0;
     uint32_t mNcitAi = 0;
+    uint32_t mGeneration = 0;
 };

@@ -37,6 +37,7 @@ CMcdsDeviceModel::~CMcdsDeviceModel()
 
 void CMcdsDeviceModel::init(uint32_t device_type, const quenta_device_callback_st* device_callback)
 {
+    ++mCodeChange;
     mDeviceCache.set_device_callback(usableCallback(device_callback));
     const uint32_t connected_type = mDeviceCache.get_device_type();
     if (connected_type != 0) {
@@ -70,6 +71,7 @@ void CMcdsDeviceModel::set_options(mctrl_rcfd_et rcfd, bool record_symbols_in_tr
         mOptRcfdEffective = mDeviceCache.device_suspended() ? MCTRL_RCFD_ALWAYS : MCTRL_RCFD_NEVER;
     mRecordInTrace = record_symbols_in_trace;
     mInTrace.clear();
+    ++mCodeChange;
     mWalkCode.clear();
     mWalkData.clear();
     mWalkCodeNow = mWalkDataNow = 0;
@@ -116,6 +118,7 @@ int CMcdsDeviceModel::elf_file_load(const char* file_name, bool add_file, const 
 
 void CMcdsDeviceModel::elf_file_unload_all()
 {
+    ++mCodeChange;
     if (mNumElfFiles != 0) {
         ++mSourcesChangeCount;
         mSourcesChanged();
@@ -149,7 +152,9 @@ bool CMcdsDeviceModel::mUseMcdsSource()
 
 void CMcdsDeviceModel::set_code_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol)
 {
-    if (mUseMcdsSource()) mElfFromMcdsFile.set_code_symbol_in_trace(base_addr, size, symbol);
+    if (!mUseMcdsSource()) return;
+    mElfFromMcdsFile.set_code_symbol_in_trace(base_addr, size, symbol);
+    ++mCodeChange;
 }
 
 void CMcdsDeviceModel::set_data_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol)
@@ -159,7 +164,9 @@ void CMcdsDeviceModel::set_data_symbol_in_trace(uint32_t base_addr, uint32_t siz
 
 void CMcdsDeviceModel::set_image_code_in_trace(uint32_t addr, const uint32_t* value_32bytes, uint32_t mask)
 {
-    if (mUseMcdsSource()) mElfFromMcdsFile.set_code_in_trace(addr, value_32bytes, mask);
+    if (!mUseMcdsSource()) return;
+    mElfFromMcdsFile.set_code_in_trace(addr, value_32bytes, mask);
+    ++mCodeChange;
 }
 
 void CMcdsDeviceModel::take_file_in_trace(CMcdsDeviceModel& file)
@@ -251,7 +258,15 @@ bool CMcdsDeviceModel::mAskDevice(bool value_from_elf) const
 void CMcdsDeviceModel::get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
                                         uint64_t* value, uint64_t* value_aux)
 {
+    bool device_missed = false;
+    get_content_code(i_cpu, addr, n_bytes, content, value, value_aux, &device_missed);
+}
+
+void CMcdsDeviceModel::get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
+                                        uint64_t* value, uint64_t* value_aux, bool* device_missed)
+{
     mCodeInTrace = true;
+    *device_missed = false;
     if (value != nullptr) *value = 0;
     if (value_aux != nullptr) *value_aux = 0;
     if ((addr & 1) != 0) {
@@ -264,8 +279,10 @@ void CMcdsDeviceModel::get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_
     const bool from_elf = (content->type & MDM_CONT_VALID_VALUE) != 0;
     uint64_t dev_value = 0;
     bool from_device = false;
-    if (n_bytes != 0 && mAskDevice(from_elf))
+    if (n_bytes != 0 && mAskDevice(from_elf)) {
         from_device = mDeviceCache.get_code_value(i_cpu, addr, n_bytes, &dev_value);
+        *device_missed = !from_device;
+    }
     if (from_device && !from_elf) content->type |= MDM_CONT_VALID_VALUE;
     if (value == nullptr || value_aux == nullptr) return;
     if (from_device) {

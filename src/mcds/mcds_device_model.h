@@ -61,6 +61,16 @@ public:
     // (both null or both given), n_bytes (0, 2 or 4) code bytes.
     void get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
                           uint64_t* value, uint64_t* value_aux);
+    // The same for a copy of answers kept while code_generation() stays: *device_missed tells
+    // that the device was asked and did not deliver the n_bytes bytes. A connected device is
+    // then asked again the next time, and fewer bytes at addr may still come from it.
+    void get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
+                          uint64_t* value, uint64_t* value_aux, bool* device_missed);
+    // Grows whenever an answer of get_content_code may change, and whenever the record of
+    // symbols and code in trace is emptied (sources, device, options, the device memory cache,
+    // code of a ".mcds" file). Answers copied under one value are answered again the same,
+    // and what they recorded in trace is still recorded, while it stays.
+    uint32_t code_generation() const { return mCodeChange + mDeviceCache.generation(); }
     // Code bytes only (n_bytes at most 8): MDM_CONT_VALID_VALUE or MDM_CONT_ERROR.
     mdm_content_type_et get_code_value(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value,
                                        uint64_t* value_aux);
@@ -125,7 +135,11 @@ private:
     // The ".mcds" symbol source becomes the only source when none is loaded; whether it is.
     bool mUseMcdsSource();
     // The sources changed: what was recorded names what they held.
-    void mSourcesChanged() { mInTrace.clear(); }
+    void mSourcesChanged()
+    {
+        mInTrace.clear();
+        ++mCodeChange;
+    }
     // A symbol found by name: the source's content of that name at its start is recorded.
     void mNoteNamedSymbol(CMcdsElfFileLoader* source, bool is_code, const char* symbol, uint32_t start);
 
@@ -150,4 +164,5 @@ private:
     size_t mWalkCodeNow = 0;
     size_t mWalkDataNow = 0;
     uint32_t mSourcesChangeCount = 0;
+    uint32_t mCodeChange = 0;
 };

@@ -52,6 +52,7 @@ CMcdsHlDecoder::CMcdsHlDecoder()
     mMsm_Comment = new char[MSM_COMMENT_SIZE]();
     mMsmMl = {mMsm_Addr, mMsm_Symbol, mMsm_SymbolOffset, mMsm_Comment};
     mDisDec = new DisasmDecoder(TC_18);
+    mSetCpuOfOpoint();
     mResetTraceMarker();
 }
 
@@ -75,6 +76,7 @@ void CMcdsHlDecoder::clear()
     mNumHlMsg = 0;
     mMsmMsgIndex = -1;
     mResetTraceMarker();
+    mInstr.drop();
 }
 
 void CMcdsHlDecoder::mResetTraceMarker()
@@ -96,8 +98,10 @@ void CMcdsHlDecoder::mInitBinding(CMcdsConfigRegs* config_regs, CMcdsDeviceModel
     mDeviceDes = config_regs->get_device_des();
     if (mDeviceDes == nullptr) mDeviceDes = mcds_get_device_des(mDeviceType);
     mAurixGen = mDeviceDes->aurix_gen;
+    mSetCpuOfOpoint();
     mMcdsVersion = mDeviceDes->mcds_version;
     mDisDec->new_instr_architecture(TC_18);
+    mInstr.bind(device_model, mDisDec);
     mDeleteMcdsDecoders();
 }
 
@@ -324,6 +328,7 @@ void CMcdsHlDecoder::drop_symbol_texts()
     // The records keep their entries; the entries lose their names.
     for (mhd_symbol_st& e : mSymbols) e.name = nullptr;
     mCftJlfTmf.clear();
+    ++mSymbolEpoch;
 }
 
 // ---------------------------------------------------------------------------
@@ -344,6 +349,7 @@ void CMcdsHlDecoder::mResetSymbols()
 {
     mSymbols.resize(1);
     mSymbolLast = 0;
+    ++mSymbolEpoch;
     std::fill(mSymbolIndex.begin(), mSymbolIndex.end(), 0u);
     mCftJlfTmf.clear();
 }
@@ -395,10 +401,13 @@ const char* CMcdsHlDecoder::hl_cft_jlf_tmf(uint32_t m) const
     return it != mCftJlfTmf.end() && it->first == m ? it->second : nullptr;
 }
 
-uint8_t CMcdsHlDecoder::mGetCpuIndex(const mcds_std_msg_type_st* smt) const
+void CMcdsHlDecoder::mSetCpuOfOpoint()
 {
-    const mctrl_opoint_et opoint = static_cast<mctrl_opoint_et>(smt->opoint);
-    return mctrl_opoint_is_cpu_pipeline(opoint) ? mctrl_get_cpu_index(mAurixGen, opoint) : 0;
+    for (uint32_t op = 0; op < 256; ++op) {
+        const mctrl_opoint_et opoint = static_cast<mctrl_opoint_et>(op);
+        mIsPipelineOpoint[op] = mctrl_opoint_is_cpu_pipeline(opoint);
+        mCpuOfOpoint[op] = mIsPipelineOpoint[op] ? mctrl_get_cpu_index(mAurixGen, opoint) : 0;
+    }
 }
 
 void CMcdsHlDecoder::mSetNoHlMsg(uint32_t m)

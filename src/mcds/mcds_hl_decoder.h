@@ -24,6 +24,7 @@
 #include "mcds_config_regs.h"
 #include "mcds_decoder.h"
 #include "mcds_device_model.h"
+#include "mcds_hl_decoder_instr_cache.h"
 #include "mcds_hl_msg_str.h"
 #include "mcds_mtsc.h"
 #include "mcds_otgb_decoder.h"
@@ -275,7 +276,10 @@ protected:
 
     // CPU index of a message's observation point for the per-CPU tables: the pipeline
     // point's index (0xFF for a point without one), 0 for any other point.
-    uint8_t mGetCpuIndex(const mcds_std_msg_type_st* smt) const;
+    // The CPU index of a pipeline point (mctrl_get_cpu_index: 0xFF for a point without CPU) and
+    // 0 for other points, from a table of the generation.
+    uint8_t mGetCpuIndex(const mcds_std_msg_type_st* smt) const { return mCpuOfOpoint[smt->opoint]; }
+    void mSetCpuOfOpoint();
     static bool mIsBromAddr(uint32_t addr) { return (addr & 0xDFFE0000u) == 0x8FFE0000u; }
     void mSetNoHlMsg(uint32_t m);
     void mSetNoHlMsgAndClearHlError(uint32_t m);
@@ -287,9 +291,20 @@ protected:
     void mSelectShownMessages();
 
     // ---- analysis passes, one file each; called by analyze in this order ----
-    void mAnalyzeErrorMessagesAndHasTicks();      // errors and ticks
-    void mAnalyzeTimeATimeR();                    // absolute and relative times
-    void mAnalyzeDstMessages();                   // status messages
+    // The first walk (mcds_hl_pass_time.cpp): per message errors and ticks (the record written
+    // whole), absolute and relative times, status messages, data addresses in trace.
+    void mAnalyzeMessagesFirst();
+    struct DstState {
+        DstState();
+        int32_t last_dst[256];  // the last status message of each observation point
+    };
+    // Steps of one message (inlined into the walk).
+    [[gnu::always_inline]] inline void mAnalyzeErrorMessageAndTicks(uint32_t m, bool ifsd);
+    [[gnu::always_inline]] inline void mAnalyzeTimeATimeR(uint32_t m);
+    [[gnu::always_inline]] inline void mAnalyzeDstMessage(uint32_t m, DstState* state);
+    [[gnu::always_inline]] inline void mAnalyzeDataSymbolInTrace(const mcds_msg_st& msg);
+    // The first message with ticks is end: the records before take their times from the ticks.
+    void mTimesFromTicksBefore(uint32_t end, const int64_t* time_r_start);
     void mAnalyzeCpuMessages(uint8_t i_cpu);      // program flow of one CPU
     void mAnalyzeIPxBeforeIsrStart(uint8_t i_cpu);// instruction messages before interrupt entries
     void mAnalyzeCpuStackLevel(uint8_t i_cpu);    // call-stack levels of one CPU
@@ -298,8 +313,9 @@ protected:
     void mAnalyzeCsa();                           // context-save-area accesses
     void mSortByTime();                           // time order of two MCDS instances
     void mAnalyzeHlMsgOnlyPass2();                // suspension time of FIFO recordings
-    void mAnalyzeTraceMarker(bool init);          // trace marker
-    void mAnalyzeDataSymbolsInTrace();            // data symbols in trace
+    void mAnalyzeTraceMarker(bool init);
+    // A watchpoint of the configuration triggers the trace (the marker looks for its message).
+    bool mTriggerWatchpointConfigured();          // trace marker
     // ---- end of analysis passes ----
 
     // Values of mIdxLastIpMsg besides a message index: no instruction message of the CPU yet
@@ -342,6 +358,23 @@ protected:
     bool mAnalyzeCpuIPxMsg_HandleIpeMsg(uint8_t i_cpu, uint32_t m, uint32_t addr, uint32_t incr,
                                         mdm_content_st* content, uint64_t* instr, uint64_t* instr_aux);
     void mAnalyzeCpuIPxMsg_HandleCftIpi0(uint8_t i_cpu, uint32_t m);
+    // The four code bytes at addr as the device model's get_code_value answers them; false
+    // without code.
+    bool mCodeWordAt(uint8_t i_cpu, uint32_t addr, uint64_t* word);
+    // The instruction's symbol and code as a lookup answers them; notes it as the one found.
+    void mTake(const CMcdsInstrCache::Instr& in, mdm_content_st* content, uint64_t* instr, uint64_t* instr_aux);
+    // Flow type and target of instr, the code read at addr (as Decoder::get_instruction_info
+    // after decoding it).
+    // The instruction the lookup took is tried first.
+    bool mInstrInfo(uint8_t i_cpu, uint32_t addr, uint64_t instr, tricore_flow_instr_type_et* tfit, uint32_t* target,
+                    bool* absolute)
+    {
+        if (mFoundInstr != nullptr && mFoundInstr->decodes(i_cpu, addr, instr))
+            return mFoundInstr->instruction_info(tfit, target, absolute);
+        return mInstrInfoLookedUp(i_cpu, addr, instr, tfit, target, absolute);
+    }
+    bool mInstrInfoLookedUp(uint8_t i_cpu, uint32_t addr, uint64_t instr, tricore_flow_instr_type_et* tfit,
+                            uint32_t* target, bool* absolute);
     // The symbol table entry of a name and start (added when new); 0 for no name.
     uint32_t mSymbolEntry(const char* name, uint32_t base_addr);
     void mResetSymbols();
@@ -357,6 +390,16 @@ protected:
                    uint8_t* addr_slots_used);
 
     // Call-stack levels (mcds_hl_pass_stack.cpp).
+    // The levels counted into the messages: up by one at a call, down by one at a return.
+    struct LevelCount {
+        int32_t level = STACK_LEVEL_OFFSET;
+        int32_t lowest = STACK_LEVEL_OFFSET;
+        int32_t isr_level = 0;
+        bool isr = false;
+        bool on = true;  // false once the count stopped (levels out of range, a stack error)
+    };
+    // Counts message m; false when the count stops there (inlined into the walks).
+    [[gnu::always_inline]] inline bool mCountStackLevel(uint32_t m, LevelCount* c);
     void mAnalyzeCpuIPxMsg_SetCallRetCft(uint8_t i_cpu, uint32_t m);
     void mCpuStackHandlingForCall(uint8_t i_cpu, uint32_t m);
     void mCpuStackHandlingForRet(uint8_t i_cpu, uint32_t m);
@@ -424,6 +467,9 @@ protected:
     uint32_t mDeviceTypeVmo = 0;
     const mcds_device_des_t* mDeviceDes = nullptr;
     mkdt_aurix_gen_t mAurixGen = MKDT_AG_UNKNOWN;
+    // mGetCpuIndex of each observation point for mAurixGen, and which points are pipelines.
+    uint8_t mCpuOfOpoint[256] = {};
+    bool mIsPipelineOpoint[256] = {};
     mcds_version_et mMcdsVersion = MCDS_VERSION_ERROR;
     CMcdsDecoder* mMcdsDecoder[MAX_NUM_MCDS] = {};
     CMcdsDeviceModel* mDeviceModel = nullptr;
@@ -447,11 +493,21 @@ protected:
     quenta_trace_marker_st mTraceMarker = {};
     int64_t mTriggerTraceTimeR = 0;
     DisasmDecoder* mDisDec = nullptr;
+    // Decoded instructions by address, shared by the analysis, the records and the listing; the
+    // one the last lookup took (it may be refilled since: users check its address and word).
+    CMcdsInstrCache mInstr;
+    const CMcdsInstrCache::Instr* mFoundInstr = nullptr;
+    // Messages the flow pass of a CPU gave an error (the pass counts those that keep it).
+    std::vector<uint32_t> mErrorMsgs;
+    // The CPU's status messages the flow pass noted for the interrupt-entry pass after it: the
+    // first mNumDstMsgs entries of mHlMsgSel, whose selection is built after the CPU passes.
+    uint32_t mNumDstMsgs = 0;
     // Symbols of the analysis records: entry 0 is none; an entry per name and start, found
     // again through a small open-addressing index. Emptied by every analysis.
     std::vector<mhd_symbol_st> mSymbols{mhd_symbol_st{nullptr, 0}};
     std::vector<uint32_t> mSymbolIndex;
     uint32_t mSymbolLast = 0;  // the entry found last (runs of messages share their function)
+    uint32_t mSymbolEpoch = 1; // grows when the table is emptied or its names dropped
     // Call-flow-trace function texts of the calls that have one, by low-level index (sorted
     // when the stack passes are done).
     std::vector<std::pair<uint32_t, const char*>> mCftJlfTmf;

@@ -51,9 +51,7 @@ bool CMcdsHlDecoder::analyze(bool smart_msg_display, uint32_t* num_hl_msg, bool 
         mLastTraceDataHadEndoftrace = true;
     }
 
-    mAnalyzeErrorMessagesAndHasTicks();
-    mAnalyzeTimeATimeR();
-    mAnalyzeDstMessages();
+    mAnalyzeMessagesFirst();
     // Per CPU: program flow, then the instruction messages before interrupt entries, then the
     // call-stack levels, which stand on both.
     for (uint8_t i = 0; i < NUM_CPU_ENTRIES; ++i) {
@@ -75,7 +73,6 @@ bool CMcdsHlDecoder::analyze(bool smart_msg_display, uint32_t* num_hl_msg, bool 
         mNumHlMsg = mNumMsg;
     }
     mAnalyzeTraceMarker(init);
-    if (mDeviceModel != nullptr && mDeviceModel->get_record_symbols_in_trace()) mAnalyzeDataSymbolsInTrace();
 
     mLastTraceDataHadEndoftrace = mMsg[mNumMsg - 1].smt.msg_type == MCDS_SMTT_MCDS_ENDOFTRACE;
     mTraceMarker.num_msg = static_cast<int32_t>(mNumHlMsg);

@@ -103,15 +103,15 @@ void CMcdsHlDecoder::mMsgStr_IpxMultilineCode(uint32_t m, uint32_t addr_start, u
                 break;
             }
         }
-        mdm_content_st content{};
-        uint64_t instr = 0, aux = 0;
-        mDeviceModel->get_content_code(i, addr, 4, &content, &instr, &aux);
+        const CMcdsInstrCache::Instr& in = mInstr.get(i, addr);
+        const mdm_content_st content = in.content;
+        const uint64_t instr = in.value(), aux = in.value_aux();
         uint32_t next = addr;
         bool symbol = true;
-        if ((content.type & MDM_CONT_VALID_VALUE) != 0) {
+        if (in.has_code()) {
             lst.addr.put_hex(addr, 8);
-            const uint32_t size = mDisDec->decode(instr) == INSTR_SIZE_32BIT ? 4 : 2;
-            mcds_copy_text(line, mDisDec->get_disassembled_instruction());
+            const uint32_t size = in.size == INSTR_SIZE_32BIT ? 4 : 2;
+            mcds_copy_text(line, mInstr.text(in));
             const uint64_t mask = size == 2 ? 0xFFFFu : 0xFFFFFFFFu;
             if (((instr ^ aux) & mask) != 0) {
                 if (!mContainsDebugInstruction(instr, false)) {
@@ -164,20 +164,15 @@ void CMcdsHlDecoder::mMsgStr_IpxCft_msm(uint32_t m, const mcds_hl_msg_str_st* ms
     // Line 0: the instruction of the message.
     lst.addr.put(msg_str->m.addr, 8);
     const uint32_t ip_made = mHlMsgAll[m].ip_made;
-    mdm_content_st content{};
-    uint64_t instr = 0, aux = 0;
     bool symbol = false;
     if (ip_made != ADDR_INVALID) {
-        mDeviceModel->get_content_code(i, ip_made, 4, &content, &instr, &aux);
-        if (content.symbol != nullptr) {
-            lst.symbol.put(content.symbol, LINE_MAX_SYMBOL - 1);
-            lst.offset.put_hex(ip_made - content.base_addr, 1);
+        const CMcdsInstrCache::Instr& in = mInstr.get(i, ip_made);
+        if (in.content.symbol != nullptr) {
+            lst.symbol.put(in.content.symbol, LINE_MAX_SYMBOL - 1);
+            lst.offset.put_hex(ip_made - in.content.base_addr, 1);
             symbol = true;
         }
-        if ((content.type & MDM_CONT_VALID_VALUE) != 0) {
-            mDisDec->decode(instr);
-            lst.comment.put(mDisDec->get_disassembled_instruction());
-        }
+        if (in.has_code()) lst.comment.put(mInstr.text(in));
     }
     if (!symbol) {
         lst.symbol.put(msg_str->symbol, LINE_MAX_SYMBOL - 1);
@@ -189,22 +184,20 @@ void CMcdsHlDecoder::mMsgStr_IpxCft_msm(uint32_t m, const mcds_hl_msg_str_st* ms
     // next message shows it).
     if (addr2 != 0) {
         lst.addr.put_hex(addr2, 8);
-        content = {};
-        mDeviceModel->get_content_code(i, addr2, 4, &content, &instr, &aux);
-        if (content.symbol != nullptr) {
-            lst.symbol.put(content.symbol, LINE_MAX_SYMBOL - 1);
-            lst.offset.put_hex(addr2 - content.base_addr, 1);
+        const CMcdsInstrCache::Instr& in = mInstr.get(i, addr2);
+        if (in.content.symbol != nullptr) {
+            lst.symbol.put(in.content.symbol, LINE_MAX_SYMBOL - 1);
+            lst.offset.put_hex(addr2 - in.content.base_addr, 1);
         }
         bool blank = true;
-        if ((content.type & MDM_CONT_VALID_VALUE) != 0) {
-            mDisDec->decode(instr);
+        if (in.has_code()) {
             tricore_flow_instr_type_et flow = TFIT_NONE;
             uint32_t target = 0;
             bool absolute = false;
-            blank = mDisDec->get_instruction_info(&flow, &target, &absolute) &&
+            blank = in.instruction_info(&flow, &target, &absolute) &&
                     (flow == TFIT_CALL || flow == TFIT_CALLI || flow == TFIT_RET);
         }
-        lst.comment.put(blank ? " " : mDisDec->get_disassembled_instruction());
+        lst.comment.put(blank ? " " : mInstr.text(in));
     }
     lst.end(2);
 }

@@ -342,12 +342,12 @@ void CMcdsHlDecoder::mGetMsgPtuSequence(uint8_t i_cpu, uint32_t addr_start, uint
     p.mstp_sequence.first = addr_start;
     p.mstp_sequence.last = addr_end;
     if (!skip_first_instr || addr_start == addr_end || i_cpu > MAX_CPU_INDEX || mDeviceModel == nullptr) return;
-    uint64_t value = 0, value_aux = 0;
-    if (mDeviceModel->get_code_value(i_cpu, addr_start, 4, &value, &value_aux) != MDM_CONT_VALID_VALUE) return;
-    const tricore_instr_size size = mDisDec->decode_without_text(value);
-    // A first instruction that reaches past the end leaves the run as it is.
-    if ((size == INSTR_SIZE_16BIT || size == INSTR_SIZE_32BIT) && uint64_t{addr_start} + size <= addr_end)
-        p.mstp_sequence.first = addr_start + size;
+    uint64_t value = 0;
+    if (!mCodeWordAt(i_cpu, addr_start, &value)) return;
+    // The size bit of the first halfword; a first instruction that reaches past the end leaves
+    // the run as it is.
+    const uint32_t size = (value & 1) != 0 ? 4 : 2;
+    if (uint64_t{addr_start} + size <= addr_end) p.mstp_sequence.first = addr_start + size;
 }
 
 bool CMcdsHlDecoder::mIsSequential(uint8_t i_cpu, uint32_t addr_start, uint32_t addr_end)
@@ -357,16 +357,14 @@ bool CMcdsHlDecoder::mIsSequential(uint8_t i_cpu, uint32_t addr_start, uint32_t 
     if (i_cpu > MAX_CPU_INDEX || mDeviceModel == nullptr) return false;
     uint32_t addr = addr_start;
     for (uint32_t n = 0; n < MAX_SEQUENTIAL_INSTR; ++n) {
-        mdm_content_st content{};
-        uint64_t value = 0, value_aux = 0;
-        mDeviceModel->get_content_code(i_cpu, addr, 4, &content, &value, &value_aux);
-        if ((content.type & MDM_CONT_VALID_VALUE) == 0 || value != value_aux) return false;
-        const tricore_instr_size size = mDisDec->decode_without_text(value);
+        const CMcdsInstrCache::Instr& in = mInstr.get(i_cpu, addr);
+        if (!in.has_code() || in.word != in.word_aux) return false;
+        const tricore_instr_size size = static_cast<tricore_instr_size>(in.size);
         if (size != INSTR_SIZE_16BIT && size != INSTR_SIZE_32BIT) return false;
         tricore_flow_instr_type_et flow = TFIT_NONE;
         uint32_t target = 0;
         bool absolute = false;
-        if (mDisDec->get_instruction_info(&flow, &target, &absolute) && flow != TFIT_BRANCH) return false;
+        if (in.instruction_info(&flow, &target, &absolute) && flow != TFIT_BRANCH) return false;
         const uint64_t next = uint64_t{addr} + size;
         if (next == addr_end) return true;
         if (next > addr_end) return false;  // stepped over the end

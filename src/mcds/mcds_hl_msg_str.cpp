@@ -174,18 +174,13 @@ void CMcdsHlDecoder::mMsgStr_IpxCommentAt(uint32_t m, uint32_t addr, mcds_hl_msg
 {
     const uint8_t cpu = mGetCpuIndex(&mMsg[m].smt);
     if (addr == ADDR_INVALID || cpu > MAX_CPU_INDEX || mDeviceModel == nullptr) return;
-    mdm_content_st content{};
-    uint64_t instr = 0, aux = 0;
-    mDeviceModel->get_content_code(cpu, addr, 4, &content, &instr, &aux);
-    if (content.symbol != nullptr) {
-        mcds_copy_text(ms->symbol, content.symbol);
-        CMcdsTextWriter(ms->symbol_offset).hex(addr - content.base_addr);
+    const CMcdsInstrCache::Instr& in = mInstr.get(cpu, addr);
+    if (in.content.symbol != nullptr) {
+        mcds_copy_text(ms->symbol, in.content.symbol);
+        CMcdsTextWriter(ms->symbol_offset).hex(addr - in.content.base_addr);
     }
     // The word the device model answers with: the device's where it delivered.
-    if ((content.type & MDM_CONT_VALID_VALUE) != 0) {
-        mDisDec->decode(instr);
-        mcds_copy_text(ms->m.comment, mDisDec->get_disassembled_instruction());
-    }
+    if (in.has_code()) mcds_copy_text(ms->m.comment, mInstr.text(in));
 }
 
 void CMcdsHlDecoder::mMsgStr_IpxCommentA(uint32_t m, mcds_hl_msg_str_st* ms)

@@ -41,6 +41,8 @@ void CMcdsHlDecoder::mAnalyzeCpuMessages(uint8_t i_cpu)
 {
     mhd_cpu_st& cpu = mCpu[i_cpu];
     const uint8_t opoint = cpu.smt_opoint;
+    mErrorMsgs.clear();
+    mNumDstMsgs = 0;
     if (mCpuOpointTakenBelow(i_cpu)) return;
 
     ptu_err_state_et state = ES_NO;
@@ -89,16 +91,19 @@ void CMcdsHlDecoder::mAnalyzeCpuMessages(uint8_t i_cpu)
         }
         if (mcds_smt_is_ip_msg(type)) {
             mAnalyzeCpuIPxMsg(i_cpu, m);
+            // Only the message looked up gets an error here.
+            if (hl.hl_error != HME_NONE) mErrorMsgs.push_back(m);
         } else if (type == MCDS_SMTT_CPU_DST) {
             isr = (hl.mode & HMM_ISR) != 0;
+            mHlMsgSel[mNumDstMsgs++] = m;
         }
         if (isr) hl.mode |= HMM_ISR;
     }
 
     // Later messages can take an error back (an IPE of call-flow trace clears its IPA's),
     // so the errors are counted when the walk is over.
-    for (uint32_t m = 0; m < mNumMsg; ++m)
-        if (mHlMsgAll[m].hl_error != HME_NONE && mIsCpuMsg(m, opoint)) mAnalyzeCpuIPxMsg_SetErrorCountAndStatistics(i_cpu, m);
+    for (const uint32_t m : mErrorMsgs)
+        if (mHlMsgAll[m].hl_error != HME_NONE) mAnalyzeCpuIPxMsg_SetErrorCountAndStatistics(i_cpu, m);
 }
 
 void CMcdsHlDecoder::mAnalyzeCpuIPxMsg(uint8_t i_cpu, uint32_t m)
@@ -161,7 +166,17 @@ void CMcdsHlDecoder::mAnalyzeCpuIPxMsg(uint8_t i_cpu, uint32_t m)
     // The function around the instruction; the offset never wraps.
     if (found && hl.hl_error == HME_NONE && (content.type & MDM_CONT_KNOWN_TYPE) != 0 && hl.ip_made != ADDR_INVALID &&
         hl.ip_made >= content.base_addr) {
-        hl.symbol = mSymbolEntry(content.symbol, content.base_addr);
+        // The entry noted with the instruction the lookup took, while the table is the same.
+        const CMcdsInstrCache::Instr* in = mFoundInstr;
+        if (in != nullptr && in->content.symbol == content.symbol && in->content.base_addr == content.base_addr) {
+            if (in->hl_symbol_epoch != mSymbolEpoch) {
+                in->hl_symbol = mSymbolEntry(content.symbol, content.base_addr);
+                in->hl_symbol_epoch = mSymbolEpoch;
+            }
+            hl.symbol = in->hl_symbol;
+        } else {
+            hl.symbol = mSymbolEntry(content.symbol, content.base_addr);
+        }
     }
     mIdxLastIpMsg[i_cpu] = static_cast<int32_t>(m);
 }
@@ -175,11 +190,10 @@ void CMcdsHlDecoder::mAnalyzeCpuIPxMsg_SetFlowInstrTypeAndIpNext(uint8_t i_cpu, 
     const bool cft = mCpu[i_cpu].cft_enabled;
 
     // Only the flow type and target are used: no text.
-    mDisDec->decode_without_text(instr);
     tricore_flow_instr_type_et tfit = TFIT_NONE;
     uint32_t target = 0;
     bool absolute = false;
-    const bool changes_flow = mDisDec->get_instruction_info(&tfit, &target, &absolute);
+    const bool changes_flow = mInstrInfo(i_cpu, addr, instr, &tfit, &target, &absolute);
 
     if (tfit == TFIT_UNKNOWN) {
         if (type == MCDS_SMTT_CPU_IPC) hl.fit = QUENTA_FIT_CALLI;

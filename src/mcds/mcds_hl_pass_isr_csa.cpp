@@ -44,8 +44,9 @@ void CMcdsHlDecoder::mAnalyzeIPxBeforeIsrStart(uint8_t i_cpu)
     const mhd_cpu_st& cpu = mCpu[i_cpu];
     // Call-flow trace handles its zero IPIs itself.
     if (cpu.smt_opoint == 0 || cpu.cft_enabled || mCpuOpointTakenBelow(i_cpu)) return;
-    for (uint32_t m = cpu.first_ipa; m < mNumMsg; ++m)
-        if (mIsCpuMsg(m, cpu.smt_opoint) && mIsMsgType(m, MCDS_SMTT_CPU_DST)) mAnalyzeIPxBeforeIsrStart(i_cpu, m);
+    // The flow pass of the CPU noted its status messages.
+    for (uint32_t d = 0; d < mNumDstMsgs; ++d)
+        if (mHlMsgSel[d] >= cpu.first_ipa) mAnalyzeIPxBeforeIsrStart(i_cpu, mHlMsgSel[d]);
 }
 
 void CMcdsHlDecoder::mAnalyzeIPxBeforeIsrStart(uint8_t i_cpu, uint32_t m)
@@ -171,6 +172,12 @@ void CMcdsHlDecoder::mAnalyzeCsa()
 {
     uint32_t m = 0;
     while (m < mNumMsg) {
+        // Only the data trace of a CPU opens a save or restore.
+        const uint8_t oblk = mMsg[m].smt.oblk;
+        if (oblk != MCDS_OBLK_CPU_DTU0 && oblk != MCDS_OBLK_CPU_DTU1) {
+            ++m;
+            continue;
+        }
         uint8_t emt = 0, cmi = 0, used = 0;
         uint32_t base = 0;
         if (!mIsFirstCsaMsg(m, &emt, &base, &cmi, &used)) {

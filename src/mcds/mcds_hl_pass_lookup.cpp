@@ -7,6 +7,8 @@
 // TriCore code is a mix of 16- and 32-bit instructions; bit 0 of an instruction's first
 // halfword tells its size. Code words hold the halfword at the address read in bits 0 to 15
 // and the next one in bits 16 to 31. The device model answers no code for an odd address.
+// Four-byte lookups go through the decoded-instruction cache (mInstr); two-byte lookups of
+// the halfword before an address go to the device model, since they record less in trace.
 #include "mcds_hl_decoder.h"
 
 namespace {
@@ -22,6 +24,7 @@ bool valid(const mdm_content_st& c) { return (c.type & MDM_CONT_VALID_VALUE) != 
 
 uint32_t sizeOf(uint64_t word) { return (word & HALF_BIT_LOW) != 0 ? 4 : 2; }
 
+
 // 32-bit call forms at the word's address: CALL, FCALL, CALLA, FCALLA and the register forms.
 bool isCall32(uint32_t w)
 {
@@ -30,6 +33,37 @@ bool isCall32(uint32_t w)
 }
 
 }  // namespace
+
+void CMcdsHlDecoder::mTake(const CMcdsInstrCache::Instr& in, mdm_content_st* content, uint64_t* instr,
+                           uint64_t* instr_aux)
+{
+    *content = in.content;
+    *instr = in.value();
+    *instr_aux = in.value_aux();
+    mFoundInstr = &in;
+}
+
+bool CMcdsHlDecoder::mCodeWordAt(uint8_t i_cpu, uint32_t addr, uint64_t* word)
+{
+    if ((addr & 1) != 0) {
+        // No code at an odd address (and nothing recorded in trace).
+        uint64_t aux = 0;
+        return mDeviceModel->get_code_value(i_cpu, addr, 4, word, &aux) == MDM_CONT_VALID_VALUE;
+    }
+    const CMcdsInstrCache::Instr& in = mInstr.get(i_cpu, addr);
+    *word = in.value();
+    return in.has_code();
+}
+
+bool CMcdsHlDecoder::mInstrInfoLookedUp(uint8_t i_cpu, uint32_t addr, uint64_t instr, tricore_flow_instr_type_et* tfit,
+                                        uint32_t* target, bool* absolute)
+{
+    // The word just read there is decoded already.
+    const CMcdsInstrCache::Instr* in = mInstr.find(i_cpu, addr);
+    if (in != nullptr && in->decodes(i_cpu, addr, instr)) return in->instruction_info(tfit, target, absolute);
+    mDisDec->decode_without_text(instr);
+    return mDisDec->get_instruction_info(tfit, target, absolute);
+}
 
 void CMcdsHlDecoder::mSetWcedUnlessFirstIpa(uint8_t i_cpu, uint32_t m)
 {
@@ -42,7 +76,7 @@ void CMcdsHlDecoder::mSetWcedUnlessFirstIpa(uint8_t i_cpu, uint32_t m)
 bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_GetInstr(uint8_t i_cpu, uint32_t m, uint32_t addr, mdm_content_st* content,
                                                 uint64_t* instr, uint64_t* instr_aux)
 {
-    mDeviceModel->get_content_code(i_cpu, addr, 4, content, instr, instr_aux);
+    mTake(mInstr.get(i_cpu, addr), content, instr, instr_aux);
     if (!valid(*content)) return false;
     mHlMsgAll[m].ip_made = addr;
     return true;
@@ -66,7 +100,7 @@ bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_CftGetInstrBefore(uint8_t i_cpu, uint32_t
     };
 
     uint32_t size = 0;
-    mDeviceModel->get_content_code(i_cpu, a4, 4, content, instr, instr_aux);
+    mTake(mInstr.get(i_cpu, a4), content, instr, instr_aux);
     if (!valid(*content)) {
         mDeviceModel->get_content_code(i_cpu, a2, 2, content, instr, instr_aux);
         if (!valid(*content)) hl.hl_error = HME_WCED;
@@ -145,17 +179,30 @@ bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_GetInstrAtEndOfIncrement(uint8_t i_cpu, u
     const uint64_t end = static_cast<uint64_t>(addr) + incr;
     uint64_t pos = addr;
     uint32_t len = 0, last_len = 0;
-    for (;;) {
-        uint64_t word = 0, word_aux = 0;
-        if (pos > 0xFFFFFFFFu ||
-            mDeviceModel->get_code_value(i_cpu, static_cast<uint32_t>(pos), 4, &word, &word_aux) != MDM_CONT_VALID_VALUE) {
-            *content = {};  // the code ran out: no instruction, no error
-            return false;
+    if (const CMcdsInstrCache::Run* run = mInstr.find_run(i_cpu, addr, incr)) {
+        pos = run->pos;
+        len = run->len;
+        last_len = run->last_len;
+    } else {
+        const uint64_t generation = mInstr.generation();
+        for (;;) {
+            uint64_t word = 0;
+            if (pos > 0xFFFFFFFFu || !mCodeWordAt(i_cpu, static_cast<uint32_t>(pos), &word)) {
+                len = 0;
+                break;
+            }
+            len = sizeOf(word);
+            if (pos + len >= end) break;
+            last_len = len;
+            pos += len;
         }
-        len = sizeOf(word);
-        if (pos + len >= end) break;
-        last_len = len;
-        pos += len;
+        mInstr.keep_run({0, addr, incr, static_cast<uint32_t>(pos), i_cpu, static_cast<uint8_t>(len),
+                         static_cast<uint8_t>(last_len)},
+                        generation);
+    }
+    if (len == 0) {
+        *content = {};  // the code ran out: no instruction, no error
+        return false;
     }
     if (pos + len > end) {
         if (mIsMsgType(m, MCDS_SMTT_CPU_IPE) && incr == 4 && last_len != 0) {
@@ -169,8 +216,17 @@ bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_GetInstrAtEndOfIncrement(uint8_t i_cpu, u
             return false;
         }
     }
-    mDeviceModel->get_content_code(i_cpu, static_cast<uint32_t>(pos), static_cast<uint8_t>(len), content, instr,
-                                   instr_aux);
+    // The walk read the word at pos: its lookup answers the instruction's bytes.
+    const CMcdsInstrCache::Instr& in = mInstr.get(i_cpu, static_cast<uint32_t>(pos));
+    if (len == 4) {
+        mTake(in, content, instr, instr_aux);
+    } else if (in.two_bytes_alike()) {
+        mTake(in, content, instr, instr_aux);
+        *instr &= 0xFFFF;
+        *instr_aux &= 0xFFFF;
+    } else {
+        mDeviceModel->get_content_code(i_cpu, static_cast<uint32_t>(pos), 2, content, instr, instr_aux);
+    }
     mHlMsgAll[m].ip_made = static_cast<uint32_t>(pos);
     return true;
 }
@@ -179,7 +235,8 @@ bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_GetInstrIpi0(uint8_t i_cpu, uint32_t m, u
                                                     uint64_t* instr, uint64_t* instr_aux)
 {
     mhd_hl_msg_st& hl = mHlMsgAll[m];
-    mDeviceModel->get_content_code(i_cpu, addr, 4, content, instr, instr_aux);
+    const CMcdsInstrCache::Instr& in = mInstr.get(i_cpu, addr);
+    mTake(in, content, instr, instr_aux);
     if (mIsMsgType(m, MCDS_SMTT_CPU_IPE)) {
         hl.ip_made = addr;
         return valid(*content);
@@ -189,21 +246,14 @@ bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_GetInstrIpi0(uint8_t i_cpu, uint32_t m, u
     tricore_flow_instr_type_et tfit = TFIT_NONE;
     uint32_t target = 0;
     bool absolute = false;
-    const uint32_t size = mDisDec->decode_without_text(*instr) == INSTR_SIZE_32BIT ? 4 : 2;
+    const uint32_t size = in.size == INSTR_SIZE_32BIT ? 4 : 2;
     hl.ip_made = addr;
-    if (mDisDec->get_instruction_info(&tfit, &target, &absolute)) return true;
-    mdm_content_st next = {};
-    uint64_t next_instr = 0, next_aux = 0;
+    if (in.instruction_info(&tfit, &target, &absolute)) return true;
     const uint32_t next_addr = addr + size;
-    mDeviceModel->get_content_code(i_cpu, next_addr, 4, &next, &next_instr, &next_aux);
-    if (valid(next)) {
-        mDisDec->decode_without_text(next_instr);
-        if (mDisDec->get_instruction_info(&tfit, &target, &absolute)) {
-            hl.ip_made = next_addr;
-            *content = next;
-            *instr = next_instr;
-            *instr_aux = next_aux;
-        }
+    const CMcdsInstrCache::Instr& next = mInstr.get(i_cpu, next_addr);
+    if (next.has_code() && next.instruction_info(&tfit, &target, &absolute)) {
+        hl.ip_made = next_addr;
+        mTake(next, content, instr, instr_aux);
     }
     return true;
 }
@@ -261,12 +311,10 @@ void CMcdsHlDecoder::mAnalyzeCpuIPxMsg_HandleCftIpi0(uint8_t i_cpu, uint32_t m)
     uint32_t at = absolute ? target : branch + target;
 
     for (int k = 0; k < CFT_IPI_SEARCH; ++k) {
-        mdm_content_st c = {};
-        uint64_t w = 0, w_aux = 0;
-        mDeviceModel->get_content_code(i_cpu, at, 4, &c, &w, &w_aux);
-        if (!valid(c)) return;
-        const uint32_t n = mDisDec->decode_without_text(w) == INSTR_SIZE_32BIT ? 4 : 2;
-        mDisDec->get_instruction_info(&tfit, &target, &absolute);
+        const CMcdsInstrCache::Instr& in = mInstr.get(i_cpu, at);
+        if (!in.has_code()) return;
+        const uint32_t n = in.size == INSTR_SIZE_32BIT ? 4 : 2;
+        in.instruction_info(&tfit, &target, &absolute);
         if (tfit == TFIT_CALL || tfit == TFIT_CALLI || tfit == TFIT_RET) {
             // A call behind an IPC, a return behind an IPR; the other kind explains nothing.
             if (ipc == (tfit != TFIT_RET)) {

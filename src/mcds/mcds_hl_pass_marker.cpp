@@ -17,6 +17,18 @@ bool isStampOrEnd(const mcds_msg_st& msg)
 
 }  // namespace
 
+bool CMcdsHlDecoder::mTriggerWatchpointConfigured()
+{
+    if (mMcr == nullptr) return false;
+    for (uint32_t op = 0; op < 256; ++op) {
+        for (uint32_t b = 0; b < WATCHPOINT_BITS; ++b) {
+            const mcr_watchp_info_st* w = mMcr->get_watchp_info(static_cast<mctrl_opoint_et>(op), b);
+            if (w != nullptr && (w->info & MCR_WATCHP_INFO_TRIGGER_TRACE) != 0) return true;
+        }
+    }
+    return false;
+}
+
 void CMcdsHlDecoder::mAnalyzeTraceMarker(bool /*init*/)
 {
     mTraceMarker.num_msg = static_cast<int32_t>(mNumHlMsg);
@@ -29,8 +41,13 @@ void CMcdsHlDecoder::mAnalyzeTraceMarker(bool /*init*/)
         delayed = delay.mctrl_delay != MCTRL_DELAYED_TRG_DIS;
     }
 
+    // Devices with two MCDS instances: the stretch in which every instance recorded. Time
+    // stamps and the end of trace do not show an instance recording.
+    const bool stretch = mSmartMsgDisplay && mDeviceDes != nullptr && mDeviceDes->num_pobs > 4;
+    // Without a watchpoint that triggers the trace and without the stretch nothing is looked for.
+    const bool trigger = mTriggerWatchpointConfigured();
     int64_t last[NUM_MCDS] = {-1, -1}, first_real[NUM_MCDS] = {-1, -1};
-    for (uint32_t ms = 0; ms < mNumHlMsg; ++ms) {
+    for (uint32_t ms = 0; (stretch || trigger) && ms < mNumHlMsg; ++ms) {
         const int m = get_ll_msg_index(ms);
         if (m < 0) continue;
         const mcds_msg_st& msg = mMsg[m];
@@ -38,7 +55,7 @@ void CMcdsHlDecoder::mAnalyzeTraceMarker(bool /*init*/)
         last[i] = ms;
         if (first_real[i] < 0 && !isStampOrEnd(msg)) first_real[i] = ms;
 
-        if (mTraceMarker.mi_trigger_trace >= 0 || mMcr == nullptr) continue;
+        if (mTraceMarker.mi_trigger_trace >= 0 || !trigger) continue;
         if (msg.smt.msg_type != MCDS_SMTT_WPS && msg.smt.msg_type != MCDS_SMTT_WPM) continue;
         quenta_msg_st rec;
         get_msg(ms, &rec);
@@ -54,9 +71,7 @@ void CMcdsHlDecoder::mAnalyzeTraceMarker(bool /*init*/)
         }
     }
 
-    // Devices with two MCDS instances: the stretch in which every instance recorded. Time
-    // stamps and the end of trace do not show an instance recording.
-    if (!mSmartMsgDisplay || mDeviceDes == nullptr || mDeviceDes->num_pobs <= 4) return;
+    if (!stretch) return;
     int64_t start = -1;
     int64_t end = static_cast<int64_t>(mNumHlMsg) - 1;
     for (uint32_t i = 0; i < NUM_MCDS; ++i) {

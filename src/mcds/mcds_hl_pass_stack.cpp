@@ -15,6 +15,35 @@ bool isCall(uint8_t fit) { return fit == QUENTA_FIT_CALL || fit == QUENTA_FIT_CA
 
 }  // namespace
 
+bool CMcdsHlDecoder::mCountStackLevel(uint32_t m, LevelCount* c)
+{
+    mhd_hl_msg_st& hl = mHlMsgAll[m];
+    const uint8_t type = mMsg[m].smt.msg_type;
+    if (type == MCDS_SMTT_CPU_DST) {
+        const bool in_isr = (hl.mode & HMM_ISR) != 0;
+        if (!c->isr && in_isr) c->isr_level = c->level;
+        else if (c->isr && !in_isr) c->isr_level = 0;
+        c->isr = in_isr;
+    }
+    if (c->isr) hl.isr_stack_level = static_cast<int16_t>(c->isr_level);
+    if ((hl.mode & HMM_CFT) != 0) {
+        if ((type == MCDS_SMTT_CPU_IPA || type == MCDS_SMTT_CPU_IPC) && isCall(hl.fit)) {
+            hl.stack_level = static_cast<int16_t>(c->level);
+            if ((hl.mode & HMM_CFT_CALL_SF) == 0) ++c->level;
+        } else if (type == MCDS_SMTT_CPU_IPR) {
+            hl.stack_level = static_cast<int16_t>(c->level);
+            --c->level;
+        }
+    } else {
+        hl.stack_level = static_cast<int16_t>(c->level);
+        if (isCall(hl.fit)) ++c->level;
+        else if (hl.fit == QUENTA_FIT_RET) --c->level;
+    }
+    if (c->level <= 0 || c->level >= MAX_STACK_LEVEL) return false;
+    if (c->level < c->lowest) c->lowest = c->level;
+    return (hl.mode & HMM_STACK_ERR) == 0;
+}
+
 void CMcdsHlDecoder::mAnalyzeCpuStackLevel(uint8_t i_cpu)
 {
     const mhd_cpu_st& cpu = mCpu[i_cpu];
@@ -28,6 +57,12 @@ void CMcdsHlDecoder::mAnalyzeCpuStackLevel(uint8_t i_cpu)
     st.stack_start = STACK_LEVEL_OFFSET;
     st.stack_level = STACK_LEVEL_OFFSET;
     if (!counting && !cpu.cft_enabled) return;
+    // Without call-flow trace a message's level follows from the messages before it alone:
+    // the first walk counts the levels as it goes. Call-flow trace marks calls behind the walk
+    // (short functions), so there the levels are counted by a second walk.
+    const bool one_walk = !cpu.cft_enabled;
+    LevelCount count;
+    uint32_t counted_end = 0;
     for (uint32_t m = 0; m < mNumMsg; ++m) {
         if (!mIsCpuMsg(m, opoint)) continue;
         if (cpu.cft_enabled) mAnalyzeCpuIPxMsg_SetCallRetCft(i_cpu, m);
@@ -44,41 +79,24 @@ void CMcdsHlDecoder::mAnalyzeCpuStackLevel(uint8_t i_cpu)
             if ((hl.mode & HMM_CFT) != 0) mCpuStackHandlingForRetCft(i_cpu, m);
             else mCpuStackHandlingForRet(i_cpu, m);
         }
-    }
-    if (!counting) return;
-
-    int32_t level = STACK_LEVEL_OFFSET;
-    st.stack_level_lowest = STACK_LEVEL_OFFSET;
-    st.isr_stack_level = 0;
-    bool isr = false;
-    for (uint32_t m = 0; m < mNumMsg; ++m) {
-        if (!mIsCpuMsg(m, opoint)) continue;
-        mhd_hl_msg_st& hl = mHlMsgAll[m];
-        const uint8_t type = mMsg[m].smt.msg_type;
-        if (type == MCDS_SMTT_CPU_DST) {
-            const bool in_isr = (hl.mode & HMM_ISR) != 0;
-            if (!isr && in_isr) st.isr_stack_level = level;
-            else if (isr && !in_isr) st.isr_stack_level = 0;
-            isr = in_isr;
+        if (one_walk && counting && count.on) {
+            count.on = mCountStackLevel(m, &count);
+            counted_end = m + 1;
         }
-        if (isr) hl.isr_stack_level = static_cast<int16_t>(st.isr_stack_level);
-        if ((hl.mode & HMM_CFT) != 0) {
-            if ((type == MCDS_SMTT_CPU_IPA || type == MCDS_SMTT_CPU_IPC) && isCall(hl.fit)) {
-                hl.stack_level = static_cast<int16_t>(level);
-                if ((hl.mode & HMM_CFT_CALL_SF) == 0) ++level;
-            } else if (type == MCDS_SMTT_CPU_IPR) {
-                hl.stack_level = static_cast<int16_t>(level);
-                --level;
-            }
-        } else {
-            hl.stack_level = static_cast<int16_t>(level);
-            if (isCall(hl.fit)) ++level;
-            else if (hl.fit == QUENTA_FIT_RET) --level;
-        }
-        if (level <= 0 || level >= MAX_STACK_LEVEL) break;
-        if (level < st.stack_level_lowest) st.stack_level_lowest = level;
-        if ((hl.mode & HMM_STACK_ERR) != 0) break;
     }
+    if (!counting) {
+        // The levels counted before the gap are unknown after all.
+        for (uint32_t m = 0; m < counted_end; ++m) {
+            if (!mIsCpuMsg(m, opoint)) continue;
+            mHlMsgAll[m].stack_level = 0;
+            mHlMsgAll[m].isr_stack_level = 0;
+        }
+        return;
+    }
+    for (uint32_t m = 0; !one_walk && m < mNumMsg; ++m)
+        if (mIsCpuMsg(m, opoint) && !mCountStackLevel(m, &count)) break;
+    st.stack_level_lowest = count.lowest;
+    st.isr_stack_level = count.isr_level;
 }
 
 void CMcdsHlDecoder::mAnalyzeCpuIPxMsg_SetCallRetCft(uint8_t i_cpu, uint32_t m)
@@ -170,8 +188,7 @@ void CMcdsHlDecoder::mCpuStackHandlingForRetCft(uint8_t i_cpu, uint32_t m)
         }
     }
     if (st.ip_called[l_ret] != 0 && open(l_ret)) {
-        mdm_content_st called = {};
-        mDeviceModel->get_content_code(i_cpu, st.ip_called[l_ret], 4, &called, nullptr, nullptr);
+        const mdm_content_st called = mInstr.get(i_cpu, st.ip_called[l_ret]).content;
         const char* returning = hl_symbol(m);
         if (called.symbol != returning) {
             const uint32_t call = st.i_msg_call[l_ret];

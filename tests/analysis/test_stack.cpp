@@ -108,6 +108,13 @@ TEST(AnalysisStack, NoLevelsAcrossAGapOrAfterAWarning)
     // An IPA without code after the first IPA: the flow has a gap.
     rig.run({ipa(C), ipi(6), ipa(0x90000000), ipi(4)});
     EXPECT_EQ(levels(rig, 4), (std::vector<int>{0, 0, 0, 0}));
+    // An increment that runs out of code: no warning, but a gap all the same; the levels of the
+    // messages before it (a call among them) are not known either.
+    StackRig out;
+    out.run({ipa(C), ipi(6), ipi(4), ipi(0x10000)});
+    EXPECT_EQ(out.err().wced, 0u);
+    EXPECT_EQ(out.r(1).fit, QUENTA_FIT_CALL);
+    EXPECT_EQ(levels(out, 4), (std::vector<int>{0, 0, 0, 0}));
     // A warning on CPU0 leaves CPU1 (analysed after it) without levels too.
     RigOpts o;
     o.pobs = {CPU0, CPU1};

@@ -29,6 +29,10 @@ TEST(AnalysisTime, RelativeTimeFromStampsAndTicks)
         {"without ticks only stamps have a time", {tsr(100), wps(1), tsr(200)}, {100, -1, 200}, false},
         {"instances count apart", {tick(5, 0), tick(7, 1), tsr(1000, 0, 1), tick(2, 0), tick(2, 1)},
          {5, 7, 1000, 7, 1002}, true},
+        // Ticks anywhere give every message a time, also those before the first ticks.
+        {"the first ticks come late", {tsr(100), wps(1), tsr(200), tick(5), wps(1)}, {100, 100, 200, 205, 205}, true},
+        {"the first ticks come late, two instances", {tsr(100, 0, 0), tsr(7, 0, 1), wps(1), tick(5, 1), tick(2, 0)},
+         {100, 7, 100, 12, 102}, true},
     };
     for (const Row& r : rows) {
         Rig rig;

@@ -309,3 +309,37 @@ TEST_F(DecoderTest, AccessorsAndRebuild) {
 }
 
 }  // namespace
+
+namespace {
+
+// What decoding leaves of a word: size, flow type, target and text.
+struct Decoded {
+    tricore_instr_size size;
+    bool changes_flow;
+    tricore_flow_instr_type_et flow;
+    uint32_t target;
+    bool absolute;
+    std::string text;
+    bool operator==(const Decoded&) const = default;
+};
+Decoded decodeWord(DisasmDecoder& d, uint64_t word) {
+    Decoded r{};
+    r.size = d.decode(word);
+    r.changes_flow = d.get_instruction_info(&r.flow, &r.target, &r.absolute);
+    r.text = d.get_disassembled_instruction();
+    return r;
+}
+
+}  // namespace
+
+// A 16-bit instruction decodes the same whatever halfword follows it: a word read with four
+// bytes and the same code read with two stand for one instruction.
+TEST_F(DecoderTest, SixteenBitInstructionIgnoresTheNextHalfword) {
+    for (uint32_t half = 0; half < 0x10000; half += 2) {
+        const Decoded alone = decodeWord(dec, half);
+        for (const uint32_t next : {0x0001u, 0xFFFFu, 0x1234u, half ^ 0x5555u}) {
+            const Decoded with_next = decodeWord(dec, half | (next << 16));
+            ASSERT_EQ(alone, with_next) << std::hex << half << " followed by " << next;
+        }
+    }
+}

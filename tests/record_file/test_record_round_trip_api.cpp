@@ -5,7 +5,11 @@
 // host's configuration, code and symbol sources as they were.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -72,6 +76,14 @@ struct ProgramRecording {
     uint32_t kb() const { return static_cast<uint32_t>(trace.size() / 1024); }
 };
 
+// A TC39x device whose memory holds the program's code (read through the uncached view).
+void holdProgram(dctest::FakeDevice& dev, const flowgen::Program& p)
+{
+    dev.device_type = TC39X_B;
+    const std::vector<uint8_t>& code = p.code.code();
+    for (size_t i = 0; i < code.size(); ++i) dev.mem[0xA0000000u + static_cast<uint32_t>(i)] = code[i];
+}
+
 // The host library set up for a TC39x with CPU0 traced, no sources and no device.
 void configure(const QuentaLib& q, const orvo_mcdsc_st& rec)
 {
@@ -109,9 +121,7 @@ TEST(RecordFileRoundTrip, SymbolsAndCodeReplaceProgramImagesAndDevice)
     // Device memory holds the program (read through the uncached view), but one instruction
     // of main differs from the image.
     dctest::FakeDevice dev;
-    dev.device_type = TC39X_B;
-    const std::vector<uint8_t>& code = rec.program.code.code();
-    for (size_t i = 0; i < code.size(); ++i) dev.mem[0xA0000000u + static_cast<uint32_t>(i)] = code[i];
+    holdProgram(dev, rec.program);
     const uint32_t changed = rec.program.main_entry;
     dev.mem[(changed | 0x20000000u) + 1] ^= 0x10;
 
@@ -406,4 +416,139 @@ TEST(RecordFileRoundTrip, RefusedLoadKeepsTheHostsState)
         EXPECT_EQ(rtapi::differences(host, rtapi::decodingView(q)), "");
     }
     q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+}
+
+namespace {
+
+// A 64-bit FNV-1a hash of the file from its symbols section on (the head names the library's
+// version).
+uint64_t sectionsHash(const std::string& file)
+{
+    const size_t at = file.find("START_OF_SYMBOLS_IN_TRACE");
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (size_t i = at == std::string::npos ? 0 : at; i < file.size(); ++i) {
+        h ^= static_cast<uint8_t>(file[i]);
+        h *= 0x100000001B3ull;
+    }
+    return h;
+}
+
+std::map<std::string, uint64_t> readHashes(const std::string& path)
+{
+    std::map<std::string, uint64_t> m;
+    std::istringstream in(readFile(path));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream l(line);
+        std::string name, hex;
+        if (l >> name >> hex) m[name] = std::stoull(hex, nullptr, 16);
+    }
+    return m;
+}
+
+}  // namespace
+
+// The file saved after a decoding holds the same symbols and code whether the decoding is the
+// first of its sources or a repeated one, whether the rows were read before or not, and after
+// the same sources were set again: what a decoding used is recorded also where it was looked
+// up before. The files are compared with the hashes recorded in mcds_golden.txt
+// (ORVO_MCDS_GOLDEN_RECORD=<file> writes them instead).
+TEST(RecordFileRoundTrip, RepeatedDecodingSavesTheSameSymbolsAndCode)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    const ProgramRecording rec("rt_repeat.elf");
+    const orvo_mcdsc_st cfg = dapi::record(TC39X_B);
+    // The device holds the program with every fifth plain instruction another move or, every
+    // tenth, a DEBUG instruction.
+    dctest::FakeDevice dev;
+    holdProgram(dev, rec.program);
+    uint32_t k = 0;
+    for (const auto& [addr, in] : rec.program.insns) {
+        if (in.kind != flowgen::Kind::PLAIN || ++k % 5 != 0) continue;
+        const uint32_t word = k % 10 == 0 ? (in.size == 2 ? tcprog::DEBUG16 : tcprog::DEBUG32)
+                                          : (in.size == 2 ? tcprog::mov16(k % 16, 5) : tcprog::mov32(k % 16, 0x77));
+        for (uint32_t b = 0; b < in.size; ++b)
+            dev.mem[(addr | 0x20000000u) + b] = static_cast<uint8_t>(word >> (8 * b));
+    }
+    const std::string first_file = tmpPath("rt_repeat_image.mcds");
+
+    struct Setup {
+        const char* name;
+        bool elf;
+        bool device;
+        mctrl_rcfd_et rcfd;
+        bool from_file;  // the image setup's file loaded, decoded again
+    };
+    const Setup setups[] = {
+        {"image", true, false, MCTRL_RCFD_ALWAYS, false},
+        {"device", false, true, MCTRL_RCFD_ALWAYS, false},
+        {"device_image", true, true, MCTRL_RCFD_ALWAYS, false},
+        {"device_if_not_in_image", true, true, MCTRL_RCFD_IF_NOT_IN_ELF, false},
+        {"loaded_file", false, false, MCTRL_RCFD_ALWAYS, true},
+    };
+    const char* record = std::getenv("ORVO_MCDS_GOLDEN_RECORD");
+    const std::map<std::string, uint64_t> golden = readHashes(ORVO_MCDS_GOLDEN_FILE);
+    std::map<std::string, uint64_t> got;
+    const std::string path = tmpPath("rt_repeat.mcds");
+    for (const Setup& s : setups) {
+        SCOPED_TRACE(s.name);
+        configure(q, cfg);
+        if (s.device) q.set_device_callback(s.rcfd, &dev.cb);
+        // The result tells about the decoding before, which may have counted errors.
+        if (s.elf) {
+            ASSERT_NE(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_ERROR_ELF_FILE) << q.error();
+        }
+        // A decoding again of what was decoded last: the trace anew, or the file's kept trace
+        // analysed again by switching the display.
+        auto decode = [&]() {
+            if (!s.from_file) return q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+            q.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_RAW);
+            return q.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_SINGLE);
+        };
+        if (s.from_file) {
+            ASSERT_EQ(q.mcds_file_load(first_file.c_str()), ORVO_RET_SUCCESS) << q.error();
+        }
+        const orvo_return_et decoded = decode();
+        ASSERT_TRUE(decoded == ORVO_RET_SUCCESS || decoded == ORVO_RET_TRACE_DECODING_ERRORS) << q.error();
+        auto save = [&]() {
+            EXPECT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+            return readFile(path);
+        };
+        const std::string first = save();
+        if (s.elf && !s.device) writeFile(first_file, first);
+        EXPECT_EQ(decode(), decoded);
+        EXPECT_EQ(save(), first) << "a repeated decoding";
+        const std::vector<std::string> view = rtapi::decodingView(q);
+        const std::string rows = save();
+        EXPECT_EQ(decode(), decoded);
+        EXPECT_EQ(rtapi::differences(view, rtapi::decodingView(q)), "");
+        EXPECT_EQ(save(), rows) << "a repeated decoding whose rows were read";
+        // The same sources set again empty the record: the next decoding records anew.
+        if (s.from_file) {
+            ASSERT_EQ(q.mcds_file_load(first_file.c_str()), ORVO_RET_SUCCESS) << q.error();
+        }
+        if (s.device) q.set_device_callback(s.rcfd, &dev.cb);
+        if (s.elf) {
+            ASSERT_NE(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_ERROR_ELF_FILE) << q.error();
+        }
+        EXPECT_EQ(decode(), decoded);
+        EXPECT_EQ(save(), first) << "a decoding after the sources were set again";
+        got[std::string(s.name) + ".first"] = sectionsHash(first);
+        got[std::string(s.name) + ".rows"] = sectionsHash(rows);
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+    }
+    std::remove(first_file.c_str());
+    if (record != nullptr) {
+        std::ofstream f(record);
+        f << "# decoding stage hash of the saved file from its symbols section on "
+             "(test_record_round_trip_api.cpp; ORVO_MCDS_GOLDEN_RECORD=<file> records)\n";
+        for (const auto& [name, h] : got) f << name << ' ' << std::hex << h << std::dec << '\n';
+        return;
+    }
+    for (const auto& [name, h] : got) {
+        const auto it = golden.find(name);
+        ASSERT_NE(it, golden.end()) << name << " has no recorded hash";
+        EXPECT_EQ(h, it->second) << name;
+    }
 }
