@@ -1,9 +1,6 @@
 // High-level decoder: structure, message arrays and the per-generation set-up.
 #include "mcds_hl_decoder.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -26,21 +23,6 @@ constexpr uint32_t OFF_MUX_1 = 0x40014;
 constexpr uint32_t OFF_MUXTCRC_1 = 0x40020;
 // No register read: MUXTCRC of the first generation.
 constexpr uint32_t OFF_NONE = 0xFFFFFFFFu;
-
-// The message arrays of a long recording span hundreds of MiB; large pages spare most of
-// the page faults of their first use.
-void* adviseLarge(void* p, size_t bytes)
-{
-    constexpr size_t LARGE = size_t(4) << 20;
-    if (p != nullptr && bytes >= LARGE) {
-        const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-        const uintptr_t start = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
-        const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(page - 1);
-        if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-    }
-    return p;
-}
-void* allocLarge(size_t bytes) { return adviseLarge(std::malloc(bytes), bytes); }
 
 }  // namespace
 
@@ -223,7 +205,7 @@ bool CMcdsHlDecoder::mAllocateMsgBuf(uint32_t max_num_msg)
     mNumMsgAllocated = 0;
     const uint32_t n = max_num_msg > MSG_BUF_MIN ? max_num_msg : MSG_BUF_MIN;
     // Not cleared: pages of the array cost memory only where messages are written.
-    mMsg = static_cast<mcds_msg_st*>(allocLarge(sizeof(mcds_msg_st) * static_cast<size_t>(n)));
+    mMsg = static_cast<mcds_msg_st*>(std::malloc(sizeof(mcds_msg_st) * static_cast<size_t>(n)));
     if (mMsg == nullptr) return false;
     mNumMsgAllocated = n;
     return true;
@@ -239,7 +221,7 @@ bool CMcdsHlDecoder::mReserveMsg(uint32_t extra)
     if (n < MSG_BUF_MIN) n = MSG_BUF_MIN;
     if (n > 0xFFFFFFFFu) n = 0xFFFFFFFFu;
     const size_t bytes = sizeof(mcds_msg_st) * static_cast<size_t>(n);
-    void* p = adviseLarge(std::realloc(mMsg, bytes), bytes);
+    void* p = std::realloc(mMsg, bytes);
     if (p == nullptr) return false;
     mMsg = static_cast<mcds_msg_st*>(p);
     mNumMsgAllocated = static_cast<uint32_t>(n);
@@ -253,8 +235,8 @@ bool CMcdsHlDecoder::mAllocateHlMsgBuf()
     std::free(mHlMsgSel);
     mNumHlMsgAllocated = 0;
     const uint32_t n = mNumMsg > MSG_BUF_MIN ? mNumMsg : MSG_BUF_MIN;
-    mHlMsgAll = static_cast<mhd_hl_msg_st*>(allocLarge(sizeof(mhd_hl_msg_st) * static_cast<size_t>(n)));
-    mHlMsgSel = static_cast<uint32_t*>(allocLarge(sizeof(uint32_t) * static_cast<size_t>(n)));
+    mHlMsgAll = static_cast<mhd_hl_msg_st*>(std::malloc(sizeof(mhd_hl_msg_st) * static_cast<size_t>(n)));
+    mHlMsgSel = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * static_cast<size_t>(n)));
     if (mHlMsgAll == nullptr || mHlMsgSel == nullptr) {
         std::free(mHlMsgAll);
         std::free(mHlMsgSel);
