@@ -61,24 +61,6 @@ constexpr SectionMarker SECTION_MARKERS[] = {
 
 constexpr uint32_t MCDS_DEVICE_NONE = MCDS_DEVICE_TYPE_UNKNOWN;
 
-// A hexadecimal number of any length with an optional "0x" before it; refused when its
-// value needs more than 32 bits.
-bool scanHex32(const char*& p, uint32_t* value)
-{
-    mfio_skip_blanks(p);
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && mfio_hex_digit(p[2]) >= 0) p += 2;
-    uint64_t v = 0;
-    const char* q = p;
-    for (; mfio_hex_digit(*q) >= 0; ++q) {
-        v = (v << 4) | static_cast<uint64_t>(mfio_hex_digit(*q));
-        if (v > 0xFFFFFFFFull) return false;
-    }
-    if (q == p) return false;
-    p = q;
-    *value = static_cast<uint32_t>(v);
-    return true;
-}
-
 // 1 to 9 decimal digits (no sign): every value fits an int.
 bool scanDec(const char*& p, int* value)
 {
@@ -165,6 +147,23 @@ bool mfio_scan_hex(const char*& p, unsigned max_digits, uint32_t* value)
     if (n == 0) return false;
     p += n;
     *value = v;
+    return true;
+}
+
+bool mfio_scan_hex32(const char*& p, uint32_t* value)
+{
+    const char* first = p;
+    mfio_skip_blanks(first);
+    if (first[0] == '0' && (first[1] == 'x' || first[1] == 'X') && mfio_hex_digit(first[2]) >= 0) first += 2;
+    uint64_t v = 0;
+    const char* q = first;
+    for (; mfio_hex_digit(*q) >= 0; ++q) {
+        v = (v << 4) | static_cast<uint64_t>(mfio_hex_digit(*q));
+        if (v > 0xFFFFFFFFull) return false;
+    }
+    if (q == first) return false;
+    p = q;
+    *value = static_cast<uint32_t>(v);
     return true;
 }
 
@@ -291,7 +290,7 @@ mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_
         }
         if (startsWith(piece, "McdsDeviceUsed=", &rest)) {
             uint32_t device_type = 0;
-            if (scanHex32(rest, &device_type)) {
+            if (mfio_scan_hex32(rest, &device_type)) {
                 mcdsc->hdr.device_type = device_type;
                 device_type_read = true;
                 continue;

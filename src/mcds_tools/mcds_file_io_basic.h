@@ -51,6 +51,9 @@ bool mfio_is_blank(char c);
 void mfio_skip_blanks(const char*& p);
 int mfio_hex_digit(char c);
 bool mfio_scan_hex(const char*& p, unsigned max_digits, uint32_t* value);
+// Blanks, then a hexadecimal number of any length with an optional "0x" before it; false, p
+// unchanged, when there is no digit or the value needs more than 32 bits.
+bool mfio_scan_hex32(const char*& p, uint32_t* value);
 
 // Opens filename + extension with the mode; the extension is not added when the name,
 // from its last '.' on, equals it exactly. Null when the file cannot be opened or a name

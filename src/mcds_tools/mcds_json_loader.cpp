@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "mcds_configuration_schema_text.h"
+#include "mcds_file_io_basic.h"
 
 using json = nlohmann::json;
 
@@ -139,28 +140,6 @@ std::string tooLong(const char* member)
 bool startsWithHexDigit(const std::string& s) { return !s.empty() && std::isxdigit(static_cast<unsigned char>(s[0])); }
 
 std::string tooWide(const char* member) { return std::string("Value of \"") + member + "\" does not fit in 32 bits"; }
-
-uint32_t hexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return static_cast<uint32_t>(c - '0');
-    return static_cast<uint32_t>(std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
-}
-
-// The hexadecimal number at the start of a text, a leading "0x" passed over, up to the first
-// character that is no hexadecimal digit; false when it does not fit 32 bits.
-bool readHex32(const std::string& s, uint32_t* value)
-{
-    size_t i = 0;
-    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X') && std::isxdigit(static_cast<unsigned char>(s[2])))
-        i = 2;
-    uint64_t v = 0;
-    for (; i < s.size() && std::isxdigit(static_cast<unsigned char>(s[i])); ++i) {
-        v = v << 4 | hexDigit(s[i]);
-        if (v > std::numeric_limits<uint32_t>::max()) return false;
-    }
-    *value = static_cast<uint32_t>(v);
-    return true;
-}
 
 const char* const TXT_TOO_LARGE = "JSON configuration larger than 1048576 bytes";
 const char* const TXT_TOO_DEEP = "JSON configuration nested deeper than 64 levels";
@@ -453,7 +432,8 @@ uint32_t JsonConfiguration::get_value(const json* v, const char* name) const
         const std::string& s = v->get_ref<const std::string&>();
         if (!startsWithHexDigit(s)) return 0;
         uint32_t value = 0;
-        if (!readHex32(s, &value)) throw McdsError(ORVO_RET_ERROR_JSON_FILE, tooWide(name));
+        const char* p = s.c_str();
+        if (!mfio_scan_hex32(p, &value)) throw McdsError(ORVO_RET_ERROR_JSON_FILE, tooWide(name));
         return value;
     }
     if (v->is_number_unsigned()) {
@@ -564,7 +544,8 @@ void JsonConfiguration::get_mcds_addr_ranges(const json* v, mctrl_addr_range_st*
 bool JsonConfiguration::symbol_2_address(const std::string& s, const char* name, uint32_t* addr, uint32_t* size) const
 {
     if (!startsWithHexDigit(s)) return false;
-    if (!readHex32(s, addr)) throw McdsError(ORVO_RET_ERROR_JSON_FILE, tooWide(name));
+    const char* p = s.c_str();
+    if (!mfio_scan_hex32(p, addr)) throw McdsError(ORVO_RET_ERROR_JSON_FILE, tooWide(name));
     *size = 0;
     return true;
 }
