@@ -407,3 +407,135 @@ TEST(ResultsApi, CodeAndDataSymbols)
     EXPECT_EQ(q.error(), "Null pointer argument not allowed");
     q.elf_file_unload_all();
 }
+
+namespace {
+
+// A program image as GCC for TriCore links one: .data at CPU-local addresses (0xD000xxxx),
+// names the compiler makes with a dot, an object at a global address.
+std::string localDataElf()
+{
+    elf_test::ElfBuilder b;
+    symbolCode().add_to(b);
+    b.add_function("__sinit.part.0", C + 0x80, 0x10, elf_test::STB_LOCAL);
+    const int seg = b.add_segment(0xD0000400, 0xD0000400, std::vector<uint8_t>(0x440, 0), 0,
+                                  elf_test::PF_R | elf_test::PF_W);
+    b.add_segment_section(".data", seg, elf_test::SHF_ALLOC | elf_test::SHF_WRITE);
+    b.add_object("impure_data", 0xD0000400, 0x424);
+    b.add_object("blanks.4051", 0xD0000824, 0x10, elf_test::STB_LOCAL);
+    b.add_object("counter", 0x70000100, 8);
+    const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_local.elf";
+    elf_test::write_file(path, b.build());
+    return path;
+}
+
+}  // namespace
+
+// Data objects linked at CPU-local addresses are named by the query and in the rows of data
+// trace; an object at a global address and the ranges answer as before.
+TEST(ResultsApi, DataObjectsAtCpuLocalAddresses)
+{
+    const Quenta& q = api();
+    const orvo_mcdsc_st rec = record(cfgtest::TC39X_B);
+    ASSERT_EQ(q.set_mcdsconfig(&rec, 0), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.elf_file_load(localDataElf().c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+    struct Row {
+        const char* what;
+        mctrl_opoint_et opoint;
+        uint32_t addr;
+        const char* symbol;
+        uint32_t start, size;
+        const char* offset;  // SYMBOL offset column of a CPU0 write there
+    };
+    const Row rows[] = {
+        {"object at a CPU-local address", MCTRL_OPOINT_CPU0, 0xD0000420, "impure_data", 0xD0000400, 0x424, "20"},
+        {"the copy of CPU1", MCTRL_OPOINT_CPU1, 0xD0000420, "impure_data", 0xD0000400, 0x424, nullptr},
+        {"compiler-made name", MCTRL_OPOINT_CPU0, 0xD000082C, "blanks.4051", 0xD0000824, 0x10, "8"},
+        {"object at a global address", MCTRL_OPOINT_CPU0, 0x70000104, "counter", 0x70000100, 8, "4"},
+        {"no object: the range", MCTRL_OPOINT_CPU0, 0xD0000900, ".CPU0.DSPR", 0x70000000, 0x3BFFF, "900"},
+    };
+    tdrenc::Generator g(Gen::A2G, 5);
+    tdrenc::Stream s;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const char* name = nullptr;
+        uint32_t start = 0, size = 0;
+        EXPECT_EQ(q.get_data_symbol(r.opoint, r.addr, &name, &start, &size), 1u);
+        EXPECT_STREQ(name, r.symbol);
+        EXPECT_EQ(start, r.start);
+        EXPECT_EQ(size, r.size);
+        if (r.offset != nullptr) {
+            ASSERT_TRUE(g.named_message(s, "DTU0_TCZ", "DTWA", r.addr));
+        }
+    }
+
+    // The rows of CPU0's writes to these addresses.
+    s.end_of_trace();
+    std::vector<uint8_t> trace = s.bytes();
+    trace.resize((trace.size() + 1023) / 1024 * 1024, 0);
+    ASSERT_EQ(q.decode(trace.data(), static_cast<uint32_t>(trace.size() / 1024), MCTRL_TDF_TDR, QUENTA_DM_SINGLE),
+              ORVO_RET_SUCCESS)
+        << q.error();
+    std::vector<const Row*> written;
+    for (const Row& r : rows)
+        if (r.offset != nullptr) written.push_back(&r);
+    size_t seen = 0;
+    for (int32_t i = 0; i < q.get_num_msg(); ++i) {
+        quenta_msg_st m{};
+        ASSERT_EQ(q.get_msg(i, &m), i);
+        if (m.msg_type != MCTRL_MT_DATA) continue;
+        ASSERT_LT(seen, written.size());
+        const Row& r = *written[seen++];
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(m.mt_data.addr, r.addr);
+        quenta_msg_str_st ms{};
+        q.get_msg_str(&m, QUENTA_MSO_BS, 0, &ms);
+        EXPECT_STREQ(ms.symbol, r.symbol);
+        EXPECT_STREQ(ms.symbol_offset, r.offset);
+    }
+    EXPECT_EQ(seen, written.size());
+    q.clear();
+    q.elf_file_unload_all();
+}
+
+// Names with a dot are found as program symbols when no memory range has the name, as the
+// lookups by address name them; range names keep their meaning.
+TEST(ResultsApi, SymbolNamesWithADot)
+{
+    const Quenta& q = api();
+    const orvo_mcdsc_st rec = record(cfgtest::TC39X_B);
+    ASSERT_EQ(q.set_mcdsconfig(&rec, 0), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.elf_file_load(localDataElf().c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+    const mctrl_opoint_et CPU0 = MCTRL_OPOINT_CPU0;
+    const char* name = nullptr;
+    uint32_t start = 0, size = 0;
+    ASSERT_EQ(q.get_code_symbol(CPU0, C + 0x84, &name, &start, &size), 1u);
+    EXPECT_STREQ(name, "__sinit.part.0");
+    ASSERT_EQ(q.get_data_symbol(CPU0, 0xD0000828, &name, &start, &size), 1u);
+    EXPECT_STREQ(name, "blanks.4051");
+
+    struct Row {
+        const char* what;
+        bool is_code;
+        const char* name;
+        uint32_t found, start, size;
+    };
+    const Row rows[] = {
+        {"function", true, "__sinit.part.0", 1, C + 0x80, 0xF},
+        {"data object", false, "blanks.4051", 1, 0xD0000824, 0xF},
+        {"a function is no data object", false, "__sinit.part.0", 0, 0, 0},
+        {"a data object is no function", true, "blanks.4051", 0, 0, 0},
+        {"range", false, ".CPU0.DSPR", 1, 0x70000000, 0x3BFFF},
+        {"whole address space of code", true, ".all", 1, 2, 0xFFFFFFFD},
+        {"whole address space of data", false, ".ALL", 1, 0, 0xFFFFFFFF},
+        {"neither", true, "main.cold", 0, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        start = size = 1;
+        const auto by_name = r.is_code ? q.get_code_symbol_addr : q.get_data_symbol_addr;
+        EXPECT_EQ(by_name(CPU0, r.name, &start, &size), r.found);
+        EXPECT_EQ(start, r.start);
+        EXPECT_EQ(size, r.size);
+    }
+    q.elf_file_unload_all();
+}

@@ -25,6 +25,29 @@ struct Model {
     }
 };
 
+// An image as GCC for TriCore links one: .data and .bss at CPU-local addresses (0xD000xxxx),
+// names the compiler makes with a dot, an object at a global address, and symbols called like
+// memory ranges.
+std::string writeLocalDataImage(const std::string& name)
+{
+    elf_test::ElfBuilder b;
+    const int cs = b.add_segment(0x80000000, 0x80000000, std::vector<uint8_t>(0x40, 0));
+    b.add_segment_section(".text", cs);
+    const int ds = b.add_segment(0xD0000400, 0xD0000400, std::vector<uint8_t>(0x440, 0), 0,
+                                 elf_test::PF_R | elf_test::PF_W);
+    b.add_segment_section(".data", ds, elf_test::SHF_ALLOC | elf_test::SHF_WRITE);
+    b.add_function("main", 0x80000000, 0x20);
+    b.add_function("__sinit.part.0", 0x80000020, 0x20, elf_test::STB_LOCAL);
+    b.add_function(".all_init", 0x80000040, 0x10);
+    b.add_object("impure_data", 0xD0000400, 0x424);
+    b.add_object("blanks.4051", 0xD0000824, 0x10, elf_test::STB_LOCAL);
+    b.add_object("dspr_table", 0x70000100, 0x40);
+    b.add_object(".CPU0.DSPR", 0x90000020, 4);
+    const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/" + name;
+    elf_test::write_file(path, b.build());
+    return path;
+}
+
 }  // namespace
 
 TEST(DeviceModel, ValueAndValueAuxByReadOption)
@@ -195,6 +218,107 @@ TEST(DeviceModel, AddressesOfNames)
         EXPECT_EQ(b, r.base);
         EXPECT_EQ(e, r.end);
     }
+}
+
+// A data object linked at a CPU-local address is named where a CPU reaches it through its
+// local view; the global view of the same memory and objects at global addresses answer as
+// before.
+TEST(DeviceModel, DataObjectsAtCpuLocalAddresses)
+{
+    Model m;
+    ASSERT_EQ(m.dm.elf_file_load(writeLocalDataImage("dm_local1.elf").c_str(), false, nullptr), 0);
+    struct Row {
+        const char* what;
+        uint8_t cpu;
+        uint32_t addr;
+        uint8_t type;
+        const char* name;
+        uint32_t base, size;
+    };
+    const Row rows[] = {
+        {"inside the object", 0, 0xD0000420, MDM_CONT_EX_KN, "impure_data", 0xD0000400, 0x424},
+        {"its first byte", 0, 0xD0000400, MDM_CONT_EX_KN, "impure_data", 0xD0000400, 0x424},
+        {"the copy in CPU1's scratchpad", 1, 0xD0000420, MDM_CONT_EX_KN, "impure_data", 0xD0000400, 0x424},
+        {"compiler-made name", 0, 0xD0000833, MDM_CONT_EX_KN, "blanks.4051", 0xD0000824, 0x10},
+        {"behind the objects", 0, 0xD0000834, MDM_CONT_EXISTS, ".CPU0.DSPR", 0x70000000, 0x3BFFF},
+        {"the global view of the same memory", 0, 0x70000420, MDM_CONT_EXISTS, ".CPU0.DSPR", 0x70000000, 0x3BFFF},
+        {"object at a global address", 0, 0x70000104, MDM_CONT_EX_KN, "dspr_table", 0x70000100, 0x40},
+        {"its address in the local view", 0, 0xD0000104, MDM_CONT_EXISTS, ".CPU0.DSPR", 0x70000000, 0x3BFFF},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        mdm_content_st c{};
+        m.dm.get_content_data(r.cpu, r.addr, &c, 0);
+        EXPECT_EQ(c.type, r.type);
+        ASSERT_NE(c.symbol, nullptr);
+        EXPECT_STREQ(c.symbol, r.name);
+        EXPECT_EQ(c.base_addr, r.base);
+        EXPECT_EQ(c.size, r.size);
+    }
+}
+
+// Names the compiler makes with a dot are found as program symbols when no memory range has
+// the name; a range name, and ".ALL" in front of any name, keep their meaning.
+TEST(DeviceModel, NamesWithADot)
+{
+    Model m;
+    ASSERT_EQ(m.dm.elf_file_load(writeLocalDataImage("dm_local2.elf").c_str(), false, nullptr), 0);
+    struct Row {
+        const char* what;
+        bool is_code;
+        const char* name;
+        uint8_t segment;
+        bool found;
+        uint32_t base, end;
+    };
+    const Row rows[] = {
+        {"function", true, "__sinit.part.0", 255, true, 0x80000020, 0x8000003F},
+        {"data object", false, "blanks.4051", 255, true, 0xD0000824, 0xD0000833},
+        {"a function is no data object", false, "__sinit.part.0", 255, false, 0, 0},
+        {"a data object is no function", true, "blanks.4051", 255, false, 0, 0},
+        {"restricted to a segment", false, "blanks.4051", 0xD, true, 0xD0000824, 0xD0000833},
+        {"a range before a symbol of its name", false, ".CPU0.DSPR", 255, true, 0x70000000, 0x7003BFFF},
+        {".ALL before a symbol of its name", true, ".all_init", 255, true, 2, 0xFFFFFFFF},
+        {"neither range nor symbol", true, "main.x", 255, false, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        uint32_t b = 1, e = 1;
+        EXPECT_EQ(m.dm.get_symbol_info(r.is_code, r.name, &b, &e, r.segment), r.found);
+        EXPECT_EQ(b, r.base);
+        EXPECT_EQ(e, r.end);
+    }
+
+    // Address entries over such names, and the ranges and numbers beside them.
+    struct Entry {
+        bool is_code;
+        const char* text;
+        bool ok;
+        uint32_t a0, a1;
+    };
+    const Entry entries[] = {
+        {true, "__sinit.part.0", true, 0x80000020, 0x8000003F},
+        {true, "__sinit.part.0+4", true, 0x80000024, 0x80000024},
+        {true, "__sinit.part.0+all", true, 0x8000003F, 0x8000003F},
+        {true, "main __sinit.part.0", true, 0x80000000, 0x8000003F},
+        {false, "impure_data blanks.4051+all", true, 0xD0000400, 0xD0000833},
+        {false, ".cpu0.dspr", true, 0x70000000, 0x7003BFFF},
+        {false, "0x70000000 .CPU0.DSPR+all", true, 0x70000000, 0x7003BFFF},
+        {false, "4051", true, 0x4051, 0x4051},
+        {false, "blanks.4052", false, 0, 0},
+    };
+    for (const Entry& r : entries) {
+        SCOPED_TRACE(r.text);
+        uint32_t a0 = 7, a1 = 7;
+        EXPECT_EQ(m.dm.get_addr_range_from_entry_str(r.is_code, r.text, &a0, &a1), r.ok);
+        EXPECT_EQ(a0, r.a0);
+        EXPECT_EQ(a1, r.a1);
+    }
+    // An entry made for such a symbol names it whole, and reads back as its range.
+    EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(true, 0x80000020, 0x8000003F), "0x80000020  0x8000003F\n__sinit.part.0");
+    EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(false, 0xD0000824, 0xD0000833), "0xD0000824  0xD0000833\nblanks.4051");
+    EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(false, 0xD0000828, 0xD0000833),
+                 "0xD0000828  0xD0000833\nblanks.4051+4\nblanks.4051+all");
 }
 
 TEST(DeviceModel, AddressEntries)

@@ -237,6 +237,8 @@ TEST(ElfLoaderFile, BrokenFilesAreRefusedAndLeaveTheLoaderEmpty) {
         std::string text;
     } cases[] = {
         {"bad magic", [](auto& b) { b[2] = 'X'; }, "Not identified as elf object code"},
+        {"first magic byte 0", [](auto& b) { b[0] = 0x00; }, "Not identified as elf object code"},
+        {"first magic byte 0x7E", [](auto& b) { b[0] = 0x7E; }, "Not identified as elf object code"},
         {"three bytes", [](auto& b) { b.resize(3); }, "Not identified as elf object code"},
         {"big-endian version word", [](auto& b) { put32(b, 20, 0x01000000); },
          "Incorrect endianness detected in ELF file"},
