@@ -294,7 +294,7 @@ bool ElfLoader::load_elf_header(char* error, const source& src) {
         set_error(error, "Failed to read %s", m_filename.c_str());
         return false;
     }
-    if (size < 4 || p[1] != 'E' || p[2] != 'L' || p[3] != 'F') {
+    if (size < 4 || p[0] != 0x7F || p[1] != 'E' || p[2] != 'L' || p[3] != 'F') {
         set_error(error, "Not identified as elf object code");
         return false;
     }

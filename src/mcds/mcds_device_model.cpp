@@ -336,9 +336,12 @@ void CMcdsDeviceModel::get_content_data(uint8_t i_cpu, uint32_t addr, mdm_conten
     }
     if (content->type != 0) {
         // A symbol found through the other view of the memory, or in another memory, names
-        // something else than what lies at addr.
+        // something else than what lies at addr. Its start is placed as addr is: an object
+        // linked at a CPU-local address (GCC links .data and .bss there) lies in the
+        // scratchpad of the CPU that reaches it.
         const bool other_segment = (content->base_addr ^ addr) > 0x0FFFFFFFu;
-        const bool other_range = mDeviceAddrRangeDes.get_addr_range_index(content->base_addr) != range_index;
+        const uint32_t start = mGlobalAddr(i_cpu, content->base_addr);
+        const bool other_range = mDeviceAddrRangeDes.get_addr_range_index(start) != range_index;
         if (!other_segment && !other_range) {
             if (mRecordInTrace) mInTrace.note_data_symbol(*content);
             return;

@@ -39,10 +39,11 @@ bool CMcdsDeviceModel::get_symbol_info(bool is_code, const char* symbol, uint32_
     *end_addr = 0;
     if (symbol == nullptr) return false;
 
-    if (std::strchr(symbol, '.') != nullptr) {
-        // A memory-range name, compared in upper case.
-        const size_t len = strnlen(symbol, RANGE_NAME_MAX + 1);
-        if (len > RANGE_NAME_MAX) return false;
+    // A name with a dot may name a memory range, compared in upper case; a range keeps its name
+    // before a program symbol of the same name. Compilers make local names with a dot too
+    // ("__sinit.part.0", "blanks.4051"), so a name no range has is looked up as a symbol.
+    const size_t len = strnlen(symbol, RANGE_NAME_MAX + 1);
+    if (std::strchr(symbol, '.') != nullptr && len <= RANGE_NAME_MAX) {
         char upper[RANGE_NAME_MAX + 1];
         for (size_t i = 0; i < len; ++i) upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(symbol[i])));
         upper[len] = '\0';
@@ -51,11 +52,12 @@ bool CMcdsDeviceModel::get_symbol_info(bool is_code, const char* symbol, uint32_
             *end_addr = 0xFFFFFFFFu;
             return true;
         }
-        uint32_t start = 0, last = 0;
-        if (!mDeviceAddrRangeDes.get_addr_range_by_name(upper, &start, &last, segment)) return false;
-        *base_addr = start;
-        *end_addr = last;
-        return true;
+        uint32_t first = 0, last = 0;
+        if (mDeviceAddrRangeDes.get_addr_range_by_name(upper, &first, &last, segment)) {
+            *base_addr = first;
+            *end_addr = last;
+            return true;
+        }
     }
 
     uint32_t start = 0, size = 0;

@@ -203,7 +203,7 @@ TEST(DeviceModel, AddressesOfNames)
         {".ALL, data", false, ".ALLES", 255, true, 0, 0xFFFFFFFF},
         {"range name in any case", false, ".cpu0.dspr", 255, true, 0x70000000, 0x7003BFFF},
         {"range name restricted to a segment", false, ".PF0", 0xA, true, 0xA0000000, 0xA02FFFFF},
-        {"a dotted name is never a symbol", true, "f1.x", 255, false, 0, 0},
+        {"a dotted name no range and no symbol has", true, "f1.x", 255, false, 0, 0},
         {"range name longer than 1023", false, long_range.c_str(), 255, false, 0, 0},
         {"data object", false, "lmu_counter", 255, true, 0x90000010, 0x90000013},
         {"register name", false, "FCE_CLC", 255, true, 0xF0000000, 0xF0000000},
