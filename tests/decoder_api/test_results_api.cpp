@@ -2,6 +2,7 @@
 // (libquenta.so loaded with dlopen): message records by index and by neighbour over decoded
 // generated trace, their refusals, the trace marker, instructions and their flow types, code
 // and data symbols.
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -478,21 +479,39 @@ TEST(ResultsApi, DataObjectsAtCpuLocalAddresses)
     std::vector<const Row*> written;
     for (const Row& r : rows)
         if (r.offset != nullptr) written.push_back(&r);
-    size_t seen = 0;
-    for (int32_t i = 0; i < q.get_num_msg(); ++i) {
-        quenta_msg_st m{};
-        ASSERT_EQ(q.get_msg(i, &m), i);
-        if (m.msg_type != MCTRL_MT_DATA) continue;
-        ASSERT_LT(seen, written.size());
-        const Row& r = *written[seen++];
-        SCOPED_TRACE(r.what);
-        EXPECT_EQ(m.mt_data.addr, r.addr);
-        quenta_msg_str_st ms{};
-        q.get_msg_str(&m, QUENTA_MSO_BS, 0, &ms);
-        EXPECT_STREQ(ms.symbol, r.symbol);
-        EXPECT_STREQ(ms.symbol_offset, r.offset);
+    const auto expectRows = [&] {
+        size_t seen = 0;
+        for (int32_t i = 0; i < q.get_num_msg(); ++i) {
+            quenta_msg_st m{};
+            ASSERT_EQ(q.get_msg(i, &m), i);
+            if (m.msg_type != MCTRL_MT_DATA) continue;
+            ASSERT_LT(seen, written.size());
+            const Row& r = *written[seen++];
+            SCOPED_TRACE(r.what);
+            EXPECT_EQ(m.mt_data.addr, r.addr);
+            quenta_msg_str_st ms{};
+            q.get_msg_str(&m, QUENTA_MSO_BS, 0, &ms);
+            EXPECT_STREQ(ms.symbol, r.symbol);
+            EXPECT_STREQ(ms.symbol_offset, r.offset);
+        }
+        EXPECT_EQ(seen, written.size());
+    };
+    expectRows();
+    // A ".mcds" file saved with the symbols the decoding used names them again without the
+    // program image.
+    const std::string saved = std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_local.mcds";
+    ASSERT_EQ(q.mcds_file_save(saved.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+    q.elf_file_unload_all();
+    ASSERT_EQ(q.mcds_file_load(saved.c_str()), ORVO_RET_SUCCESS) << q.error();
+    {
+        SCOPED_TRACE("loaded from the file");
+        expectRows();
+        uint32_t start = 0, size = 0;
+        EXPECT_EQ(q.get_data_symbol_addr(MCTRL_OPOINT_CPU0, "blanks.4051", &start, &size), 1u);
+        EXPECT_EQ(start, 0xD0000824u);
+        EXPECT_EQ(size, 0xFu);
     }
-    EXPECT_EQ(seen, written.size());
+    std::remove(saved.c_str());
     q.clear();
     q.elf_file_unload_all();
 }
