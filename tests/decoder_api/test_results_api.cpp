@@ -74,7 +74,9 @@ Asm symbolCode()
     return a;
 }
 
-std::string symbolElf()
+// With local_data also what GCC for TriCore links: .data at CPU-local addresses (0xD000xxxx)
+// and names the compiler makes with a dot.
+std::string symbolElf(bool local_data = false)
 {
     elf_test::ElfBuilder b;
     symbolCode().add_to(b);
@@ -82,7 +84,16 @@ std::string symbolElf()
     const int seg = b.add_segment(0x70000100, 0x70000100, std::vector<uint8_t>(16, 0));
     b.add_segment_section(".data", seg, elf_test::SHF_ALLOC | elf_test::SHF_WRITE);
     b.add_object("counter", 0x70000100, 8);
-    const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_results.elf";
+    if (local_data) {
+        b.add_function("__sinit.part.0", C + 0x80, 0x10, elf_test::STB_LOCAL);
+        const int local = b.add_segment(0xD0000400, 0xD0000400, std::vector<uint8_t>(0x440, 0), 0,
+                                        elf_test::PF_R | elf_test::PF_W);
+        b.add_segment_section(".bss", local, elf_test::SHF_ALLOC | elf_test::SHF_WRITE);
+        b.add_object("impure_data", 0xD0000400, 0x424);
+        b.add_object("blanks.4051", 0xD0000824, 0x10, elf_test::STB_LOCAL);
+    }
+    const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) +
+                             (local_data ? "_local.elf" : "_results.elf");
     elf_test::write_file(path, b.build());
     return path;
 }
@@ -409,28 +420,6 @@ TEST(ResultsApi, CodeAndDataSymbols)
     q.elf_file_unload_all();
 }
 
-namespace {
-
-// A program image as GCC for TriCore links one: .data at CPU-local addresses (0xD000xxxx),
-// names the compiler makes with a dot, an object at a global address.
-std::string localDataElf()
-{
-    elf_test::ElfBuilder b;
-    symbolCode().add_to(b);
-    b.add_function("__sinit.part.0", C + 0x80, 0x10, elf_test::STB_LOCAL);
-    const int seg = b.add_segment(0xD0000400, 0xD0000400, std::vector<uint8_t>(0x440, 0), 0,
-                                  elf_test::PF_R | elf_test::PF_W);
-    b.add_segment_section(".data", seg, elf_test::SHF_ALLOC | elf_test::SHF_WRITE);
-    b.add_object("impure_data", 0xD0000400, 0x424);
-    b.add_object("blanks.4051", 0xD0000824, 0x10, elf_test::STB_LOCAL);
-    b.add_object("counter", 0x70000100, 8);
-    const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_local.elf";
-    elf_test::write_file(path, b.build());
-    return path;
-}
-
-}  // namespace
-
 // Data objects linked at CPU-local addresses are named by the query and in the rows of data
 // trace; an object at a global address and the ranges answer as before.
 TEST(ResultsApi, DataObjectsAtCpuLocalAddresses)
@@ -438,7 +427,7 @@ TEST(ResultsApi, DataObjectsAtCpuLocalAddresses)
     const Quenta& q = api();
     const orvo_mcdsc_st rec = record(cfgtest::TC39X_B);
     ASSERT_EQ(q.set_mcdsconfig(&rec, 0), ORVO_RET_SUCCESS) << q.error();
-    ASSERT_EQ(q.elf_file_load(localDataElf().c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.elf_file_load(symbolElf(true).c_str(), 0), ORVO_RET_SUCCESS) << q.error();
     struct Row {
         const char* what;
         mctrl_opoint_et opoint;
@@ -523,7 +512,7 @@ TEST(ResultsApi, SymbolNamesWithADot)
     const Quenta& q = api();
     const orvo_mcdsc_st rec = record(cfgtest::TC39X_B);
     ASSERT_EQ(q.set_mcdsconfig(&rec, 0), ORVO_RET_SUCCESS) << q.error();
-    ASSERT_EQ(q.elf_file_load(localDataElf().c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.elf_file_load(symbolElf(true).c_str(), 0), ORVO_RET_SUCCESS) << q.error();
     const mctrl_opoint_et CPU0 = MCTRL_OPOINT_CPU0;
     const char* name = nullptr;
     uint32_t start = 0, size = 0;

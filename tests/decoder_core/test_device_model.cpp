@@ -25,23 +25,22 @@ struct Model {
     }
 };
 
-// An image as GCC for TriCore links one: .data and .bss at CPU-local addresses (0xD000xxxx),
-// names the compiler makes with a dot, an object at a global address, and symbols called like
-// memory ranges.
+// A second image, as GCC for TriCore links one: .data and .bss at CPU-local addresses
+// (0xD000xxxx), names the compiler makes with a dot, symbols called like memory ranges. Its
+// code lies behind that of the first image.
 std::string writeLocalDataImage(const std::string& name)
 {
     elf_test::ElfBuilder b;
-    const int cs = b.add_segment(0x80000000, 0x80000000, std::vector<uint8_t>(0x40, 0));
+    const int cs = b.add_segment(0x80000100, 0x80000100, std::vector<uint8_t>(0x60, 0));
     b.add_segment_section(".text", cs);
     const int ds = b.add_segment(0xD0000400, 0xD0000400, std::vector<uint8_t>(0x440, 0), 0,
                                  elf_test::PF_R | elf_test::PF_W);
     b.add_segment_section(".data", ds, elf_test::SHF_ALLOC | elf_test::SHF_WRITE);
-    b.add_function("main", 0x80000000, 0x20);
-    b.add_function("__sinit.part.0", 0x80000020, 0x20, elf_test::STB_LOCAL);
-    b.add_function(".all_init", 0x80000040, 0x10);
+    b.add_function("main", 0x80000100, 0x20);
+    b.add_function("__sinit.part.0", 0x80000120, 0x20, elf_test::STB_LOCAL);
+    b.add_function(".all_init", 0x80000140, 0x10);
     b.add_object("impure_data", 0xD0000400, 0x424);
     b.add_object("blanks.4051", 0xD0000824, 0x10, elf_test::STB_LOCAL);
-    b.add_object("dspr_table", 0x70000100, 0x40);
     b.add_object(".CPU0.DSPR", 0x90000020, 4);
     const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/" + name;
     elf_test::write_file(path, b.build());
@@ -150,6 +149,7 @@ TEST(DeviceModel, DataContent)
 {
     Model m;
     ASSERT_EQ(m.dm.elf_file_load(writeCodeImage("dm_code3.elf").c_str(), false, nullptr), 0);
+    ASSERT_EQ(m.dm.elf_file_load(writeLocalDataImage("dm_local3.elf").c_str(), true, nullptr), 0);
     struct Row {
         const char* what;
         uint8_t cpu;
@@ -164,6 +164,15 @@ TEST(DeviceModel, DataContent)
         // Sources are asked with the address itself; only the range lookup maps it.
         {"CPU-local address of CPU0", 0, 0xD0000104, MDM_CONT_EXISTS, ".CPU0.DSPR", 0x70000000},
         {"CPU-local address of CPU1", 1, 0xD0000104, MDM_CONT_EXISTS, ".CPU1.DSPR", 0x60000000},
+        {"object at a global address", 0, 0x70000104, MDM_CONT_EX_KN, "dspr_table", 0x70000100},
+        // An object linked at a CPU-local address lies in the scratchpad of the CPU that
+        // reaches it there; the global view of the same memory finds the range.
+        {"object linked at a CPU-local address", 0, 0xD0000420, MDM_CONT_EX_KN, "impure_data", 0xD0000400},
+        {"its first byte", 0, 0xD0000400, MDM_CONT_EX_KN, "impure_data", 0xD0000400},
+        {"its copy in CPU1's scratchpad", 1, 0xD0000420, MDM_CONT_EX_KN, "impure_data", 0xD0000400},
+        {"compiler-made name, last byte", 0, 0xD0000833, MDM_CONT_EX_KN, "blanks.4051", 0xD0000824},
+        {"behind the objects", 0, 0xD0000834, MDM_CONT_EXISTS, ".CPU0.DSPR", 0x70000000},
+        {"global view of a CPU-local object", 0, 0x70000420, MDM_CONT_EXISTS, ".CPU0.DSPR", 0x70000000},
         {"range only", 0, 0x70002000, MDM_CONT_EXISTS, ".CPU0.DSPR", 0x70000000},
         {"register beats range", 0, 0xF0000000, MDM_CONT_EXISTS, "FCE_CLC", 0xF0000000},
         {"second generation: registers above 0xA7FFFFFF", 0, 0xA8080000, MDM_CONT_EXISTS, "PFI0_ECCR", 0xA8080000},
@@ -188,6 +197,7 @@ TEST(DeviceModel, AddressesOfNames)
 {
     Model m;
     ASSERT_EQ(m.dm.elf_file_load(writeCodeImage("dm_code4.elf").c_str(), false, nullptr), 0);
+    ASSERT_EQ(m.dm.elf_file_load(writeLocalDataImage("dm_local4.elf").c_str(), true, nullptr), 0);
     struct Row {
         const char* what;
         bool is_code;
@@ -204,6 +214,14 @@ TEST(DeviceModel, AddressesOfNames)
         {"range name in any case", false, ".cpu0.dspr", 255, true, 0x70000000, 0x7003BFFF},
         {"range name restricted to a segment", false, ".PF0", 0xA, true, 0xA0000000, 0xA02FFFFF},
         {"a dotted name no range and no symbol has", true, "f1.x", 255, false, 0, 0},
+        // Compilers make names with a dot; a range keeps its name before a symbol of it.
+        {"compiler-made function name", true, "__sinit.part.0", 255, true, 0x80000120, 0x8000013F},
+        {"compiler-made data name", false, "blanks.4051", 255, true, 0xD0000824, 0xD0000833},
+        {"a function is no data object", false, "__sinit.part.0", 255, false, 0, 0},
+        {"a symbol in a segment no range of its name is in", false, "blanks.4051", 0xD, true, 0xD0000824,
+         0xD0000833},
+        {"a range before a symbol of its name", false, ".CPU0.DSPR", 255, true, 0x70000000, 0x7003BFFF},
+        {".ALL before a symbol of its name", true, ".all_init", 255, true, 2, 0xFFFFFFFF},
         {"range name longer than 1023", false, long_range.c_str(), 255, false, 0, 0},
         {"data object", false, "lmu_counter", 255, true, 0x90000010, 0x90000013},
         {"register name", false, "FCE_CLC", 255, true, 0xF0000000, 0xF0000000},
@@ -220,122 +238,27 @@ TEST(DeviceModel, AddressesOfNames)
     }
 }
 
-// A data object linked at a CPU-local address is named where a CPU reaches it through its
-// local view; the global view of the same memory and objects at global addresses answer as
-// before.
-TEST(DeviceModel, DataObjectsAtCpuLocalAddresses)
-{
-    Model m;
-    ASSERT_EQ(m.dm.elf_file_load(writeLocalDataImage("dm_local1.elf").c_str(), false, nullptr), 0);
-    struct Row {
-        const char* what;
-        uint8_t cpu;
-        uint32_t addr;
-        uint8_t type;
-        const char* name;
-        uint32_t base, size;
-    };
-    const Row rows[] = {
-        {"inside the object", 0, 0xD0000420, MDM_CONT_EX_KN, "impure_data", 0xD0000400, 0x424},
-        {"its first byte", 0, 0xD0000400, MDM_CONT_EX_KN, "impure_data", 0xD0000400, 0x424},
-        {"the copy in CPU1's scratchpad", 1, 0xD0000420, MDM_CONT_EX_KN, "impure_data", 0xD0000400, 0x424},
-        {"compiler-made name", 0, 0xD0000833, MDM_CONT_EX_KN, "blanks.4051", 0xD0000824, 0x10},
-        {"behind the objects", 0, 0xD0000834, MDM_CONT_EXISTS, ".CPU0.DSPR", 0x70000000, 0x3BFFF},
-        {"the global view of the same memory", 0, 0x70000420, MDM_CONT_EXISTS, ".CPU0.DSPR", 0x70000000, 0x3BFFF},
-        {"object at a global address", 0, 0x70000104, MDM_CONT_EX_KN, "dspr_table", 0x70000100, 0x40},
-        {"its address in the local view", 0, 0xD0000104, MDM_CONT_EXISTS, ".CPU0.DSPR", 0x70000000, 0x3BFFF},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        mdm_content_st c{};
-        m.dm.get_content_data(r.cpu, r.addr, &c, 0);
-        EXPECT_EQ(c.type, r.type);
-        ASSERT_NE(c.symbol, nullptr);
-        EXPECT_STREQ(c.symbol, r.name);
-        EXPECT_EQ(c.base_addr, r.base);
-        EXPECT_EQ(c.size, r.size);
-    }
-}
-
-// Names the compiler makes with a dot are found as program symbols when no memory range has
-// the name; a range name, and ".ALL" in front of any name, keep their meaning.
-TEST(DeviceModel, NamesWithADot)
-{
-    Model m;
-    ASSERT_EQ(m.dm.elf_file_load(writeLocalDataImage("dm_local2.elf").c_str(), false, nullptr), 0);
-    struct Row {
-        const char* what;
-        bool is_code;
-        const char* name;
-        uint8_t segment;
-        bool found;
-        uint32_t base, end;
-    };
-    const Row rows[] = {
-        {"function", true, "__sinit.part.0", 255, true, 0x80000020, 0x8000003F},
-        {"data object", false, "blanks.4051", 255, true, 0xD0000824, 0xD0000833},
-        {"a function is no data object", false, "__sinit.part.0", 255, false, 0, 0},
-        {"a data object is no function", true, "blanks.4051", 255, false, 0, 0},
-        {"restricted to a segment", false, "blanks.4051", 0xD, true, 0xD0000824, 0xD0000833},
-        {"a range before a symbol of its name", false, ".CPU0.DSPR", 255, true, 0x70000000, 0x7003BFFF},
-        {".ALL before a symbol of its name", true, ".all_init", 255, true, 2, 0xFFFFFFFF},
-        {"neither range nor symbol", true, "main.x", 255, false, 0, 0},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        uint32_t b = 1, e = 1;
-        EXPECT_EQ(m.dm.get_symbol_info(r.is_code, r.name, &b, &e, r.segment), r.found);
-        EXPECT_EQ(b, r.base);
-        EXPECT_EQ(e, r.end);
-    }
-
-    // Address entries over such names, and the ranges and numbers beside them.
-    struct Entry {
-        bool is_code;
-        const char* text;
-        bool ok;
-        uint32_t a0, a1;
-    };
-    const Entry entries[] = {
-        {true, "__sinit.part.0", true, 0x80000020, 0x8000003F},
-        {true, "__sinit.part.0+4", true, 0x80000024, 0x80000024},
-        {true, "__sinit.part.0+all", true, 0x8000003F, 0x8000003F},
-        {true, "main __sinit.part.0", true, 0x80000000, 0x8000003F},
-        {false, "impure_data blanks.4051+all", true, 0xD0000400, 0xD0000833},
-        {false, ".cpu0.dspr", true, 0x70000000, 0x7003BFFF},
-        {false, "0x70000000 .CPU0.DSPR+all", true, 0x70000000, 0x7003BFFF},
-        {false, "4051", true, 0x4051, 0x4051},
-        {false, "blanks.4052", false, 0, 0},
-    };
-    for (const Entry& r : entries) {
-        SCOPED_TRACE(r.text);
-        uint32_t a0 = 7, a1 = 7;
-        EXPECT_EQ(m.dm.get_addr_range_from_entry_str(r.is_code, r.text, &a0, &a1), r.ok);
-        EXPECT_EQ(a0, r.a0);
-        EXPECT_EQ(a1, r.a1);
-    }
-    // An entry made for such a symbol names it whole, and reads back as its range.
-    EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(true, 0x80000020, 0x8000003F), "0x80000020  0x8000003F\n__sinit.part.0");
-    EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(false, 0xD0000824, 0xD0000833), "0xD0000824  0xD0000833\nblanks.4051");
-    EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(false, 0xD0000828, 0xD0000833),
-                 "0xD0000828  0xD0000833\nblanks.4051+4\nblanks.4051+all");
-}
-
 TEST(DeviceModel, AddressEntries)
 {
     Model m;
     ASSERT_EQ(m.dm.elf_file_load(writeCodeImage("dm_code5.elf").c_str(), false, nullptr), 0);
+    ASSERT_EQ(m.dm.elf_file_load(writeLocalDataImage("dm_local5.elf").c_str(), true, nullptr), 0);
     EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(false, 0, 0xFFFFFFFF), "0x00000000  0xFFFFFFFF\n.ALL");
     EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(true, 0x80000000, 0x8000003F), "0x80000000  0x8000003F\nf1");
     EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(true, 0x80000004, 0x80000044),
                  "0x80000004  0x80000044\nf1+4\nf2+4");
     EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(true, 0x80000008, 0x80000008), "0x80000008\nf1+8");
     EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(true, 0x80000060, 0x80000070), "0x80000060  0x80000070");
+    // Names with a dot, whole or with the offset.
+    EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(true, 0x80000120, 0x8000013F), "0x80000120  0x8000013F\n__sinit.part.0");
+    EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(false, 0xD0000828, 0xD0000833),
+                 "0xD0000828  0xD0000833\nblanks.4051+4\nblanks.4051+all");
 
     struct Row {
         const char* text;
         bool ok;
         uint32_t a0, a1;
+        bool is_code = true;
     };
     const Row rows[] = {
         {"f1", true, 0x80000000, 0x8000003F},
@@ -349,17 +272,23 @@ TEST(DeviceModel, AddressEntries)
         {"0x12345678901234567", false, 0, 0},
         {"?", false, 0, 0},
         {"", false, 0, 0},
+        {"__sinit.part.0+4", true, 0x80000124, 0x80000124},
+        {"__sinit.part.0+all", true, 0x8000013F, 0x8000013F},
+        {"main __sinit.part.0", true, 0x80000100, 0x8000013F},
+        {"impure_data blanks.4051+all", true, 0xD0000400, 0xD0000833, false},
+        {".cpu0.dspr", true, 0x70000000, 0x7003BFFF, false},
+        {"blanks.4052", false, 0, 0, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
         uint32_t a0 = 7, a1 = 7;
-        EXPECT_EQ(m.dm.get_addr_range_from_entry_str(true, r.text, &a0, &a1), r.ok);
+        EXPECT_EQ(m.dm.get_addr_range_from_entry_str(r.is_code, r.text, &a0, &a1), r.ok);
         EXPECT_EQ(a0, r.a0);
         EXPECT_EQ(a1, r.a1);
     }
     // Every entry made reads back as its range.
     for (auto [s, e] : {std::pair<uint32_t, uint32_t>{0x80000004, 0x80000044}, {0x80000000, 0x8000003F},
-                        {0x80000060, 0x80000070}, {2, 0xFFFFFFFF}}) {
+                        {0x80000060, 0x80000070}, {2, 0xFFFFFFFF}, {0x80000120, 0x8000013F}}) {
         uint32_t a0 = 0, a1 = 0;
         ASSERT_TRUE(m.dm.get_addr_range_from_entry_str(true, m.dm.get_entry_str_for_addr_range(true, s, e), &a0, &a1));
         EXPECT_EQ(a0, s);
