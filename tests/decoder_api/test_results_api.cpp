@@ -86,14 +86,14 @@ std::string symbolElf(bool local_data = false)
     b.add_object("counter", 0x70000100, 8);
     if (local_data) {
         b.add_function("__sinit.part.0", C + 0x80, 0x10, elf_test::STB_LOCAL);
-        const int local = b.add_segment(0xD0000400, 0xD0000400, std::vector<uint8_t>(0x440, 0), 0,
-                                        elf_test::PF_R | elf_test::PF_W);
+        const int local =
+            b.add_segment(0xD0000400, 0xD0000400, std::vector<uint8_t>(0x440, 0), 0, elf_test::PF_R | elf_test::PF_W);
         b.add_segment_section(".bss", local, elf_test::SHF_ALLOC | elf_test::SHF_WRITE);
         b.add_object("impure_data", 0xD0000400, 0x424);
         b.add_object("blanks.4051", 0xD0000824, 0x10, elf_test::STB_LOCAL);
     }
-    const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) +
-                             (local_data ? "_local.elf" : "_results.elf");
+    const std::string path =
+        std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + (local_data ? "_local.elf" : "_results.elf");
     elf_test::write_file(path, b.build());
     return path;
 }

@@ -33,8 +33,8 @@ std::string writeLocalDataImage(const std::string& name)
     elf_test::ElfBuilder b;
     const int cs = b.add_segment(0x80000100, 0x80000100, std::vector<uint8_t>(0x60, 0));
     b.add_segment_section(".text", cs);
-    const int ds = b.add_segment(0xD0000400, 0xD0000400, std::vector<uint8_t>(0x440, 0), 0,
-                                 elf_test::PF_R | elf_test::PF_W);
+    const int ds =
+        b.add_segment(0xD0000400, 0xD0000400, std::vector<uint8_t>(0x440, 0), 0, elf_test::PF_R | elf_test::PF_W);
     b.add_segment_section(".data", ds, elf_test::SHF_ALLOC | elf_test::SHF_WRITE);
     b.add_function("main", 0x80000100, 0x20);
     b.add_function("__sinit.part.0", 0x80000120, 0x20, elf_test::STB_LOCAL);
@@ -161,7 +161,8 @@ TEST(DeviceModel, DataContent)
     const Row rows[] = {
         {"data symbol", 0, 0x90000013, MDM_CONT_EX_KN, "lmu_counter", 0x90000010},
         {"symbol through the alias is another memory", 0, 0xB0000010, MDM_CONT_EXISTS, ".CPU0.DLMU", 0xB0000000},
-        // Sources are asked with the address itself; only the range lookup maps it.
+        // Sources are asked with the address itself: an object linked at a global address is
+        // not found through the CPU-local one.
         {"CPU-local address of CPU0", 0, 0xD0000104, MDM_CONT_EXISTS, ".CPU0.DSPR", 0x70000000},
         {"CPU-local address of CPU1", 1, 0xD0000104, MDM_CONT_EXISTS, ".CPU1.DSPR", 0x60000000},
         {"object at a global address", 0, 0x70000104, MDM_CONT_EX_KN, "dspr_table", 0x70000100},
@@ -218,8 +219,7 @@ TEST(DeviceModel, AddressesOfNames)
         {"compiler-made function name", true, "__sinit.part.0", 255, true, 0x80000120, 0x8000013F},
         {"compiler-made data name", false, "blanks.4051", 255, true, 0xD0000824, 0xD0000833},
         {"a function is no data object", false, "__sinit.part.0", 255, false, 0, 0},
-        {"a symbol in a segment no range of its name is in", false, "blanks.4051", 0xD, true, 0xD0000824,
-         0xD0000833},
+        {"a symbol in a segment no range of its name is in", false, "blanks.4051", 0xD, true, 0xD0000824, 0xD0000833},
         {"a range before a symbol of its name", false, ".CPU0.DSPR", 255, true, 0x70000000, 0x7003BFFF},
         {".ALL before a symbol of its name", true, ".all_init", 255, true, 2, 0xFFFFFFFF},
         {"range name longer than 1023", false, long_range.c_str(), 255, false, 0, 0},
@@ -250,7 +250,8 @@ TEST(DeviceModel, AddressEntries)
     EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(true, 0x80000008, 0x80000008), "0x80000008\nf1+8");
     EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(true, 0x80000060, 0x80000070), "0x80000060  0x80000070");
     // Names with a dot, whole or with the offset.
-    EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(true, 0x80000120, 0x8000013F), "0x80000120  0x8000013F\n__sinit.part.0");
+    EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(true, 0x80000120, 0x8000013F),
+                 "0x80000120  0x8000013F\n__sinit.part.0");
     EXPECT_STREQ(m.dm.get_entry_str_for_addr_range(false, 0xD0000828, 0xD0000833),
                  "0xD0000828  0xD0000833\nblanks.4051+4\nblanks.4051+all");
 
