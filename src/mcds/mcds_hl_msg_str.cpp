@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "mcds_hl_decoder.h"
 #include "mcds_text_writer.h"
@@ -328,4 +329,83 @@ int CMcdsHlDecoder::print_msg_to_tab_str(char* str, int msg_index, const mcds_hl
     }
     if (n < 0) return 0;
     return n < static_cast<int>(MSG_TAB_STR_SIZE) ? n : static_cast<int>(MSG_TAB_STR_SIZE) - 1;
+}
+
+// ---------------------------------------------------------------------------
+// The host's listing set aside
+// ---------------------------------------------------------------------------
+
+struct CMcdsHlDecoder::ListingSetAside::Listing {
+    mcds_hl_msg_str_st ms;
+    mcds_hl_msg_str_multiline_st ml;
+    uint32_t num_lines;
+    uint32_t num_lines_max;
+    int msg_index;
+    char* addr;
+    char* symbol;
+    char* symbol_offset;
+    char* comment;
+    char* line_addr[MSM_NUM_LINES];
+    char* line_symbol[MSM_NUM_LINES];
+    char* line_symbol_offset[MSM_NUM_LINES];
+    char* line_comment[MSM_NUM_LINES];
+};
+
+CMcdsHlDecoder::ListingSetAside::ListingSetAside(CMcdsHlDecoder& decoder) : mDecoder(decoder), mKept(nullptr)
+{
+    // The host's columns keep their buffers: the texts it points to stay where they are. The
+    // decoder writes into buffers of its own until the scope ends. Everything is allocated
+    // before anything changes.
+    std::unique_ptr<Listing> kept(new Listing);
+    std::unique_ptr<char[]> addr(new char[MSM_ADDR_SIZE]());
+    std::unique_ptr<char[]> symbol(new char[MSM_SYMBOL_SIZE]());
+    std::unique_ptr<char[]> symbol_offset(new char[MSM_SYMBOLOFFSET_SIZE]());
+    std::unique_ptr<char[]> comment(new char[MSM_COMMENT_SIZE]());
+    CMcdsHlDecoder& d = mDecoder;
+    Listing& k = *kept;
+    k.ms = d.mMsmMs;
+    k.ml = d.mMsmMl;
+    k.num_lines = d.mMsmNumLines;
+    k.num_lines_max = d.mMsmNumLinesMax;
+    k.msg_index = d.mMsmMsgIndex;
+    k.addr = d.mMsm_Addr;
+    k.symbol = d.mMsm_Symbol;
+    k.symbol_offset = d.mMsm_SymbolOffset;
+    k.comment = d.mMsm_Comment;
+    std::memcpy(k.line_addr, d.mMsmLine_Addr, sizeof k.line_addr);
+    std::memcpy(k.line_symbol, d.mMsmLine_Symbol, sizeof k.line_symbol);
+    std::memcpy(k.line_symbol_offset, d.mMsmLine_SymbolOffset, sizeof k.line_symbol_offset);
+    std::memcpy(k.line_comment, d.mMsmLine_Comment, sizeof k.line_comment);
+    d.mMsm_Addr = addr.release();
+    d.mMsm_Symbol = symbol.release();
+    d.mMsm_SymbolOffset = symbol_offset.release();
+    d.mMsm_Comment = comment.release();
+    d.mMsmMl = {d.mMsm_Addr, d.mMsm_Symbol, d.mMsm_SymbolOffset, d.mMsm_Comment};
+    d.mMsmMsgIndex = -1;
+    d.mMsmNumLines = 0;
+    mKept = kept.release();
+}
+
+CMcdsHlDecoder::ListingSetAside::~ListingSetAside()
+{
+    CMcdsHlDecoder& d = mDecoder;
+    const Listing& k = *mKept;
+    delete[] d.mMsm_Addr;
+    delete[] d.mMsm_Symbol;
+    delete[] d.mMsm_SymbolOffset;
+    delete[] d.mMsm_Comment;
+    d.mMsmMs = k.ms;
+    d.mMsmMl = k.ml;
+    d.mMsmNumLines = k.num_lines;
+    d.mMsmNumLinesMax = k.num_lines_max;
+    d.mMsmMsgIndex = k.msg_index;
+    d.mMsm_Addr = k.addr;
+    d.mMsm_Symbol = k.symbol;
+    d.mMsm_SymbolOffset = k.symbol_offset;
+    d.mMsm_Comment = k.comment;
+    std::memcpy(d.mMsmLine_Addr, k.line_addr, sizeof k.line_addr);
+    std::memcpy(d.mMsmLine_Symbol, k.line_symbol, sizeof k.line_symbol);
+    std::memcpy(d.mMsmLine_SymbolOffset, k.line_symbol_offset, sizeof k.line_symbol_offset);
+    std::memcpy(d.mMsmLine_Comment, k.line_comment, sizeof k.line_comment);
+    delete mKept;
 }

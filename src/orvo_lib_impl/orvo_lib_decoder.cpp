@@ -57,16 +57,25 @@ void mgmsOldaInit() { MgmsOlda.init(); }
 // A record or a row text may read code and symbols the analysis did not (the instructions
 // between a run and an interrupt, a call's target): every shown message's record and row is
 // made once, so that a file with symbols and code holds them also when the host saves before
-// it reads them.
+// it reads them. The rows are made with texts of their own (an OLDA reader, row buffers, the
+// listing set aside) and without the basic columns, which read no code or symbol and share
+// their buffers with the host's rows: the texts the host read before stay as they were.
 void readShownMessages()
 {
+    CMcdsHlDecoder* hl = Mhd.get_hl_decoder();
+    if (hl == nullptr) return;
+    const CMcdsHlDecoder::ListingSetAside host_listing(*hl);
+    CMgmsOlda olda = MgmsOlda;
+    CMgmsMsgHistoryOf<CMcdsHlDecoderPackaged, quenta_msg_st> history(Mhd);
+    CMgmsMsgStr texts(&Mhd, &Mdm, &olda, &history);
     quenta_msg_st mb;
     quenta_msg_str_st ms;
     // Every line of a listing.
-    const uint32_t lines = static_cast<uint32_t>(Mhd.get_hl_decoder()->get_msg_str_multiline_max_num_lines());
+    const uint32_t lines = static_cast<uint32_t>(hl->get_msg_str_multiline_max_num_lines());
+    const uint32_t columns = QUENTA_MSO_BSCMAT & ~static_cast<uint32_t>(QUENTA_MSO_BASIC);
     const uint32_t n = Mhd.get_num_msg();
     for (uint32_t mi = 0; mi < n; ++mi)
-        if (Mhd.get_msg(mi, &mb) >= 0) MgmsMsgStr.get_msg_str(&mb, QUENTA_MSO_BSCMAT, lines, &ms);
+        if (Mhd.get_msg(mi, &mb) >= 0) texts.get_msg_str(&mb, columns, lines, &ms);
 }
 
 // The result of a call after which the error counter of the last decoding counts: warnings

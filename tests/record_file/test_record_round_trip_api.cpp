@@ -552,3 +552,80 @@ TEST(RecordFileRoundTrip, RepeatedDecodingSavesTheSameSymbolsAndCode)
         EXPECT_EQ(h, it->second) << name;
     }
 }
+
+namespace {
+
+// The texts of a row as strings, read through the pointers the host holds.
+std::vector<std::string> rowTexts(const quenta_msg_str_st& ms)
+{
+    std::vector<std::string> v;
+    for (const char* t : orvo_test::msgStrTexts(ms)) v.emplace_back(t != nullptr ? t : "(null)");
+    return v;
+}
+
+}  // namespace
+
+// Saving changes nothing the host holds: the texts of rows it read before a save (every
+// column, every line of a listing asked for at once) still read the same through the same
+// pointers, whatever the save writes, and the lines of a listing asked for one by one go on
+// as they began.
+TEST(RecordFileRoundTrip, SavingKeepsTheTextsTheHostHolds)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    const ProgramRecording rec("rt_keep_texts.elf");
+    configure(q, dapi::record(TC39X_B));
+    ASSERT_EQ(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS)
+        << q.error();
+    // Rows 1 and 100, and the first row whose listing has several lines.
+    std::vector<int32_t> rows = {1, 100};
+    const int32_t n = q.get_num_msg();
+    for (int32_t mi = 2; mi < n && rows.size() < 3; ++mi) {
+        quenta_msg_st mb{};
+        quenta_msg_str_st ms;
+        if (q.get_msg(mi, &mb) == mi && q.get_msg_str(&mb, QUENTA_MSO_BSCMAT, 64, &ms) > 2) rows.push_back(mi);
+    }
+    ASSERT_EQ(rows.size(), 3u);
+    const int32_t multi = rows[2];
+
+    const std::string path = tmpPath("rt_keep_texts.mcds");
+    struct Save {
+        mcd_bool_t symbols_and_code;
+        mcd_bool_t ascii;
+    };
+    for (const Save s : {Save{1, 0}, Save{1, 1}, Save{0, 0}}) {
+        SCOPED_TRACE(std::string(s.symbols_and_code ? "with" : "without") + " symbols and code, " +
+                     (s.ascii ? "text" : "binary"));
+        auto save = [&] {
+            ASSERT_EQ(q.mcds_file_save(path.c_str(), s.symbols_and_code, s.ascii), ORVO_RET_SUCCESS) << q.error();
+        };
+        // A row's texts (valid up to the host's next call) read just before the save.
+        for (const int32_t mi : rows) {
+            quenta_msg_st mb{};
+            quenta_msg_str_st ms;
+            ASSERT_EQ(q.get_msg(mi, &mb), mi);
+            q.get_msg_str(&mb, QUENTA_MSO_BSCMAT, 64, &ms);
+            const std::vector<std::string> before = rowTexts(ms);
+            save();
+            EXPECT_EQ(rowTexts(ms), before) << "row " << mi;
+        }
+        // The multi-line row's lines one by one: line 0 before the save, the later ones after.
+        quenta_msg_st mb{};
+        ASSERT_EQ(q.get_msg(multi, &mb), multi);
+        quenta_msg_str_st line{};
+        const uint32_t num_lines = q.get_msg_str(&mb, QUENTA_MSO_BSCAT, 0, &line);
+        ASSERT_GT(num_lines, 2u);
+        std::vector<std::vector<std::string>> lines_before;
+        for (uint32_t l = 1; l < num_lines; ++l) {
+            q.get_msg_str(&mb, QUENTA_MSO_BSCAT, l, &line);
+            lines_before.push_back(rowTexts(line));
+        }
+        q.get_msg_str(&mb, QUENTA_MSO_BSCAT, 0, &line);
+        save();
+        for (uint32_t l = 1; l < num_lines; ++l) {
+            q.get_msg_str(&mb, QUENTA_MSO_BSCAT, l, &line);
+            EXPECT_EQ(rowTexts(line), lines_before[l - 1]) << "row " << multi << " line " << l;
+        }
+    }
+    std::remove(path.c_str());
+}
