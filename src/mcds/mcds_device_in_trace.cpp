@@ -22,47 +22,65 @@ bool CMcdsInTrace::Symbol::operator<(const Symbol& o) const
 
 CMcdsInTrace::CMcdsInTrace() = default;
 
-CMcdsInTrace::~CMcdsInTrace() { clear(); }
+CMcdsInTrace::~CMcdsInTrace() = default;
 
 void CMcdsInTrace::clear()
 {
-    for (uint64_t*& leaf : mLeaf) {
-        std::free(leaf);
-        leaf = nullptr;
-    }
-    mWalkBlock = 0;
+    mBlocks.clear();
+    mLastKey = ~uint64_t{0};
+    mLastGeneration = 0;
+    mWalkKey = 0;
+    mWalkDone = true;
+    mBlocksDisagree = false;
     mCode = SymbolSet();
     mData = SymbolSet();
     mDataAddrs.clear();
     mDataAddrsSorted = 0;
 }
 
-uint64_t* CMcdsInTrace::mNewLeaf(uint32_t index)
+void CMcdsInTrace::mNoteDeviceBlock(uint64_t key, const uint8_t* atom, uint32_t generation)
 {
-    mLeaf[index] = static_cast<uint64_t*>(std::calloc(LEAF_WORDS, sizeof(uint64_t)));
-    return mLeaf[index];
+    auto [it, inserted] = mBlocks.try_emplace(key);
+    Noted& n = it->second;
+    if (inserted) {
+        n.block = {};
+        n.block.addr = static_cast<uint32_t>(key >> 1);
+        n.block.device = true;
+        n.block.mask = 0xFFFFFFFFu;
+        n.block.image_addr = n.block.addr;
+        std::memcpy(n.block.words, atom, BLOCK_BYTES);
+    } else if (n.generation != generation && std::memcmp(n.block.words, atom, BLOCK_BYTES) != 0) {
+        mBlocksDisagree = true;
+    }
+    n.generation = generation;
+    mLastKey = key;
+    mLastGeneration = generation;
 }
 
-bool CMcdsInTrace::next_image_block(uint32_t* addr, bool first)
+void CMcdsInTrace::note_image_block(const CodeBlock& block)
 {
-    if (first) mWalkBlock = 0;
-    while (mWalkBlock < NUM_BLOCKS) {
-        const uint64_t* leaf = mLeaf[mWalkBlock / LEAF_BITS];
-        if (leaf == nullptr) {
-            mWalkBlock = (mWalkBlock / LEAF_BITS + 1) * LEAF_BITS;
-            continue;
-        }
-        const uint64_t word = leaf[(mWalkBlock % LEAF_BITS) / 64] >> (mWalkBlock % 64);
-        if (word == 0) {
-            mWalkBlock = (mWalkBlock / 64 + 1) * 64;
-            continue;
-        }
-        const uint32_t b = mWalkBlock + static_cast<uint32_t>(__builtin_ctzll(word));
-        mWalkBlock = b + 1;
-        if (addr != nullptr) *addr = b * BLOCK_BYTES;
-        return true;
+    const uint64_t key = mKey(block.addr, false);
+    mBlocks.try_emplace(key, Noted{block, 0});
+    mLastKey = key;
+}
+
+bool CMcdsInTrace::next_block(CodeBlock* block, bool first)
+{
+    if (first) {
+        mWalkKey = 0;
+        mWalkDone = false;
     }
-    return false;
+    if (mWalkDone) return false;
+    const auto it = mBlocks.lower_bound(mWalkKey);
+    if (it == mBlocks.end()) {
+        mWalkDone = true;
+        return false;
+    }
+    // The highest key has none behind it.
+    if (it->first == ~uint64_t{0} >> 31) mWalkDone = true;
+    mWalkKey = it->first + 1;
+    if (block != nullptr) *block = it->second.block;
+    return true;
 }
 
 void CMcdsInTrace::mNote(SymbolSet& s, const mdm_content_st& content)

@@ -226,9 +226,13 @@ ORVO_API orvo_return_et quenta_mcds_file_save(const mcd_char_t* mcds_file_name, 
     if (mcds_file_name == nullptr) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
     if (Mhd.get_trace_data_num_bytes_effective() == 0)
         return fail(ORVO_RET_FUNCTION_USED_WRONGLY, CMcdsHlDecoderPackaged::TXT_NO_TRACE_DATA);
+    // The rows record what they read before the file is opened: a save that cannot be
+    // written leaves the file as it was.
+    if (include_symbols_and_code != 0) readShownMessages();
+    if (const char* refused = Mhd.mcds_file_save_refused(include_symbols_and_code != 0))
+        return fail(ORVO_RET_FUNCTION_USED_WRONGLY, refused);
     FILE* fd = mfio_fopen_mcds(mcds_file_name, "wb+", ".mcds");
     if (fd == nullptr) return fail(ORVO_RET_ERROR_TRACE_FILE, "Cannot open .mcds file for writing");
-    if (include_symbols_and_code != 0) readShownMessages();
     const char* alert = nullptr;
     const int r = Mhd.mcds_file_save(fd, include_symbols_and_code != 0, ascii_not_binary != 0, &alert);
     // Data still buffered reaches the disk only at the close: a full disk shows there.

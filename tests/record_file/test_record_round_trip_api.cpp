@@ -629,3 +629,124 @@ TEST(RecordFileRoundTrip, SavingKeepsTheTextsTheHostHolds)
     }
     std::remove(path.c_str());
 }
+
+namespace {
+
+// A device that delivers every byte but those of one range of device-access addresses: a read
+// delivers the bytes in front of the range (none when it starts inside).
+struct DeviceWithHole {
+    dctest::FakeDevice dev;
+    static inline uint32_t hole_start = 0, hole_end = 0;  // [start, end)
+
+    static mcd_bool_t read(uint32_t addr, void* buf, uint32_t num, uint32_t* ok)
+    {
+        dctest::FakeDevice::cbRead(addr, buf, num, ok);
+        if (addr < hole_end && addr + num > hole_start) *ok = addr >= hole_start ? 0 : hole_start - addr;
+        return *ok != 0;
+    }
+    quenta_device_callback_st cb = {"hole", dctest::FakeDevice::cbType, dctest::FakeDevice::cbSuspended,
+                                     dctest::FakeDevice::cbPorst, read};
+
+    DeviceWithHole(uint32_t start, uint32_t end)
+    {
+        hole_start = start;
+        hole_end = end;
+    }
+};
+
+}  // namespace
+
+// The file holds the code the last decoding used, and only that: what the device delivered
+// before a failed read emptied its cache, and none of the device code an earlier analysis read
+// where the program image now answers.
+TEST(RecordFileRoundTrip, FileHoldsTheCodeTheLastDecodingUsed)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    const ProgramRecording rec("rt_last_used.elf");
+    const orvo_mcdsc_st cfg = dapi::record(TC39X_B);
+    const std::string path = tmpPath("rt_last_used.mcds");
+
+    {
+        SCOPED_TRACE("a device that does not deliver 0x80000200..0x8000021F");
+        DeviceWithHole dev(0xA0000200, 0xA0000220);
+        holdProgram(dev.dev, rec.program);
+        configure(q, cfg);
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
+        const orvo_return_et decoded = q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+        ASSERT_TRUE(decoded == ORVO_RET_SUCCESS || decoded == ORVO_RET_TRACE_DECODING_ERRORS) << q.error();
+        ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+        const std::vector<std::string> before = rtapi::decodingView(q);
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+        const Loaded after = loadFresh(path);
+        EXPECT_EQ(after.ret, decoded) << after.error;
+        EXPECT_EQ(rtapi::differences(before, after.view), "");
+        // The blocks read before the failed read and behind it are in the file, the range is not.
+        const std::string file = readFile(path);
+        for (const char* block : {"\nC@A0000000 ", "\nC@A0000300 ", "\nC@A0000400 "})
+            EXPECT_NE(file.find(block), std::string::npos) << block;
+        EXPECT_EQ(file.find("\nC@A0000200 "), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("device code read first, the program image loaded and analysed with afterwards");
+        // The device holds the program with other operands in every fifth plain instruction.
+        dctest::FakeDevice dev;
+        holdProgram(dev, rec.program);
+        uint32_t k = 0;
+        for (const auto& [addr, in] : rec.program.insns) {
+            if (in.kind != flowgen::Kind::PLAIN || ++k % 5 != 0) continue;
+            const uint32_t word = in.size == 2 ? tcprog::mov16(k % 16, 5) : tcprog::mov32(k % 16, 0x77);
+            for (uint32_t b = 0; b < in.size; ++b)
+                dev.mem[(addr | 0x20000000u) + b] = static_cast<uint8_t>(word >> (8 * b));
+        }
+        configure(q, cfg);
+        q.set_device_callback(MCTRL_RCFD_IF_NOT_IN_ELF, &dev.cb);
+        ASSERT_EQ(q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS)
+            << q.error();
+        // The image answers every instruction now: the device is no longer asked.
+        ASSERT_EQ(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+        ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+        const std::vector<std::string> before = rtapi::decodingView(q);
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+        const Loaded after = loadFresh(path);
+        EXPECT_EQ(after.ret, ORVO_RET_SUCCESS) << after.error;
+        EXPECT_EQ(rtapi::differences(before, after.view), "");
+    }
+    std::remove(path.c_str());
+}
+
+// Every block of code in a file lies where a device-access lookup finds it: a reader that does
+// not know the mark of program-image code (and takes those blocks as device code) decodes the
+// file to the same rows. This library's reader gives the blocks back to the image.
+TEST(RecordFileRoundTrip, CodeLinesServeAReaderThatIgnoresTheImageMark)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    const ProgramRecording rec("rt_plain_reader.elf");
+    configure(q, dapi::record(TC39X_B));
+    ASSERT_EQ(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS)
+        << q.error();
+    const std::string path = tmpPath("rt_plain_reader.mcds");
+    ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+    const std::vector<std::string> before = rtapi::decodingView(q);
+    EXPECT_EQ(rtapi::differences(before, loadFresh(path).view), "");
+
+    // Every code line without what follows its nine items.
+    std::istringstream in(readFile(path));
+    std::string plain, line;
+    size_t image_lines = 0;
+    while (std::getline(in, line)) {
+        const size_t mark = line.rfind("  ELF ");
+        if (line.rfind("C@", 0) == 0 && mark != std::string::npos) {
+            EXPECT_EQ(line.substr(2, 1), "A") << line;  // the image's segment 8 read as A
+            line.erase(mark);
+            ++image_lines;
+        }
+        plain += line + "\n";
+    }
+    ASSERT_GT(image_lines, 10u);
+    writeFile(path, plain);
+    const Loaded plain_read = loadFresh(path);
+    EXPECT_EQ(plain_read.ret, ORVO_RET_SUCCESS) << plain_read.error;
+    EXPECT_EQ(rtapi::differences(before, plain_read.view), "");
+    std::remove(path.c_str());
+}
