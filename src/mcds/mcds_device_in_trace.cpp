@@ -26,11 +26,13 @@ CMcdsInTrace::~CMcdsInTrace() = default;
 
 void CMcdsInTrace::clear()
 {
-    mBlocks.clear();
-    mLastKey = ~uint64_t{0};
+    std::vector<Noted>().swap(mSlots);
+    mNumBlocks = 0;
+    mLastKey = EMPTY_KEY;
     mLastGeneration = 0;
-    mWalkKey = 0;
-    mWalkDone = true;
+    mLastImageKey = EMPTY_KEY;
+    std::vector<uint64_t>().swap(mWalkKeys);
+    mWalkNow = 0;
     mBlocksDisagree = false;
     mCode = SymbolSet();
     mData = SymbolSet();
@@ -38,21 +40,49 @@ void CMcdsInTrace::clear()
     mDataAddrsSorted = 0;
 }
 
+CMcdsInTrace::Noted* CMcdsInTrace::mFind(uint64_t key)
+{
+    if (mSlots.empty()) return nullptr;
+    const size_t mask = mSlots.size() - 1;
+    for (size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;; i = (i + 1) & mask) {
+        if (mSlots[i].key == key) return &mSlots[i];
+        if (mSlots[i].key == EMPTY_KEY) return nullptr;
+    }
+}
+
+CMcdsInTrace::Noted* CMcdsInTrace::mInsert(uint64_t key)
+{
+    if (2 * (mNumBlocks + 1) > mSlots.size()) {
+        // Grown to twice the slots, every block placed again.
+        std::vector<Noted> old(mSlots.empty() ? FIRST_SLOTS : 2 * mSlots.size(), Noted{EMPTY_KEY, 0, {}});
+        old.swap(mSlots);
+        mNumBlocks = 0;
+        for (const Noted& n : old)
+            if (n.key != EMPTY_KEY) *mInsert(n.key) = n;
+    }
+    const size_t mask = mSlots.size() - 1;
+    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    while (mSlots[i].key != EMPTY_KEY) i = (i + 1) & mask;
+    ++mNumBlocks;
+    mSlots[i].key = key;
+    return &mSlots[i];
+}
+
 void CMcdsInTrace::mNoteDeviceBlock(uint64_t key, const uint8_t* atom, uint32_t generation)
 {
-    auto [it, inserted] = mBlocks.try_emplace(key);
-    Noted& n = it->second;
-    if (inserted) {
-        n.block = {};
-        n.block.addr = static_cast<uint32_t>(key >> 1);
-        n.block.device = true;
-        n.block.mask = 0xFFFFFFFFu;
-        n.block.image_addr = n.block.addr;
-        std::memcpy(n.block.words, atom, BLOCK_BYTES);
-    } else if (n.generation != generation && std::memcmp(n.block.words, atom, BLOCK_BYTES) != 0) {
+    Noted* n = mFind(key);
+    if (n == nullptr) {
+        n = mInsert(key);
+        n->block = {};
+        n->block.addr = static_cast<uint32_t>(key >> 1);
+        n->block.device = true;
+        n->block.mask = 0xFFFFFFFFu;
+        n->block.image_addr = n->block.addr;
+        std::memcpy(n->block.words, atom, BLOCK_BYTES);
+    } else if (n->generation != generation && std::memcmp(n->block.words, atom, BLOCK_BYTES) != 0) {
         mBlocksDisagree = true;
     }
-    n.generation = generation;
+    n->generation = generation;
     mLastKey = key;
     mLastGeneration = generation;
 }
@@ -60,27 +90,23 @@ void CMcdsInTrace::mNoteDeviceBlock(uint64_t key, const uint8_t* atom, uint32_t 
 void CMcdsInTrace::note_image_block(const CodeBlock& block)
 {
     const uint64_t key = mKey(block.addr, false);
-    mBlocks.try_emplace(key, Noted{block, 0});
-    mLastKey = key;
+    if (mFind(key) == nullptr) *mInsert(key) = Noted{key, 0, block};
+    mLastImageKey = key;
 }
 
 bool CMcdsInTrace::next_block(CodeBlock* block, bool first)
 {
     if (first) {
-        mWalkKey = 0;
-        mWalkDone = false;
+        mWalkKeys.clear();
+        for (const Noted& n : mSlots)
+            if (n.key != EMPTY_KEY) mWalkKeys.push_back(n.key);
+        std::sort(mWalkKeys.begin(), mWalkKeys.end());
+        mWalkNow = 0;
     }
-    if (mWalkDone) return false;
-    const auto it = mBlocks.lower_bound(mWalkKey);
-    if (it == mBlocks.end()) {
-        mWalkDone = true;
-        return false;
-    }
-    // The highest key has none behind it.
-    if (it->first == ~uint64_t{0} >> 31) mWalkDone = true;
-    mWalkKey = it->first + 1;
-    if (block != nullptr) *block = it->second.block;
-    return true;
+    if (mWalkNow >= mWalkKeys.size()) return false;
+    const Noted* n = mFind(mWalkKeys[mWalkNow++]);
+    if (block != nullptr && n != nullptr) *block = n->block;
+    return n != nullptr;
 }
 
 void CMcdsInTrace::mNote(SymbolSet& s, const mdm_content_st& content)

@@ -12,8 +12,8 @@
 // set. Nothing is allocated for a block or symbol that was noted before.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -59,9 +59,9 @@ public:
     bool has_image_block(uint32_t dev_addr)
     {
         const uint64_t key = mKey(dev_addr, false);
-        if (key == mLastKey) return true;
-        if (mBlocks.find(key) == mBlocks.end()) return false;
-        mLastKey = key;
+        if (key == mLastImageKey) return true;
+        if (mFind(key) == nullptr) return false;
+        mLastImageKey = key;
         return true;
     }
     void note_image_block(const CodeBlock& block);
@@ -97,19 +97,34 @@ private:
 
     static uint64_t mKey(uint32_t dev_addr, bool device) { return uint64_t{dev_addr} << 1 | (device ? 1 : 0); }
     void mNoteDeviceBlock(uint64_t key, const uint8_t* atom, uint32_t generation);
+    // The block of a key, or null; a new entry for a key that is not there (null when no
+    // memory can be had).
+    struct Noted;
+    Noted* mFind(uint64_t key);
+    Noted* mInsert(uint64_t key);
     static void mNote(SymbolSet& s, const mdm_content_st& content);
 
-    // The blocks by device-access address and source (the image's first), with the device
-    // memory cache's generation a device block was last compared under.
+    // The blocks by device-access address and source, in a table of open addressing (a
+    // power of two of slots, at most half of them used; key EMPTY_KEY marks a free slot) that
+    // holds the blocks of a program's run from its first use on: noting allocates only when
+    // the table grows. A device block keeps the device memory cache's generation it was last
+    // compared under.
+    static constexpr uint64_t EMPTY_KEY = ~uint64_t{0};
+    static constexpr size_t FIRST_SLOTS = 2048;
     struct Noted {
-        CodeBlock block;
+        uint64_t key;
         uint32_t generation;
+        CodeBlock block;
     };
-    std::map<uint64_t, Noted> mBlocks;
+    std::vector<Noted> mSlots;
+    size_t mNumBlocks = 0;
+    // The keys in ascending order while a walk is under way.
+    std::vector<uint64_t> mWalkKeys;
+    size_t mWalkNow = 0;
+    // The blocks noted last (device and image lookups alternate where both deliver).
     uint64_t mLastKey = ~uint64_t{0};
     uint32_t mLastGeneration = 0;
-    uint64_t mWalkKey = 0;
-    bool mWalkDone = true;
+    uint64_t mLastImageKey = ~uint64_t{0};
     bool mBlocksDisagree = false;
     SymbolSet mCode;
     SymbolSet mData;

@@ -110,7 +110,6 @@ public:
     // generation needs no call on its hits; one kept longer calls code_in_trace with what its
     // entry stands for.
     void restart_in_trace();
-    //
     // A code lookup at addr: content's symbol, and the blocks of the n_bytes code bytes a
     // program image delivered there (0: none).
     void code_in_trace(uint32_t addr, uint8_t n_bytes, const mdm_content_st* content);

@@ -637,20 +637,27 @@ namespace {
 struct DeviceWithHole {
     dctest::FakeDevice dev;
     static inline uint32_t hole_start = 0, hole_end = 0;  // [start, end)
+    // A refused read is followed by other bytes at this address (0: none).
+    static inline uint32_t changes_after_refusal = 0;
 
     static mcd_bool_t read(uint32_t addr, void* buf, uint32_t num, uint32_t* ok)
     {
         dctest::FakeDevice::cbRead(addr, buf, num, ok);
         if (addr < hole_end && addr + num > hole_start) *ok = addr >= hole_start ? 0 : hole_start - addr;
+        if (*ok == 0 && changes_after_refusal != 0) {
+            dctest::FakeDevice& d = *dctest::FakeDevice::current();
+            d.mem[changes_after_refusal] = static_cast<uint8_t>(d.byte(changes_after_refusal) ^ 0x10);
+        }
         return *ok != 0;
     }
     quenta_device_callback_st cb = {"hole", dctest::FakeDevice::cbType, dctest::FakeDevice::cbSuspended,
                                      dctest::FakeDevice::cbPorst, read};
 
-    DeviceWithHole(uint32_t start, uint32_t end)
+    DeviceWithHole(uint32_t start, uint32_t end, uint32_t changes = 0)
     {
         hole_start = start;
         hole_end = end;
+        changes_after_refusal = changes;
     }
 };
 
@@ -710,6 +717,26 @@ TEST(RecordFileRoundTrip, FileHoldsTheCodeTheLastDecodingUsed)
         const Loaded after = loadFresh(path);
         EXPECT_EQ(after.ret, ORVO_RET_SUCCESS) << after.error;
         EXPECT_EQ(rtapi::differences(before, after.view), "");
+    }
+    {
+        SCOPED_TRACE("the device delivers other code at main after a refused read");
+        DeviceWithHole dev(0xA0000200, 0xA0000220, (rec.program.main_entry | 0x20000000u) + 1);
+        holdProgram(dev.dev, rec.program);
+        configure(q, cfg);
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
+        q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+        // No file holds both contents: the save with symbols and code is refused, the file
+        // stays as it was; the trace alone is saved.
+        writeFile(path, "kept");
+        EXPECT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_FUNCTION_USED_WRONGLY);
+        EXPECT_EQ(q.error(), "Device memory changed during the decoding: decode again before saving symbols and code");
+        EXPECT_EQ(readFile(path), "kept");
+        EXPECT_EQ(q.mcds_file_save(path.c_str(), 0, 1), ORVO_RET_SUCCESS) << q.error();
+        // A decoding again, the device's code staying as it is now, records afresh.
+        DeviceWithHole::changes_after_refusal = 0;
+        q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+        EXPECT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
     }
     std::remove(path.c_str());
 }
