@@ -219,6 +219,8 @@ public:
 
     private:
         struct Listing;
+        // Exchanges the decoder's listing with the one kept here.
+        void mSwap();
         CMcdsHlDecoder& mDecoder;
         Listing* mKept;
     };

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "mcds_hl_decoder.h"
 #include "mcds_text_writer.h"
@@ -356,56 +357,47 @@ CMcdsHlDecoder::ListingSetAside::ListingSetAside(CMcdsHlDecoder& decoder) : mDec
     // The host's columns keep their buffers: the texts it points to stay where they are. The
     // decoder writes into buffers of its own until the scope ends. Everything is allocated
     // before anything changes.
-    std::unique_ptr<Listing> kept(new Listing);
+    std::unique_ptr<Listing> own(new Listing{});
     std::unique_ptr<char[]> addr(new char[MSM_ADDR_SIZE]());
     std::unique_ptr<char[]> symbol(new char[MSM_SYMBOL_SIZE]());
     std::unique_ptr<char[]> symbol_offset(new char[MSM_SYMBOLOFFSET_SIZE]());
     std::unique_ptr<char[]> comment(new char[MSM_COMMENT_SIZE]());
-    CMcdsHlDecoder& d = mDecoder;
-    Listing& k = *kept;
-    k.ms = d.mMsmMs;
-    k.ml = d.mMsmMl;
-    k.num_lines = d.mMsmNumLines;
-    k.num_lines_max = d.mMsmNumLinesMax;
-    k.msg_index = d.mMsmMsgIndex;
-    k.addr = d.mMsm_Addr;
-    k.symbol = d.mMsm_Symbol;
-    k.symbol_offset = d.mMsm_SymbolOffset;
-    k.comment = d.mMsm_Comment;
-    std::memcpy(k.line_addr, d.mMsmLine_Addr, sizeof k.line_addr);
-    std::memcpy(k.line_symbol, d.mMsmLine_Symbol, sizeof k.line_symbol);
-    std::memcpy(k.line_symbol_offset, d.mMsmLine_SymbolOffset, sizeof k.line_symbol_offset);
-    std::memcpy(k.line_comment, d.mMsmLine_Comment, sizeof k.line_comment);
-    d.mMsm_Addr = addr.release();
-    d.mMsm_Symbol = symbol.release();
-    d.mMsm_SymbolOffset = symbol_offset.release();
-    d.mMsm_Comment = comment.release();
-    d.mMsmMl = {d.mMsm_Addr, d.mMsm_Symbol, d.mMsm_SymbolOffset, d.mMsm_Comment};
-    d.mMsmMsgIndex = -1;
-    d.mMsmNumLines = 0;
-    mKept = kept.release();
+    own->addr = addr.release();
+    own->symbol = symbol.release();
+    own->symbol_offset = symbol_offset.release();
+    own->comment = comment.release();
+    own->ml = {own->addr, own->symbol, own->symbol_offset, own->comment};
+    own->num_lines_max = MSM_NUM_LINES_MAX_DEFAULT;
+    own->msg_index = -1;
+    mKept = own.release();
+    mSwap();
 }
 
 CMcdsHlDecoder::ListingSetAside::~ListingSetAside()
 {
-    CMcdsHlDecoder& d = mDecoder;
-    const Listing& k = *mKept;
-    delete[] d.mMsm_Addr;
-    delete[] d.mMsm_Symbol;
-    delete[] d.mMsm_SymbolOffset;
-    delete[] d.mMsm_Comment;
-    d.mMsmMs = k.ms;
-    d.mMsmMl = k.ml;
-    d.mMsmNumLines = k.num_lines;
-    d.mMsmNumLinesMax = k.num_lines_max;
-    d.mMsmMsgIndex = k.msg_index;
-    d.mMsm_Addr = k.addr;
-    d.mMsm_Symbol = k.symbol;
-    d.mMsm_SymbolOffset = k.symbol_offset;
-    d.mMsm_Comment = k.comment;
-    std::memcpy(d.mMsmLine_Addr, k.line_addr, sizeof k.line_addr);
-    std::memcpy(d.mMsmLine_Symbol, k.line_symbol, sizeof k.line_symbol);
-    std::memcpy(d.mMsmLine_SymbolOffset, k.line_symbol_offset, sizeof k.line_symbol_offset);
-    std::memcpy(d.mMsmLine_Comment, k.line_comment, sizeof k.line_comment);
+    mSwap();
+    delete[] mKept->addr;
+    delete[] mKept->symbol;
+    delete[] mKept->symbol_offset;
+    delete[] mKept->comment;
     delete mKept;
+}
+
+void CMcdsHlDecoder::ListingSetAside::mSwap()
+{
+    CMcdsHlDecoder& d = mDecoder;
+    Listing& k = *mKept;
+    std::swap(k.ms, d.mMsmMs);
+    std::swap(k.ml, d.mMsmMl);
+    std::swap(k.num_lines, d.mMsmNumLines);
+    std::swap(k.num_lines_max, d.mMsmNumLinesMax);
+    std::swap(k.msg_index, d.mMsmMsgIndex);
+    std::swap(k.addr, d.mMsm_Addr);
+    std::swap(k.symbol, d.mMsm_Symbol);
+    std::swap(k.symbol_offset, d.mMsm_SymbolOffset);
+    std::swap(k.comment, d.mMsm_Comment);
+    std::swap(k.line_addr, d.mMsmLine_Addr);
+    std::swap(k.line_symbol, d.mMsmLine_Symbol);
+    std::swap(k.line_symbol_offset, d.mMsmLine_SymbolOffset);
+    std::swap(k.line_comment, d.mMsmLine_Comment);
 }
