@@ -61,6 +61,20 @@ public:
     // copy of answers taken under one value holds as long as it stays.
     uint32_t generation() const { return mGeneration; }
 
+    // Device-access address of addr as CPU i_cpu sees it; false when it has none.
+    bool dev_acc_addr(uint8_t i_cpu, uint32_t addr, uint32_t* dev_addr) const
+    {
+        return mAurixGen != MKDT_AG_UNKNOWN && mGetDevAccAddr(i_cpu, addr, dev_addr);
+    }
+    // The 32 bytes of the valid atom at dev_addr (low five bits ignored), null when it is not
+    // held; nothing is read from the device.
+    const uint8_t* atom(uint32_t dev_addr) const
+    {
+        const block_st* blk = mBlock != nullptr ? mBlock[dev_addr >> 16] : nullptr;
+        const uint32_t o = dev_addr & (BLOCKSIZE - 1) & ~ATOMBITMASK;
+        return blk != nullptr && (blk->atrb[o / ATOMSIZE] & ATRB_VALID) != 0 ? blk->data + o : nullptr;
+    }
+
     // Whether a block is present (tests).
     bool block_present(uint32_t block) const { return block < NUM_BLOCKS && mBlock != nullptr && mBlock[block] != nullptr; }
 

@@ -22,47 +22,91 @@ bool CMcdsInTrace::Symbol::operator<(const Symbol& o) const
 
 CMcdsInTrace::CMcdsInTrace() = default;
 
-CMcdsInTrace::~CMcdsInTrace() { clear(); }
+CMcdsInTrace::~CMcdsInTrace() = default;
 
 void CMcdsInTrace::clear()
 {
-    for (uint64_t*& leaf : mLeaf) {
-        std::free(leaf);
-        leaf = nullptr;
-    }
-    mWalkBlock = 0;
+    std::vector<Noted>().swap(mSlots);
+    mNumBlocks = 0;
+    mLastKey = EMPTY_KEY;
+    mLastGeneration = 0;
+    mLastImageKey = EMPTY_KEY;
+    std::vector<uint64_t>().swap(mWalkKeys);
+    mWalkNow = 0;
+    mBlocksDisagree = false;
     mCode = SymbolSet();
     mData = SymbolSet();
     mDataAddrs.clear();
     mDataAddrsSorted = 0;
 }
 
-uint64_t* CMcdsInTrace::mNewLeaf(uint32_t index)
+CMcdsInTrace::Noted* CMcdsInTrace::mFind(uint64_t key)
 {
-    mLeaf[index] = static_cast<uint64_t*>(std::calloc(LEAF_WORDS, sizeof(uint64_t)));
-    return mLeaf[index];
+    if (mSlots.empty()) return nullptr;
+    const size_t mask = mSlots.size() - 1;
+    for (size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;; i = (i + 1) & mask) {
+        if (mSlots[i].key == key) return &mSlots[i];
+        if (mSlots[i].key == EMPTY_KEY) return nullptr;
+    }
 }
 
-bool CMcdsInTrace::next_image_block(uint32_t* addr, bool first)
+CMcdsInTrace::Noted* CMcdsInTrace::mInsert(uint64_t key)
 {
-    if (first) mWalkBlock = 0;
-    while (mWalkBlock < NUM_BLOCKS) {
-        const uint64_t* leaf = mLeaf[mWalkBlock / LEAF_BITS];
-        if (leaf == nullptr) {
-            mWalkBlock = (mWalkBlock / LEAF_BITS + 1) * LEAF_BITS;
-            continue;
-        }
-        const uint64_t word = leaf[(mWalkBlock % LEAF_BITS) / 64] >> (mWalkBlock % 64);
-        if (word == 0) {
-            mWalkBlock = (mWalkBlock / 64 + 1) * 64;
-            continue;
-        }
-        const uint32_t b = mWalkBlock + static_cast<uint32_t>(__builtin_ctzll(word));
-        mWalkBlock = b + 1;
-        if (addr != nullptr) *addr = b * BLOCK_BYTES;
-        return true;
+    if (2 * (mNumBlocks + 1) > mSlots.size()) {
+        // Grown to twice the slots, every block placed again.
+        std::vector<Noted> old(mSlots.empty() ? FIRST_SLOTS : 2 * mSlots.size(), Noted{EMPTY_KEY, 0, {}});
+        old.swap(mSlots);
+        mNumBlocks = 0;
+        for (const Noted& n : old)
+            if (n.key != EMPTY_KEY) *mInsert(n.key) = n;
     }
-    return false;
+    const size_t mask = mSlots.size() - 1;
+    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    while (mSlots[i].key != EMPTY_KEY) i = (i + 1) & mask;
+    ++mNumBlocks;
+    mSlots[i].key = key;
+    return &mSlots[i];
+}
+
+void CMcdsInTrace::mNoteDeviceBlock(uint64_t key, const uint8_t* atom, uint32_t generation)
+{
+    Noted* n = mFind(key);
+    if (n == nullptr) {
+        n = mInsert(key);
+        n->block = {};
+        n->block.addr = static_cast<uint32_t>(key >> 1);
+        n->block.device = true;
+        n->block.mask = 0xFFFFFFFFu;
+        n->block.image_addr = n->block.addr;
+        std::memcpy(n->block.words, atom, BLOCK_BYTES);
+    } else if (n->generation != generation && std::memcmp(n->block.words, atom, BLOCK_BYTES) != 0) {
+        mBlocksDisagree = true;
+    }
+    n->generation = generation;
+    mLastKey = key;
+    mLastGeneration = generation;
+}
+
+void CMcdsInTrace::note_image_block(const CodeBlock& block)
+{
+    const uint64_t key = mKey(block.addr, false);
+    if (mFind(key) == nullptr) *mInsert(key) = Noted{key, 0, block};
+    mLastImageKey = key;
+}
+
+bool CMcdsInTrace::next_block(CodeBlock* block, bool first)
+{
+    if (first) {
+        mWalkKeys.clear();
+        for (const Noted& n : mSlots)
+            if (n.key != EMPTY_KEY) mWalkKeys.push_back(n.key);
+        std::sort(mWalkKeys.begin(), mWalkKeys.end());
+        mWalkNow = 0;
+    }
+    if (mWalkNow >= mWalkKeys.size()) return false;
+    const Noted* n = mFind(mWalkKeys[mWalkNow++]);
+    if (block != nullptr && n != nullptr) *block = n->block;
+    return n != nullptr;
 }
 
 void CMcdsInTrace::mNote(SymbolSet& s, const mdm_content_st& content)

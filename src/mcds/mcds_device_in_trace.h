@@ -1,14 +1,18 @@
-// What the decoding used from the code and symbol sources, for the trace record file: the code
-// symbols and data objects the sources named, the data addresses of the data trace, and the
-// 32-byte blocks whose code a program image delivered (the device memory cache marks the
-// device's blocks itself). A file written from this record decodes again without the program
-// images.
+// What the decoding used from the code and symbol sources and from the device, for the trace
+// record file: the code symbols and data objects the sources named, the data addresses of the
+// data trace, and the 32-byte blocks of code it read, each with its bytes as they were read
+// (device memory, or a program image's bytes with the mask of those inside the image). Blocks
+// lie at device-access addresses; an image block also keeps the address the image holds it at.
+// The bytes are kept here, so a block the device memory cache drops later (a failed read, a
+// power-on reset) is still written. A file written from this record decodes again without the
+// program images and the device.
 //
-// Noting is cheap enough for every lookup: a block is a bit of a sparse bitmap, a symbol is
-// compared with the ones noted last before it goes into its set. Nothing is allocated for a
-// block or symbol that was noted before.
+// Noting is cheap enough for every lookup: a block noted before is found by the last one
+// noted or one search, a symbol is compared with the ones noted last before it goes into its
+// set. Nothing is allocated for a block or symbol that was noted before.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -28,17 +32,42 @@ public:
     // Forgets everything noted (the names noted point into sources that may go away).
     void clear();
 
-    // The blocks that hold the n_bytes bytes at addr (at least the byte at addr), addresses as
-    // the program image holds them.
-    void note_image_code(uint32_t addr, uint32_t n_bytes)
+    // A block of code the decoding used: its bytes (word i the little-endian value of bytes 4i
+    // to 4i+3), for an image block the mask of the bytes inside the image (bit i: byte i; the
+    // others are 0) and the address the image holds the block at.
+    struct CodeBlock {
+        uint32_t addr;  // device-access address, a multiple of BLOCK_BYTES
+        bool device;
+        uint32_t mask;
+        uint32_t image_addr;
+        uint32_t words[BLOCK_BYTES / 4];
+    };
+    // Device code: the atom of the device memory cache at dev_addr (a multiple of
+    // BLOCK_BYTES, 32 bytes at atom) was used; generation is the cache's. The first noting
+    // keeps the bytes; a noting under another generation (the cache read the atom again)
+    // compares them: other bytes mean the decoding used two contents at one address, which
+    // no file can hold (blocks_disagree).
+    void note_device_block(uint32_t dev_addr, const uint8_t* atom, uint32_t generation)
     {
-        const uint32_t first = addr / BLOCK_BYTES;
-        const uint64_t end = (uint64_t{addr} + (n_bytes != 0 ? n_bytes : 1) - 1) / BLOCK_BYTES;
-        for (uint64_t b = first; b <= end && b < NUM_BLOCKS; ++b) mSetBlock(static_cast<uint32_t>(b));
+        const uint64_t key = mKey(dev_addr, true);
+        if (key == mLastKey && generation == mLastGeneration) return;
+        mNoteDeviceBlock(key, atom, generation);
     }
-    // Walk over the noted blocks in ascending order: true with the block's address, false at
-    // the end; first restarts the walk.
-    bool next_image_block(uint32_t* addr, bool first);
+    bool blocks_disagree() const { return mBlocksDisagree; }
+    // Program-image code: whether the image block at dev_addr is noted, and noting it (the
+    // sources do not change under one record: the first noting holds).
+    bool has_image_block(uint32_t dev_addr)
+    {
+        const uint64_t key = mKey(dev_addr, false);
+        if (key == mLastImageKey) return true;
+        if (mFind(key) == nullptr) return false;
+        mLastImageKey = key;
+        return true;
+    }
+    void note_image_block(const CodeBlock& block);
+    // Walk over the noted blocks, ascending by address, the image's block in front of the
+    // device's at one address: true with the block, false at the end; first restarts the walk.
+    bool next_block(CodeBlock* block, bool first);
 
     // A code symbol or data object a source named (content with a symbol name).
     void note_code_symbol(const mdm_content_st& content) { mNote(mCode, content); }
@@ -59,10 +88,6 @@ public:
     const std::set<Symbol>& data_symbols() const { return mData.set; }
 
 private:
-    static constexpr uint32_t NUM_BLOCKS = 1u << 27;                   // of the 4 GiB address space
-    static constexpr uint32_t LEAF_BITS = 1u << 15;                    // 1 MiB of address space a leaf
-    static constexpr uint32_t NUM_LEAVES = NUM_BLOCKS / LEAF_BITS;     // 4096
-    static constexpr uint32_t LEAF_WORDS = LEAF_BITS / 64;
     static constexpr uint32_t RECENT = 64;                             // symbols compared first
 
     struct SymbolSet {
@@ -70,17 +95,37 @@ private:
         Symbol recent[RECENT] = {};
     };
 
-    void mSetBlock(uint32_t b)
-    {
-        uint64_t* leaf = mLeaf[b / LEAF_BITS];
-        if (leaf == nullptr) leaf = mNewLeaf(b / LEAF_BITS);
-        if (leaf != nullptr) leaf[(b % LEAF_BITS) / 64] |= uint64_t{1} << (b % 64);
-    }
-    uint64_t* mNewLeaf(uint32_t index);
+    static uint64_t mKey(uint32_t dev_addr, bool device) { return uint64_t{dev_addr} << 1 | (device ? 1 : 0); }
+    void mNoteDeviceBlock(uint64_t key, const uint8_t* atom, uint32_t generation);
+    // The block of a key, or null; a new entry for a key that is not there (null when no
+    // memory can be had).
+    struct Noted;
+    Noted* mFind(uint64_t key);
+    Noted* mInsert(uint64_t key);
     static void mNote(SymbolSet& s, const mdm_content_st& content);
 
-    uint64_t* mLeaf[NUM_LEAVES] = {};
-    uint32_t mWalkBlock = 0;
+    // The blocks by device-access address and source, in a table of open addressing (a
+    // power of two of slots, at most half of them used; key EMPTY_KEY marks a free slot) that
+    // holds the blocks of a program's run from its first use on: noting allocates only when
+    // the table grows. A device block keeps the device memory cache's generation it was last
+    // compared under.
+    static constexpr uint64_t EMPTY_KEY = ~uint64_t{0};
+    static constexpr size_t FIRST_SLOTS = 2048;
+    struct Noted {
+        uint64_t key;
+        uint32_t generation;
+        CodeBlock block;
+    };
+    std::vector<Noted> mSlots;
+    size_t mNumBlocks = 0;
+    // The keys in ascending order while a walk is under way.
+    std::vector<uint64_t> mWalkKeys;
+    size_t mWalkNow = 0;
+    // The blocks noted last (device and image lookups alternate where both deliver).
+    uint64_t mLastKey = ~uint64_t{0};
+    uint32_t mLastGeneration = 0;
+    uint64_t mLastImageKey = ~uint64_t{0};
+    bool mBlocksDisagree = false;
     SymbolSet mCode;
     SymbolSet mData;
     std::vector<uint32_t> mDataAddrs;

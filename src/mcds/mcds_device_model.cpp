@@ -194,7 +194,7 @@ uint32_t CMcdsDeviceModel::mGlobalAddr(uint8_t i_cpu, uint32_t addr)
     return isSegmentCD(addr) ? mDeviceAddrRangeDes.get_global_addr_from_segment_c_d_addr(i_cpu, addr) : addr;
 }
 
-void CMcdsDeviceModel::mGetContentCodeFromElfFile(uint8_t, uint32_t addr, uint8_t n_bytes,
+void CMcdsDeviceModel::mGetContentCodeFromElfFile(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes,
                                                   mdm_content_st* content, uint64_t* value)
 {
     *content = {};
@@ -215,7 +215,7 @@ void CMcdsDeviceModel::mGetContentCodeFromElfFile(uint8_t, uint32_t addr, uint8_
     }
     if (!mRecordInTrace) return;
     mInTrace.note_code_symbol(*content);
-    if (value != nullptr && (content->type & MDM_CONT_VALID_VALUE) != 0) mInTrace.note_image_code(at, n_bytes);
+    if (value != nullptr && (content->type & MDM_CONT_VALID_VALUE) != 0) mNoteImageCode(i_cpu, at, n_bytes);
 }
 
 bool CMcdsDeviceModel::mGetCodeValueFromElfFile(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value)
@@ -242,10 +242,7 @@ void CMcdsDeviceModel::code_in_trace(uint32_t addr, uint8_t n_bytes, const mdm_c
 {
     if (!mRecordInTrace) return;
     if (content != nullptr) mInTrace.note_code_symbol(*content);
-    if (n_bytes == 0) return;
-    mInTrace.note_image_code(addr, n_bytes);
-    uint32_t alias = 0;
-    if (CMcdsDeviceAddrRangeDes::is_aliased_segment_addr(addr, &alias)) mInTrace.note_image_code(alias, n_bytes);
+    if (n_bytes != 0) mNoteImageCode(0, addr, n_bytes);
 }
 
 bool CMcdsDeviceModel::mAskDevice(bool value_from_elf) const
@@ -282,6 +279,7 @@ void CMcdsDeviceModel::get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_
     if (n_bytes != 0 && mAskDevice(from_elf)) {
         from_device = mDeviceCache.get_code_value(i_cpu, addr, n_bytes, &dev_value);
         *device_missed = !from_device;
+        if (from_device) mNoteDeviceCode(i_cpu, addr, n_bytes);
     }
     if (from_device && !from_elf) content->type |= MDM_CONT_VALID_VALUE;
     if (value == nullptr || value_aux == nullptr) return;
@@ -306,6 +304,7 @@ mdm_content_type_et CMcdsDeviceModel::get_code_value(uint8_t i_cpu, uint32_t add
     const bool from_elf = mGetCodeValueFromElfFile(i_cpu, addr, n_bytes, &elf_value);
     uint64_t dev_value = 0;
     const bool from_device = mAskDevice(from_elf) && mDeviceCache.get_code_value(i_cpu, addr, n_bytes, &dev_value);
+    if (from_device) mNoteDeviceCode(i_cpu, addr, n_bytes);
     if (from_device) {
         *value = dev_value;
         *value_aux = from_elf ? elf_value : dev_value;
@@ -420,27 +419,63 @@ bool CMcdsDeviceModel::get_next_data_symbol_in_trace(mdm_content_st* content, bo
     return true;
 }
 
-bool CMcdsDeviceModel::get_next_image_code_in_trace(uint32_t* addr, uint32_t* value_32bytes, uint32_t* mask,
-                                                    bool set_first)
+void CMcdsDeviceModel::restart_in_trace()
 {
-    uint32_t a = 0;
-    for (bool first = set_first; mRecordInTrace && mInTrace.next_image_block(&a, first); first = false) {
-        // Byte by byte from the first source that holds it, as the lookups asked them.
-        uint8_t bytes[CMcdsInTrace::BLOCK_BYTES] = {};
-        uint32_t m = 0;
-        for (uint32_t i = 0; i < CMcdsInTrace::BLOCK_BYTES; ++i) {
-            for (uint32_t k = 0; k < mNumElfFiles; ++k) {
-                uint64_t v = 0;
-                if (mElf[k]->get_code_value(a + i, 1, &v) != MDM_CONT_VALID_VALUE) continue;
-                bytes[i] = static_cast<uint8_t>(v);
-                m |= 1u << i;
-                break;
+    mInTrace.clear();
+    ++mCodeChange;
+    mWalkCode.clear();
+    mWalkData.clear();
+    mWalkCodeNow = mWalkDataNow = 0;
+}
+
+void CMcdsDeviceModel::mNoteDeviceCode(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes)
+{
+    uint32_t d = 0;
+    if (!mRecordInTrace || !mDeviceCache.dev_acc_addr(i_cpu, addr, &d)) return;
+    // The bytes may reach into the next atom; each atom delivered is noted with its bytes.
+    const uint32_t last = d + (n_bytes != 0 ? n_bytes - 1u : 0u);
+    for (uint32_t a = d & ~CMcdsDeviceCache::ATOMBITMASK;; a += CMcdsDeviceCache::ATOMSIZE) {
+        if (const uint8_t* atom = mDeviceCache.atom(a)) mInTrace.note_device_block(a, atom, mDeviceCache.generation());
+        if (a >= (last & ~CMcdsDeviceCache::ATOMBITMASK) || a + CMcdsDeviceCache::ATOMSIZE < a) break;
+    }
+}
+
+void CMcdsDeviceModel::mNoteImageCode(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes)
+{
+    constexpr uint32_t B = CMcdsInTrace::BLOCK_BYTES;
+    const uint32_t last = addr + (n_bytes != 0 ? n_bytes - 1u : 0u);
+    for (uint32_t b = addr & ~(B - 1);; b += B) {
+        // The block lies where the device reads the same memory, as device code does; the
+        // address the image holds it at goes with it.
+        uint32_t d = b;
+        if (!mDeviceCache.dev_acc_addr(i_cpu, b, &d)) d = b;
+        if (!mInTrace.has_image_block(d)) {
+            // Byte by byte from the first source that holds it, as the lookups asked them.
+            CMcdsInTrace::CodeBlock block = {d, false, 0, b, {}};
+            uint8_t bytes[B] = {};
+            for (uint32_t i = 0; i < B; ++i) {
+                for (uint32_t k = 0; k < mNumElfFiles; ++k) {
+                    uint64_t v = 0;
+                    if (mElf[k]->get_code_value(b + i, 1, &v) != MDM_CONT_VALID_VALUE) continue;
+                    bytes[i] = static_cast<uint8_t>(v);
+                    block.mask |= 1u << i;
+                    break;
+                }
             }
+            std::memcpy(block.words, bytes, B);
+            mInTrace.note_image_block(block);
         }
-        if (m == 0) continue;
-        if (addr != nullptr) *addr = a;
-        if (value_32bytes != nullptr) std::memcpy(value_32bytes, bytes, sizeof bytes);
-        if (mask != nullptr) *mask = m;
+        if (b >= (last & ~(B - 1)) || b + B < b) break;
+    }
+}
+
+bool CMcdsDeviceModel::get_next_code_used(CMcdsInTrace::CodeBlock* block, bool set_first)
+{
+    // Blocks no image byte lies in (a lookup that reached past an image's end) are passed over.
+    CMcdsInTrace::CodeBlock b;
+    for (bool first = set_first; mRecordInTrace && mInTrace.next_block(&b, first); first = false) {
+        if (!b.device && b.mask == 0) continue;
+        if (block != nullptr) *block = b;
         return true;
     }
     return false;

@@ -85,8 +85,8 @@ public:
     bool get_addr_range_from_entry_str(bool is_code, const char* entry_str, uint32_t* addr0, uint32_t* addr1);
     const char* get_entry_str_for_addr_range(bool is_code, uint32_t start, uint32_t end);
 
-    // Device code recorded in a ".mcds" file (device memory cache), and the walk over the device
-    // code the decoding used.
+    // Device code recorded in a ".mcds" file (device memory cache), and the walk over the atoms
+    // the cache marks as used.
     void set_code_in_trace(uint32_t addr, const uint32_t* value_32bytes) { mDeviceCache.set_code_in_trace(addr, value_32bytes); }
     uint32_t get_next_code_in_trace(uint32_t* addr, uint32_t* value_32bytes, bool set_first_atom) {
         return mDeviceCache.get_next_code_in_trace(addr, value_32bytes, set_first_atom);
@@ -103,13 +103,15 @@ public:
 
     // ---- symbols and code in trace ----
     // Every lookup records what it used while the recording is on: the code symbols and data
-    // objects the sources named and the 32-byte blocks whose code a program image delivered.
-    // The record is emptied when the sources or the device change (init, ELF load or unload),
-    // so a cache of lookups that is dropped with them needs no call on its hits; one kept
-    // longer calls code_in_trace with what its entry stands for.
-    //
+    // objects the sources named and the 32-byte blocks of code the device or a program image
+    // delivered, with their bytes. The record is emptied when the sources or the device change
+    // (init, ELF load or unload) and when a decoding starts (restart_in_trace), and each time
+    // code_generation() grows with it, so a cache of lookups that is dropped with the
+    // generation needs no call on its hits; one kept longer calls code_in_trace with what its
+    // entry stands for.
+    void restart_in_trace();
     // A code lookup at addr: content's symbol, and the blocks of the n_bytes code bytes a
-    // program image delivered there (0: none; the blocks of addr's other view are noted too).
+    // program image delivered there (0: none).
     void code_in_trace(uint32_t addr, uint8_t n_bytes, const mdm_content_st* content);
     // Walks of the code symbols and data objects that decoding touched (data objects also of
     // the data addresses the analysis hands to data_addr_in_trace), ascending.
@@ -117,10 +119,12 @@ public:
     bool get_next_data_symbol_in_trace(mdm_content_st* content, bool set_first);
     void data_addr_in_trace(uint32_t addr);
     bool get_record_symbols_in_trace() const { return mRecordInTrace; }
-    // Walk over the 32-byte blocks whose code a program image delivered, ascending: the block's
-    // bytes as the sources hold them and the mask of those that lie inside an image; false at
-    // the end. Blocks no source holds any more are passed over.
-    bool get_next_image_code_in_trace(uint32_t* addr, uint32_t* value_32bytes, uint32_t* mask, bool set_first);
+    // Walk over the blocks of code recorded, ascending by device-access address (at one
+    // address the image's block first): false at the end.
+    bool get_next_code_used(CMcdsInTrace::CodeBlock* block, bool set_first);
+    // The device delivered other bytes for a block it had delivered before under the same
+    // record: no file holds what the decoding used.
+    bool code_used_disagrees() const { return mInTrace.blocks_disagree(); }
 
     bool get_code_in_trace_flag() const { return mCodeInTrace; }
 
@@ -134,6 +138,10 @@ private:
     uint32_t mGlobalAddr(uint8_t i_cpu, uint32_t addr);
     // The ".mcds" symbol source becomes the only source when none is loaded; whether it is.
     bool mUseMcdsSource();
+    // What a lookup used, recorded with the bytes: device code at the device-access address
+    // of addr, image code of the blocks at addr (as the sources hold it).
+    void mNoteDeviceCode(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes);
+    void mNoteImageCode(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes);
     // The sources changed: what was recorded names what they held.
     void mSourcesChanged()
     {

@@ -207,6 +207,23 @@ public:
     // belong to has its listing built first; a line at or past the count gives the record with
     // empty address, symbol, offset and comment.
     void get_msg_str_multiline_line(uint32_t mi, unsigned ml, mcds_hl_msg_str_st* ms, unsigned* msm_num_lines);
+    // The listing the host reads (the columns it points into and the message they belong to)
+    // set aside while texts are built for another reader, and put back when the scope ends.
+    // The texts built in between go to buffers of their own.
+    class ListingSetAside {
+    public:
+        explicit ListingSetAside(CMcdsHlDecoder& decoder);
+        ~ListingSetAside();
+        ListingSetAside(const ListingSetAside&) = delete;
+        ListingSetAside& operator=(const ListingSetAside&) = delete;
+
+    private:
+        struct Listing;
+        // Exchanges the decoder's listing with the one kept here.
+        void mSwap();
+        CMcdsHlDecoder& mDecoder;
+        Listing* mKept;
+    };
     // One TAB-separated line (no line end) of a text record into str (at least
     // MSG_TAB_STR_SIZE characters); past_index 0 for the last or only line of a message, negative
     // (line minus line count plus 1) for the lines before. Characters written; 0 for a positive

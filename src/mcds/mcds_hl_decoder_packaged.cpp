@@ -316,6 +316,8 @@ orvo_return_et CMcdsHlDecoderPackaged::mDecodeAndAnalyze(const uint8_t* data, un
     mNumMsg = 0;
     mNumHlMsg = 0;
     const bool setup = mInitMcdsDecoder(mode);
+    // What a new decoding uses is recorded afresh (a continued one adds to its first piece's).
+    if (setup) mDeviceModel->restart_in_trace();
     const bool decoded = mtsc ? mHlDecoder->decode_mtsc(data, count, &mNumMsg, &mMcdsSyntaxError, setup)
                               : mHlDecoder->decode_tdr(data, count, &mNumMsg, &mMcdsSyntaxError);
     Mcr->reset_flag_has_changed();
@@ -331,6 +333,7 @@ orvo_return_et CMcdsHlDecoderPackaged::update(const char** alert_str)
     if (alert_str != nullptr) *alert_str = nullptr;
     if (!device_types_agree()) return refuse(alert_str, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_DEVICE_TYPES_DIFFER);
     mSetHlDecoder();
+    mDeviceModel->restart_in_trace();
     const bool analysed = mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, true);
     mNumMsg = mHlDecoder->get_num_ll_msg();
     if (!analysed) return refuse(alert_str, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);

@@ -29,6 +29,7 @@ public:
     static const char* const TXT_NO_TRACE_DATA;
     static const char* const TXT_MCDS_WRITE;
     static const char* const TXT_MCDS_OPEN;
+    static const char* const TXT_CODE_CHANGED;
 
     explicit CMcdsHlDecoderPackaged(CMcdsDeviceModel* device_model);
     ~CMcdsHlDecoderPackaged();
@@ -82,6 +83,9 @@ public:
     // last decoded (in the layout it was handed in) into an open stream. 0, or -1 with a text
     // when there is no trace or the stream reports a write error.
     int mcds_file_save(FILE* mcds_file, bool include_symbols_and_code, bool ascii_not_binary, const char** alert_str);
+    // Why a save as asked for cannot be written (null: it can): no trace, or symbols and code
+    // asked for where the decoding used two contents of device memory at one address.
+    const char* mcds_file_save_refused(bool include_symbols_and_code) const;
     // Reads a file from its start and decodes its trace (single mode): 0 loaded; -1 no usable
     // device in the header (or its configuration refused), a refused or corrupt trace, too
     // much trace; -2 the symbols section failed; -3 the code section failed; -4 no trace data.

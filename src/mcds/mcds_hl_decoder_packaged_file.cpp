@@ -18,6 +18,8 @@
 const char* const CMcdsHlDecoderPackaged::TXT_NO_TRACE_DATA = "No trace data available";
 const char* const CMcdsHlDecoderPackaged::TXT_MCDS_WRITE = "Could not write .mcds file";
 const char* const CMcdsHlDecoderPackaged::TXT_MCDS_OPEN = "Could not open .mcds file";
+const char* const CMcdsHlDecoderPackaged::TXT_CODE_CHANGED =
+    "Device memory changed during the decoding: decode again before saving symbols and code";
 
 namespace {
 
@@ -58,13 +60,21 @@ long bytesToEnd(FILE* f)
 // Saving
 // ---------------------------------------------------------------------------
 
+const char* CMcdsHlDecoderPackaged::mcds_file_save_refused(bool include_symbols_and_code) const
+{
+    if (mTraceData == nullptr || mTraceDataNumBytesEffective == 0) return TXT_NO_TRACE_DATA;
+    // A file holds one content per address: it would decode otherwise than the decoding did.
+    if (include_symbols_and_code && mDeviceModel->code_used_disagrees()) return TXT_CODE_CHANGED;
+    return nullptr;
+}
+
 int CMcdsHlDecoderPackaged::mcds_file_save(FILE* mcds_file, bool include_symbols_and_code, bool ascii_not_binary,
                                            const char** alert_str)
 {
     const char* dummy = nullptr;
     if (alert_str == nullptr) alert_str = &dummy;
     *alert_str = nullptr;
-    if (mTraceData == nullptr || mTraceDataNumBytesEffective == 0) return fail(alert_str, -1, TXT_NO_TRACE_DATA);
+    if (const char* refused = mcds_file_save_refused(include_symbols_and_code)) return fail(alert_str, -1, refused);
     if (mcds_file == nullptr || Mcr == nullptr) return fail(alert_str, -1, TXT_MCDS_WRITE);
 
     char tool[64];

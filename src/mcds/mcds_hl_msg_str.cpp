@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "mcds_hl_decoder.h"
 #include "mcds_text_writer.h"
@@ -328,4 +330,74 @@ int CMcdsHlDecoder::print_msg_to_tab_str(char* str, int msg_index, const mcds_hl
     }
     if (n < 0) return 0;
     return n < static_cast<int>(MSG_TAB_STR_SIZE) ? n : static_cast<int>(MSG_TAB_STR_SIZE) - 1;
+}
+
+// ---------------------------------------------------------------------------
+// The host's listing set aside
+// ---------------------------------------------------------------------------
+
+struct CMcdsHlDecoder::ListingSetAside::Listing {
+    mcds_hl_msg_str_st ms;
+    mcds_hl_msg_str_multiline_st ml;
+    uint32_t num_lines;
+    uint32_t num_lines_max;
+    int msg_index;
+    char* addr;
+    char* symbol;
+    char* symbol_offset;
+    char* comment;
+    char* line_addr[MSM_NUM_LINES];
+    char* line_symbol[MSM_NUM_LINES];
+    char* line_symbol_offset[MSM_NUM_LINES];
+    char* line_comment[MSM_NUM_LINES];
+};
+
+CMcdsHlDecoder::ListingSetAside::ListingSetAside(CMcdsHlDecoder& decoder) : mDecoder(decoder), mKept(nullptr)
+{
+    // The host's columns keep their buffers: the texts it points to stay where they are. The
+    // decoder writes into buffers of its own until the scope ends. Everything is allocated
+    // before anything changes.
+    std::unique_ptr<Listing> own(new Listing{});
+    std::unique_ptr<char[]> addr(new char[MSM_ADDR_SIZE]());
+    std::unique_ptr<char[]> symbol(new char[MSM_SYMBOL_SIZE]());
+    std::unique_ptr<char[]> symbol_offset(new char[MSM_SYMBOLOFFSET_SIZE]());
+    std::unique_ptr<char[]> comment(new char[MSM_COMMENT_SIZE]());
+    own->addr = addr.release();
+    own->symbol = symbol.release();
+    own->symbol_offset = symbol_offset.release();
+    own->comment = comment.release();
+    own->ml = {own->addr, own->symbol, own->symbol_offset, own->comment};
+    own->num_lines_max = MSM_NUM_LINES_MAX_DEFAULT;
+    own->msg_index = -1;
+    mKept = own.release();
+    mSwap();
+}
+
+CMcdsHlDecoder::ListingSetAside::~ListingSetAside()
+{
+    mSwap();
+    delete[] mKept->addr;
+    delete[] mKept->symbol;
+    delete[] mKept->symbol_offset;
+    delete[] mKept->comment;
+    delete mKept;
+}
+
+void CMcdsHlDecoder::ListingSetAside::mSwap()
+{
+    CMcdsHlDecoder& d = mDecoder;
+    Listing& k = *mKept;
+    std::swap(k.ms, d.mMsmMs);
+    std::swap(k.ml, d.mMsmMl);
+    std::swap(k.num_lines, d.mMsmNumLines);
+    std::swap(k.num_lines_max, d.mMsmNumLinesMax);
+    std::swap(k.msg_index, d.mMsmMsgIndex);
+    std::swap(k.addr, d.mMsm_Addr);
+    std::swap(k.symbol, d.mMsm_Symbol);
+    std::swap(k.symbol_offset, d.mMsm_SymbolOffset);
+    std::swap(k.comment, d.mMsm_Comment);
+    std::swap(k.line_addr, d.mMsmLine_Addr);
+    std::swap(k.line_symbol, d.mMsmLine_Symbol);
+    std::swap(k.line_symbol_offset, d.mMsmLine_SymbolOffset);
+    std::swap(k.line_comment, d.mMsmLine_Comment);
 }

@@ -77,10 +77,11 @@ int scanCodeLine(const char* piece, uint32_t* addr, uint32_t* words, const char*
     return count;
 }
 
-// Behind the nine items of a code line: "ELF" and the mask of a block of program-image code.
-// 1: such a block (mask read), 0: device code (nothing or other text behind), -1: a mask that
-// cannot be read.
-int scanImageMask(const char* p, uint32_t* mask)
+// Behind the nine items of a code line: "ELF", the mask of a block of program-image code and,
+// when the image holds it at another address than the line's, that address (a multiple of
+// 32). 1: such a block (mask and *image_addr read), 0: device code (nothing or other text
+// behind), -1: a mask or address that cannot be read.
+int scanImageMask(const char* p, uint32_t* mask, uint32_t* image_addr)
 {
     if (!mfio_is_blank(*p)) return 0;  // text glued to the last word is no tag
     mfio_skip_blanks(p);
@@ -89,6 +90,10 @@ int scanImageMask(const char* p, uint32_t* mask)
     p += n;
     mfio_skip_blanks(p);
     if (!mfio_scan_hex(p, 8, mask) || mfio_hex_digit(*p) >= 0) return -1;
+    mfio_skip_blanks(p);
+    if (mfio_hex_digit(*p) < 0) return 1;
+    if (!mfio_scan_hex(p, 8, image_addr) || mfio_hex_digit(*p) >= 0 || (*image_addr & (CODE_BLOCK_BYTES - 1)) != 0)
+        return -1;
     return 1;
 }
 
@@ -138,22 +143,15 @@ void mfio_write_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model)
 {
     writeMarker(fd, MFIO_START_OF_CODE_IN_TRACE);
     std::fputs(MFIO_CODE_RULER, fd);
-    // Device code and program-image code, ascending; at the same address the image's block
-    // first, so that a reader that takes every line as device code keeps the device's.
-    uint32_t dev_addr = 0, img_addr = 0, img_mask = 0;
-    uint32_t dev[CODE_WORDS], img[CODE_WORDS];
-    bool dev_more = device_model->get_next_code_in_trace(&dev_addr, dev, true) != 0;
-    bool img_more = device_model->get_next_image_code_in_trace(&img_addr, img, &img_mask, true);
-    while (dev_more || img_more) {
-        if (img_more && (!dev_more || img_addr <= dev_addr)) {
-            writeCodeLine(fd, img_addr, img);
-            std::fprintf(fd, "  %s %8.8X\n", MFIO_CODE_IMAGE_TAG, img_mask);
-            img_more = device_model->get_next_image_code_in_trace(&img_addr, img, &img_mask, false);
-        } else {
-            writeCodeLine(fd, dev_addr, dev);
-            std::fputc('\n', fd);
-            dev_more = device_model->get_next_code_in_trace(&dev_addr, dev, false) != 0;
-        }
+    // Device code and program-image code, ascending by device-access address; at the same
+    // address the image's block first, so that a reader that takes every line as device code
+    // keeps the device's.
+    CMcdsInTrace::CodeBlock b;
+    for (bool first = true; device_model->get_next_code_used(&b, first); first = false) {
+        writeCodeLine(fd, b.addr, b.words);
+        if (b.device) std::fputc('\n', fd);
+        else if (b.image_addr == b.addr) std::fprintf(fd, "  %s %8.8X\n", MFIO_CODE_IMAGE_TAG, b.mask);
+        else std::fprintf(fd, "  %s %8.8X %8.8X\n", MFIO_CODE_IMAGE_TAG, b.mask, b.image_addr);
     }
 }
 
@@ -238,9 +236,10 @@ const char* mfio_read_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mf
             // Code is kept in whole blocks: a block address off the 32-byte grid names bytes
             // of two blocks.
             if ((addr & (CODE_BLOCK_BYTES - 1)) != 0) return MFIO_TXT_CODE_SECTION;
-            const int image = scanImageMask(rest, &mask);
+            uint32_t image_addr = addr;
+            const int image = scanImageMask(rest, &mask, &image_addr);
             if (image < 0) return MFIO_TXT_CODE_SECTION;
-            if (image > 0) device_model->set_image_code_in_trace(addr, words, mask);
+            if (image > 0) device_model->set_image_code_in_trace(image_addr, words, mask);
             else device_model->set_code_in_trace(addr, words);
             continue;
         }

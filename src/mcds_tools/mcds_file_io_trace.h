@@ -11,7 +11,7 @@
 //   START_OF_CODE_IN_TRACE                                      (with symbols and code)
 //              31    28 27    24 ...  3     0                   the ruler
 //   C@A0000100 <word 7> <word 6> ... <word 0>                   32 bytes of device code
-//   C@80000100 <word 7> <word 6> ... <word 0>  ELF FFFFFFFF     32 bytes of program-image code
+//   C@A0000100 <word 7> ... <word 0>  ELF FFFFFFFF 80000100     32 bytes of program-image code
 //   <empty line>
 //   TRACE_DATA_BINARY                                           (binary trace only)
 //   <empty line>
@@ -19,12 +19,17 @@
 //   the trace bytes to the end of the file, binary or as text lines
 //
 // A code line read from right to left gives the block's bytes from the lowest address up:
-// word i is the little-endian value of bytes 4i to 4i+3. Device code lies at device-access
-// addresses (the cache's); program-image code at the addresses the image holds it, with the
-// mask of the bytes that lie inside the image (bit i: byte i; the others are written as 0).
-// A reader that does not know the mask takes the block as device code. A text trace line holds 32 bytes,
-// the last one first, then its suffix: the byte offset ("  %4.4X"), or in the block layout
-// "  MTSC  <block>" on the first and "  qline <block>" on the last line of each block.
+// word i is the little-endian value of bytes 4i to 4i+3. Every block lies at its device-access
+// address (the device memory cache's: segment 8 as A, a CPU's local scratchpad at its global
+// address). A block of program-image code carries the mask of the bytes that lie inside the
+// image (bit i: byte i; the others are written as 0) and, when the image holds it at another
+// address, that address: this library's reader gives the block back to the image there.
+// A reader that does not know the mark takes the block as device code, where a device-access
+// lookup finds it.
+//
+// A text trace line holds 32 bytes, the last one first, then its suffix: the byte offset
+// ("  %4.4X"), or in the block layout "  MTSC  <block>" on the first and "  qline <block>" on
+// the last line of each block.
 #pragma once
 
 #include <cstdint>
@@ -49,8 +54,8 @@ extern const char* const MFIO_TXT_NO_TRACE_DATA;
 // The symbols section: marker, the code symbols and then the data symbols the device model
 // lists as used in the trace (entries without a name are left out).
 void mfio_write_symbols_in_trace(FILE* fd, CMcdsDeviceModel* device_model);
-// The code section: marker, ruler, one line per 32-byte block the device memory cache marks
-// as used in the trace and per block of program-image code the decoding used, ascending.
+// The code section: marker, ruler, one line per 32-byte block of device code and per block of
+// program-image code the decoding used (the device model's record), ascending.
 void mfio_write_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model);
 // The trace section: with print_start_of the marker of the layout (tdf MCTRL_TDF_TDR or
 // MCTRL_TDF_MTSC), in front of binary bytes the line that says so, then the bytes, binary or
@@ -67,7 +72,8 @@ void mfio_write_trace_data(FILE* fd, const uint8_t* trace_data, uint32_t num_byt
 //   Symbols: "CS@%8X %X %s" and "DS@%8X %X %s" lines from the start of a piece (the name up
 //   to the first blank, at most MFIO_SYMBOL_NAME_MAX characters) go to the device model.
 //   Code: "C@" and nine hexadecimal numbers of at most 8 digits; the address must be a
-//   multiple of 32. Behind them "ELF" and a mask make the block program-image code.
+//   multiple of 32. Behind them "ELF", a mask and optionally the image's address (a multiple
+//   of 32) make the block program-image code at that address (else at the line's).
 constexpr uint32_t MFIO_SYMBOL_NAME_MAX = 255;
 const char* mfio_read_symbols_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section);
 const char* mfio_read_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section);

@@ -57,16 +57,25 @@ void mgmsOldaInit() { MgmsOlda.init(); }
 // A record or a row text may read code and symbols the analysis did not (the instructions
 // between a run and an interrupt, a call's target): every shown message's record and row is
 // made once, so that a file with symbols and code holds them also when the host saves before
-// it reads them.
+// it reads them. The rows are made with texts of their own (an OLDA reader, row buffers, the
+// listing set aside) and without the basic columns, which read no code or symbol and share
+// their buffers with the host's rows: the texts the host read before stay as they were.
 void readShownMessages()
 {
+    CMcdsHlDecoder* hl = Mhd.get_hl_decoder();
+    if (hl == nullptr) return;
+    const CMcdsHlDecoder::ListingSetAside host_listing(*hl);
+    CMgmsOlda olda = MgmsOlda;
+    CMgmsMsgHistoryOf<CMcdsHlDecoderPackaged, quenta_msg_st> history(Mhd);
+    CMgmsMsgStr texts(&Mhd, &Mdm, &olda, &history);
     quenta_msg_st mb;
     quenta_msg_str_st ms;
     // Every line of a listing.
-    const uint32_t lines = static_cast<uint32_t>(Mhd.get_hl_decoder()->get_msg_str_multiline_max_num_lines());
+    const uint32_t lines = static_cast<uint32_t>(hl->get_msg_str_multiline_max_num_lines());
+    const uint32_t columns = QUENTA_MSO_BSCMAT & ~static_cast<uint32_t>(QUENTA_MSO_BASIC);
     const uint32_t n = Mhd.get_num_msg();
     for (uint32_t mi = 0; mi < n; ++mi)
-        if (Mhd.get_msg(mi, &mb) >= 0) MgmsMsgStr.get_msg_str(&mb, QUENTA_MSO_BSCMAT, lines, &ms);
+        if (Mhd.get_msg(mi, &mb) >= 0) texts.get_msg_str(&mb, columns, lines, &ms);
 }
 
 // The result of a call after which the error counter of the last decoding counts: warnings
@@ -217,9 +226,13 @@ ORVO_API orvo_return_et quenta_mcds_file_save(const mcd_char_t* mcds_file_name, 
     if (mcds_file_name == nullptr) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
     if (Mhd.get_trace_data_num_bytes_effective() == 0)
         return fail(ORVO_RET_FUNCTION_USED_WRONGLY, CMcdsHlDecoderPackaged::TXT_NO_TRACE_DATA);
+    // The rows record what they read before the file is opened: a save that cannot be
+    // written leaves the file as it was.
+    if (include_symbols_and_code != 0) readShownMessages();
+    if (const char* refused = Mhd.mcds_file_save_refused(include_symbols_and_code != 0))
+        return fail(ORVO_RET_FUNCTION_USED_WRONGLY, refused);
     FILE* fd = mfio_fopen_mcds(mcds_file_name, "wb+", ".mcds");
     if (fd == nullptr) return fail(ORVO_RET_ERROR_TRACE_FILE, "Cannot open .mcds file for writing");
-    if (include_symbols_and_code != 0) readShownMessages();
     const char* alert = nullptr;
     const int r = Mhd.mcds_file_save(fd, include_symbols_and_code != 0, ascii_not_binary != 0, &alert);
     // Data still buffered reaches the disk only at the close: a full disk shows there.

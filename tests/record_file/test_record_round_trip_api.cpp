@@ -552,3 +552,228 @@ TEST(RecordFileRoundTrip, RepeatedDecodingSavesTheSameSymbolsAndCode)
         EXPECT_EQ(h, it->second) << name;
     }
 }
+
+namespace {
+
+// The texts of a row as strings, read through the pointers the host holds.
+std::vector<std::string> rowTexts(const quenta_msg_str_st& ms)
+{
+    std::vector<std::string> v;
+    for (const char* t : orvo_test::msgStrTexts(ms)) v.emplace_back(t != nullptr ? t : "(null)");
+    return v;
+}
+
+}  // namespace
+
+// Saving changes nothing the host holds: the texts of rows it read before a save (every
+// column, every line of a listing asked for at once) still read the same through the same
+// pointers, whatever the save writes, and the lines of a listing asked for one by one go on
+// as they began.
+TEST(RecordFileRoundTrip, SavingKeepsTheTextsTheHostHolds)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    const ProgramRecording rec("rt_keep_texts.elf");
+    configure(q, dapi::record(TC39X_B));
+    ASSERT_EQ(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS)
+        << q.error();
+    // Rows 1 and 100, and the first row whose listing has several lines.
+    std::vector<int32_t> rows = {1, 100};
+    const int32_t n = q.get_num_msg();
+    for (int32_t mi = 2; mi < n && rows.size() < 3; ++mi) {
+        quenta_msg_st mb{};
+        quenta_msg_str_st ms;
+        if (q.get_msg(mi, &mb) == mi && q.get_msg_str(&mb, QUENTA_MSO_BSCMAT, 64, &ms) > 2) rows.push_back(mi);
+    }
+    ASSERT_EQ(rows.size(), 3u);
+    const int32_t multi = rows[2];
+
+    const std::string path = tmpPath("rt_keep_texts.mcds");
+    struct Save {
+        mcd_bool_t symbols_and_code;
+        mcd_bool_t ascii;
+    };
+    for (const Save s : {Save{1, 0}, Save{1, 1}, Save{0, 0}}) {
+        SCOPED_TRACE(std::string(s.symbols_and_code ? "with" : "without") + " symbols and code, " +
+                     (s.ascii ? "text" : "binary"));
+        auto save = [&] {
+            ASSERT_EQ(q.mcds_file_save(path.c_str(), s.symbols_and_code, s.ascii), ORVO_RET_SUCCESS) << q.error();
+        };
+        // A row's texts (valid up to the host's next call) read just before the save.
+        for (const int32_t mi : rows) {
+            quenta_msg_st mb{};
+            quenta_msg_str_st ms;
+            ASSERT_EQ(q.get_msg(mi, &mb), mi);
+            q.get_msg_str(&mb, QUENTA_MSO_BSCMAT, 64, &ms);
+            const std::vector<std::string> before = rowTexts(ms);
+            save();
+            EXPECT_EQ(rowTexts(ms), before) << "row " << mi;
+        }
+        // The multi-line row's lines one by one: line 0 before the save, the later ones after.
+        quenta_msg_st mb{};
+        ASSERT_EQ(q.get_msg(multi, &mb), multi);
+        quenta_msg_str_st line{};
+        const uint32_t num_lines = q.get_msg_str(&mb, QUENTA_MSO_BSCAT, 0, &line);
+        ASSERT_GT(num_lines, 2u);
+        std::vector<std::vector<std::string>> lines_before;
+        for (uint32_t l = 1; l < num_lines; ++l) {
+            q.get_msg_str(&mb, QUENTA_MSO_BSCAT, l, &line);
+            lines_before.push_back(rowTexts(line));
+        }
+        q.get_msg_str(&mb, QUENTA_MSO_BSCAT, 0, &line);
+        save();
+        for (uint32_t l = 1; l < num_lines; ++l) {
+            q.get_msg_str(&mb, QUENTA_MSO_BSCAT, l, &line);
+            EXPECT_EQ(rowTexts(line), lines_before[l - 1]) << "row " << multi << " line " << l;
+        }
+    }
+    std::remove(path.c_str());
+}
+
+namespace {
+
+// A device that delivers every byte but those of one range of device-access addresses: a read
+// delivers the bytes in front of the range (none when it starts inside).
+struct DeviceWithHole {
+    dctest::FakeDevice dev;
+    static inline uint32_t hole_start = 0, hole_end = 0;  // [start, end)
+    // A refused read is followed by other bytes at this address (0: none).
+    static inline uint32_t changes_after_refusal = 0;
+
+    static mcd_bool_t read(uint32_t addr, void* buf, uint32_t num, uint32_t* ok)
+    {
+        dctest::FakeDevice::cbRead(addr, buf, num, ok);
+        if (addr < hole_end && addr + num > hole_start) *ok = addr >= hole_start ? 0 : hole_start - addr;
+        if (*ok == 0 && changes_after_refusal != 0) {
+            dctest::FakeDevice& d = *dctest::FakeDevice::current();
+            d.mem[changes_after_refusal] = static_cast<uint8_t>(d.byte(changes_after_refusal) ^ 0x10);
+        }
+        return *ok != 0;
+    }
+    quenta_device_callback_st cb = {"hole", dctest::FakeDevice::cbType, dctest::FakeDevice::cbSuspended,
+                                     dctest::FakeDevice::cbPorst, read};
+
+    DeviceWithHole(uint32_t start, uint32_t end, uint32_t changes = 0)
+    {
+        hole_start = start;
+        hole_end = end;
+        changes_after_refusal = changes;
+    }
+};
+
+}  // namespace
+
+// The file holds the code the last decoding used, and only that: what the device delivered
+// before a failed read emptied its cache, and none of the device code an earlier analysis read
+// where the program image now answers.
+TEST(RecordFileRoundTrip, FileHoldsTheCodeTheLastDecodingUsed)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    const ProgramRecording rec("rt_last_used.elf");
+    const orvo_mcdsc_st cfg = dapi::record(TC39X_B);
+    const std::string path = tmpPath("rt_last_used.mcds");
+
+    {
+        SCOPED_TRACE("a device that does not deliver 0x80000200..0x8000021F");
+        DeviceWithHole dev(0xA0000200, 0xA0000220);
+        holdProgram(dev.dev, rec.program);
+        configure(q, cfg);
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
+        const orvo_return_et decoded = q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+        ASSERT_TRUE(decoded == ORVO_RET_SUCCESS || decoded == ORVO_RET_TRACE_DECODING_ERRORS) << q.error();
+        ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+        const std::vector<std::string> before = rtapi::decodingView(q);
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+        const Loaded after = loadFresh(path);
+        EXPECT_EQ(after.ret, decoded) << after.error;
+        EXPECT_EQ(rtapi::differences(before, after.view), "");
+        // The blocks read before the failed read and behind it are in the file, the range is not.
+        const std::string file = readFile(path);
+        for (const char* block : {"\nC@A0000000 ", "\nC@A0000300 ", "\nC@A0000400 "})
+            EXPECT_NE(file.find(block), std::string::npos) << block;
+        EXPECT_EQ(file.find("\nC@A0000200 "), std::string::npos);
+    }
+    {
+        SCOPED_TRACE("device code read first, the program image loaded and analysed with afterwards");
+        // The device holds the program with other operands in every fifth plain instruction.
+        dctest::FakeDevice dev;
+        holdProgram(dev, rec.program);
+        uint32_t k = 0;
+        for (const auto& [addr, in] : rec.program.insns) {
+            if (in.kind != flowgen::Kind::PLAIN || ++k % 5 != 0) continue;
+            const uint32_t word = in.size == 2 ? tcprog::mov16(k % 16, 5) : tcprog::mov32(k % 16, 0x77);
+            for (uint32_t b = 0; b < in.size; ++b)
+                dev.mem[(addr | 0x20000000u) + b] = static_cast<uint8_t>(word >> (8 * b));
+        }
+        configure(q, cfg);
+        q.set_device_callback(MCTRL_RCFD_IF_NOT_IN_ELF, &dev.cb);
+        ASSERT_EQ(q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS)
+            << q.error();
+        // The image answers every instruction now: the device is no longer asked.
+        ASSERT_EQ(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+        ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+        const std::vector<std::string> before = rtapi::decodingView(q);
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+        const Loaded after = loadFresh(path);
+        EXPECT_EQ(after.ret, ORVO_RET_SUCCESS) << after.error;
+        EXPECT_EQ(rtapi::differences(before, after.view), "");
+    }
+    {
+        SCOPED_TRACE("the device delivers other code at main after a refused read");
+        DeviceWithHole dev(0xA0000200, 0xA0000220, (rec.program.main_entry | 0x20000000u) + 1);
+        holdProgram(dev.dev, rec.program);
+        configure(q, cfg);
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
+        q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+        // No file holds both contents: the save with symbols and code is refused, the file
+        // stays as it was; the trace alone is saved.
+        writeFile(path, "kept");
+        EXPECT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_FUNCTION_USED_WRONGLY);
+        EXPECT_EQ(q.error(), "Device memory changed during the decoding: decode again before saving symbols and code");
+        EXPECT_EQ(readFile(path), "kept");
+        EXPECT_EQ(q.mcds_file_save(path.c_str(), 0, 1), ORVO_RET_SUCCESS) << q.error();
+        // A decoding again, the device's code staying as it is now, records afresh.
+        DeviceWithHole::changes_after_refusal = 0;
+        q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+        EXPECT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+    }
+    std::remove(path.c_str());
+}
+
+// Every block of code in a file lies where a device-access lookup finds it: a reader that does
+// not know the mark of program-image code (and takes those blocks as device code) decodes the
+// file to the same rows. This library's reader gives the blocks back to the image.
+TEST(RecordFileRoundTrip, CodeLinesServeAReaderThatIgnoresTheImageMark)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    const ProgramRecording rec("rt_plain_reader.elf");
+    configure(q, dapi::record(TC39X_B));
+    ASSERT_EQ(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS)
+        << q.error();
+    const std::string path = tmpPath("rt_plain_reader.mcds");
+    ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+    const std::vector<std::string> before = rtapi::decodingView(q);
+    EXPECT_EQ(rtapi::differences(before, loadFresh(path).view), "");
+
+    // Every code line without what follows its nine items.
+    std::istringstream in(readFile(path));
+    std::string plain, line;
+    size_t image_lines = 0;
+    while (std::getline(in, line)) {
+        const size_t mark = line.rfind("  ELF ");
+        if (line.rfind("C@", 0) == 0 && mark != std::string::npos) {
+            EXPECT_EQ(line.substr(2, 1), "A") << line;  // the image's segment 8 read as A
+            line.erase(mark);
+            ++image_lines;
+        }
+        plain += line + "\n";
+    }
+    ASSERT_GT(image_lines, 10u);
+    writeFile(path, plain);
+    const Loaded plain_read = loadFresh(path);
+    EXPECT_EQ(plain_read.ret, ORVO_RET_SUCCESS) << plain_read.error;
+    EXPECT_EQ(rtapi::differences(before, plain_read.view), "");
+    std::remove(path.c_str());
+}

@@ -228,10 +228,11 @@ TEST_F(Sections, RecordedInTraceUntilTheSourcesChange)
         mdm_content_st c;
         for (bool first = true; dm.get_next_code_symbol_in_trace(&c, first); first = false) w += std::string(c.symbol) + " ";
         for (bool first = true; dm.get_next_data_symbol_in_trace(&c, first); first = false) w += std::string(c.symbol) + " ";
-        uint32_t addr = 0, words[8], mask = 0;
-        char b[32];
-        for (bool first = true; dm.get_next_image_code_in_trace(&addr, words, &mask, first); first = false) {
-            std::snprintf(b, sizeof b, "%8.8X/%8.8X ", addr, mask);
+        CMcdsInTrace::CodeBlock block;
+        char b[40];
+        for (bool first = true; dm.get_next_code_used(&block, first); first = false) {
+            std::snprintf(b, sizeof b, "%8.8X%s/%8.8X@%8.8X ", block.addr, block.device ? "dev" : "", block.mask,
+                          block.image_addr);
             w += b;
         }
         return w;
@@ -251,7 +252,7 @@ TEST_F(Sections, RecordedInTraceUntilTheSourcesChange)
     ASSERT_EQ(dm.elf_file_load(elf.c_str(), false, &alert), 0);
     lookups();
     // f2's name comes from the cache's entry, as the entry stands for a lookup of f2.
-    EXPECT_EQ(walk(), "f1 f2 dspr_table lmu_counter 80000000/FFFFFFFF 80000060/FFFFFFFF ");
+    EXPECT_EQ(walk(), "f1 f2 dspr_table lmu_counter A0000000/FFFFFFFF@80000000 A0000060/FFFFFFFF@80000060 ");
 
     ASSERT_EQ(dm.elf_file_load(elf.c_str(), true, &alert), 0);
     EXPECT_EQ(walk(), "");
@@ -281,22 +282,26 @@ TEST_F(Sections, SymbolsAndCodeWriters)
     dm.set_options(MCTRL_RCFD_ALWAYS, true);
     mdm_content_st c;
     uint64_t v = 0, va = 0;
+    // Device code of a file at the uncached addresses of both functions: without a device the
+    // lookups read it there and from the image.
+    const uint32_t words[8] = {0x03020100, 0x07060504, 0, 0, 0, 0, 0, 0xFFFFFFFF};
+    dm.set_code_in_trace(0xA0000040, words);
+    dm.set_code_in_trace(0xA0000000, words);
+    dm.set_code_in_trace(0xA0000100, words);  // no lookup reads it: not written
     dm.get_content_code(0, 0x80000050, 2, &c, &v, &va);
     dm.get_content_code(0, 0x80000010, 2, &c, &v, &va);
     dm.data_addr_in_trace(0x90000012);
     EXPECT_EQ(written([&](FILE* f) { mfio_write_symbols_in_trace(f, &dm); }),
               "\nSTART_OF_SYMBOLS_IN_TRACE\nCS@80000000   40 f1\nCS@80000040   20 f2\n\nDS@90000010    4 lmu_counter\n");
 
-    // Device code and the blocks of the image the lookups above read, ascending; the image's
-    // block first where both lie at one address.
-    const uint32_t words[8] = {0x03020100, 0x07060504, 0, 0, 0, 0, 0, 0xFFFFFFFF};
-    dm.set_code_in_trace(0xA0000040, words);
-    dm.set_code_in_trace(0x80000000, words);
+    // The blocks of device code and of the image the lookups above read, ascending by
+    // device-access address; the image's block first where both lie at one address, with the
+    // address the image holds it at.
     EXPECT_EQ(written([&](FILE* f) { mfio_write_code_in_trace(f, &dm); }),
               std::string("\nSTART_OF_CODE_IN_TRACE\n") + MFIO_CODE_RULER +
-                  "C@80000000 8D8A8784 817E7B78 75726F6C 69666360 5D5A5754 514E4B48 45423F3C 39363330  ELF FFFFFFFF\n"
-                  "C@80000000 FFFFFFFF 00000000 00000000 00000000 00000000 00000000 07060504 03020100\n"
-                  "C@80000040 4D4A4744 413E3B38 35322F2C 29262320 1D1A1714 110E0B08 0502FFFC F9F6F3F0  ELF FFFFFFFF\n"
+                  "C@A0000000 8D8A8784 817E7B78 75726F6C 69666360 5D5A5754 514E4B48 45423F3C 39363330  ELF FFFFFFFF 80000000\n"
+                  "C@A0000000 FFFFFFFF 00000000 00000000 00000000 00000000 00000000 07060504 03020100\n"
+                  "C@A0000040 4D4A4744 413E3B38 35322F2C 29262320 1D1A1714 110E0B08 0502FFFC F9F6F3F0  ELF FFFFFFFF 80000040\n"
                   "C@A0000040 FFFFFFFF 00000000 00000000 00000000 00000000 00000000 07060504 03020100\n");
 }
 
