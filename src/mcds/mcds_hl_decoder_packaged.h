@@ -59,8 +59,10 @@ public:
 
     // ---- decoding (alert_str: a constant text for a refusal or the corrupt-trace alert) ----
     // Whether trace of a layout (count bytes of the memory layout, or count blocks) fits the
-    // configuration: the memory layout only on the first two generations and not larger than
-    // a circular record buffer, wrapped blocks only in a circular record buffer in RAM.
+    // configuration: the memory layout only on the devices with one MCDS instance (first two
+    // generations, RC1) and not larger than a circular record buffer; blocks only on the
+    // devices that record in blocks (third generation, RC1; no miniMCDS), wrapped blocks only
+    // in a circular record buffer in RAM.
     orvo_return_et check_trace(const uint8_t* data, unsigned count, bool mtsc, const char** alert_str) const;
     orvo_return_et update_tdr(const uint8_t* tdr_data, unsigned num_bytes, const char** alert_str,
                               quenta_decoding_mode_et decoding_mode);
@@ -173,7 +175,8 @@ private:
     int mReadTraceSection(FILE* mcds_file, mfio_section_et section, uint8_t** buffer, uint32_t* num_bytes,
                           const char** alert_str);
     // The read trace as the configuration in Mcr decodes it (in place): blocks, or the memory
-    // layout of the first two generations; *count blocks or bytes. 0, or a result with a text.
+    // layout of the devices with one MCDS instance; *count blocks or bytes. 0, or a result
+    // with a text.
     int mPrepareFileTrace(mfio_section_et section, uint8_t* buffer, uint32_t num_bytes, bool* mtsc, uint32_t* count,
                           const char** alert_str);
 

@@ -77,8 +77,8 @@ int CMcdsHlDecoderPackaged::mcds_file_save(FILE* mcds_file, bool include_symbols
         mfio_write_symbols_in_trace(mcds_file, mDeviceModel);
         mfio_write_code_in_trace(mcds_file, mDeviceModel);
     }
-    // The layout the trace was handed in, which the loader decodes again: a configuration of
-    // the second generation can have decoded trace blocks.
+    // The layout the trace was handed in, which the loader decodes again: an RC1 configuration
+    // decodes both.
     mfio_write_trace_data(mcds_file, mTraceData, mTraceDataNumBytesEffective, mTraceDataFormat, true,
                           ascii_not_binary);
     if (std::fflush(mcds_file) != 0 || std::ferror(mcds_file) != 0) return fail(alert_str, -1, TXT_MCDS_WRITE);
@@ -225,11 +225,13 @@ int CMcdsHlDecoderPackaged::mPrepareFileTrace(mfio_section_et section, uint8_t* 
         // Whole blocks only.
         *count = num_bytes / MTSC_BLOCK_BYTES;
     } else {
-        // Whole lines only; trace of the memory layout exists on the first three generations.
+        // Whole lines only; trace of the memory layout exists on the first three generations
+        // and RC1.
         uint32_t tdr_bytes = num_bytes & ~(MTSC_LINE_BYTES - 1);
-        if (tdr_bytes == 0 || (gen != MKDT_A1G && gen != MKDT_A2G && gen != MKDT_A3G))
+        if (tdr_bytes == 0 || (gen != MKDT_A1G && gen != MKDT_A2G && gen != MKDT_A3G && gen != MKDT_RC1))
             return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
         if (gen != MKDT_A3G) {
+            // One MCDS instance: the stream is decoded as it was recorded.
             *mtsc = false;
             *count = tdr_bytes;
         } else {
