@@ -71,6 +71,7 @@ CMcdsHlDecoderPackaged::~CMcdsHlDecoderPackaged()
 {
     delete mHlDecoder;
     std::free(mTraceDataFromFile);
+    std::free(mTraceConfigHead);
 }
 
 void CMcdsHlDecoderPackaged::mSetDefaultConfiguration()
@@ -105,6 +106,9 @@ orvo_return_et CMcdsHlDecoderPackaged::mBuildConfiguration(const orvo_mcdsc_st* 
     const orvo_return_et checked = mcr_check_mcdsc(mcdsc, &why);
     if (checked != ORVO_RET_SUCCESS) return refuse(error_text, checked, why);
 
+    // The trace of the last decoding stays for a save, which must write it with the
+    // configuration it was decoded under.
+    if (!mKeepTraceConfiguration()) return refuse(error_text, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     // The model in use is kept aside (the factory would free it) until the caller takes the
     // new one or puts it back.
     CMcdsConfigRegs* kept = Mcr;
@@ -291,6 +295,7 @@ orvo_return_et CMcdsHlDecoderPackaged::update_tdr(const uint8_t* tdr_data, unsig
     mTraceData = tdr_data;
     mTraceDataNumBytesEffective = num_bytes;
     mTraceDataFormat = MCTRL_TDF_TDR;
+    mDropKeptTraceConfiguration();
     return mDecodeAndAnalyze(data, count, false, decoding_mode, alert_str);
 }
 
@@ -315,6 +320,7 @@ orvo_return_et CMcdsHlDecoderPackaged::update_mtsc(const uint8_t* mtsc_data, uns
     mTraceData = mtsc_data;
     mTraceDataNumBytesEffective = valid * MTSC_BLOCK_BYTES;
     mTraceDataFormat = MCTRL_TDF_MTSC;
+    mDropKeptTraceConfiguration();
     return mDecodeAndAnalyze(data, valid, true, decoding_mode, alert_str);
 }
 

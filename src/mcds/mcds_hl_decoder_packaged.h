@@ -165,6 +165,16 @@ private:
     void mRestoreConfiguration(CMcdsConfigRegs* previous);
     // Frees the trace of the last loaded file; a reference to it goes with it.
     void mReleaseFileTrace();
+    // The head of a trace record file (header and configuration lines) for the configuration
+    // in use: false when the configuration gives no register sequence.
+    bool mWriteFileHead(FILE* mcds_file) const;
+    // Before the configuration in use is replaced: the head of a file for it is kept while the
+    // trace reference stays the one decoded under it, so that a save pairs the trace with the
+    // configuration it was decoded under (the first replacement after a decoding keeps it).
+    // False when there was no memory for it.
+    bool mKeepTraceConfiguration();
+    // A new trace reference goes with the configuration in use: a kept head is dropped.
+    void mDropKeptTraceConfiguration();
     // Which MCDS instance of a device with trace blocks has its trace source multiplexer
     // programmed (its MUX register off its reset value): 0 (MCDS4P), 1 (MCDS2P), or -1 with
     // the reason in *alert_str. Nothing in the library asks it.
@@ -191,6 +201,12 @@ private:
     uint8_t* mTraceDataFromFile = nullptr;
     uint32_t mTraceDataNumBytesEffective = 0;
     mctrl_trace_data_format_et mTraceDataFormat = MCTRL_TDF_TDR;
+    // The file head of the configuration the referenced trace was decoded under, kept (owned,
+    // from malloc) when the configuration was replaced after the decoding; whether that
+    // configuration gave a register sequence.
+    char* mTraceConfigHead = nullptr;
+    size_t mTraceConfigHeadBytes = 0;
+    bool mTraceConfigHasSequence = false;
     char mAlertString[ALERT_STR_LEN] = {};
 };
 
