@@ -15,6 +15,20 @@ using namespace dapi;
 
 namespace {
 
+// The devices that record into their trace memory, and the size of a random stream of each.
+struct MemoryDevice {
+    const char* what;
+    uint32_t device;
+    Gen gen;
+    int elements;
+};
+// The miniMCDS records into its 8 KiB trace RAM.
+const MemoryDevice kMemoryDevices[] = {
+    {"first generation", cfgtest::TC27X, Gen::A1G, 3000},
+    {"second generation", cfgtest::TC39X_B, Gen::A2G, 3000},
+    {"second-generation miniMCDS", TC38X, Gen::A2G, 1500},
+};
+
 // Decodes a trace under a record in RAW mode and answers the message count (-1 on failure).
 int32_t rawCount(const orvo_mcdsc_st& rec, const Trace& t)
 {
@@ -30,19 +44,7 @@ TEST(DecoderHostC, EveryGenerationDecodesToTheEncoderRecordCount)
 {
     ASSERT_TRUE(qhost_open(ORVO_QUENTA_PATH));
     EXPECT_EQ(qhost_lib_init(4), ORVO_RET_SUCCESS);
-    struct Row {
-        const char* what;
-        uint32_t device;
-        Gen gen;
-        int elements;
-    };
-    // The miniMCDS records into its 8 KiB trace RAM.
-    const Row rows[] = {
-        {"first generation", cfgtest::TC27X, Gen::A1G, 3000},
-        {"second generation", cfgtest::TC39X_B, Gen::A2G, 3000},
-        {"second-generation miniMCDS", TC38X, Gen::A2G, 1500},
-    };
-    for (const Row& r : rows) {
+    for (const MemoryDevice& r : kMemoryDevices) {
         SCOPED_TRACE(r.what);
         const orvo_mcdsc_st rec = record(r.device);
         const Trace t = encoded(r.gen, 17, r.elements);
@@ -157,19 +159,8 @@ TEST(DecoderApi, TraceBlocksUnderADeviceWithoutBlocksAreRefused)
     const Trace a3g1 = encoded(Gen::A3G, 8, 1500);
     blockw::Writer third;
     third.streams(a3g0.bytes, &a3g1.bytes, 3);
-    struct Row {
-        const char* what;
-        uint32_t device;
-        Gen gen;
-        int elements;
-    };
-    const Row rows[] = {
-        {"first generation", cfgtest::TC27X, Gen::A1G, 2000},
-        {"second generation", cfgtest::TC39X_B, Gen::A2G, 2000},
-        {"second-generation miniMCDS", TC38X, Gen::A2G, 1000},
-    };
     const char* const refused = "Trace data in blocks (MCTRL_TDF_MTSC) not supported for a device without trace blocks";
-    for (const Row& r : rows) {
+    for (const MemoryDevice& r : kMemoryDevices) {
         SCOPED_TRACE(r.what);
         const orvo_mcdsc_st rec = record(r.device);
         ASSERT_EQ(q.set_mcdsconfig(&rec, 0), ORVO_RET_SUCCESS) << q.error();
