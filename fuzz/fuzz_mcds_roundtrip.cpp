@@ -8,7 +8,8 @@
 //   [0] device: 0 TC27x, 1 TC39x, 2 TC38x (miniMCDS), 3 TC49x, 4 TC49aa A-step, 5 RC1B3
 //       (modulo 6)
 //   [1] bits 1..0 record buffer (stop when full, circular, FIFO with gaps, FIFO that halts),
-//       bit 2 trace blocks (the first two generations; the others record in blocks only),
+//       bit 2 trace blocks (RC1, which records in both layouts; the first two generations
+//       record into the trace memory only, the third in blocks only),
 //       bits 4..3 buffer size (16 KiB << n)
 //   [2] bit 0 the generated program's ELF file loaded, bit 1 saved as text, bit 2 with symbols
 //       and code, bit 3 decoded in raw display (else single), bit 4 records and rows read
@@ -53,10 +54,11 @@ namespace {
 
 struct Device {
     uint32_t type;
-    bool blocks_only;
+    bool in_blocks;  // records in trace blocks
+    bool in_memory;  // records into the trace memory
 };
-const Device kDevices[6] = {{0x001DA083, false}, {0x20205083, false}, {0x00206083, false},
-                            {0x0022B083, true},  {0x1021E083, true},  {0x00333083, true}};
+const Device kDevices[6] = {{0x001DA083, false, true}, {0x20205083, false, true}, {0x00206083, false, true},
+                            {0x0022B083, true, false}, {0x1021E083, true, false}, {0x00333083, true, true}};
 // The most lines a listing has.
 constexpr uint32_t ALL_LINES = 2048;
 const mctrl_recbuf_et kModes[4] = {MCTRL_RECBUF_STOP_FULL, MCTRL_RECBUF_CIRCULAR, MCTRL_RECBUF_FIFO_IFTG,
@@ -79,7 +81,7 @@ bool configure(unsigned kind, mctrl_recbuf_et mode, uint32_t size_kb)
     mctrl_recbuf_mem_type_et mem = MCTRL_RECBUF_XTM;
     uint32_t base = 0;
     if (kind == 2) mem = MCTRL_RECBUF_TRAM;
-    if (kDevices[kind].blocks_only) {
+    if (kDevices[kind].in_blocks) {
         mem = MCTRL_RECBUF_RAM;
         base = 0x90040000;
     }
@@ -168,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t buffer = in.u8();
     const uint8_t how = in.u8();
     const mctrl_recbuf_et mode = kModes[buffer & 3];
-    const bool mtsc = kDevices[kind].blocks_only || (buffer & 4) != 0;
+    const bool mtsc = !kDevices[kind].in_memory || (kDevices[kind].in_blocks && (buffer & 4) != 0);
     const uint32_t size_kb = 16u << ((buffer >> 3) & 3);
     const bool with_elf = (how & 1) != 0;
     const bool ascii = (how & 2) != 0;

@@ -1,6 +1,6 @@
 // Seeds of the trace record file reader: files the library saves itself after decoding streams
 // of the test encoder (and blocks of the test block writer) under configurations of the
-// first, second and third generation, binary and text, with and without symbols and code; and
+// first, second and third generation and RC1, binary and text, with and without symbols and code; and
 // one file of another tool's kind, a third-generation stream in the memory layout.
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "orvo_lib_decoder_internal.h"
 #include "mem_stream.h"
 #include "model_record.h"
+#include "record_writer.h"
 #include "seed_writer.h"
 #include "tdr_encoder.h"
 #include "trace_block_writer.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr uint32_t TC27X = 0x001DA083;
 constexpr uint32_t TC39X_B = 0x20205083;
 constexpr uint32_t TC49X = 0x0022B083;
+constexpr uint32_t RC1B3 = 0x00333083;
 
 // Sets the configuration a model of the device gives with CPU0 traced and the record buffer.
 void configure(uint32_t device, mctrl_recbuf_et mode, uint32_t size_kb)
@@ -92,11 +94,13 @@ void mcds_file_seeds(const std::filesystem::path& root)
     decode(wrapped, MCTRL_TDF_TDR);
     s.add("a2g_circular", control(false, true), saved(false, false));
 
-    configure(TC39X_B, MCTRL_RECBUF_STOP_FULL, 16);
-    blockw::Writer w2;
-    w2.streams(streamOf(Gen::A2G, 4, 150, 0));
-    decode(w2.out, MCTRL_TDF_MTSC);
-    s.add("a2g_blocks", control(false, false), saved(false, false));
+    // RC1 (one MCDS instance) in the memory layout.
+    const orvo_mcdsc_st rc1 = orvo_test::make_record(MCDS_DEVICE_TYPE_RC1, RC1B3, {{0xFA101010, 2}});
+    if (quenta_set_mcdsconfig(&rc1, 160000000.0f) != ORVO_RET_SUCCESS)
+        throw std::runtime_error("seed configuration refused");
+    const Bytes rc1_tdr = streamOf(Gen::RC1, 4, 150, 0);
+    decode(rc1_tdr, MCTRL_TDF_TDR);
+    s.add("rc1_memory_layout", control(false, false), saved(false, false));
 
     configure(TC27X, MCTRL_RECBUF_STOP_FULL, 16);
     const Bytes a1g = streamOf(Gen::A1G, 5, 150, 0);

@@ -28,6 +28,8 @@ const char* const TXT_NO_DATA = "No trace data given";
 const char* const TXT_MODE = "Decoding mode not supported";
 const char* const TXT_TDR_BLOCK_DEVICE =
     "Trace data in the trace-memory layout (MCTRL_TDF_TDR) not supported for a device with trace blocks";
+const char* const TXT_MTSC_MEMORY_DEVICE =
+    "Trace data in blocks (MCTRL_TDF_MTSC) not supported for a device without trace blocks";
 const char* const TXT_CIRCULAR_OVERSIZE = "More trace data than the circular record buffer holds";
 const char* const TXT_WRAPPED_NOT_CIRCULAR =
     "Trace blocks of a wrapped recording, but the record buffer is not a circular buffer in RAM";
@@ -69,6 +71,7 @@ CMcdsHlDecoderPackaged::~CMcdsHlDecoderPackaged()
 {
     delete mHlDecoder;
     std::free(mTraceDataFromFile);
+    std::free(mTraceConfigHead);
 }
 
 void CMcdsHlDecoderPackaged::mSetDefaultConfiguration()
@@ -103,6 +106,9 @@ orvo_return_et CMcdsHlDecoderPackaged::mBuildConfiguration(const orvo_mcdsc_st* 
     const orvo_return_et checked = mcr_check_mcdsc(mcdsc, &why);
     if (checked != ORVO_RET_SUCCESS) return refuse(error_text, checked, why);
 
+    // The trace of the last decoding stays for a save, which must write it with the
+    // configuration it was decoded under.
+    if (!mKeepTraceConfiguration()) return refuse(error_text, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     // The model in use is kept aside (the factory would free it) until the caller takes the
     // new one or puts it back.
     CMcdsConfigRegs* kept = Mcr;
@@ -238,17 +244,23 @@ orvo_return_et CMcdsHlDecoderPackaged::check_trace(const uint8_t* data, unsigned
         return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_DATA);
     mctrl_recbuf_ctrl_st rb = {};
     Mcr->get_recbuf(&rb);
+    const mcds_device_des_t* des = Mcr->get_device_des();
+    const mkdt_aurix_gen_t gen = des != nullptr ? des->aurix_gen : MKDT_AG_UNKNOWN;
     if (mtsc) {
+        // The trace units of the first two generations (the miniMCDS included) write their one
+        // stream into the trace memory: no qualifier line tells which of their bytes are trace.
+        if (gen == MKDT_A1G || gen == MKDT_A2G || Mcr->is_minimcds())
+            return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_MTSC_MEMORY_DEVICE);
         uint32_t valid = 0;
         const bool wrapped = mtscutils_check_if_circular(data, count, &valid);
         if (wrapped && !(rb.mem_type == MCTRL_RECBUF_RAM && rb.mctrl_recbuf == MCTRL_RECBUF_CIRCULAR))
             return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_WRAPPED_NOT_CIRCULAR);
         return ORVO_RET_SUCCESS;
     }
-    // The trace-memory image is the layout of the first two generations: the third (two MCDS
-    // instances writing one memory) and RC1 record in blocks.
-    const mcds_device_des_t* des = Mcr->get_device_des();
-    if (des == nullptr || (des->aurix_gen != MKDT_A1G && des->aurix_gen != MKDT_A2G))
+    // The trace-memory image is the layout of the devices with one MCDS instance (the first two
+    // generations and RC1): the third generation's two instances share one memory only in
+    // blocks whose qualifier lines say which instance wrote a line.
+    if (gen != MKDT_A1G && gen != MKDT_A2G && gen != MKDT_RC1)
         return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_TDR_BLOCK_DEVICE);
     const uint64_t buffer_bytes = static_cast<uint64_t>(rb.size_kb) * 1024;
     if (rb.mctrl_recbuf == MCTRL_RECBUF_CIRCULAR && count > buffer_bytes)
@@ -283,6 +295,7 @@ orvo_return_et CMcdsHlDecoderPackaged::update_tdr(const uint8_t* tdr_data, unsig
     mTraceData = tdr_data;
     mTraceDataNumBytesEffective = num_bytes;
     mTraceDataFormat = MCTRL_TDF_TDR;
+    mDropKeptTraceConfiguration();
     return mDecodeAndAnalyze(data, count, false, decoding_mode, alert_str);
 }
 
@@ -307,6 +320,7 @@ orvo_return_et CMcdsHlDecoderPackaged::update_mtsc(const uint8_t* mtsc_data, uns
     mTraceData = mtsc_data;
     mTraceDataNumBytesEffective = valid * MTSC_BLOCK_BYTES;
     mTraceDataFormat = MCTRL_TDF_MTSC;
+    mDropKeptTraceConfiguration();
     return mDecodeAndAnalyze(data, valid, true, decoding_mode, alert_str);
 }
 

@@ -60,8 +60,10 @@ public:
 
     // ---- decoding (alert_str: a constant text for a refusal or the corrupt-trace alert) ----
     // Whether trace of a layout (count bytes of the memory layout, or count blocks) fits the
-    // configuration: the memory layout only on the first two generations and not larger than
-    // a circular record buffer, wrapped blocks only in a circular record buffer in RAM.
+    // configuration: the memory layout only on the devices with one MCDS instance (first two
+    // generations, RC1) and not larger than a circular record buffer; blocks only on the
+    // devices that record in blocks (third generation, RC1; no miniMCDS), wrapped blocks only
+    // in a circular record buffer in RAM.
     orvo_return_et check_trace(const uint8_t* data, unsigned count, bool mtsc, const char** alert_str) const;
     orvo_return_et update_tdr(const uint8_t* tdr_data, unsigned num_bytes, const char** alert_str,
                               quenta_decoding_mode_et decoding_mode);
@@ -167,6 +169,16 @@ private:
     void mRestoreConfiguration(CMcdsConfigRegs* previous);
     // Frees the trace of the last loaded file; a reference to it goes with it.
     void mReleaseFileTrace();
+    // The head of a trace record file (header and configuration lines) for the configuration
+    // in use: false when the configuration gives no register sequence.
+    bool mWriteFileHead(FILE* mcds_file) const;
+    // Before the configuration in use is replaced: the head of a file for it is kept while the
+    // trace reference stays the one decoded under it, so that a save pairs the trace with the
+    // configuration it was decoded under (the first replacement after a decoding keeps it).
+    // False when there was no memory for it.
+    bool mKeepTraceConfiguration();
+    // A new trace reference goes with the configuration in use: a kept head is dropped.
+    void mDropKeptTraceConfiguration();
     // Which MCDS instance of a device with trace blocks has its trace source multiplexer
     // programmed (its MUX register off its reset value): 0 (MCDS4P), 1 (MCDS2P), or -1 with
     // the reason in *alert_str. Nothing in the library asks it.
@@ -177,7 +189,8 @@ private:
     int mReadTraceSection(FILE* mcds_file, mfio_section_et section, uint8_t** buffer, uint32_t* num_bytes,
                           const char** alert_str);
     // The read trace as the configuration in Mcr decodes it (in place): blocks, or the memory
-    // layout of the first two generations; *count blocks or bytes. 0, or a result with a text.
+    // layout of the devices with one MCDS instance; *count blocks or bytes. 0, or a result
+    // with a text.
     int mPrepareFileTrace(mfio_section_et section, uint8_t* buffer, uint32_t num_bytes, bool* mtsc, uint32_t* count,
                           const char** alert_str);
 
@@ -192,6 +205,12 @@ private:
     uint8_t* mTraceDataFromFile = nullptr;
     uint32_t mTraceDataNumBytesEffective = 0;
     mctrl_trace_data_format_et mTraceDataFormat = MCTRL_TDF_TDR;
+    // The file head of the configuration the referenced trace was decoded under, kept (owned,
+    // from malloc) when the configuration was replaced after the decoding; whether that
+    // configuration gave a register sequence.
+    char* mTraceConfigHead = nullptr;
+    size_t mTraceConfigHeadBytes = 0;
+    bool mTraceConfigHasSequence = false;
     char mAlertString[ALERT_STR_LEN] = {};
 };
 

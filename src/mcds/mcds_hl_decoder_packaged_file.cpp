@@ -77,22 +77,61 @@ int CMcdsHlDecoderPackaged::mcds_file_save(FILE* mcds_file, bool include_symbols
     if (const char* refused = mcds_file_save_refused(include_symbols_and_code)) return fail(alert_str, -1, refused);
     if (mcds_file == nullptr || Mcr == nullptr) return fail(alert_str, -1, TXT_MCDS_WRITE);
 
+    // The configuration the trace was decoded under, also when another one was set since.
+    if (mTraceConfigHead != nullptr) {
+        if (!mTraceConfigHasSequence) return fail(alert_str, -1, TXT_NO_SEQUENCE);
+        std::fwrite(mTraceConfigHead, 1, mTraceConfigHeadBytes, mcds_file);
+    } else if (!mWriteFileHead(mcds_file)) {
+        return fail(alert_str, -1, TXT_NO_SEQUENCE);
+    }
+    if (include_symbols_and_code) {
+        mfio_write_symbols_in_trace(mcds_file, mDeviceModel);
+        mfio_write_code_in_trace(mcds_file, mDeviceModel);
+    }
+    // The layout the trace was handed in, which the loader decodes again: an RC1 configuration
+    // decodes both.
+    mfio_write_trace_data(mcds_file, mTraceData, mTraceDataNumBytesEffective, mTraceDataFormat, true,
+                          ascii_not_binary);
+    if (std::fflush(mcds_file) != 0 || std::ferror(mcds_file) != 0) return fail(alert_str, -1, TXT_MCDS_WRITE);
+    return 0;
+}
+
+bool CMcdsHlDecoderPackaged::mWriteFileHead(FILE* mcds_file) const
+{
     char tool[64];
     std::snprintf(tool, sizeof tool, "Orvo library C%d.%d.%d D%d.%d.%d", ORVO_PELRA_VERSION_MAJOR,
                   ORVO_PELRA_VERSION_MINOR, ORVO_PELRA_VERSION_PATCH, ORVO_QUENTA_VERSION_MAJOR,
                   ORVO_QUENTA_VERSION_MINOR, ORVO_QUENTA_VERSION_PATCH);
     mfio_write_header(mcds_file, Mcr, tool, ORVO_CRSV_HOT, true);
-    if (!mfio_write_config_regs_no_frills(mcds_file, Mcr)) return fail(alert_str, -1, TXT_NO_SEQUENCE);
-    if (include_symbols_and_code) {
-        mfio_write_symbols_in_trace(mcds_file, mDeviceModel);
-        mfio_write_code_in_trace(mcds_file, mDeviceModel);
+    return mfio_write_config_regs_no_frills(mcds_file, Mcr);
+}
+
+bool CMcdsHlDecoderPackaged::mKeepTraceConfiguration()
+{
+    if (mTraceConfigHead != nullptr || mTraceData == nullptr || mTraceDataNumBytesEffective == 0 || Mcr == nullptr)
+        return true;
+    char* head = nullptr;
+    size_t bytes = 0;
+    FILE* f = open_memstream(&head, &bytes);
+    if (f == nullptr) return false;
+    const bool has_sequence = mWriteFileHead(f);
+    const bool written = std::ferror(f) == 0;
+    if (std::fclose(f) != 0 || !written || head == nullptr) {
+        std::free(head);
+        return false;
     }
-    // The layout the trace was handed in, which the loader decodes again: a configuration of
-    // the second generation can have decoded trace blocks.
-    mfio_write_trace_data(mcds_file, mTraceData, mTraceDataNumBytesEffective, mTraceDataFormat, true,
-                          ascii_not_binary);
-    if (std::fflush(mcds_file) != 0 || std::ferror(mcds_file) != 0) return fail(alert_str, -1, TXT_MCDS_WRITE);
-    return 0;
+    mTraceConfigHead = head;
+    mTraceConfigHeadBytes = bytes;
+    mTraceConfigHasSequence = has_sequence;
+    return true;
+}
+
+void CMcdsHlDecoderPackaged::mDropKeptTraceConfiguration()
+{
+    std::free(mTraceConfigHead);
+    mTraceConfigHead = nullptr;
+    mTraceConfigHeadBytes = 0;
+    mTraceConfigHasSequence = false;
 }
 
 int CMcdsHlDecoderPackaged::mcds_file_save(const char* mcds_file_name, bool include_symbols_and_code,
@@ -235,11 +274,13 @@ int CMcdsHlDecoderPackaged::mPrepareFileTrace(mfio_section_et section, uint8_t* 
         // Whole blocks only.
         *count = num_bytes / MTSC_BLOCK_BYTES;
     } else {
-        // Whole lines only; trace of the memory layout exists on the first three generations.
+        // Whole lines only; trace of the memory layout exists on the first three generations
+        // and RC1.
         uint32_t tdr_bytes = num_bytes & ~(MTSC_LINE_BYTES - 1);
-        if (tdr_bytes == 0 || (gen != MKDT_A1G && gen != MKDT_A2G && gen != MKDT_A3G))
+        if (tdr_bytes == 0 || (gen != MKDT_A1G && gen != MKDT_A2G && gen != MKDT_A3G && gen != MKDT_RC1))
             return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
         if (gen != MKDT_A3G) {
+            // One MCDS instance: the stream is decoded as it was recorded.
             *mtsc = false;
             *count = tdr_bytes;
         } else {

@@ -8,11 +8,26 @@
 #include "decoder_api_util.h"
 #include "quenta_host.h"
 #include "record_writer.h"
+#include "round_trip_api.h"
 #include "trace_block_writer.h"
 
 using namespace dapi;
 
 namespace {
+
+// The devices that record into their trace memory, and the size of a random stream of each.
+struct MemoryDevice {
+    const char* what;
+    uint32_t device;
+    Gen gen;
+    int elements;
+};
+// The miniMCDS records into its 8 KiB trace RAM.
+const MemoryDevice kMemoryDevices[] = {
+    {"first generation", cfgtest::TC27X, Gen::A1G, 3000},
+    {"second generation", cfgtest::TC39X_B, Gen::A2G, 3000},
+    {"second-generation miniMCDS", TC38X, Gen::A2G, 1500},
+};
 
 // Decodes a trace under a record in RAW mode and answers the message count (-1 on failure).
 int32_t rawCount(const orvo_mcdsc_st& rec, const Trace& t)
@@ -29,19 +44,7 @@ TEST(DecoderHostC, EveryGenerationDecodesToTheEncoderRecordCount)
 {
     ASSERT_TRUE(qhost_open(ORVO_QUENTA_PATH));
     EXPECT_EQ(qhost_lib_init(4), ORVO_RET_SUCCESS);
-    struct Row {
-        const char* what;
-        uint32_t device;
-        Gen gen;
-        int elements;
-    };
-    // The miniMCDS records into its 8 KiB trace RAM.
-    const Row rows[] = {
-        {"first generation", cfgtest::TC27X, Gen::A1G, 3000},
-        {"second generation", cfgtest::TC39X_B, Gen::A2G, 3000},
-        {"second-generation miniMCDS", TC38X, Gen::A2G, 1500},
-    };
-    for (const Row& r : rows) {
+    for (const MemoryDevice& r : kMemoryDevices) {
         SCOPED_TRACE(r.what);
         const orvo_mcdsc_st rec = record(r.device);
         const Trace t = encoded(r.gen, 17, r.elements);
@@ -54,7 +57,8 @@ TEST(DecoderHostC, EveryGenerationDecodesToTheEncoderRecordCount)
         // Warnings only (instruction messages without code to explain them).
         EXPECT_EQ(qhost_error_sum(), qhost_warning_sum());
     }
-    // Trace blocks under a second-generation configuration: one trace source.
+    // A second-generation device records into its trace memory, never in blocks: blocks under
+    // its configuration are refused.
     {
         SCOPED_TRACE("blocks");
         const orvo_mcdsc_st rec = record(cfgtest::TC39X_B);
@@ -63,9 +67,8 @@ TEST(DecoderHostC, EveryGenerationDecodesToTheEncoderRecordCount)
         w.streams(t.bytes);
         int32_t n = -1;
         EXPECT_EQ(qhost_decode(&rec, 0, w.out.data(), w.num_blocks(), MCTRL_TDF_MTSC, QUENTA_DM_RAW, &n),
-                  ORVO_RET_SUCCESS)
-            << qhost_error();
-        EXPECT_EQ(n, static_cast<int32_t>(t.records));
+                  ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+        EXPECT_EQ(n, 0);
     }
     // A ".mcdsc" file that libpelra saved.
     {
@@ -143,6 +146,44 @@ TEST(DecoderApi, ThirdGenerationTraceComesInBlocks)
     const orvo_mcdsc_st ram = record(TC49X, &circ);
     ASSERT_EQ(q.set_mcdsconfig(&ram, 0), ORVO_RET_SUCCESS) << q.error();
     EXPECT_EQ(q.decode(w.out.data(), 4, MCTRL_TDF_MTSC, QUENTA_DM_RAW), ORVO_RET_SUCCESS) << q.error();
+}
+
+// The devices that record into their trace memory (first and second generation, the miniMCDS)
+// write no blocks: blocks handed in under their configuration, a recording of a device with
+// trace blocks or their own stream cut into blocks, are refused, and the decoding before, its
+// rows and its trace for a save, stays.
+TEST(DecoderApi, TraceBlocksUnderADeviceWithoutBlocksAreRefused)
+{
+    const Quenta& q = api();
+    const Trace a3g0 = encoded(Gen::A3G, 7, 2000);
+    const Trace a3g1 = encoded(Gen::A3G, 8, 1500);
+    blockw::Writer third;
+    third.streams(a3g0.bytes, &a3g1.bytes, 3);
+    const char* const refused = "Trace data in blocks (MCTRL_TDF_MTSC) not supported for a device without trace blocks";
+    for (const MemoryDevice& r : kMemoryDevices) {
+        SCOPED_TRACE(r.what);
+        const orvo_mcdsc_st rec = record(r.device);
+        ASSERT_EQ(q.set_mcdsconfig(&rec, 0), ORVO_RET_SUCCESS) << q.error();
+        const Trace own = encoded(r.gen, 3, r.elements);
+        ASSERT_EQ(q.decode(own.bytes.data(), own.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS) << q.error();
+        const std::vector<std::string> before = rtapi::decodingView(q);
+        ASSERT_GT(before.size(), 0u);
+        blockw::Writer own_blocks;
+        own_blocks.streams(own.bytes);
+        for (const blockw::Writer* w : {&third, &own_blocks}) {
+            for (const quenta_decoding_mode_et mode : {QUENTA_DM_SINGLE, QUENTA_DM_RAW}) {
+                EXPECT_EQ(q.decode(w->out.data(), w->num_blocks(), MCTRL_TDF_MTSC, mode),
+                          ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+                EXPECT_EQ(q.error(), refused);
+                EXPECT_EQ(rtapi::differences(before, rtapi::decodingView(q)), "");
+            }
+        }
+        // The trace a save writes is still the decoding's.
+        const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_refused_blocks.mcds";
+        ASSERT_EQ(q.mcds_file_save(path.c_str(), 0, 1), ORVO_RET_SUCCESS) << q.error();
+        EXPECT_NE(orvo_test::readFile(path).find("\nSTART_OF_TDR\n"), std::string::npos);
+        std::remove(path.c_str());
+    }
 }
 
 TEST(DecoderApi, VersionAndInterfaceCheck)

@@ -170,7 +170,7 @@ TEST_F(Packaged, TraceTheConfigurationCannotHaveIsRefused)
     ASSERT_EQ(tdr(e.bytes, QUENTA_DM_RAW), ORVO_RET_SUCCESS);
     const uint32_t before = Mhd.get_num_msg();
 
-    // Blocks of a wrapped recording without a circular buffer in RAM.
+    // Blocks: a second-generation device records into its trace memory.
     blockw::Writer w;
     const uint8_t q[31] = {blockw::q(2, 0)};
     for (uint16_t c : {4, 5, 2, 3}) {
@@ -179,14 +179,19 @@ TEST_F(Packaged, TraceTheConfigurationCannotHaveIsRefused)
     }
     const char* alert = nullptr;
     EXPECT_EQ(Mhd.update_mtsc(w.out.data(), 4, &alert, QUENTA_DM_RAW), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
-    EXPECT_STREQ(alert, "Trace blocks of a wrapped recording, but the record buffer is not a circular buffer in RAM");
+    EXPECT_STREQ(alert, "Trace data in blocks (MCTRL_TDF_MTSC) not supported for a device without trace blocks");
     EXPECT_EQ(Mhd.get_num_msg(), before);
     EXPECT_EQ(Mhd.update_mtsc(nullptr, 4, &alert, QUENTA_DM_RAW), ORVO_RET_FUNCTION_USED_WRONGLY);
     EXPECT_EQ(Mhd.update_tdr(e.bytes.data(), 0, &alert, QUENTA_DM_RAW), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
     EXPECT_EQ(Mhd.get_num_msg(), before);
 
-    // With one: the blocks are decoded oldest first.
+    // Blocks of a wrapped recording without a circular buffer in RAM.
     FakeConfigRegs* f = installFake(TC49X);
+    f->recbuf = {0, 4, 0, MCTRL_RECBUF_STOP_FULL, MCTRL_TRITRA_END, MCTRL_RECBUF_RAM};
+    EXPECT_EQ(Mhd.update_mtsc(w.out.data(), 4, &alert, QUENTA_DM_RAW), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+    EXPECT_STREQ(alert, "Trace blocks of a wrapped recording, but the record buffer is not a circular buffer in RAM");
+
+    // With one: the blocks are decoded oldest first.
     f->recbuf = {0, 4, 0, MCTRL_RECBUF_CIRCULAR, MCTRL_TRITRA_END, MCTRL_RECBUF_RAM};
     EXPECT_EQ(Mhd.update_mtsc(w.out.data(), 4, &alert, QUENTA_DM_RAW), ORVO_RET_SUCCESS);
     EXPECT_EQ(Mhd.get_trace_data_num_bytes_effective(), 4096u);

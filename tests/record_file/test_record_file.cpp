@@ -37,7 +37,7 @@ std::vector<uint8_t> a2gWrappedTrace()
     b.insert(b.end(), older.begin(), older.end());
     return b;
 }
-std::vector<uint8_t> a2gBlocks() { return blocks(stream(Gen::A2G, 15, 2000)); }
+std::vector<uint8_t> a3gOneSource() { return blocks(stream(Gen::A3G, 15, 2000)); }
 std::vector<uint8_t> a3gBlocks()
 {
     const std::vector<uint8_t> s1 = stream(Gen::A3G, 17, 1500);
@@ -48,7 +48,7 @@ const Recording kRecordings[] = {
     {"first generation", TC27X, MCTRL_RECBUF_STOP_FULL, MCTRL_TDF_TDR, a1gTrace},
     {"second generation", TC39X_B, MCTRL_RECBUF_STOP_FULL, MCTRL_TDF_TDR, a2gTrace},
     {"second generation, wrapped circular buffer", TC39X_B, MCTRL_RECBUF_CIRCULAR, MCTRL_TDF_TDR, a2gWrappedTrace},
-    {"second generation, trace blocks", TC39X_B, MCTRL_RECBUF_STOP_FULL, MCTRL_TDF_MTSC, a2gBlocks},
+    {"third generation, one trace source", TC49X, MCTRL_RECBUF_STOP_FULL, MCTRL_TDF_MTSC, a3gOneSource},
     {"third generation, two MCDS instances", TC49X, MCTRL_RECBUF_STOP_FULL, MCTRL_TDF_MTSC, a3gBlocks},
 };
 

@@ -1,13 +1,15 @@
 // Trace record files through the decoder interface as hosts use it: a decoding saved and loaded
 // into a library state of its own (a second copy of libquenta.so) gives the same host records
 // and row texts, with the program images or the device gone; a binary trace section is read as
-// binary whatever its bytes hold; RC1 trace comes in blocks only; a refused load leaves the
-// host's configuration, code and symbol sources as they were.
+// binary whatever its bytes hold; RC1 trace in either layout; the file holds the configuration
+// the trace was decoded under; a refused load leaves the host's configuration, code and symbol
+// sources as they were.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -334,29 +336,100 @@ TEST(RecordFileRoundTrip, BinaryTraceIsReadAsBinary)
     EXPECT_EQ(rtapi::differences(before, other.view), "");
 }
 
-// RC1 records in blocks only: trace in the memory layout is refused as the third
-// generation's, with a text, and the decoding before stays.
-TEST(RecordFileRoundTrip, Rc1TraceOfTheMemoryLayoutIsRefused)
+// RC1 has one MCDS instance, as the first two generations: its trace in the memory layout
+// decodes to the encoder's records, and a file of it loads to the same records and rows in a
+// fresh process, binary and text, with and without the symbols and code section.
+TEST(RecordFileRoundTrip, Rc1TraceOfTheMemoryLayoutLoadsAgain)
 {
     const QuentaLib& q = rtapi::main_lib();
     const orvo_mcdsc_st rc1 = orvo_test::make_record(MCDS_DEVICE_TYPE_RC1, RC1B3, {{0xFA101010, 2}});
-    ASSERT_EQ(q.set_mcdsconfig(&rc1, 0), ORVO_RET_SUCCESS) << q.error();
-    const dapi::Trace t = dapi::encoded(tdrenc::Gen::RC1, 9, 2000);
-    blockw::Writer w;
-    w.streams(t.bytes);
-    ASSERT_EQ(q.decode(w.out.data(), w.num_blocks(), MCTRL_TDF_MTSC, QUENTA_DM_RAW), ORVO_RET_SUCCESS)
-        << q.error();
+    configure(q, rc1);
+    const dapi::Trace t = dapi::encoded(tdrenc::Gen::RC1, 9, 150);
+    ASSERT_EQ(t.kb(), 1u);
+    ASSERT_EQ(q.decode(t.bytes.data(), t.kb(), MCTRL_TDF_TDR, QUENTA_DM_RAW), ORVO_RET_SUCCESS) << q.error();
+    EXPECT_EQ(q.get_num_msg(), static_cast<int32_t>(t.records));
+    ASSERT_EQ(q.decode(t.bytes.data(), t.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS) << q.error();
     const std::vector<std::string> before = rtapi::decodingView(q);
-    ASSERT_GT(before.size(), 0u);
-    EXPECT_EQ(q.decode(t.bytes.data(), t.kb(), MCTRL_TDF_TDR, QUENTA_DM_RAW),
-              ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
-    EXPECT_EQ(q.error(),
-              "Trace data in the trace-memory layout (MCTRL_TDF_TDR) not supported for a device with trace blocks");
-    EXPECT_EQ(rtapi::differences(before, rtapi::decodingView(q)), "");
-    // What was decoded saves and loads again in blocks.
-    const std::string path = tmpPath("rt_rc1.mcds");
-    ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, 0), ORVO_RET_SUCCESS) << q.error();
-    EXPECT_NE(readFile(path).find("\nSTART_OF_MTSC\n"), std::string::npos);
+    ASSERT_GT(before.size(), 100u);
+    const std::string path = tmpPath("rt_rc1_tdr.mcds");
+    for (const bool ascii : {false, true}) {
+        for (const bool symbols_and_code : {false, true}) {
+            SCOPED_TRACE(std::string(ascii ? "text" : "binary") + (symbols_and_code ? ", symbols and code" : ""));
+            ASSERT_EQ(q.mcds_file_save(path.c_str(), symbols_and_code, ascii), ORVO_RET_SUCCESS) << q.error();
+            EXPECT_NE(readFile(path).find("\nSTART_OF_TDR\n"), std::string::npos);
+            const Loaded l = loadFresh(path);
+            EXPECT_EQ(l.ret, ORVO_RET_SUCCESS) << l.error;
+            EXPECT_EQ(rtapi::differences(before, l.view), "");
+        }
+    }
+    std::remove(path.c_str());
+}
+
+// A file pairs the trace with the configuration it was decoded under: what the host sets after
+// the decoding (a record or a ".mcdsc" file of another device, another frequency, a load that
+// is refused) is not written with it, and the file loads to the decoding's rows in a fresh
+// process. A decoding under the new configuration is saved with that one.
+TEST(RecordFileRoundTrip, FileHoldsTheConfigurationTheTraceWasDecodedUnder)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    const orvo_mcdsc_st tc39 = dapi::record(TC39X_B);
+    const orvo_mcdsc_st rc1 = orvo_test::make_record(MCDS_DEVICE_TYPE_RC1, RC1B3, {{0xFA101010, 2}});
+    const std::string rc1_head = "McdsDeviceUsed=0x00333083\n\nSTART_OF_MCDS_CONFIG\nFA101010 00000002 X\n";
+    const std::string mcdsc = tmpPath("rt_other_device.mcdsc");
+    writeFile(mcdsc, rc1_head);
+    const std::string broken = tmpPath("rt_broken.mcds");
+    // Refused after its configuration was built beside the one in use.
+    writeFile(broken, rc1_head + "\nSTART_OF_TDR\n" + std::string(31, '\0'));
+    const dapi::Trace t = dapi::encoded(tdrenc::Gen::A2G, 21, 3000);
+    const float mhz_300 = 300000000.0f;
+
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Row rows[] = {
+        {"a record of another device", [&] { EXPECT_EQ(q.set_mcdsconfig(&rc1, 0), ORVO_RET_SUCCESS) << q.error(); }},
+        {"a .mcdsc file of another device",
+         [&] { EXPECT_EQ(q.set_mcdsconfig_with_file(mcdsc.c_str()), ORVO_RET_SUCCESS) << q.error(); }},
+        {"the same record without a frequency", [&] { EXPECT_EQ(q.set_mcdsconfig(&tc39, 0), ORVO_RET_SUCCESS); }},
+        {"a record, then the first device's record without a frequency",
+         [&] {
+             EXPECT_EQ(q.set_mcdsconfig(&rc1, 0), ORVO_RET_SUCCESS);
+             EXPECT_EQ(q.set_mcdsconfig(&tc39, 0), ORVO_RET_SUCCESS);
+         }},
+        {"a refused load of a file of another device",
+         [&] { EXPECT_EQ(q.mcds_file_load(broken.c_str()), ORVO_RET_ERROR_TRACE_FILE); }},
+    };
+    const std::string path = tmpPath("rt_decoded_under.mcds");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        q.elf_file_unload_all();
+        ASSERT_EQ(q.set_mcdsconfig(&tc39, mhz_300), ORVO_RET_SUCCESS) << q.error();
+        ASSERT_EQ(q.decode(t.bytes.data(), t.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS) << q.error();
+        const std::vector<std::string> before = rtapi::decodingView(q);
+        r.change();
+        ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+        const std::string file = readFile(path);
+        EXPECT_NE(file.find("McdsDeviceUsed=0x20205083"), std::string::npos);
+        EXPECT_NE(file.find("McdsFrequencyMHz=300.0"), std::string::npos);
+        const Loaded l = loadFresh(path);
+        EXPECT_EQ(l.ret, ORVO_RET_SUCCESS) << l.error;
+        EXPECT_EQ(rtapi::differences(before, l.view), "");
+    }
+
+    // The trace of a decoding under the configuration set since goes with that one.
+    ASSERT_EQ(q.set_mcdsconfig(&rc1, 0), ORVO_RET_SUCCESS);
+    const dapi::Trace r = dapi::encoded(tdrenc::Gen::RC1, 9, 2000);
+    blockw::Writer w;
+    w.streams(r.bytes);
+    ASSERT_EQ(q.decode(w.out.data(), w.num_blocks(), MCTRL_TDF_MTSC, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS) << q.error();
+    const std::vector<std::string> rc1_rows = rtapi::decodingView(q);
+    ASSERT_EQ(q.mcds_file_save(path.c_str(), 0, 0), ORVO_RET_SUCCESS) << q.error();
+    EXPECT_NE(readFile(path).find("McdsDeviceUsed=0x00333083"), std::string::npos);
+    const Loaded l = loadFresh(path);
+    EXPECT_EQ(l.ret, ORVO_RET_SUCCESS) << l.error;
+    EXPECT_EQ(rtapi::differences(rc1_rows, l.view), "");
+    for (const std::string& f : {path, mcdsc, broken}) std::remove(f.c_str());
 }
 
 // A load that fails leaves the configuration, the program images and the device the host had:
@@ -379,6 +452,9 @@ TEST(RecordFileRoundTrip, RefusedLoadKeepsTheHostsState)
     const std::string head = "McdsDeviceUsed=0x001DA083\n\nSTART_OF_MCDS_CONFIG\nF900000C 00000001 X\n";
     const std::string symbols = "\nSTART_OF_SYMBOLS_IN_TRACE\nCS@80000000   40 from_file\n";
     const std::string code = "\nSTART_OF_CODE_IN_TRACE\nC@80000000 1 2 3 4 5 6 7 8\n";
+    blockw::Writer blocks;
+    blocks.streams(dapi::encoded(tdrenc::Gen::A1G, 4, 1500).bytes);
+    const std::vector<uint8_t>& a1g_blocks = blocks.out;
     struct Row {
         const char* what;
         std::string file;
@@ -390,10 +466,9 @@ TEST(RecordFileRoundTrip, RefusedLoadKeepsTheHostsState)
         {"no trace", head + symbols + code + "C@80000020 1 2 3 4 5 6 7 8 9\n", "ERROR no trace data in file"},
         {"too little trace", head + symbols + "\nSTART_OF_TDR\n" + std::string(31, '\0'),
          "ERROR no trace data in file"},
-        {"RC1 trace in the memory layout",
-         "McdsDeviceUsed=0x00333083\n\nSTART_OF_MCDS_CONFIG\nFA101010 00000002 X\n" + symbols +
-             "\nSTART_OF_TDR\n" + std::string(1024, '\0'),
-         "ERROR no trace data in file"},
+        {"trace blocks of the first generation",
+         head + symbols + "\nTRACE_DATA_BINARY\n\nSTART_OF_MTSC\n" + std::string(a1g_blocks.begin(), a1g_blocks.end()),
+         "Trace data in blocks (MCTRL_TDF_MTSC) not supported for a device without trace blocks"},
     };
     const std::string path = tmpPath("rt_refused.mcds");
     for (const Row& r : rows) {
