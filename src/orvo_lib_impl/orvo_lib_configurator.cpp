@@ -84,7 +84,11 @@ ORVO_API orvo_return_et pelra_lib_init(uint8_t version_major)
 
 ORVO_API orvo_return_et pelra_init(uint32_t device_type)
 {
-    // The device is checked before anything changes: a refused code keeps the model.
+    // The model goes first: after a refusal every guarded call answers "Call pelra_init()
+    // first", so that a host that missed the refusal cannot go on configuring and saving
+    // the device before unnoticed.
+    delete Mcr;
+    Mcr = nullptr;
     if (device_type == DEVICE_TYPE_TC39X_A)
         return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "TC39x A-step not supported anymore by this library version");
 
@@ -103,7 +107,6 @@ ORVO_API orvo_return_et pelra_init(uint32_t device_type)
     }
     if (factory == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Device not supported");
 
-    CConfigurationAside aside;
     CMcdsConfigRegs** mcr = factory();
     if (mcr == nullptr || *mcr == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Device not supported");
     const uint32_t init_type = device_type == MCDS_DEVICE_TYPE_A1G_MM ? DEVICE_TYPE_TC29X : device_type;
@@ -111,7 +114,6 @@ ORVO_API orvo_return_et pelra_init(uint32_t device_type)
     Mcr->init_regs();
     RegName.init(init_type);  // trigger-bus registers are found by name
     for (uint32_t i = 0; i < Mcr->get_num_pob(); ++i) Mcr->set_pob_opoint(i, MCTRL_OPOINT_DISABLED);
-    aside.keep();
     return succeed();
 }
 

@@ -39,7 +39,7 @@ inline orvo_return_et succeed()
 }
 
 // The library's configuration (the model Mcr and the chip register names of RegName) put
-// aside while a call builds a new one: Mcr is null meanwhile, so that the factories release
+// aside while a load builds a new one: Mcr is null meanwhile, so that the factories release
 // nothing. Unless the call keeps the new configuration, the destructor releases whatever it
 // built and puts the previous one back, so that a refused call changes nothing.
 class CConfigurationAside {

@@ -481,15 +481,14 @@ TEST(McdscRefusals, CodeTextAndNothingChanged)
 }
 
 // Without a model the file functions that need one answer the frame's text; loading builds a
-// model. Only a library that never had a model has none (a refused pelra_init keeps the model):
-// CTest runs every test in a process of its own.
+// model. A refused pelra_init leaves no model, also where there was one.
 TEST(McdscRefusals, SaveWithoutModelLoadWithout)
 {
     const Pelra& p = api();
+    ASSERT_EQ(p.init(TC29X), ORVO_RET_SUCCESS);
     ASSERT_EQ(p.init(0x12345678), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
-    mctrl_time_et t;
-    if (p.get_mcx_time(&t) == ORVO_RET_SUCCESS) GTEST_SKIP() << "a test before this one left a model";
     const std::string path = tmpPath("x");
+    std::remove((path + ".mcdsc").c_str());
     EXPECT_EQ(p.save_mcdsc_file(ORVO_CRSV_HOT, path.c_str()), ORVO_RET_FUNCTION_USED_WRONGLY);
     EXPECT_EQ(p.error(), "Call pelra_init() first");
     EXPECT_FALSE(exists(path + ".mcdsc"));
