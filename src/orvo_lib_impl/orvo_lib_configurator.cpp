@@ -182,13 +182,32 @@ ORVO_API uint32_t pelra_get_active_opoints(const mctrl_opoint_et** opoint_array)
 // Record buffer and time stamps
 // ---------------------------------------------------------------------------
 
+namespace pelra_frame {
+bool setRecbuf(const mctrl_recbuf_ctrl_st* recbuf_ctrl)
+{
+    // The mode is a plain 32-bit number to a C host. Only the modes of the set can be
+    // encoded and read back: every generation refuses the others before anything changes.
+    uint32_t mode;
+    std::memcpy(&mode, &recbuf_ctrl->mctrl_recbuf, sizeof(mode));
+    if (mode > MCTRL_RECBUF_FIFO_IFSD && mode != MCTRL_RECBUF_COMPLEX) {
+        fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "mctrl_recbuf value not supported");
+        return false;
+    }
+    Mcr->clear_setting_refusal();
+    Mcr->set_recbuf(recbuf_ctrl);
+    if (const char* why = Mcr->get_setting_refusal()) {
+        fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, why);
+        return false;
+    }
+    return true;
+}
+}  // namespace pelra_frame
+
 ORVO_API orvo_return_et pelra_set_recbuf(const mctrl_recbuf_ctrl_st* recbuf_ctrl)
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (recbuf_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    Mcr->clear_setting_refusal();
-    Mcr->set_recbuf(recbuf_ctrl);
-    if (const char* why = Mcr->get_setting_refusal()) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, why);
+    if (!setRecbuf(recbuf_ctrl)) return ORVO_RET_PARAM_VALUE_NOT_SUPPORTED;
     return succeed();
 }
 

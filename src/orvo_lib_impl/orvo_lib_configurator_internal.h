@@ -58,6 +58,11 @@ private:
     bool mKept = false;
 };
 
+// Applies a record-buffer request to the model (a model must exist): true when it was
+// taken; otherwise the model is unchanged and the error text says why (the answer is then
+// ORVO_RET_PARAM_VALUE_NOT_SUPPORTED).
+bool setRecbuf(const mctrl_recbuf_ctrl_st* recbuf_ctrl);
+
 // Whether the model is of the first or the second generation (a model must exist).
 inline bool isFirstOrSecondGeneration()
 {
