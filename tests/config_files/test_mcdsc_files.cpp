@@ -434,6 +434,13 @@ TEST(McdscRefusals, CodeTextAndNothingChanged)
         {"unaligned address", header29 + "F90E8004 00000001 A\nF90E8001 00000001 B\n", load,
          ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file"},
         {"1500 register lines", lines1500, load, ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file"},
+        // A number wider than 32 bits was cut to its first eight digits (0x11200000 here).
+        {"value of nine digits", header29 + "F90E8004 00000001 A\nF90E8014 112000000 B\n", load,
+         ORVO_RET_ERROR_MCDSC_FILE, "Register value wider than 32 bits in line 5 of MCDS config file"},
+        {"address of nine digits", header29 + "F90E80041 00000001 A\n", load, ORVO_RET_ERROR_MCDSC_FILE,
+         "Register address wider than 32 bits in line 4 of MCDS config file"},
+        {"address and value without a blank", header29 + "F90E800412000000 A\n", load, ORVO_RET_ERROR_MCDSC_FILE,
+         "Register address wider than 32 bits in line 4 of MCDS config file"},
         {"TC39x A-step", "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x10205083\n\nF0000478 000000A1\n", load,
          ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "TC39x A-step not supported anymore by this library version"},
         {"null name to load", "", [&](const std::string&) { return p.load_mcdsc_file(nullptr); },
