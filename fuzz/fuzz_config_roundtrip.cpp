@@ -430,9 +430,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if ((ret == ORVO_RET_SUCCESS) != saved[v].served)
             broken("save and record disagree on the variant", saved[v], saved[v]);
     }
-    // The first file loads into a model of the other device, each later one into the model
-    // the file before left (switching the register names of the whole chip takes most of the
-    // time of an input).
+    // The first file loads into a model of the other device (or into none, where pelra_init
+    // refuses that device and releases the model: a load needs none), each later one into the
+    // model the file before left (switching the register names of the whole chip takes most
+    // of the time of an input).
     (void)pelra_init(devices[head.other % devices.size()]->device_type);
     for (orvo_crsv_et v : variants) {
         if (!saved[v].served) continue;

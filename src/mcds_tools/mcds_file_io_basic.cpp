@@ -118,6 +118,16 @@ int64_t recordingTime(const char* date, const char* time)
     return t == static_cast<time_t>(-1) ? 0 : static_cast<int64_t>(t);
 }
 
+// Address and value of a register line at p, each read whole: leading zeros are allowed,
+// more than 32 bits are not. Null when both fit, else what is wrong with the line.
+const char* registerNumbers(const char* p, uint32_t* addr, uint32_t* value)
+{
+    if (!mfio_scan_hex32(p, addr)) return "Register address wider than 32 bits";
+    if (mfio_skip_blanks(p), mfio_hex_digit(*p) < 0) return "Register value missing";
+    if (!mfio_scan_hex32(p, value)) return "Register value wider than 32 bits";
+    return nullptr;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -251,7 +261,7 @@ void mfio_print_config_reg(FILE* fd, uint32_t addr, uint32_t value, const char* 
 // ---------------------------------------------------------------------------
 
 mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_frequency_mhz,
-                                    int64_t* recording_time64)
+                                    int64_t* recording_time64, mfio_header_fault_st* fault)
 {
     std::memset(mcdsc, 0, sizeof(*mcdsc));
     mcdsc->hdr.mcds_device = MCDS_DEVICE_NONE;
@@ -261,7 +271,9 @@ mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_
     *recording_time64 = 0;
     if (fd == nullptr) return MFIO_START_OF_UNDEFINED;
 
+    if (fault != nullptr) *fault = mfio_header_fault_st{nullptr, 0};
     uint32_t num_reg = 0;
+    uint32_t line = 1;  // of the piece being read
     bool device_type_read = false;
     bool crsv_read = false;
     bool refused = false;
@@ -270,16 +282,19 @@ mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_
     mfio_section_et section = MFIO_START_OF_UNDEFINED;
     char piece[MFIO_LINE_PIECE_LEN + 1];
 
-    while (std::fgets(piece, sizeof(piece), fd) != nullptr) {
+    for (; std::fgets(piece, sizeof(piece), fd) != nullptr; line += std::strchr(piece, '\n') != nullptr) {
         const char* p = piece;
         const char* rest = nullptr;
         uint32_t addr = 0, value = 0;
         mfio_skip_blanks(p);
         const char* q = p;
         if (mfio_scan_hex(q, 8, &addr) && (mfio_skip_blanks(q), mfio_scan_hex(q, 8, &value))) {
-            // A register line; a file with an unaligned address or with more lines than a
-            // record holds is refused as a whole.
-            if ((addr & 3) != 0 || num_reg >= MFIO_MAX_NUM_REG_LINES) {
+            // A register line. Its numbers are read whole, so that a wider one is refused
+            // rather than cut to its first eight digits; a file with such a line, an unaligned
+            // address or more lines than a record holds is refused as a whole.
+            const char* why = registerNumbers(p, &addr, &value);
+            if (why != nullptr && fault != nullptr) *fault = mfio_header_fault_st{why, line};
+            if (why != nullptr || (addr & 3) != 0 || num_reg >= MFIO_MAX_NUM_REG_LINES) {
                 refused = true;
                 break;
             }

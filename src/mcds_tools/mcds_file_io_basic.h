@@ -79,6 +79,13 @@ void mfio_print_config_reg(FILE* fd, uint32_t addr, uint32_t value, const char* 
 // outside the set.
 const char* mfio_crsv_text(orvo_crsv_et crsv);
 
+// A register line the reader refused: what is wrong with it (a constant text) and its line
+// number from 1; what is null when the reader refused no such line.
+struct mfio_header_fault_st {
+    const char* what;
+    uint32_t line;
+};
+
 // Reads header and register lines from the stream's position up to and including the first
 // section marker ("START_OF_SYMBOLS_IN_TRACE", "START_OF_CODE_IN_TRACE", "START_OF_TDR",
 // "START_OF_MTSC") or to the end of the file, and answers the section that follows.
@@ -86,11 +93,13 @@ const char* mfio_crsv_text(orvo_crsv_et crsv);
 // else the generic code of "McdsDevice", else 0), start variant (HOT by default), the
 // register lines compacted (vsi = num_reg). *mcds_frequency_mhz gets the frequency in MHz
 // (0 when absent or not finite), *recording_time64 the recording time in seconds (0 when
-// absent or invalid). A register address that is not a multiple of 4, or more than
-// MFIO_MAX_NUM_REG_LINES register lines, refuse the file: 0 registers and section 0.
+// absent or invalid). A register line is two hexadecimal numbers at the start, each read
+// whole (leading zeros allowed). A register address that is not a multiple of 4, an address
+// or value wider than 32 bits, or more than MFIO_MAX_NUM_REG_LINES register lines, refuse the
+// file: 0 registers and section 0; *fault (when given) names a line too wide.
 // Touches no global; the stream's error flag tells the caller about read errors.
 mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_frequency_mhz,
-                                    int64_t* recording_time64);
+                                    int64_t* recording_time64, mfio_header_fault_st* fault = nullptr);
 
 // Device type of an analysed header for the callers: 0 when the record names no device, a
 // device without descriptor or a device without trace unit (MCDS version 0).

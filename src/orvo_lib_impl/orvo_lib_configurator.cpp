@@ -84,7 +84,11 @@ ORVO_API orvo_return_et pelra_lib_init(uint8_t version_major)
 
 ORVO_API orvo_return_et pelra_init(uint32_t device_type)
 {
-    // The device is checked before anything changes: a refused code keeps the model.
+    // The model goes first: after a refusal every guarded call answers "Call pelra_init()
+    // first", so that a host that missed the refusal cannot go on configuring and saving
+    // the device before unnoticed.
+    delete Mcr;
+    Mcr = nullptr;
     if (device_type == DEVICE_TYPE_TC39X_A)
         return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "TC39x A-step not supported anymore by this library version");
 
@@ -103,7 +107,6 @@ ORVO_API orvo_return_et pelra_init(uint32_t device_type)
     }
     if (factory == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Device not supported");
 
-    CConfigurationAside aside;
     CMcdsConfigRegs** mcr = factory();
     if (mcr == nullptr || *mcr == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Device not supported");
     const uint32_t init_type = device_type == MCDS_DEVICE_TYPE_A1G_MM ? DEVICE_TYPE_TC29X : device_type;
@@ -111,7 +114,6 @@ ORVO_API orvo_return_et pelra_init(uint32_t device_type)
     Mcr->init_regs();
     RegName.init(init_type);  // trigger-bus registers are found by name
     for (uint32_t i = 0; i < Mcr->get_num_pob(); ++i) Mcr->set_pob_opoint(i, MCTRL_OPOINT_DISABLED);
-    aside.keep();
     return succeed();
 }
 
@@ -180,13 +182,32 @@ ORVO_API uint32_t pelra_get_active_opoints(const mctrl_opoint_et** opoint_array)
 // Record buffer and time stamps
 // ---------------------------------------------------------------------------
 
+namespace pelra_frame {
+bool setRecbuf(const mctrl_recbuf_ctrl_st* recbuf_ctrl)
+{
+    // The mode is a plain 32-bit number to a C host. Only the modes of the set can be
+    // encoded and read back: every generation refuses the others before anything changes.
+    uint32_t mode;
+    std::memcpy(&mode, &recbuf_ctrl->mctrl_recbuf, sizeof(mode));
+    if (mode > MCTRL_RECBUF_FIFO_IFSD && mode != MCTRL_RECBUF_COMPLEX) {
+        fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "mctrl_recbuf value not supported");
+        return false;
+    }
+    Mcr->clear_setting_refusal();
+    Mcr->set_recbuf(recbuf_ctrl);
+    if (const char* why = Mcr->get_setting_refusal()) {
+        fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, why);
+        return false;
+    }
+    return true;
+}
+}  // namespace pelra_frame
+
 ORVO_API orvo_return_et pelra_set_recbuf(const mctrl_recbuf_ctrl_st* recbuf_ctrl)
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (recbuf_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    Mcr->clear_setting_refusal();
-    Mcr->set_recbuf(recbuf_ctrl);
-    if (const char* why = Mcr->get_setting_refusal()) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, why);
+    if (!setRecbuf(recbuf_ctrl)) return ORVO_RET_PARAM_VALUE_NOT_SUPPORTED;
     return succeed();
 }
 

@@ -23,14 +23,21 @@ const char* const TXT_NO_REGS = "No registers found in MCDS config file";
 const char* const TXT_OPEN_JSON = "Could not open .json file for reading";
 const char* const TXT_NO_MEMORY = "Out of memory";
 
-// Text of the last failed JSON configuration: the loader's text lives only as long as the
-// loader, so the library keeps a copy until the next failure.
-char JsonErrorText[1024];
+// Text of the last failure that is not a constant (the loader's text lives only as long as
+// the loader; a file's text names its line): the library keeps it until the next failure.
+char ComposedErrorText[1024];
 
 orvo_return_et failJson(orvo_return_et code, const char* text)
 {
-    std::snprintf(JsonErrorText, sizeof(JsonErrorText), "%s", text ? text : "");
-    return fail(code, JsonErrorText);
+    std::snprintf(ComposedErrorText, sizeof(ComposedErrorText), "%s", text ? text : "");
+    return fail(code, ComposedErrorText);
+}
+
+orvo_return_et failMcdscLine(const mfio_header_fault_st& fault)
+{
+    std::snprintf(ComposedErrorText, sizeof(ComposedErrorText), "%s in line %u of MCDS config file", fault.what,
+                  static_cast<unsigned>(fault.line));
+    return fail(ORVO_RET_ERROR_MCDSC_FILE, ComposedErrorText);
 }
 }  // namespace
 
@@ -70,13 +77,15 @@ ORVO_API orvo_return_et pelra_load_mcdsc_file(const mcd_char_t* mcdsc_file_name)
     }
     float mhz = 0.0f;
     int64_t time64 = 0;
-    mfio_analyze_header(fd, mcdsc.get(), &mhz, &time64);
+    mfio_header_fault_st fault;
+    mfio_analyze_header(fd, mcdsc.get(), &mhz, &time64, &fault);
     const bool read_error = std::ferror(fd) != 0;
     std::fclose(fd);
 
     // Everything is checked before the model, the register names, the frequency or the
     // time change: a refused file leaves the configuration as it was.
     if (read_error) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_READ);
+    if (fault.what != nullptr) return failMcdscLine(fault);
     if (mfio_header_device_type(mcdsc.get()) == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_NO_DEVICE);
     if (mcdsc->hdr.num_reg == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_NO_REGS);
     const char* why = nullptr;

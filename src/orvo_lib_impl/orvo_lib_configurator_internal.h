@@ -39,7 +39,7 @@ inline orvo_return_et succeed()
 }
 
 // The library's configuration (the model Mcr and the chip register names of RegName) put
-// aside while a call builds a new one: Mcr is null meanwhile, so that the factories release
+// aside while a load builds a new one: Mcr is null meanwhile, so that the factories release
 // nothing. Unless the call keeps the new configuration, the destructor releases whatever it
 // built and puts the previous one back, so that a refused call changes nothing.
 class CConfigurationAside {
@@ -57,6 +57,11 @@ private:
     const rn_table_st* mPreviousNames;
     bool mKept = false;
 };
+
+// Applies a record-buffer request to the model (a model must exist): true when it was
+// taken; otherwise the model is unchanged and the error text says why (the answer is then
+// ORVO_RET_PARAM_VALUE_NOT_SUPPORTED).
+bool setRecbuf(const mctrl_recbuf_ctrl_st* recbuf_ctrl);
 
 // Whether the model is of the first or the second generation (a model must exist).
 inline bool isFirstOrSecondGeneration()

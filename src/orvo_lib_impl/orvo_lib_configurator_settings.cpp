@@ -85,9 +85,7 @@ ORVO_API orvo_return_et pelra_set_recbuf_with_delay(const mctrl_recbuf_ctrl_st* 
     if (recbuf_ctrl == nullptr || delay_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
     // Checked before the record buffer is written, so that a refusal changes nothing.
     if (!delayModeAccepted(delay_ctrl->mctrl_delay)) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_DELAY_MODE);
-    Mcr->clear_setting_refusal();
-    Mcr->set_recbuf(recbuf_ctrl);
-    if (const char* why = Mcr->get_setting_refusal()) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, why);
+    if (!setRecbuf(recbuf_ctrl)) return ORVO_RET_PARAM_VALUE_NOT_SUPPORTED;
     Mcr->set_mcx_delay_trigger(*delay_ctrl);
     return succeed();
 }

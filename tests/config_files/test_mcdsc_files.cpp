@@ -434,6 +434,13 @@ TEST(McdscRefusals, CodeTextAndNothingChanged)
         {"unaligned address", header29 + "F90E8004 00000001 A\nF90E8001 00000001 B\n", load,
          ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file"},
         {"1500 register lines", lines1500, load, ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file"},
+        // A number wider than 32 bits was cut to its first eight digits (0x11200000 here).
+        {"value of nine digits", header29 + "F90E8004 00000001 A\nF90E8014 112000000 B\n", load,
+         ORVO_RET_ERROR_MCDSC_FILE, "Register value wider than 32 bits in line 5 of MCDS config file"},
+        {"address of nine digits", header29 + "F90E80041 00000001 A\n", load, ORVO_RET_ERROR_MCDSC_FILE,
+         "Register address wider than 32 bits in line 4 of MCDS config file"},
+        {"address and value without a blank", header29 + "F90E800412000000 A\n", load, ORVO_RET_ERROR_MCDSC_FILE,
+         "Register address wider than 32 bits in line 4 of MCDS config file"},
         {"TC39x A-step", "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x10205083\n\nF0000478 000000A1\n", load,
          ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "TC39x A-step not supported anymore by this library version"},
         {"null name to load", "", [&](const std::string&) { return p.load_mcdsc_file(nullptr); },
@@ -481,15 +488,14 @@ TEST(McdscRefusals, CodeTextAndNothingChanged)
 }
 
 // Without a model the file functions that need one answer the frame's text; loading builds a
-// model. Only a library that never had a model has none (a refused pelra_init keeps the model):
-// CTest runs every test in a process of its own.
+// model. A refused pelra_init leaves no model, also where there was one.
 TEST(McdscRefusals, SaveWithoutModelLoadWithout)
 {
     const Pelra& p = api();
+    ASSERT_EQ(p.init(TC29X), ORVO_RET_SUCCESS);
     ASSERT_EQ(p.init(0x12345678), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
-    mctrl_time_et t;
-    if (p.get_mcx_time(&t) == ORVO_RET_SUCCESS) GTEST_SKIP() << "a test before this one left a model";
     const std::string path = tmpPath("x");
+    std::remove((path + ".mcdsc").c_str());
     EXPECT_EQ(p.save_mcdsc_file(ORVO_CRSV_HOT, path.c_str()), ORVO_RET_FUNCTION_USED_WRONGLY);
     EXPECT_EQ(p.error(), "Call pelra_init() first");
     EXPECT_FALSE(exists(path + ".mcdsc"));

@@ -177,6 +177,50 @@ TEST(McdscReader, RegisterValuesInLineOrder)
     for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(h.rec.d[i], want[i]) << i;
 }
 
+// The two numbers of a register line are read whole: leading zeros are allowed, a number
+// wider than 32 bits refuses the file and names its line (it was cut to its first eight
+// digits). The line count holds over a line longer than a piece.
+TEST(McdscReader, RegisterNumbersReadWhole)
+{
+    struct Row {
+        const char* what;
+        std::string lines;  // behind TC39X_HEAD (4 lines)
+        uint32_t addr;      // of the last register line, when the file is read
+        uint32_t value;
+        const char* fault;  // null: read
+        uint32_t line;
+    };
+    const std::string long_line = std::string(300, 'x') + "\n";
+    const Row rows[] = {
+        {"eight digits each", "FA010004 12000000 MCDS_OCS\n", 0xFA010004, 0x12000000, nullptr, 0},
+        {"leading zeros", "00000000FA010004 000000000012 MCDS_OCS\n", 0xFA010004, 0x12, nullptr, 0},
+        {"value of nine digits", "FA010004 1\nFA010008 112000000\n", 0, 0, "Register value wider than 32 bits", 6},
+        {"value of nine digits after a long line", long_line + "FA010008 FFFFFFFF0\n", 0, 0,
+         "Register value wider than 32 bits", 6},
+        {"address of nine digits", "1FA010004 1\n", 0, 0, "Register address wider than 32 bits", 5},
+        {"address and value without a blank", "FA01000412000000\n", 0, 0, "Register address wider than 32 bits", 5},
+        {"address read whole leaves no value", "0000000000FA010004\n", 0, 0, "Register value missing", 5},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TextStream s(TC39X_HEAD + r.lines + "START_OF_TDR\n");
+        Header h;
+        mfio_header_fault_st fault{"untouched", 77};
+        h.section = mfio_analyze_header(s.f, &h.rec, &h.mhz, &h.time, &fault);
+        EXPECT_EQ(fault.what ? std::string(fault.what) : "<null>", r.fault ? r.fault : "<null>");
+        EXPECT_EQ(fault.line, r.line);
+        if (r.fault != nullptr) {
+            EXPECT_EQ(h.section, MFIO_START_OF_UNDEFINED);
+            EXPECT_EQ(h.rec.hdr.num_reg, 0u);
+            continue;
+        }
+        EXPECT_EQ(h.section, MFIO_START_OF_TDR);
+        ASSERT_EQ(h.rec.hdr.num_reg, 1u);
+        EXPECT_EQ(h.rec.d[0], r.addr);
+        EXPECT_EQ(h.rec.d[1], r.value);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Writers
 // ---------------------------------------------------------------------------

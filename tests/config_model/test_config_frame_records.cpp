@@ -2,7 +2,9 @@
 // libpelra.so loaded with dlopen.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <utility>
 
 #include "pelra_api.h"
 
@@ -12,9 +14,8 @@ namespace {
 
 constexpr const char* INIT_FIRST = "Call pelra_init() first";
 
-// The frame's usage checks and texts, as one sequence of calls on the library state. It
-// starts without a model: CTest runs every test in a process of its own, and this one comes
-// first in its program.
+// The frame's usage checks and texts, as one sequence of calls on the library state: a
+// refused pelra_init leaves no model, also when there was one before.
 TEST(ConfiguratorFrame, UsageChecksAndTexts)
 {
     const Pelra& p = api();
@@ -33,6 +34,7 @@ TEST(ConfiguratorFrame, UsageChecksAndTexts)
         {"lib_init(4)", [&] { return p.lib_init(4); }, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED,
          "Requested lib version not supported by lib implementation"},
         {"lib_init(3)", [&] { return p.lib_init(3); }, ORVO_RET_SUCCESS, nullptr},
+        {"init before the refusal", [&] { return p.init(TC39X_B); }, ORVO_RET_SUCCESS, nullptr},
         {"init TC39x A-step", [&] { return p.init(0x10205083); }, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED,
          "TC39x A-step not supported anymore by this library version"},
         {"setup after refused init", [&] { return p.setup_opoint(MCTRL_OPOINT_CPU0); },
@@ -110,9 +112,11 @@ TEST(ConfiguratorFrame, UsageChecksAndTexts)
     EXPECT_EQ(p.error(), "Register does not exist");
 }
 
-// A refused pelra_init changes nothing: the model, its records (also the one the host holds
-// from before) and its settings stay as they were.
-TEST(ConfiguratorFrame, RefusedInitKeepsTheModel)
+// A refused pelra_init releases the model first: a host that misses the refusal gets
+// "Call pelra_init() first" from every call instead of configuring and saving the device
+// before unnoticed. The record the host holds stays readable and unchanged, and the next
+// pelra_init starts from a fresh model.
+TEST(ConfiguratorFrame, RefusedInitReleasesTheModel)
 {
     const Pelra& p = api();
     struct Row {
@@ -127,6 +131,24 @@ TEST(ConfiguratorFrame, RefusedInitKeepsTheModel)
         {0x12345678, "Device not supported"},
         {0x101DA083, "Device not supported"},  // TC2D5ED
     };
+    mctrl_recbuf_ctrl_st rc{};
+    mctrl_time_et t = MCTRL_TIME_DISABLED;
+    uint32_t v = 0;
+    const orvo_mcdsc_st* rec = nullptr;
+    const std::string saved = ::testing::TempDir() + "refused_init_save";
+    // Every kind of guarded call: settings, queries, registers, records and files.
+    const std::pair<const char*, std::function<orvo_return_et()>> guarded[] = {
+        {"setup_opoint", [&] { return p.setup_opoint(MCTRL_OPOINT_CPU0); }},
+        {"release_opoint", [&] { return p.release_opoint(MCTRL_OPOINT_CPU1); }},
+        {"set_recbuf", [&] { return p.set_recbuf(&rc); }},
+        {"get_recbuf", [&] { return p.get_recbuf(&rc); }},
+        {"set_mcx_time", [&] { return p.set_mcx_time(MCTRL_TIME_TICKS); }},
+        {"get_mcx_time", [&] { return p.get_mcx_time(&t); }},
+        {"set_reg", [&] { return p.set_reg(A1G_MCDS + 0x14, 1); }},
+        {"get_reg", [&] { return p.get_reg(A1G_MCDS + 0x14, &v); }},
+        {"get_mcdsconfig", [&] { return p.get_mcdsconfig(ORVO_CRSV_HOT, &rec, nullptr); }},
+        {"save_mcdsc_file", [&] { return p.save_mcdsc_file(ORVO_CRSV_HOT, saved.c_str()); }},
+    };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << std::hex << r.device);
         ASSERT_EQ(configureCpu1Circular(TC29X), ORVO_RET_SUCCESS) << p.error();
@@ -134,23 +156,25 @@ TEST(ConfiguratorFrame, RefusedInitKeepsTheModel)
         const orvo_mcdsc_st* held = nullptr;
         ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &held, nullptr), ORVO_RET_SUCCESS);
         const orvo_mcdsc_st before = *held;
-        mctrl_recbuf_ctrl_st rc_before{};
-        ASSERT_EQ(p.get_recbuf(&rc_before), ORVO_RET_SUCCESS);
 
         EXPECT_EQ(p.init(r.device), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
         EXPECT_EQ(p.error(), r.text);
 
         EXPECT_EQ(std::memcmp(held, &before, sizeof(before)), 0);
-        const orvo_mcdsc_st* after = nullptr;
-        ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &after, nullptr), ORVO_RET_SUCCESS) << p.error();
-        EXPECT_EQ(std::memcmp(after, &before, sizeof(before)), 0);
-        EXPECT_EQ(p.active(), std::vector<mctrl_opoint_et>{MCTRL_OPOINT_CPU1});
-        mctrl_recbuf_ctrl_st rc_after{};
-        ASSERT_EQ(p.get_recbuf(&rc_after), ORVO_RET_SUCCESS);
-        EXPECT_EQ(std::memcmp(&rc_after, &rc_before, sizeof(rc_before)), 0);
-        mctrl_time_et t = MCTRL_TIME_DISABLED;
+        EXPECT_TRUE(p.active().empty());
+        std::remove((saved + ".mcdsc").c_str());
+        for (const auto& [what, call] : guarded) {
+            SCOPED_TRACE(what);
+            EXPECT_EQ(call(), ORVO_RET_FUNCTION_USED_WRONGLY);
+            EXPECT_EQ(p.error(), INIT_FIRST);
+        }
+        EXPECT_NE(std::remove((saved + ".mcdsc").c_str()), 0);  // no file was written
+
+        // The next pelra_init starts afresh: nothing of the configuration before is left.
+        ASSERT_EQ(p.init(TC29X), ORVO_RET_SUCCESS);
+        EXPECT_TRUE(p.active().empty());
         ASSERT_EQ(p.get_mcx_time(&t), ORVO_RET_SUCCESS);
-        EXPECT_EQ(t, MCTRL_TIME_TICKS);
+        EXPECT_EQ(t, MCTRL_TIME_DISABLED);
     }
 }
 

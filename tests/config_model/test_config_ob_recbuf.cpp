@@ -1,6 +1,9 @@
 // Observation-block allocation, record buffer and time stamps through libpelra.so.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "pelra_api.h"
 
 using namespace cfgtest;
@@ -374,7 +377,58 @@ TEST(TimeStamps, ModesAndTheFifoRule)
 
 namespace {
 
-// Values outside the sets, as a C host can pass them, are taken without harm.
+// A mode outside the set is refused on every generation and changes nothing: the first and
+// second generation read it back as COMPLEX and rewrote the mode registers of the HOT and
+// NO_FRILLS sequences. The mode is a plain 32-bit number to a C host.
+TEST(RecordBuffer, ModeOutsideTheSetRefusedOnEveryGeneration)
+{
+    const Pelra& p = api();
+    struct Records {
+        orvo_mcdsc_st hot, hot_cleanup, no_frills;
+    };
+    const auto records = [&](Records* r) {
+        const orvo_mcdsc_st* c = nullptr;
+        const orvo_mcdsc_st* u = nullptr;
+        ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &c, &u), ORVO_RET_SUCCESS) << p.error();
+        std::memcpy(&r->hot, c, sizeof(r->hot));
+        std::memcpy(&r->hot_cleanup, u, sizeof(r->hot_cleanup));
+        ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &c, nullptr), ORVO_RET_SUCCESS) << p.error();
+        std::memcpy(&r->no_frills, c, sizeof(r->no_frills));
+    };
+    const mctrl_trg_delay_ctrl_st no_delay{};
+    const std::pair<const char*, std::function<orvo_return_et(const mctrl_recbuf_ctrl_st*)>> setters[] = {
+        {"set_recbuf", [&](const mctrl_recbuf_ctrl_st* rc) { return p.set_recbuf(rc); }},
+        {"set_recbuf_with_delay", [&](const mctrl_recbuf_ctrl_st* rc) { return p.set_recbuf_with_delay(rc, &no_delay); }},
+    };
+    // TC39x, TC29x, TC27x (TCM only), a miniMCDS (TC38x) and the third generation (TC4Dx).
+    for (uint32_t dev : {TC39X_B, TC29X, TC27X, 0x00206083u, 0x00225083u}) {
+        for (uint32_t mode : {4u, 77u, 254u, 0x7777u}) {
+            for (const auto& [what, set] : setters) {
+                SCOPED_TRACE(::testing::Message() << std::hex << dev << " mode " << std::dec << mode << " " << what);
+                ASSERT_EQ(configureCpu1Circular(dev), ORVO_RET_SUCCESS) << p.error();
+                Records before, after;
+                records(&before);
+                mctrl_recbuf_ctrl_st rc_before{};
+                ASSERT_EQ(p.get_recbuf(&rc_before), ORVO_RET_SUCCESS);
+
+                mctrl_recbuf_ctrl_st rc = recbuf(0, 32, MCTRL_RECBUF_UNDEFINED, MCTRL_RECBUF_STOP_FULL);
+                std::memcpy(&rc.mctrl_recbuf, &mode, sizeof(mode));
+                EXPECT_EQ(set(&rc), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+                EXPECT_EQ(p.error(), "mctrl_recbuf value not supported");
+
+                records(&after);
+                EXPECT_EQ(std::memcmp(&after, &before, sizeof(before)), 0);
+                mctrl_recbuf_ctrl_st rc_after{};
+                ASSERT_EQ(p.get_recbuf(&rc_after), ORVO_RET_SUCCESS);
+                EXPECT_EQ(std::memcmp(&rc_after, &rc_before, sizeof(rc_before)), 0);
+                EXPECT_EQ(rc_after.mctrl_recbuf, MCTRL_RECBUF_CIRCULAR);
+            }
+        }
+    }
+}
+
+// Trigger positions and memories outside their sets, as a C host can pass them, are taken
+// without harm beside a mode of the set.
 TEST(RecordBuffer, ValuesOutsideTheSets)
 {
     const Pelra& p = api();
@@ -385,7 +439,7 @@ TEST(RecordBuffer, ValuesOutsideTheSets)
         mctrl_recbuf_ctrl_st rc{};
         const uint32_t odd = 0x7777;
         rc.size_kb = 32;
-        std::memcpy(&rc.mctrl_recbuf, &odd, sizeof(odd));
+        rc.mctrl_recbuf = MCTRL_RECBUF_COMPLEX;
         std::memcpy(&rc.mctrl_tritra, &odd, sizeof(odd));
         std::memcpy(&rc.mem_type, &odd, sizeof(odd));
         ASSERT_EQ(p.set_recbuf(&rc), ORVO_RET_SUCCESS);
