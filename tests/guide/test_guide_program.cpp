@@ -12,12 +12,12 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "flow_program.h"
 #include "orvo_lib_configurator.h"
 #include "orvo_lib_decoder.h"
+#include "pelra_api.h"
 
 // The guide's functions the test calls, and the ones the guide leaves to the host.
 extern "C" {
@@ -34,7 +34,7 @@ namespace {
 // The device of the session: the words the host wrote into it, and the trace its record
 // buffer holds after the recording.
 struct Device {
-    std::vector<std::pair<uint32_t, uint32_t>> writes;
+    std::vector<orvo_test::Entry> writes;
     std::vector<uint8_t> record_buffer;
 };
 
@@ -46,7 +46,7 @@ Device& device()
 
 }  // namespace
 
-extern "C" void write_device_word(uint32_t addr, uint32_t value) { device().writes.emplace_back(addr, value); }
+extern "C" void write_device_word(uint32_t addr, uint32_t value) { device().writes.push_back({addr, value}); }
 
 // The program is in its ELF file; the device's memory delivers nothing beyond it.
 extern "C" uint32_t read_device_memory(uint32_t, void*, uint32_t) { return 0; }
@@ -121,9 +121,8 @@ TEST_F(GuideProgram, SessionSavesAndReloadsWhatItDecoded)
     const orvo_mcdsc_st* hot = nullptr;
     const orvo_mcdsc_st* cleanup = nullptr;
     ASSERT_EQ(pelra_get_mcdsconfig(ORVO_CRSV_HOT, &hot, &cleanup), ORVO_RET_SUCCESS);
-    std::vector<std::pair<uint32_t, uint32_t>> want_writes;
-    for (const orvo_mcdsc_st* r : {hot, cleanup})
-        for (uint32_t i = 0; i < r->hdr.num_reg; ++i) want_writes.emplace_back(r->d[i], r->d[r->hdr.vsi + i]);
+    std::vector<orvo_test::Entry> want_writes = orvo_test::entries(hot);
+    for (const orvo_test::Entry& e : orvo_test::entries(cleanup)) want_writes.push_back(e);
     EXPECT_EQ(device().writes, want_writes);
 
     // The same recording decoded from its files here: the reload gives the same messages.
@@ -153,15 +152,11 @@ TEST_F(GuideProgram, SessionSavesAndReloadsWhatItDecoded)
 // what the loader adds for every document. The two give the same write sequences.
 TEST_F(GuideProgram, JsonExampleIsTheSnippetAndTheLoadersAdditions)
 {
-    // A record's registers as (address, value) pairs, in the order the host writes them.
+    // The registers of a start variant in the order the host writes them.
     auto writes = [](orvo_crsv_et crsv) {
         const orvo_mcdsc_st* r = nullptr;
-        const orvo_mcdsc_st* cleanup = nullptr;
-        std::vector<std::pair<uint32_t, uint32_t>> v;
-        EXPECT_EQ(pelra_get_mcdsconfig(crsv, &r, &cleanup), ORVO_RET_SUCCESS) << pelra_get_error();
-        if (r == nullptr) return v;
-        for (uint32_t i = 0; i < r->hdr.num_reg; ++i) v.emplace_back(r->d[i], r->d[r->hdr.vsi + i]);
-        return v;
+        EXPECT_EQ(pelra_get_mcdsconfig(crsv, &r, nullptr), ORVO_RET_SUCCESS) << pelra_get_error();
+        return orvo_test::entries(r);
     };
     for (const orvo_crsv_et crsv : {ORVO_CRSV_HOT, ORVO_CRSV_NO_FRILLS}) {
         SCOPED_TRACE(crsv);
