@@ -1,8 +1,8 @@
 # Install rules: the two libraries with their version links, the public headers and
 # orvo_version.h in include/orvo, a pkg-config file per library, the CMake package orvo with
-# the targets orvo::pelra and orvo::quenta, and the documents (README, LICENSE, docs/ and the
-# example host decode_file.c) in share/doc/orvo. The other examples, tests, benchmarks and
-# tools stay out.
+# the targets orvo::pelra and orvo::quenta, and the documents (README, LICENSE, docs/, the
+# example host decode_file.c and the JSON configuration tc39x_trace.json) in share/doc/orvo.
+# The other examples, tests, benchmarks and tools stay out.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -16,46 +16,10 @@ install(TARGETS pelra quenta EXPORT orvoTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${ORVO_INSTALL_INCLUDEDIR} ${CMAKE_INSTALL_INCLUDEDIR})
 
-# The public headers: the library headers and every header they include, found by
-# following their quoted includes from the including header's folder, so that a header
-# that a library header starts to include is installed with it. Each keeps its place
-# below src (the register maps stay in mcds/).
-function(orvo_public_headers out)
-  set(todo ${ARGN})
-  set(found "")
-  while(todo)
-    list(POP_FRONT todo h)
-    if(h IN_LIST found)
-      continue()
-    endif()
-    list(APPEND found ${h})
-    get_filename_component(dir ${h} DIRECTORY)
-    file(STRINGS ${h} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-    foreach(line IN LISTS lines)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" inc "${line}")
-      get_filename_component(p "${dir}/${inc}" ABSOLUTE)
-      if(NOT EXISTS ${p})
-        message(FATAL_ERROR "${h} includes \"${inc}\", which is not beside it: a public header "
-                            "may include only headers that are found from its own folder")
-      endif()
-      list(APPEND todo ${p})
-    endforeach()
-  endwhile()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${found})
-  set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
-# mcds_tools/mcds_file_handler.h declares the one class libquenta exports (C++ hosts only).
-orvo_public_headers(ORVO_PUBLIC_HEADERS
-  ${PROJECT_SOURCE_DIR}/src/orvo_lib.h
-  ${PROJECT_SOURCE_DIR}/src/orvo_lib_configurator.h
-  ${PROJECT_SOURCE_DIR}/src/orvo_lib_decoder.h
-  ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_file_handler.h)
+# The public headers (cmake/public_headers.cmake, which checks that they lie below src), each
+# at its place below src.
 foreach(h IN LISTS ORVO_PUBLIC_HEADERS)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${h})
-  if(rel MATCHES "^\\.\\./")
-    message(FATAL_ERROR "public header ${h} lies outside src")
-  endif()
   get_filename_component(reldir ${rel} DIRECTORY)
   install(FILES ${h} DESTINATION ${ORVO_INSTALL_INCLUDEDIR}/${reldir})
 endforeach()
@@ -67,7 +31,9 @@ install(FILES ${ORVO_VERSION_INCLUDE_DIR}/orvo_version.h DESTINATION ${ORVO_INST
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${ORVO_INSTALL_DOCDIR})
 file(GLOB ORVO_DOCS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/docs/*.md")
 install(FILES ${ORVO_DOCS} DESTINATION ${ORVO_INSTALL_DOCDIR}/docs)
-install(FILES ${PROJECT_SOURCE_DIR}/examples/decode_file.c DESTINATION ${ORVO_INSTALL_DOCDIR}/examples)
+# The example host, and the JSON configuration the guide loads beside it.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/decode_file.c ${PROJECT_SOURCE_DIR}/examples/tc39x_trace.json
+  DESTINATION ${ORVO_INSTALL_DOCDIR}/examples)
 
 # pkg-config: the prefix is written when installing, so that
 # `cmake --install <build> --prefix <dir>` gives files that point into <dir>.

@@ -5,7 +5,8 @@
  * register write sequence for a running device (HOT) and the cleanup sequence.
  * It then saves the HOT configuration as a ".mcdsc" file in the build tree, loads it
  * back, loads the JSON configuration examples/tc39x_trace.json (the same trace set up
- * as a document) and prints that HOT sequence.
+ * as a document; the JSON loader adds ticks as time stamps, fixed triggers and status
+ * trace, so its sequence is longer) and prints that HOT sequence.
  */
 #include <dlfcn.h>
 #include <stdio.h>

@@ -5,6 +5,9 @@
             (later blocks use what earlier ones define); it compiles against the library
             headers as C11 and as C++17 without warnings. A compiler message points at the
             guide's line.
+  program   writes that translation unit to --out, for the build to link it with the
+            libraries and a test that runs its recipes (a message of the compiler or of a
+            sanitizer points at the guide's line)
   texts     every quoted text in the "text" column of the guide's tables is an error text of
             the libraries: it stands in a string literal of the sources (adjacent literals
             joined, escapes read), so a guide never shows a text the libraries do not give.
@@ -39,7 +42,8 @@ def c_blocks(guide_lines):
     return blocks
 
 
-def snippets(a, guide_lines):
+def unit_of_blocks(a, guide_lines):
+    """The C blocks as one translation unit: (number of blocks, lines)."""
     blocks = c_blocks(guide_lines)
     if not blocks:
         raise Failure("no ```c block in %s" % a.guide)
@@ -50,6 +54,33 @@ def snippets(a, guide_lines):
         indent = min((len(l) - len(l.lstrip()) for l in lines if l.strip()), default=0)
         unit.append('#line %d "%s"\n' % (start, guide))
         unit.extend(l[indent:] + "\n" for l in lines)
+    return len(blocks), unit
+
+
+def write_if_changed(path, lines):
+    """Writes the file only when its text changes, so that the build recompiles only then."""
+    text = "".join(lines)
+    try:
+        with open(path) as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def program(a, guide_lines):
+    if not a.out:
+        raise Failure("program needs --out")
+    num, unit = unit_of_blocks(a, guide_lines)
+    write_if_changed(a.out, unit)
+    print("%d C blocks of %s written to %s" % (num, a.guide, a.out))
+
+
+def snippets(a, guide_lines):
+    num, unit = unit_of_blocks(a, guide_lines)
     os.makedirs(a.work, exist_ok=True)
     src = os.path.join(a.work, "guide_snippets.c")
     with open(src, "w") as f:
@@ -61,7 +92,7 @@ def snippets(a, guide_lines):
         r = subprocess.run(cmd, text=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         if r.returncode != 0:
             problems.append("the guide's C blocks as %s:\n%s" % (lang, r.stdout))
-    print("%d C blocks of %s compiled as C and C++" % (len(blocks), a.guide))
+    print("%d C blocks of %s compiled as C and C++" % (num, a.guide))
     if problems:
         raise Failure("\n".join(problems))
 
@@ -125,18 +156,19 @@ def texts(a, guide_lines):
 
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("check", choices=("snippets", "texts"))
+    p.add_argument("check", choices=("snippets", "texts", "program"))
     p.add_argument("--guide", required=True)
     p.add_argument("--cc", default="cc")
     p.add_argument("--cxx", default="c++")
     p.add_argument("--include", action="append", default=[], help="include folder of the headers")
     p.add_argument("--sources", action="append", default=[], help="source folder that holds the texts")
     p.add_argument("--work", default=".")
+    p.add_argument("--out", default="", help="file the program check writes")
     a = p.parse_args()
     with open(a.guide, encoding="utf-8") as f:
         guide_lines = f.read().splitlines()
     try:
-        (snippets if a.check == "snippets" else texts)(a, guide_lines)
+        {"snippets": snippets, "texts": texts, "program": program}[a.check](a, guide_lines)
     except Failure as e:
         print("FAILED: %s" % e, file=sys.stderr)
         return 1

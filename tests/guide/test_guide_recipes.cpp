@@ -146,3 +146,107 @@ TEST(GuideRecipes, ClockThroughTheConfiguratorGivesAbsoluteTimes)
     decode();
     EXPECT_NE(lastTimeA(), "");
 }
+
+// The defaults the guide warns of, as a host meets them.
+TEST(GuideDefaults, DecodingBeforeAnyConfigurationDecodesAsAResetTC39x)
+{
+    const dapi::Quenta& q = dapi::api();
+    const cfgtest::Pelra& p = cfgtest::api();
+    const Recording rec;
+    const uint32_t size_kb = static_cast<uint32_t>(rec.trace.size() / 1024);
+
+    // A copy under a name of its own has the state of a library just loaded: it decodes
+    // without any configuration set.
+    const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/libquenta_fresh_" + std::to_string(getpid()) + ".so";
+    {
+        std::ifstream in(ORVO_QUENTA_PATH, std::ios::binary);
+        std::ofstream out(path, std::ios::binary);
+        out << in.rdbuf();
+    }
+    std::vector<quenta_msg_st> unconfigured;
+    {
+        const orvo_test::QuentaCopy fresh(path.c_str());
+        ASSERT_EQ(fresh.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_SUCCESS) << fresh.error();
+        const orvo_return_et ret = fresh.decode(rec.trace.data(), size_kb, MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+        EXPECT_TRUE(ret == ORVO_RET_SUCCESS || ret == ORVO_RET_TRACE_DECODING_ERRORS) << fresh.error();
+        unconfigured.resize(static_cast<size_t>(fresh.get_num_msg()));
+        for (size_t i = 0; i < unconfigured.size(); ++i) fresh.get_msg(static_cast<int32_t>(i), &unconfigured[i]);
+        fresh.elf_file_unload_all();
+    }
+    std::remove(path.c_str());
+    ASSERT_FALSE(unconfigured.empty());
+
+    // The same as with the configuration of a TC39x whose registers are all at reset.
+    const orvo_mcdsc_st* reset = nullptr;
+    ASSERT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS) << p.error();
+    ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &reset, nullptr), ORVO_RET_SUCCESS) << p.error();
+    ASSERT_EQ(q.set_mcdsconfig(reset, 0), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+    const orvo_return_et ret = q.decode(rec.trace.data(), size_kb, MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+    EXPECT_TRUE(ret == ORVO_RET_SUCCESS || ret == ORVO_RET_TRACE_DECODING_ERRORS) << q.error();
+    const std::vector<quenta_msg_st> configured = records();
+    ASSERT_EQ(configured.size(), unconfigured.size());
+    for (size_t i = 0; i < configured.size(); ++i)
+        ASSERT_EQ(std::memcmp(&configured[i], &unconfigured[i], sizeof configured[i]), 0) << "message " << i;
+}
+
+TEST(GuideDefaults, JsonMembersTheSchemaDoesNotNameAreIgnored)
+{
+    const cfgtest::Pelra& p = cfgtest::api();
+    const std::string name = std::string(ORVO_TEST_TMP_DIR) + "/guide_json_" + std::to_string(getpid()) + ".json";
+    // The HOT sequence after a document with CPU0's data trace and record buffer given.
+    auto load = [&](const std::string& data_trace, const std::string& general, orvo_return_et want) {
+        {
+            std::ofstream out(name);
+            out << R"({"device_type": "0x20205083", "opoints": [{"opoint": "CPU0", "pt_config": {"trace": {"mode": "FLOW"}},)"
+                << R"( "dt_config": {"trace": {)" << data_trace << R"(}}}], "general": {)" << general << "}}";
+        }
+        const orvo_mcdsc_st* r = nullptr;
+        EXPECT_EQ(p.load_json_file(name.c_str()), want) << general << ": " << p.error();
+        EXPECT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &r, nullptr), ORVO_RET_SUCCESS);
+        return cfgtest::entries(r);
+    };
+    const std::string mode = R"("mode": "A__W")";
+    const auto without = load(mode, R"("rec_buf": "CIRCULAR")", ORVO_RET_SUCCESS);
+    const auto with = load(mode, R"("rec_buf": "CIRCULAR", "tritra": 90)", ORVO_RET_SUCCESS);
+    EXPECT_NE(with, without);
+    // Misspelt or unknown: passed over, the trigger position stays at its default.
+    EXPECT_EQ(load(mode, R"("rec_buf": "CIRCULAR", "tritr": 90)", ORVO_RET_SUCCESS), without);
+    EXPECT_EQ(load(mode, R"("rec_buf": "CIRCULAR", "tritra": 90, "colour": "blue")", ORVO_RET_SUCCESS), with);
+    // Only a data-trace "trace" object refuses a member it does not name; nothing changes.
+    EXPECT_EQ(load(mode + R"(, "colour": "blue")", R"("rec_buf": "CIRCULAR")", ORVO_RET_ERROR_JSON_FILE), with);
+    std::remove(name.c_str());
+}
+
+TEST(GuideDefaults, RecordBufferBeyondTheMemoryIsCutToIt)
+{
+    const cfgtest::Pelra& p = cfgtest::api();
+    struct Case {
+        const char* device;
+        uint32_t type;
+        mctrl_recbuf_mem_type_et mem;
+    };
+    const Case cases[] = {
+        {"TC39x trace memory of the chip", TC39X_B, MCTRL_RECBUF_TCM},
+        {"TC4Dx trace memory in RAM", 0x00225083, MCTRL_RECBUF_RAM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        ASSERT_EQ(p.init(c.type), ORVO_RET_SUCCESS) << p.error();
+        ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS) << p.error();
+        const mctrl_recbuf_ctrl_st huge = cfgtest::recbuf(0, 0x7FFFFFFF, c.mem, MCTRL_RECBUF_STOP_FULL);
+        ASSERT_EQ(p.set_recbuf(&huge), ORVO_RET_SUCCESS) << p.error();
+        mctrl_recbuf_ctrl_st got{};
+        ASSERT_EQ(p.get_recbuf(&got), ORVO_RET_SUCCESS);
+        EXPECT_LT(got.size_kb, 16u * 1024) << "read back as the memory holds it";
+        EXPECT_GT(got.size_kb, 0u);
+        const orvo_mcdsc_st* r = nullptr;
+        ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &r, nullptr), ORVO_RET_SUCCESS);
+        const auto cut = cfgtest::entries(r);
+        // Asking for what was read back gives the same registers.
+        const mctrl_recbuf_ctrl_st fits = cfgtest::recbuf(0, got.size_kb, c.mem, MCTRL_RECBUF_STOP_FULL);
+        ASSERT_EQ(p.set_recbuf(&fits), ORVO_RET_SUCCESS) << p.error();
+        ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &r, nullptr), ORVO_RET_SUCCESS);
+        EXPECT_EQ(cfgtest::entries(r), cut);
+    }
+}

@@ -4,8 +4,8 @@ then used the ways a host project uses it.
 
   install       configure and build the checkout in Release, install it into WORK/prefix
   layout        the installed files: libraries with their links and SONAMEs, headers and
-                orvo_version.h, pkg-config files, CMake package, the documents in
-                share/doc/orvo, nothing else, no path into the checkout
+                orvo_version.h, pkg-config files, CMake package, the documents and
+                examples in share/doc/orvo, nothing else, no path into the checkout
   exports       every name a library exports is declared in its installed header, and
                 every name the header declares is exported (nm -D against the declarations);
                 the only C++ names are the members of the one exported class
@@ -13,11 +13,13 @@ then used the ways a host project uses it.
   pkgconfig     a C host built with `pkg-config --cflags --libs pelra quenta`, run; both
                 include styles (<orvo_lib_decoder.h>, <orvo/orvo_lib_decoder.h>) compile
   find_package  a CMake host using find_package(orvo <package version> CONFIG REQUIRED),
-                run; a library version given as the package version finds nothing
+                run (both include styles); a library version given as the package
+                version finds nothing
   example       the installed example host decode_file.c built with pkg-config alone and
                 run on the recordings make_recording writes
   subproject    a CMake project that pulls the checkout in with add_subdirectory, with
-                valijson in a system include folder, run
+                valijson in a system include folder, run; both include styles compile
+                with the include folders of orvo::pelra and orvo::quenta alone
   valijson      configuring the checkout where valijson is nowhere fails with a text that
                 tells both ways to get it
 
@@ -152,12 +154,14 @@ def step_layout(w):
             problems.append("lib/%s has SONAME %s, not %s" % (real, m.group(1) if m else "none", soname))
 
     # Nothing beyond the libraries, headers, pkg-config files, the CMake package and the
-    # documents: README, LICENSE, every document of docs/ and the example host.
+    # documents: README, LICENSE, every document of docs/, the example host and the JSON
+    # configuration the guide loads.
     allowed = re.compile(r"^(lib/lib(pelra|quenta)\.so(\.[0-9]+)*"
                          r"|include/orvo/.+\.h"
                          r"|lib/pkgconfig/(pelra|quenta)\.pc"
                          r"|lib/cmake/orvo/orvo(Config|ConfigVersion|Targets|Targets-release)\.cmake"
-                         r"|share/doc/orvo/(README\.md|LICENSE|docs/[a-z0-9_]+\.md|examples/decode_file\.c))$")
+                         r"|share/doc/orvo/(README\.md|LICENSE|docs/[a-z0-9_]+\.md"
+                         r"|examples/decode_file\.c|examples/tc39x_trace\.json))$")
     for f in files:
         if not allowed.match(f):
             problems.append("unexpected installed file %s" % f)
@@ -169,7 +173,7 @@ def step_layout(w):
               "lib/pkgconfig/pelra.pc", "lib/pkgconfig/quenta.pc",
               "lib/cmake/orvo/orvoConfig.cmake", "lib/cmake/orvo/orvoConfigVersion.cmake",
               "share/doc/orvo/README.md", "share/doc/orvo/LICENSE",
-              "share/doc/orvo/examples/decode_file.c"] + docs:
+              "share/doc/orvo/examples/decode_file.c", "share/doc/orvo/examples/tc39x_trace.json"] + docs:
         if f not in files:
             problems.append("%s not installed" % f)
 
@@ -387,13 +391,9 @@ def step_pkgconfig(w):
     w.require_prefix()
     tmp = w.fresh_dir("pkgconfig_host")
     flags = pkg_config(w, "--cflags", "--libs", "pelra", "quenta").split()
-    # The headers in both include styles with the package's flags alone.
-    src = os.path.join(tmp, "styles.c")
-    with open(src, "w") as f:
-        f.write("#include <orvo/orvo_lib_configurator.h>\n#include <orvo/orvo_version.h>\n"
-                "#include <orvo_lib_decoder.h>\nint orvo_interface = ORVO_QUENTA_VERSION_MAJOR;\n")
-    run([w.a.cc, "-std=c11", "-Wall", "-Wextra", "-Werror", "-c", src, "-o", os.path.join(tmp, "styles.o")]
-        + pkg_config(w, "--cflags", "pelra", "quenta").split())
+    # The headers in both include forms with the package's flags alone.
+    run([w.a.cc, "-std=c11", "-Wall", "-Wextra", "-Werror", "-c", os.path.join(HERE, "include_forms.c"),
+         "-o", os.path.join(tmp, "include_forms.o")] + pkg_config(w, "--cflags", "pelra", "quenta").split())
     # A C++ host creates the exported class from the installed header and libquenta alone.
     src = os.path.join(tmp, "file_handler.cpp")
     record = os.path.join(tmp, "record.mcds")

@@ -1,0 +1,170 @@
+// The guide's C blocks as the one program they make (docs/guide.md), linked with both libraries
+// as a host links them and run: this file is the host's side (the device's memory, the record
+// buffer, the register writes) around the guide's trace_session(), which configures a TC39x,
+// reads the recording of the generated program, decodes it, saves it as a ".mcds" file and
+// loads that. The test build and the sanitizer build both run it, so a recipe that hands the
+// library memory it frees too early fails here.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "flow_program.h"
+#include "orvo_lib_configurator.h"
+#include "orvo_lib_decoder.h"
+#include "pelra_api.h"
+
+// The guide's functions the test calls, and the ones the guide leaves to the host.
+extern "C" {
+int trace_session(const char* const* elf_names, int num_elf);
+int configure_tc39x(void);
+int configure_tc39x_as_the_json_example(void);
+void write_device_word(uint32_t addr, uint32_t value);
+uint32_t read_device_memory(uint32_t addr, void* buf, uint32_t num_bytes);
+size_t read_record_buffer(uint8_t* buf, size_t max_bytes);
+}
+
+namespace {
+
+// The device of the session: the words the host wrote into it, and the trace its record
+// buffer holds after the recording.
+struct Device {
+    std::vector<orvo_test::Entry> writes;
+    std::vector<uint8_t> record_buffer;
+};
+
+Device& device()
+{
+    static Device d;
+    return d;
+}
+
+}  // namespace
+
+extern "C" void write_device_word(uint32_t addr, uint32_t value) { device().writes.push_back({addr, value}); }
+
+// The program is in its ELF file; the device's memory delivers nothing beyond it.
+extern "C" uint32_t read_device_memory(uint32_t, void*, uint32_t) { return 0; }
+
+extern "C" size_t read_record_buffer(uint8_t* buf, size_t max_bytes)
+{
+    const std::vector<uint8_t>& rb = device().record_buffer;
+    const size_t n = std::min(max_bytes, rb.size());
+    std::memcpy(buf, rb.data(), n);
+    return n;
+}
+
+namespace {
+
+// Every shown message record of the library's decoding.
+std::vector<quenta_msg_st> records()
+{
+    std::vector<quenta_msg_st> v(static_cast<size_t>(std::max(quenta_get_num_msg(), 0)));
+    for (size_t i = 0; i < v.size(); ++i) EXPECT_EQ(quenta_get_msg(static_cast<int32_t>(i), &v[i]), static_cast<int32_t>(i));
+    return v;
+}
+
+// A folder of its own as the working folder (the guide names its files relative to it), with
+// the ELF file of the generated program and the JSON example the guide loads; the record
+// buffer holds a walk of CPU0 through the program (a trace-memory image cut where the
+// recording ends, not a whole KiB).
+class GuideProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        home_ = std::filesystem::current_path();
+        dir_ = std::filesystem::path(ORVO_TEST_TMP_DIR) / ("guide_program_" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        std::filesystem::copy_file(ORVO_EXAMPLE_JSON, dir_ / "tc39x_trace.json");
+        std::filesystem::current_path(dir_);
+
+        const flowgen::Program program = flowgen::ProgramBuilder(2024).build();
+        flowgen::TraceWriter w(program, tdrenc::Gen::A2G, 77, 1000);
+        w.walk(300);
+        device() = Device{};
+        w.finish(device().record_buffer);
+        program.code.write_elf_to("recording.elf");
+    }
+    void TearDown() override
+    {
+        quenta_elf_file_unload_all();
+        std::filesystem::current_path(home_);
+        std::filesystem::remove_all(dir_);
+    }
+
+    std::filesystem::path home_, dir_;
+};
+
+TEST_F(GuideProgram, SessionSavesAndReloadsWhatItDecoded)
+{
+    const char* const elf_names[] = {"recording.elf"};
+    ::testing::internal::CaptureStdout();
+    const int session = trace_session(elf_names, 1);
+    std::fflush(stdout);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(session, 0) << printed;
+    // The summary, the listing and the queries of the program's main function printed.
+    for (const char* line : {"1000 CPU0 ran 0x80000000 to ", "IP CALL    8000", "\nmain: 0x80000000 to 0x8000",
+                             "\n  0x80000002 is in main, 0x80000000 + ", "\n  0xD0000100 of CPU0 is in .CPU0.DSPR"})
+        EXPECT_NE(printed.find(line), std::string::npos) << line;
+    // What the library holds now came from the saved file.
+    const std::vector<quenta_msg_st> reloaded = records();
+
+    // The words written into the device: the start sequence, then the cleanup sequence.
+    ASSERT_EQ(configure_tc39x(), 0);
+    const orvo_mcdsc_st* hot = nullptr;
+    const orvo_mcdsc_st* cleanup = nullptr;
+    ASSERT_EQ(pelra_get_mcdsconfig(ORVO_CRSV_HOT, &hot, &cleanup), ORVO_RET_SUCCESS);
+    std::vector<orvo_test::Entry> want_writes = orvo_test::entries(hot);
+    for (const orvo_test::Entry& e : orvo_test::entries(cleanup)) want_writes.push_back(e);
+    EXPECT_EQ(device().writes, want_writes);
+
+    // The same recording decoded from its files here: the reload gives the same messages.
+    std::vector<uint8_t> trace = device().record_buffer;
+    trace.resize((trace.size() + 1023) / 1024 * 1024, 0);
+    ASSERT_EQ(quenta_set_mcdsconfig_with_file("recording.mcdsc"), ORVO_RET_SUCCESS) << quenta_get_error();
+    ASSERT_EQ(quenta_elf_file_load("recording.elf", 0), ORVO_RET_SUCCESS) << quenta_get_error();
+    ASSERT_EQ(quenta_decode(trace.data(), static_cast<uint32_t>(trace.size() / 1024), MCTRL_TDF_TDR, QUENTA_DM_SINGLE),
+              ORVO_RET_SUCCESS)
+        << quenta_get_error();
+    const std::vector<quenta_msg_st> direct = records();
+    ASSERT_GT(direct.size(), 100u);
+    ASSERT_EQ(reloaded.size(), direct.size());
+    for (size_t i = 0; i < direct.size(); ++i) {
+        SCOPED_TRACE("message " + std::to_string(i));
+        EXPECT_EQ(reloaded[i].msg_type, direct[i].msg_type);
+        EXPECT_EQ(reloaded[i].opoint, direct[i].opoint);
+        EXPECT_EQ(reloaded[i].time_r, direct[i].time_r);
+        if (direct[i].msg_type == MCTRL_MT_PTU && direct[i].mt_ptu.subtype == MCTRL_MSTP_SEQUENCE) {
+            EXPECT_EQ(reloaded[i].mt_ptu.mstp_sequence.first, direct[i].mt_ptu.mstp_sequence.first);
+            EXPECT_EQ(reloaded[i].mt_ptu.mstp_sequence.last, direct[i].mt_ptu.mstp_sequence.last);
+        }
+    }
+}
+
+// The guide says in calls what the JSON example configures: the snippet's configuration and
+// what the loader adds for every document. The two give the same write sequences.
+TEST_F(GuideProgram, JsonExampleIsTheSnippetAndTheLoadersAdditions)
+{
+    // The registers of a start variant in the order the host writes them.
+    auto writes = [](orvo_crsv_et crsv) {
+        const orvo_mcdsc_st* r = nullptr;
+        EXPECT_EQ(pelra_get_mcdsconfig(crsv, &r, nullptr), ORVO_RET_SUCCESS) << pelra_get_error();
+        return orvo_test::entries(r);
+    };
+    for (const orvo_crsv_et crsv : {ORVO_CRSV_HOT, ORVO_CRSV_NO_FRILLS}) {
+        SCOPED_TRACE(crsv);
+        ASSERT_EQ(configure_tc39x_as_the_json_example(), 0);
+        const auto in_calls = writes(crsv);
+        ASSERT_EQ(pelra_load_json_file("tc39x_trace.json"), ORVO_RET_SUCCESS) << pelra_get_error();
+        EXPECT_EQ(writes(crsv), in_calls);
+    }
+}
+
+}  // namespace
