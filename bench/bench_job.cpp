@@ -11,8 +11,11 @@
 // stable figure), and the peak resident memory the job adds per MiB of trace (and the whole
 // process's peak per MiB, trace buffer included).
 //
-//   bench_job [--reps N] [--lib PATH] [MiB ...]    (default: --reps 3, the built library, 1 5 20)
-// --lib runs the job on another build of the library (a comparison in the same run).
+//   bench_job [--reps N] [--lib PATH] [--cpu N] [MiB ...]   (default: --reps 3, the built library, 1 5 20)
+// --lib runs the job on another build of the library (a comparison in the same run); --cpu
+// keeps the run and its children on one core: the first and the repeated calls and the bare
+// decoder they are compared with then meet the same core and caches.
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,10 +161,20 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--reps") == 0 && i + 1 < argc) reps = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--lib") == 0 && i + 1 < argc) lib = argv[++i];
+        else if (std::strcmp(argv[i], "--cpu") == 0 && i + 1 < argc) {
+            const int cpu = std::atoi(argv[++i]);
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            if (cpu >= 0 && cpu < CPU_SETSIZE) CPU_SET(cpu, &set);
+            if (cpu < 0 || cpu >= CPU_SETSIZE || sched_setaffinity(0, sizeof set, &set) != 0) {
+                std::fprintf(stderr, "bench_job: cannot run on CPU %s\n", argv[i]);
+                return 2;
+            }
+        }
         else if (const int mib = std::atoi(argv[i]); mib > 0 && mib <= 20)
             sizes.push_back(static_cast<uint32_t>(mib));
         else {
-            std::fprintf(stderr, "usage: bench_job [--reps N] [--lib PATH] [MiB (1 to 20) ...]\n");
+            std::fprintf(stderr, "usage: bench_job [--reps N] [--lib PATH] [--cpu N] [MiB (1 to 20) ...]\n");
             return 2;
         }
     }

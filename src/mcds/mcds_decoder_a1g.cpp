@@ -6,8 +6,6 @@
 
 #include <assert.h>
 
-static const uint8_t kSymlengthA1g[16] = {0, 0, 12, 16, 20, 24, 32, 40, 44, 52, 64, 76, 88, 108, 0, 0};
-
 CMcdsDecoderA1g::CMcdsDecoderA1g() {
     mClassVersionEd = MCDS_DEC_VERSION_A1G_ED;
     mClassVersionMm = MCDS_DEC_VERSION_A1G_MM;
@@ -58,7 +56,7 @@ static size_t rows_dtu_bus(CMcdsDecoder::msg_row_st* o, uint8_t d64, bool withDt
 
 void CMcdsDecoderA1g::mInit() {
     assert(mMcdsInstance == 0 && "mMcdsInstance == 0");
-    mSetFrame(mIsMiniMcds ? 1024 : 4096, kSymlengthA1g, 6);
+    mSetFrame(mIsMiniMcds ? 1024 : 4096, SymlengthTable, 6);
     mStcClear();
 
     msg_row_st rows[8];

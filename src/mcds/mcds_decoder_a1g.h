@@ -9,6 +9,10 @@ public:
     CMcdsDecoderA1g();
     ~CMcdsDecoderA1g() override;
 
+    /* Symbol lengths of the stream syntax in bits, by header nibble (0: no message
+     * of that form). The fast finder walks the stream with the same table. */
+    static constexpr uint8_t SymlengthTable[16] = {0, 0, 12, 16, 20, 24, 32, 40, 44, 52, 64, 76, 88, 108, 0, 0};
+
     void mInit() override;
     bool mIsCidOfPtu(uint16_t cid) override;
 

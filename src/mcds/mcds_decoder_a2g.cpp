@@ -6,8 +6,6 @@
 
 #include <assert.h>
 
-static const uint8_t kSymlengthA2g[16] = {0, 0, 12, 16, 20, 24, 32, 40, 44, 56, 64, 76, 92, 112, 0, 0};
-
 CMcdsDecoderA2g::CMcdsDecoderA2g() {
     mClassVersionEd = MCDS_DEC_VERSION_A2G_ED;
     mClassVersionMm = MCDS_DEC_VERSION_A2G_MM;
@@ -21,7 +19,7 @@ CMcdsDecoderA2g::~CMcdsDecoderA2g() {}
 
 void CMcdsDecoderA2g::mInit() {
     assert(mMcdsInstance == 0 && "mMcdsInstance == 0");
-    mSetFrame(mIsMiniMcds ? 1024 : 4096, kSymlengthA2g, 19);
+    mSetFrame(mIsMiniMcds ? 1024 : 4096, SymlengthTable, 19);
     mStcClear();
 
     msg_row_st rows[8];

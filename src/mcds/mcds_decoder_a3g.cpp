@@ -8,8 +8,7 @@
 #include <assert.h>
 #include <string.h>
 
-static const uint8_t kSymlengthA3g[16] = {0, 0, 12, 16, 20, 24, 32, 40, 48, 60, 68, 80, 96, 112, 0, 0};
-static const uint8_t kSymlengthA2g[16] = {0, 0, 12, 16, 20, 24, 32, 40, 44, 56, 64, 76, 92, 112, 0, 0};
+#include "mcds_decoder_a2g.h"
 
 /* Sideband width of a data trace message by its bus master (sideband bits
  * 1..5); only the 19-bit data trace sideband names a master. */
@@ -37,7 +36,8 @@ void CMcdsDecoderA3g::mInit() {
     assert(!mIsMiniMcds && "!mIsMiniMcds");
     assert(mMcdsInstance <= 1 && "mMcdsInstance <= 1");
     const bool tc49a = mVariant == VARIANT_TC49A;
-    mSetFrame(4096, tc49a ? kSymlengthA2g : kSymlengthA3g, 20);
+    /* The TC49aa A-step keeps the symbol lengths of the second generation. */
+    mSetFrame(4096, tc49a ? CMcdsDecoderA2g::SymlengthTable : SymlengthTable, 20);
     mStcClear();
 
     msg_row_st rows[8];

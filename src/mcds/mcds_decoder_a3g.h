@@ -12,6 +12,10 @@ public:
     CMcdsDecoderA3g();
     ~CMcdsDecoderA3g() override;
 
+    /* Symbol lengths of the stream syntax in bits, by header nibble (0: no message
+     * of that form). The fast finder walks the stream with the same table. */
+    static constexpr uint8_t SymlengthTable[16] = {0, 0, 12, 16, 20, 24, 32, 40, 48, 60, 68, 80, 96, 112, 0, 0};
+
     void mInit() override;
     bool mIsCidOfPtu(uint16_t cid) override;
 

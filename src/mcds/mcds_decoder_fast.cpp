@@ -10,6 +10,9 @@
 #include "mcds_decoder_fast.h"
 
 #include "mcds_decoder.h"
+#include "mcds_decoder_a1g.h"
+#include "mcds_decoder_a2g.h"
+#include "mcds_decoder_a3g.h"
 
 namespace {
 
@@ -46,9 +49,9 @@ struct step_table_st {
     }
 };
 
-constexpr step_table_st kStepsA1g(CMcdsDecoderFast::SymlengthTableA1g, false);
-constexpr step_table_st kStepsA2g(CMcdsDecoderFast::SymlengthTableA2g, false);
-constexpr step_table_st kStepsA3g(CMcdsDecoderFast::SymlengthTableA3g, true);
+constexpr step_table_st kStepsA1g(CMcdsDecoderA1g::SymlengthTable, false);
+constexpr step_table_st kStepsA2g(CMcdsDecoderA2g::SymlengthTable, false);
+constexpr step_table_st kStepsA3g(CMcdsDecoderA3g::SymlengthTable, true);
 
 } // namespace
 
@@ -63,26 +66,26 @@ void CMcdsDecoderFast::init(uint32_t device_type) {
     mHas20BitMultickMsg = false;
     mSteps = nullptr;
     if (device_type == MCDS_DEC_DEVICE_TC39X_A) {
-        mSymlengthTable = SymlengthTableA1g;
+        mSymlengthTable = CMcdsDecoderA1g::SymlengthTable;
         mSteps = kStepsA1g.step;
         return;
     }
     if (device_type == MCDS_DEC_DEVICE_TC49AA_A) {
-        mSymlengthTable = SymlengthTableA2g;
+        mSymlengthTable = CMcdsDecoderA2g::SymlengthTable;
         mSteps = kStepsA2g.step;
         return;
     }
     switch (mcds_dec_device_generation(device_type)) {
     case 1:
-        mSymlengthTable = SymlengthTableA1g;
+        mSymlengthTable = CMcdsDecoderA1g::SymlengthTable;
         mSteps = kStepsA1g.step;
         break;
     case 2:
-        mSymlengthTable = SymlengthTableA2g;
+        mSymlengthTable = CMcdsDecoderA2g::SymlengthTable;
         mSteps = kStepsA2g.step;
         break;
     case 3:
-        mSymlengthTable = SymlengthTableA3g;
+        mSymlengthTable = CMcdsDecoderA3g::SymlengthTable;
         mHas20BitMultickMsg = true;
         mSteps = kStepsA3g.step;
         break;

@@ -41,10 +41,6 @@ public:
     /* Step of the walk by the low 12 bits of an element's window, by the
      * table and multi-tick forms of the device. */
     const uint8_t* mSteps = nullptr;
-
-    static constexpr uint8_t SymlengthTableA1g[16] = {0, 0, 12, 16, 20, 24, 32, 40, 44, 52, 64, 76, 88, 108, 0, 0};
-    static constexpr uint8_t SymlengthTableA2g[16] = {0, 0, 12, 16, 20, 24, 32, 40, 44, 56, 64, 76, 92, 112, 0, 0};
-    static constexpr uint8_t SymlengthTableA3g[16] = {0, 0, 12, 16, 20, 24, 32, 40, 48, 60, 68, 80, 96, 112, 0, 0};
 };
 
 #endif /* ORVO_MCDS_DECODER_FAST_H */

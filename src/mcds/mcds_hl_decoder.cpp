@@ -1,6 +1,9 @@
 // High-level decoder: structure, message arrays and the per-generation set-up.
 #include "mcds_hl_decoder.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -45,9 +48,6 @@ CMcdsHlDecoder::~CMcdsHlDecoder()
     delete[] mMsm_SymbolOffset;
     delete[] mMsm_Comment;
     delete mDisDec;
-    std::free(mMsg);
-    std::free(mHlMsgAll);
-    std::free(mHlMsgSel);
     mDeleteMcdsDecoders();
     delete mOtgbDecoder;
 }
@@ -198,17 +198,76 @@ void CMcdsHlDecoderRcx::init(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* dev
 // Message arrays
 // ---------------------------------------------------------------------------
 
-bool CMcdsHlDecoder::mAllocateMsgBuf(uint32_t max_num_msg)
+namespace {
+
+#ifdef MADV_POPULATE_WRITE
+constexpr int ADVICE_POPULATE_WRITE = MADV_POPULATE_WRITE;
+#else
+constexpr int ADVICE_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it
+#endif
+
+size_t roundUpToPage(size_t bytes)
 {
-    if (mNumMsgAllocated >= max_num_msg && mMsg != nullptr) return true;
-    std::free(mMsg);
-    mNumMsgAllocated = 0;
-    const uint32_t n = max_num_msg > MSG_BUF_MIN ? max_num_msg : MSG_BUF_MIN;
-    // Not cleared: pages of the array cost memory only where messages are written.
-    mMsg = static_cast<mcds_msg_st*>(std::malloc(sizeof(mcds_msg_st) * static_cast<size_t>(n)));
-    if (mMsg == nullptr) return false;
-    mNumMsgAllocated = n;
+    static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+}  // namespace
+
+CMhdArrayMemory::~CMhdArrayMemory() { mRelease(); }
+
+void CMhdArrayMemory::mRelease()
+{
+    if (mBase != nullptr) munmap(mBase, mReserved);
+    mBase = nullptr;
+    mReserved = mUsable = mPopulated = 0;
+}
+
+bool CMhdArrayMemory::reserve(size_t bound)
+{
+    const size_t bytes = roundUpToPage(bound != 0 ? bound : 1);
+    if (mBase != nullptr && bytes <= mReserved) return true;
+    // Address space only: no memory is committed until a step makes it usable.
+    void* p = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) return false;
+    mRelease();
+    mBase = static_cast<uint8_t*>(p);
+    mReserved = bytes;
     return true;
+}
+
+bool CMhdArrayMemory::grow(size_t bytes, size_t step)
+{
+    if (bytes <= mPopulated) return true;
+    if (bytes > mReserved) {
+        CMhdArrayMemory larger;
+        if (!larger.reserve(std::max(bytes, 2 * mReserved)) || !larger.grow(mPopulated, 0)) return false;
+        if (mPopulated != 0) std::memcpy(larger.mBase, mBase, mPopulated);
+        std::swap(mBase, larger.mBase);
+        std::swap(mReserved, larger.mReserved);
+        std::swap(mUsable, larger.mUsable);
+        std::swap(mPopulated, larger.mPopulated);
+    }
+    const size_t ahead = mReserved - mPopulated > step ? mPopulated + step : mReserved;
+    const size_t end = std::min(roundUpToPage(std::max(bytes, ahead)), mReserved);
+    if (end > mUsable) {
+        if (mprotect(mBase + mUsable, end - mUsable, PROT_READ | PROT_WRITE) != 0) return false;
+        mUsable = end;
+    }
+    // One call faults the step's pages in; a kernel that refuses the advice gives them at the
+    // first touch instead.
+    madvise(mBase + mPopulated, end - mPopulated, ADVICE_POPULATE_WRITE);
+    mPopulated = end;
+    return true;
+}
+
+bool CMcdsHlDecoder::mAllocateMsgBuf(uint64_t bound_num_msg)
+{
+    const uint64_t n = std::max<uint64_t>(bound_num_msg, MSG_BUF_MIN);
+    const bool ok = mMsgMemory.reserve(sizeof(mcds_msg_st) * static_cast<size_t>(n));
+    mMsg = static_cast<mcds_msg_st*>(mMsgMemory.data());
+    mNumMsgAllocated = static_cast<uint32_t>(std::min<size_t>(mMsgMemory.size() / sizeof(mcds_msg_st), 0xFFFFFFFFu));
+    return ok;
 }
 
 bool CMcdsHlDecoder::mReserveMsg(uint32_t extra)
@@ -216,35 +275,28 @@ bool CMcdsHlDecoder::mReserveMsg(uint32_t extra)
     const uint64_t need = static_cast<uint64_t>(mNumMsg) + extra;
     if (need <= mNumMsgAllocated && mMsg != nullptr) return true;
     if (need > 0xFFFFFFFFu) return false;
-    uint64_t n = static_cast<uint64_t>(mNumMsgAllocated) * 2;
-    if (n < need) n = need;
-    if (n < MSG_BUF_MIN) n = MSG_BUF_MIN;
-    if (n > 0xFFFFFFFFu) n = 0xFFFFFFFFu;
-    const size_t bytes = sizeof(mcds_msg_st) * static_cast<size_t>(n);
-    void* p = std::realloc(mMsg, bytes);
-    if (p == nullptr) return false;
-    mMsg = static_cast<mcds_msg_st*>(p);
-    mNumMsgAllocated = static_cast<uint32_t>(n);
-    return true;
+    const bool ok = mMsgMemory.grow(sizeof(mcds_msg_st) * static_cast<size_t>(need), MSG_BUF_STEP);
+    mMsg = static_cast<mcds_msg_st*>(mMsgMemory.data());
+    mNumMsgAllocated = static_cast<uint32_t>(std::min<size_t>(mMsgMemory.size() / sizeof(mcds_msg_st), 0xFFFFFFFFu));
+    return ok;
 }
 
 bool CMcdsHlDecoder::mAllocateHlMsgBuf()
 {
     if (mNumHlMsgAllocated >= mNumMsg && mHlMsgAll != nullptr && mHlMsgSel != nullptr) return true;
-    std::free(mHlMsgAll);
-    std::free(mHlMsgSel);
-    mNumHlMsgAllocated = 0;
-    const uint32_t n = mNumMsg > MSG_BUF_MIN ? mNumMsg : MSG_BUF_MIN;
-    mHlMsgAll = static_cast<mhd_hl_msg_st*>(std::malloc(sizeof(mhd_hl_msg_st) * static_cast<size_t>(n)));
-    mHlMsgSel = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * static_cast<size_t>(n)));
-    if (mHlMsgAll == nullptr || mHlMsgSel == nullptr) {
-        std::free(mHlMsgAll);
-        std::free(mHlMsgSel);
+    const size_t n = mNumMsg > MSG_BUF_MIN ? mNumMsg : MSG_BUF_MIN;
+    // The analysis writes every record: all their pages are populated at once.
+    const size_t all = sizeof(mhd_hl_msg_st) * n, sel = sizeof(uint32_t) * n;
+    if (!mHlMsgAllMemory.reserve(all) || !mHlMsgAllMemory.grow(all, 0) || !mHlMsgSelMemory.reserve(sel) ||
+        !mHlMsgSelMemory.grow(sel, 0)) {
         mHlMsgAll = nullptr;
         mHlMsgSel = nullptr;
+        mNumHlMsgAllocated = 0;
         return false;
     }
-    mNumHlMsgAllocated = n;
+    mHlMsgAll = static_cast<mhd_hl_msg_st*>(mHlMsgAllMemory.data());
+    mHlMsgSel = static_cast<uint32_t*>(mHlMsgSelMemory.data());
+    mNumHlMsgAllocated = static_cast<uint32_t>(n);
     return true;
 }
 
@@ -254,7 +306,7 @@ bool CMcdsHlDecoder::set_msgs(const mcds_msg_st* msgs, uint32_t num)
     mNumHlMsg = 0;
     mMsmMsgIndex = -1;
     if (num == 0) return true;
-    if (msgs == nullptr || !mAllocateMsgBuf(num)) return false;
+    if (msgs == nullptr || !mAllocateMsgBuf(num) || !mReserveMsg(num)) return false;
     std::memcpy(mMsg, msgs, sizeof(mcds_msg_st) * static_cast<size_t>(num));
     mNumMsg = num;
     return true;

@@ -16,6 +16,7 @@
 //   mcds_hl_pass_*.cpp           one file per analysis pass (listed in cmake/sources/71_*)
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -114,6 +115,39 @@ bool mhd_qline_get_next_tracelines(const mtsc_qline_st* qline, uint32_t* line_in
 // Number (0 to 15) of the lowest set bit of a 16-bit watchpoint mask; 16 when none is set.
 uint32_t get_first_watchpoint_index(uint32_t watchpoints);
 
+// Memory of one of the decoder's arrays: an address range reserved for the most bytes a
+// decoding can write, made usable and populated in large steps as the array fills. The array
+// stays where it is while it grows (nothing is copied), and a step takes its pages in one go:
+// touched page by page, the fresh pages of a process's first decoding cost several times the
+// decoding itself in page faults.
+class CMhdArrayMemory {
+public:
+    CMhdArrayMemory() = default;
+    CMhdArrayMemory(const CMhdArrayMemory&) = delete;
+    CMhdArrayMemory& operator=(const CMhdArrayMemory&) = delete;
+    ~CMhdArrayMemory();
+
+    // Room for up to `bound` bytes. A bound within the reservation keeps the range, its pages
+    // and what they hold; a larger one takes a new range and drops the array's content.
+    bool reserve(size_t bound);
+    // The first `bytes` usable and populated, and at least `step` bytes beyond what was
+    // populated (within the reservation), keeping the content. Past the reservation the
+    // array moves to a larger range once (its content copied).
+    bool grow(size_t bytes, size_t step);
+    void* data() const { return mBase; }
+    // Bytes usable and populated from data().
+    size_t size() const { return mPopulated; }
+    size_t reserved() const { return mReserved; }
+
+private:
+    void mRelease();
+
+    uint8_t* mBase = nullptr;
+    size_t mReserved = 0;   // bytes of address space
+    size_t mUsable = 0;     // readable and writable from mBase
+    size_t mPopulated = 0;  // populated from mBase (at most mUsable)
+};
+
 class CMcdsHlDecoder {
 public:
     static constexpr uint32_t ADDR_INVALID = 0;
@@ -132,8 +166,9 @@ public:
     static constexpr uint8_t MAX_CPU_INDEX = 6;
     // Message arrays never hold fewer entries.
     static constexpr uint32_t MSG_BUF_MIN = 8192;
-    // Messages one trace block yields at most (one per two of its 992 trace bytes).
-    static constexpr uint32_t MAX_MSG_PER_MTSC = 496;
+    // Bytes the message array populates at a time when it grows: few calls for a long
+    // recording, little memory beyond its last message.
+    static constexpr size_t MSG_BUF_STEP = size_t(1) << 20;
     // Instructions the straight-line test of a program-trace record walks at most.
     static constexpr uint32_t MAX_SEQUENTIAL_INSTR = 200;
 
@@ -284,8 +319,9 @@ protected:
                                   bool is_minimcds);
     void mSetOtgbDecoder(CMcdsOtgbDecoder* otgb_decoder);
 
-    // Message arrays.
-    bool mAllocateMsgBuf(uint32_t max_num_msg);
+    // Message arrays. The message array is reserved for the most messages a decoding can
+    // give (bound_num_msg) and grows within that room.
+    bool mAllocateMsgBuf(uint64_t bound_num_msg);
     // Room for extra more messages behind mNumMsg, keeping the ones there.
     bool mReserveMsg(uint32_t extra);
     bool mAllocateHlMsgBuf();
@@ -473,6 +509,9 @@ protected:
     mcds_msg_st* mMsg = nullptr;
     mhd_hl_msg_st* mHlMsgAll = nullptr;
     uint32_t* mHlMsgSel = nullptr;
+    CMhdArrayMemory mMsgMemory;
+    CMhdArrayMemory mHlMsgAllMemory;
+    CMhdArrayMemory mHlMsgSelMemory;
     uint32_t mNumMsg = 0;
     uint32_t mNumHlMsg = 0;
     uint32_t mNumMsgAllocated = 0;

@@ -11,7 +11,7 @@ namespace {
 // that its last message filled exactly as full). The shortest message of every generation
 // that does not end the decoding is two bytes (a header nibble and 12 bits, also the error
 // message); the end-of-trace message of three nibbles ends it.
-uint32_t roomForChunk(uint32_t chunk_bytes) { return chunk_bytes / 2 + 2; }
+constexpr uint32_t roomForChunk(uint32_t chunk_bytes) { return chunk_bytes / 2 + 2; }
 
 }  // namespace
 
@@ -100,8 +100,10 @@ bool CMcdsHlDecoder::decode_tdr(const uint8_t* tdr_data, unsigned num_bytes, uin
 
     const uint32_t para = mMcr->is_minimcds() ? 1024 : 4096;
     const uint32_t num_para = num_bytes / para + (num_bytes % para != 0 ? 1 : 0);
-    // The array grows with the messages found, by what each chunk can hold at most.
-    if (!mAllocateMsgBuf(roomForChunk(para))) return false;
+    // The array grows with the messages found, by what each chunk can hold at most, within
+    // the room of every chunk's most.
+    if (!mAllocateMsgBuf(static_cast<uint64_t>(num_bytes / 2) + uint64_t{num_para} * (roomForChunk(0) + 1)))
+        return false;
     uint32_t remaining = num_bytes;
     for (uint32_t pg = 0; pg < num_para && remaining != 0; ++pg) {
         const uint32_t chunk = remaining < para ? remaining : para;
@@ -141,8 +143,10 @@ bool CMcdsHlDecoder::decode_mtsc(const uint8_t* mtsc_data, unsigned num_mtsc, ui
     if (mMcr == nullptr) return true;
     mDecoderInitMcr();
     if (mtsc_data == nullptr || num_mtsc == 0) return true;
-    // The array grows with the messages found, by what each group of lines can hold at most.
-    if (!mAllocateMsgBuf(MAX_MSG_PER_MTSC)) return false;
+    // The array grows with the messages found, by what each group of lines can hold at most,
+    // within the room of every block's most: each line a group with its FIFO-overrun entry.
+    constexpr uint32_t MOST_PER_BLOCK = MTSC_TRACE_LINES * (roomForChunk(MTSC_LINE_BYTES) + 1);
+    if (!mAllocateMsgBuf(uint64_t{num_mtsc} * MOST_PER_BLOCK)) return false;
 
     bool eot[MAX_NUM_MCDS] = {false, false};
     // A continued decoding takes the lines before the first paragraph start: they continue
