@@ -323,12 +323,14 @@ TEST(CodeChanges, DecodingShowsTheDeviceCodeTheLibraryHolds)
     }
     struct Case {
         const char* what;
-        uint32_t missing_from, missing_to;  // device reads there deliver nothing at first
+        uint32_t missing_from, missing_to;  // device reads there deliver nothing at first ...
+        uint32_t missing_count;              // ... or this many bytes, less than an atom
         const tcprog::Asm* then;             // what the device holds afterwards
     };
     const Case cases[] = {
-        {"everything from 0x80000100 on missing, then another program", 0xA0000100, 0xFFFFFFFF, &p.other},
-        {"the first 32 bytes missing, then other instruction boundaries", 0xA0000000, 0xA0000020, &split},
+        {"everything from 0x80000100 on missing, then another program", 0xA0000100, 0xFFFFFFFF, 0, &p.other},
+        {"the first 32 bytes missing, then other instruction boundaries", 0xA0000000, 0xA0000020, 0, &split},
+        {"fa's code cut short, then another program", 0xA0000100, 0xA0000200, 16, &p.other},
     };
     const QuentaLib& q = rtapi::main_lib();
     const std::string saved = tmpPath("device_code.mcds");
@@ -338,6 +340,7 @@ TEST(CodeChanges, DecodingShowsTheDeviceCodeTheLibraryHolds)
         p.device_holds(p.program.code);
         p.dev.missing_from = c.missing_from;
         p.dev.missing_to = c.missing_to;
+        p.dev.missing_count = c.missing_count;
         configure(q);
         q.set_device_callback(MCTRL_RCFD_ALWAYS, &p.dev.cb);
         decodeView(q, p);
