@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -289,7 +290,6 @@ std::map<uint32_t, uint8_t> memoryAsAnswered(const QuentaLib& q, const tcprog::A
     }
     return mem;
 }
-
 
 // The row of the first record of a run of code that lies wholly in [from, to); -1 when none.
 int32_t rowOfRunIn(const QuentaLib& q, uint32_t from, uint32_t to)
