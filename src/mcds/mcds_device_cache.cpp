@@ -128,6 +128,15 @@ bool CMcdsDeviceCache::mReadFromDevice(uint32_t addr, uint32_t n, uint8_t* data)
     const uint32_t count = std::min(MAX_READ_BYTES, DEVICE_BLOCK_BYTES - (a & (DEVICE_BLOCK_BYTES - 1)));
     block_st* blk = mBlockAlloc(b);
     if (blk == nullptr) return false;
+    // Atoms of the range the cache holds already keep their bytes: what was decoded from them
+    // and answered before stays true until the cache lets them go (the device's memory may
+    // have changed since).
+    const uint32_t first_atom = off / ATOMSIZE;
+    uint32_t held = 0;
+    for (uint32_t i = 0; i < count / ATOMSIZE; ++i)
+        if ((blk->atrb[first_atom + i] & ATRB_VALID) != 0) held |= 1u << i;
+    uint8_t kept[DEVICE_BLOCK_BYTES];
+    if (held != 0) std::memcpy(kept, blk->data + off, count);
 
     uint32_t ok = 0;
     (void)mDeviceCb->read_block(a, blk->data + off, count, &ok);
@@ -145,6 +154,9 @@ bool CMcdsDeviceCache::mReadFromDevice(uint32_t addr, uint32_t n, uint8_t* data)
         blk = mBlockAlloc(b);
         if (blk == nullptr) return false;
         std::memcpy(blk->data + off, fresh, ok);
+    } else {
+        for (uint32_t i = 0; held != 0; ++i, held >>= 1)
+            if ((held & 1) != 0) std::memcpy(blk->data + off + i * ATOMSIZE, kept + i * ATOMSIZE, ATOMSIZE);
     }
     // Only whole atoms count: a trailing partial atom is read again on its next request.
     const uint32_t atoms = ok / ATOMSIZE;

@@ -1,7 +1,9 @@
 // Device memory cache of the decoder: every piece of device memory read through the host's
 // callbacks, and the code recorded in a ".mcds" file, in 32-byte atoms inside 64 KiB blocks.
 // Device memory is read once and then answered from here; every atom a request used is marked,
-// so that a saved ".mcds" file carries exactly the code that decoding needed.
+// so that a saved ".mcds" file carries exactly the code that decoding needed. An atom keeps the
+// bytes read first until the cache lets go of it (clear): a later read of its device block
+// brings only the atoms the cache lacks, so what was decoded from it stays true.
 //
 // The cache works on device-access addresses: segment 8 (cached view) is read as segment A
 // (the same memory uncached), segments C and D (the executing CPU's scratchpads) as the global

@@ -200,16 +200,30 @@ void CMcdsDeviceModel::mGetContentCodeFromElfFile(uint8_t i_cpu, uint32_t addr, 
     *content = {};
     if (value != nullptr) *value = 0;
     uint32_t alias = 0;
-    const bool aliased = CMcdsDeviceAddrRangeDes::is_aliased_segment_addr(addr, &alias);
-    uint32_t at = addr;  // where the answering source holds it
-    for (uint32_t i = 0; i < mNumElfFiles; ++i) {
-        mElf[i]->get_content_code(addr, n_bytes, content, value);
-        if (content->type != 0) break;
-        if (aliased) {
-            mElf[i]->get_content_code(alias, n_bytes, content, value);
-            if (content->type != 0) {
-                at = alias;
-                break;
+    const uint32_t views = CMcdsDeviceAddrRangeDes::is_aliased_segment_addr(addr, &alias) ? 2 : 1;
+    // The symbol and the code are looked for apart, each in list order and at the address
+    // before its other view: one file may name a function whose code another file holds.
+    bool named = false;
+    bool coded = value == nullptr;
+    uint32_t at = addr;  // where the source that delivered the code holds it
+    for (uint32_t i = 0; i < mNumElfFiles && !(named && coded); ++i) {
+        for (uint32_t k = 0; k < views && !(named && coded); ++k) {
+            const uint32_t view = k == 0 ? addr : alias;
+            mdm_content_st c;
+            uint64_t v = 0;
+            mElf[i]->get_content_code(view, n_bytes, &c, coded ? nullptr : &v);
+            if (!named && (c.type & MDM_CONT_KNOWN_TYPE) != 0) {
+                content->base_addr = c.base_addr;
+                content->size = c.size;
+                content->symbol = c.symbol;
+                content->type |= MDM_CONT_EX_KN;
+                named = true;
+            }
+            if (!coded && (c.type & MDM_CONT_VALID_VALUE) != 0) {
+                *value = v;
+                content->type |= MDM_CONT_EXISTS | MDM_CONT_VALID_VALUE;
+                at = view;
+                coded = true;
             }
         }
     }

@@ -58,7 +58,8 @@ public:
     uint32_t sources_change_count() const { return mSourcesChangeCount; }
 
     // Code at an even address: the code symbol around it and, with value and value_aux
-    // (both null or both given), n_bytes (0, 2 or 4) code bytes.
+    // (both null or both given), n_bytes (0, 2 or 4) code bytes. The symbol comes from the
+    // first source that names addr, the sources' bytes from the first that holds code there.
     void get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
                           uint64_t* value, uint64_t* value_aux);
     // The same for a copy of answers kept while code_generation() stays: *device_missed tells

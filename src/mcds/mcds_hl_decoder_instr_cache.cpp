@@ -71,6 +71,7 @@ const CMcdsInstrCache::Instr& CMcdsInstrCache::mFill(uint8_t i_cpu, uint32_t add
     n.generation = mGeneration();
     if (mTable == nullptr || n.generation != generation || (device_missed && mDm->device_connected())) {
         mOnce = n;
+        ++mNotKept;
         return mOnce;
     }
     Instr& e = mTable[mSlot(i_cpu, addr)];
@@ -78,10 +79,10 @@ const CMcdsInstrCache::Instr& CMcdsInstrCache::mFill(uint8_t i_cpu, uint32_t add
     return e;
 }
 
-void CMcdsInstrCache::keep_run(const Run& run, uint64_t generation_before)
+void CMcdsInstrCache::keep_run(const Run& run, const WalkStart& start)
 {
     const uint64_t now = mGeneration();
-    if (now != generation_before) return;
+    if (now != start.generation || mNotKept != start.not_kept) return;
     if (mRuns == nullptr) mRuns = zeroedPages<Run>(NUM_RUNS * sizeof(Run));
     if (mRuns == nullptr) return;
     Run& r = mRuns[mRunSlot(run.cpu, run.addr, run.incr)];

@@ -13,7 +13,8 @@
 //
 // The increment walks of the analysis (where a run of code from an address ends) are kept the
 // same way: a walk kept under a generation read the same code then, so its lookups are
-// recorded. Only what was found under one generation from start to end is kept.
+// recorded. Only what was found under one generation from start to end, with every lookup
+// kept, is kept.
 //
 // Fixed tables, one entry per slot (the slot is chosen by the address), allocated at their
 // first use: instructions, texts, walks.
@@ -128,8 +129,15 @@ public:
         const Run& r = mRuns[mRunSlot(i_cpu, addr, incr)];
         return r.generation == mGeneration() && r.addr == addr && r.incr == incr && r.cpu == i_cpu ? &r : nullptr;
     }
-    // Keeps a walk that started when generation() answered generation_before, if that holds.
-    void keep_run(const Run& run, uint64_t generation_before);
+    // Where a walk starts from: the generation, and the count of lookups that were not kept.
+    struct WalkStart {
+        uint64_t generation;
+        uint64_t not_kept;
+    };
+    WalkStart walk_start() const { return {mGeneration(), mNotKept}; }
+    // Keeps a walk that started at `start` if every lookup since was kept under the same
+    // generation: a walk that met a device that did not deliver is walked again next time.
+    void keep_run(const Run& run, const WalkStart& start);
     uint64_t generation() const { return mGeneration(); }
     // The disassembly of an instruction get answered with code; it holds until the next call.
     const char* text(const Instr& in);
@@ -153,6 +161,7 @@ private:
     Run* mRuns = nullptr;
     // Starts at 1: an empty entry (generation 0) never matches.
     uint64_t mDrops = 1;
-    // A lookup that is not kept.
+    // A lookup that is not kept, and how many there were.
     Instr mOnce = {};
+    uint64_t mNotKept = 0;
 };

@@ -184,7 +184,7 @@ bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_GetInstrAtEndOfIncrement(uint8_t i_cpu, u
         len = run->len;
         last_len = run->last_len;
     } else {
-        const uint64_t generation = mInstr.generation();
+        const CMcdsInstrCache::WalkStart start = mInstr.walk_start();
         for (;;) {
             uint64_t word = 0;
             if (pos > 0xFFFFFFFFu || !mCodeWordAt(i_cpu, static_cast<uint32_t>(pos), &word)) {
@@ -198,7 +198,7 @@ bool CMcdsHlDecoder::mAnalyzeCpuIPxMsg_GetInstrAtEndOfIncrement(uint8_t i_cpu, u
         }
         mInstr.keep_run({0, addr, incr, static_cast<uint32_t>(pos), i_cpu, static_cast<uint8_t>(len),
                          static_cast<uint8_t>(last_len)},
-                        generation);
+                        start);
     }
     if (len == 0) {
         *content = {};  // the code ran out: no instruction, no error

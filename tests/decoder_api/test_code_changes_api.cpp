@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -188,4 +189,188 @@ TEST(CodeChanges, DeviceMemoryIsReadAgainOnlyWhenTheDeviceIsSetAgain)
         EXPECT_EQ(first != again, rcfd == MCTRL_RCFD_ALWAYS);
         q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
     }
+}
+
+namespace {
+
+std::string elfOf(const std::string& name, const std::function<void(elf_test::ElfBuilder&)>& fill)
+{
+    elf_test::ElfBuilder b;
+    fill(b);
+    const std::string path = tmpPath(name);
+    elf_test::write_file(path, b.build());
+    return path;
+}
+
+void addElf(const QuentaLib& q, const std::string& path)
+{
+    ASSERT_NE(q.elf_file_load(path.c_str(), 1), ORVO_RET_ERROR_ELF_FILE) << q.error();
+}
+
+}  // namespace
+
+// Of several ELF files, the code symbol comes from the first that names the address and the
+// code from the first that holds code there: a file whose function covers the address without
+// its code hides no other file's code, in whichever order they were loaded.
+TEST(CodeChanges, CodeComesFromTheFirstFileThatHoldsIt)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    // A names a function over 0x80000000..0x8000003F and holds code elsewhere; B holds a RET there.
+    const std::string a = elfOf("several_a.elf", [](elf_test::ElfBuilder& b) {
+        b.add_segment_section(".text", b.add_segment(0x80010000, 0x80010000, elf_test::code16({0, 0, 0})));
+        b.add_function("named_elsewhere", 0x80000000, 0x40);
+    });
+    const std::string b = elfOf("several_b.elf", [](elf_test::ElfBuilder& e) {
+        e.add_segment_section(".text", e.add_segment(0x80000000, 0x80000000, elf_test::code16({elf_test::TC_RET})));
+    });
+    for (const bool a_first : {true, false}) {
+        SCOPED_TRACE(a_first ? "the file with the function first" : "the file with the code first");
+        configure(q);
+        loadElf(q, a_first ? a : b);
+        addElf(q, a_first ? b : a);
+        // Both views of the memory.
+        for (const uint32_t at : {0x80000000u, 0xA0000000u}) {
+            uint32_t instr = 0, size = 0;
+            const mcd_char_t* text = nullptr;
+            ASSERT_EQ(q.get_instr(MCTRL_OPOINT_CPU0, at, &instr, &size, &text), ORVO_RET_SUCCESS) << q.error();
+            EXPECT_EQ(instr, elf_test::TC_RET);
+            EXPECT_EQ(size, 2u);
+        }
+        const mcd_char_t* symbol = nullptr;
+        uint32_t start = 0, size = 0;
+        ASSERT_TRUE(q.get_code_symbol(MCTRL_OPOINT_CPU0, 0x80000002, &symbol, &start, &size));
+        EXPECT_STREQ(symbol, "named_elsewhere");
+        EXPECT_EQ(start, 0x80000000u);
+        EXPECT_EQ(size, 0x40u);
+    }
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+}
+
+// The decoding's flow (instruction lookups and the walks over increments) takes the code the
+// same way: the program's functions in one file without their code, its code in another
+// without symbols, decode as the program's own file does, in either order.
+TEST(CodeChanges, FlowRunsOverCodeOfAnotherFileThanItsSymbols)
+{
+    Programs p;
+    const std::string names = elfOf("flow_names.elf", [&](elf_test::ElfBuilder& b) {
+        b.add_segment_section(".text", b.add_segment(0x80010000, 0x80010000, elf_test::code16({0, 0, 0})));
+        for (const tcprog::Function& f : p.program.code.functions()) b.add_function(f.name, f.start, f.size);
+    });
+    const std::string code = elfOf("flow_code.elf", [&](elf_test::ElfBuilder& b) {
+        b.add_segment_section(".text", b.add_segment(p.program.code.base(), p.program.code.base(), p.program.code.code()));
+    });
+    const QuentaLib& q = rtapi::main_lib();
+    configure(q);
+    loadElf(q, p.elf_a);
+    const std::vector<std::string> whole = decodeView(q, p);
+    for (const bool names_first : {true, false}) {
+        SCOPED_TRACE(names_first ? "the file with the functions first" : "the file with the code first");
+        configure(q);
+        loadElf(q, names_first ? names : code);
+        addElf(q, names_first ? code : names);
+        EXPECT_EQ(rtapi::differences(decodeView(q, p), whole), "");
+    }
+    std::remove(names.c_str());
+    std::remove(code.c_str());
+}
+
+namespace {
+
+// The program's memory as the library answers it now: the halfword quenta_get_instr gives at
+// every even address of the image.
+std::map<uint32_t, uint8_t> memoryAsAnswered(const QuentaLib& q, const tcprog::Asm& image)
+{
+    std::map<uint32_t, uint8_t> mem;
+    for (uint32_t at = image.base(); at < image.pc(); at += 2) {
+        uint32_t instr = 0, size = 0;
+        EXPECT_EQ(q.get_instr(MCTRL_OPOINT_CPU0, at, &instr, &size, nullptr), ORVO_RET_SUCCESS) << std::hex << at;
+        mem[at | 0x20000000u] = static_cast<uint8_t>(instr);
+        mem[(at | 0x20000000u) + 1] = static_cast<uint8_t>(instr >> 8);
+    }
+    return mem;
+}
+
+// The row of the first record of a run of code that lies wholly in [from, to); -1 when none.
+int32_t rowOfRunIn(const QuentaLib& q, uint32_t from, uint32_t to)
+{
+    for (int32_t mi = 0; mi < q.get_num_msg(); ++mi) {
+        quenta_msg_st mb = {};
+        if (q.get_msg(mi, &mb) != mi || mb.msg_type != MCTRL_MT_PTU) continue;
+        const quenta_mstp_sequence& s = mb.mt_ptu.mstp_sequence;
+        if (mb.mt_ptu.subtype == MCTRL_MSTP_SEQUENCE && s.first >= from && s.last < to) return mi;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// The device's memory changes between two decodings while the device stays set and reports no
+// reset. Before, part of it could not be read: a failed read lets go of all device memory read
+// before, and the host then looked at a record whose code was read anew, behind code the
+// device had not delivered. The second decoding reads that code too, and with it the rest of
+// the device's block again. It shows the code the library holds for the device: what
+// quenta_get_instr answers, what a saved ".mcds" file holds.
+TEST(CodeChanges, DecodingShowsTheDeviceCodeTheLibraryHolds)
+{
+    Programs p;
+    // The same flow with instruction boundaries of its own: every 32-bit move two 16-bit ones.
+    tcprog::Asm split = p.program.code;
+    for (const auto& [addr, in] : p.program.insns) {
+        if (in.kind != flowgen::Kind::PLAIN || in.size != 4) continue;
+        split.patch(addr, tcprog::mov16(1, 2));
+        split.patch(addr + 2, tcprog::mov16(3, 4));
+    }
+    struct Case {
+        const char* what;
+        uint32_t missing_from, missing_to;  // device reads there deliver nothing at first ...
+        uint32_t missing_count;              // ... or this many bytes, less than an atom
+        const tcprog::Asm* then;             // what the device holds afterwards
+    };
+    const Case cases[] = {
+        {"everything from 0x80000100 on missing, then another program", 0xA0000100, 0xFFFFFFFF, 0, &p.other},
+        {"the first 32 bytes missing, then other instruction boundaries", 0xA0000000, 0xA0000020, 0, &split},
+        {"fa's code cut short, then another program", 0xA0000100, 0xA0000200, 16, &p.other},
+    };
+    const QuentaLib& q = rtapi::main_lib();
+    const std::string saved = tmpPath("device_code.mcds");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.dev.mem.clear();
+        p.device_holds(p.program.code);
+        p.dev.missing_from = c.missing_from;
+        p.dev.missing_to = c.missing_to;
+        p.dev.missing_count = c.missing_count;
+        configure(q);
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, &p.dev.cb);
+        decodeView(q, p);
+        // A record of main's code behind its first 32 bytes, after a read that failed.
+        const int32_t row = rowOfRunIn(q, 0x80000020, 0x80000100);
+        ASSERT_GE(row, 0);
+        uint32_t instr = 0, size = 0;
+        EXPECT_EQ(q.get_instr(MCTRL_OPOINT_CPU0, c.missing_from & ~0x20000000u, &instr, &size, nullptr),
+                  ORVO_RET_FUNCTION_FAILED);
+        quenta_msg_st mb = {};
+        ASSERT_EQ(q.get_msg(row, &mb), row);
+        quenta_msg_str_st ms;
+        q.get_msg_str(&mb, QUENTA_MSO_BSCMAT, 2048, &ms);
+
+        p.device_holds(*c.then);
+        p.dev.missing_from = p.dev.missing_to = 0;
+        const std::vector<std::string> second = decodeView(q, p);
+        ASSERT_EQ(q.mcds_file_save(saved.c_str(), 1, 0), ORVO_RET_SUCCESS) << q.error();
+        {
+            FreshQuenta fresh;
+            ASSERT_EQ(fresh.lib().mcds_file_load(saved.c_str()), ORVO_RET_SUCCESS) << fresh.lib().error();
+            EXPECT_EQ(rtapi::differences(second, rtapi::decodingView(fresh.lib())), "") << "the saved file";
+        }
+        // A library of its own over a device that holds what quenta_get_instr answers.
+        p.dev.mem = memoryAsAnswered(q, p.program.code);
+        FreshQuenta fresh;
+        configure(fresh.lib());
+        fresh.lib().set_device_callback(MCTRL_RCFD_ALWAYS, &p.dev.cb);
+        EXPECT_EQ(rtapi::differences(second, decodeView(fresh.lib(), p)), "") << "quenta_get_instr";
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+    }
+    std::remove(saved.c_str());
 }

@@ -208,3 +208,45 @@ TEST(DeviceCache, CodeInTrace)
     cache.clear();
     EXPECT_EQ(cache.get_next_code_in_trace(&addr, words, true), 0u);
 }
+
+// A read runs from the atom asked for to the end of the device's block, over atoms the cache
+// may hold already: those keep the bytes read first (what was decoded from them stays true),
+// also where the device writes past the count it delivers; only a cache that let go of them
+// reads them anew.
+TEST(DeviceCache, AtomsHeldKeepTheirBytesWhenTheirBlockIsReadAgain)
+{
+    struct Row {
+        const char* what;
+        int64_t deliver;  // of the second read
+        bool emptied;     // the cache let go in between
+    };
+    const Row rows[] = {
+        {"whole block delivered", -1, false},
+        {"one atom delivered, the device writes past it", 32, false},
+        {"after an empty read", -1, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Cache c;
+        uint64_t v = 0;
+        ASSERT_TRUE(c.get(0xA0000040, 4, &v));  // atoms 0x40 to 0xFF
+        const uint64_t held = c.dev.value(0xA0000040, 4);
+        const uint32_t generation = c.cache.generation();
+        for (uint32_t a = 0xA0000000; a < 0xA0000100; ++a) c.dev.mem[a] = static_cast<uint8_t>(~FakeDevice::pattern(a));
+        if (r.emptied) {
+            c.dev.deliver = 0;
+            EXPECT_FALSE(c.get(0xA0010000, 4, &v));
+        }
+        c.dev.deliver = r.deliver;
+        ASSERT_TRUE(c.get(0xA0000000, 4, &v));
+        EXPECT_EQ(v, c.dev.value(0xA0000000, 4));
+        ASSERT_EQ(c.dev.reads.back().addr, 0xA0000000u);
+        EXPECT_EQ(c.dev.reads.back().num, 256u);
+        const size_t reads = c.dev.reads.size();
+        c.dev.deliver = -1;
+        ASSERT_TRUE(c.get(0xA0000040, 4, &v));
+        EXPECT_EQ(v, r.emptied ? c.dev.value(0xA0000040, 4) : held);
+        EXPECT_EQ(c.dev.reads.size(), reads) << "answered from the cache";
+        EXPECT_EQ(c.cache.generation() == generation, !r.emptied);
+    }
+}

@@ -3,6 +3,7 @@
 // resets and suspension. The callbacks are plain functions: one device is current at a time.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -21,6 +22,9 @@ struct FakeDevice {
     bool suspended = false;
     bool porst_next = false;         // the next power-on-reset question answers yes
     int64_t deliver = -1;            // bytes reported delivered (-1: as asked)
+    // Reads that start in [missing_from, missing_to) deliver only missing_count bytes (0:
+    // nothing; memory the device cannot reach).
+    uint32_t missing_from = 0, missing_to = 0, missing_count = 0;
     bool leave_count_unwritten = false;
     std::map<uint32_t, uint8_t> mem; // bytes set by the test; others follow the pattern
     std::vector<Read> reads;
@@ -52,6 +56,7 @@ struct FakeDevice {
         for (uint32_t i = 0; i < num; ++i) static_cast<uint8_t*>(buf)[i] = d.byte(addr + i);
         if (d.leave_count_unwritten) return 1;
         *ok = d.deliver < 0 ? num : static_cast<uint32_t>(d.deliver);
+        if (addr >= d.missing_from && addr < d.missing_to) *ok = std::min(*ok, d.missing_count);
         return *ok != 0;
     }
 
