@@ -77,8 +77,9 @@ public:
                                        uint64_t* value_aux);
     // Data symbol, else memory range, else chip register at addr.
     void get_content_data(uint8_t i_cpu, uint32_t addr, mdm_content_st* content, uint32_t addr_end);
-    // Start and last address of a named code or data symbol, memory range (a name with a '.')
-    // or register; segment 0..15 restricts range names to that segment, 255 any.
+    // Start and last address of a named memory range (a name with a '.'; ranges come first),
+    // code or data symbol (compiler-made names may hold a '.') or register; segment 0..15
+    // restricts range names to that segment, 255 any.
     bool get_symbol_info(bool is_code, const char* symbol, uint32_t* base_addr, uint32_t* end_addr, uint8_t segment);
     bool get_opoint(uint32_t addr, bool* opoint_spb, mctrl_opoint_et* opoint_sri);
 
