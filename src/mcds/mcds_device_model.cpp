@@ -70,7 +70,7 @@ void CMcdsDeviceModel::set_options(mctrl_rcfd_et rcfd, bool record_symbols_in_tr
     if (mDeviceConnected && rcfd == MCTRL_RCFD_WHEN_SUSP && mDeviceCache.device_connected())
         mOptRcfdEffective = mDeviceCache.device_suspended() ? MCTRL_RCFD_ALWAYS : MCTRL_RCFD_NEVER;
     mRecordInTrace = record_symbols_in_trace;
-    mInTrace.clear();
+    mClearInTrace();
     ++mCodeChange;
     mWalkCode.clear();
     mWalkData.clear();
@@ -435,7 +435,7 @@ bool CMcdsDeviceModel::get_next_data_symbol_in_trace(mdm_content_st* content, bo
 
 void CMcdsDeviceModel::restart_in_trace()
 {
-    mInTrace.clear();
+    mClearInTrace();
     ++mCodeChange;
     mWalkCode.clear();
     mWalkData.clear();

@@ -127,6 +127,9 @@ public:
     // The device delivered other bytes for a block it had delivered before under the same
     // record: no file holds what the decoding used.
     bool code_used_disagrees() const { return mInTrace.blocks_disagree(); }
+    // Grows each time the record is emptied: a record taken under one value still holds all
+    // that was recorded since.
+    uint32_t in_trace_epoch() const { return mInTraceEpoch; }
 
     bool get_code_in_trace_flag() const { return mCodeInTrace; }
 
@@ -147,8 +150,13 @@ private:
     // The sources changed: what was recorded names what they held.
     void mSourcesChanged()
     {
-        mInTrace.clear();
+        mClearInTrace();
         ++mCodeChange;
+    }
+    void mClearInTrace()
+    {
+        mInTrace.clear();
+        ++mInTraceEpoch;
     }
     // A symbol found by name: the source's content of that name at its start is recorded.
     void mNoteNamedSymbol(CMcdsElfFileLoader* source, bool is_code, const char* symbol, uint32_t start);
@@ -168,6 +176,7 @@ private:
     mctrl_rcfd_et mOptRcfdEffective = MCTRL_RCFD_ALWAYS;
     bool mRecordInTrace = false;
     CMcdsInTrace mInTrace;
+    uint32_t mInTraceEpoch = 0;
     // The walks under way over the symbols recorded.
     std::vector<CMcdsInTrace::Symbol> mWalkCode;
     std::vector<CMcdsInTrace::Symbol> mWalkData;

@@ -336,6 +336,7 @@ orvo_return_et CMcdsHlDecoderPackaged::mDecodeAndAnalyze(const uint8_t* data, un
                               : mHlDecoder->decode_tdr(data, count, &mNumMsg, &mMcdsSyntaxError);
     Mcr->reset_flag_has_changed();
     const bool analysed = mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, setup);
+    mInTraceEpochAnalysed = mDeviceModel->in_trace_epoch();
     mNumMsg = mHlDecoder->get_num_ll_msg();
     if (!decoded || !analysed) return refuse(alert_str, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     if (mMcdsSyntaxError && alert_str != nullptr) *alert_str = TXT_CORRUPT_TRACE;
@@ -349,6 +350,7 @@ orvo_return_et CMcdsHlDecoderPackaged::update(const char** alert_str)
     mSetHlDecoder();
     mDeviceModel->restart_in_trace();
     const bool analysed = mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, true);
+    mInTraceEpochAnalysed = mDeviceModel->in_trace_epoch();
     mNumMsg = mHlDecoder->get_num_ll_msg();
     if (!analysed) return refuse(alert_str, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     if (mMcdsSyntaxError && alert_str != nullptr) *alert_str = TXT_CORRUPT_TRACE;

@@ -30,6 +30,7 @@ public:
     static const char* const TXT_MCDS_WRITE;
     static const char* const TXT_MCDS_OPEN;
     static const char* const TXT_CODE_CHANGED;
+    static const char* const TXT_CODE_FORGOTTEN;
 
     explicit CMcdsHlDecoderPackaged(CMcdsDeviceModel* device_model);
     ~CMcdsHlDecoderPackaged();
@@ -211,6 +212,8 @@ private:
     char* mTraceConfigHead = nullptr;
     size_t mTraceConfigHeadBytes = 0;
     bool mTraceConfigHasSequence = false;
+    // The device model's record of code and symbols in trace when the last analysis ended.
+    uint32_t mInTraceEpochAnalysed = 0;
     char mAlertString[ALERT_STR_LEN] = {};
 };
 

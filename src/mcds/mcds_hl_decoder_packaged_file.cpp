@@ -20,6 +20,8 @@ const char* const CMcdsHlDecoderPackaged::TXT_MCDS_WRITE = "Could not write .mcd
 const char* const CMcdsHlDecoderPackaged::TXT_MCDS_OPEN = "Could not open .mcds file";
 const char* const CMcdsHlDecoderPackaged::TXT_CODE_CHANGED =
     "Device memory changed during the decoding: decode again before saving symbols and code";
+const char* const CMcdsHlDecoderPackaged::TXT_CODE_FORGOTTEN =
+    "Configuration, device or program set since the decoding: decode again before saving symbols and code";
 
 namespace {
 
@@ -65,6 +67,9 @@ const char* CMcdsHlDecoderPackaged::mcds_file_save_refused(bool include_symbols_
     if (mTraceData == nullptr || mTraceDataNumBytesEffective == 0) return TXT_NO_TRACE_DATA;
     // A file holds one content per address: it would decode otherwise than the decoding did.
     if (include_symbols_and_code && mDeviceModel->code_used_disagrees()) return TXT_CODE_CHANGED;
+    // A set-up since the analysis emptied the record of what it used (a new program image
+    // analyses the decoding again and records anew).
+    if (include_symbols_and_code && mDeviceModel->in_trace_epoch() != mInTraceEpochAnalysed) return TXT_CODE_FORGOTTEN;
     return nullptr;
 }
 
