@@ -70,11 +70,7 @@ void CMcdsDeviceModel::set_options(mctrl_rcfd_et rcfd, bool record_symbols_in_tr
     if (mDeviceConnected && rcfd == MCTRL_RCFD_WHEN_SUSP && mDeviceCache.device_connected())
         mOptRcfdEffective = mDeviceCache.device_suspended() ? MCTRL_RCFD_ALWAYS : MCTRL_RCFD_NEVER;
     mRecordInTrace = record_symbols_in_trace;
-    mClearInTrace();
-    ++mCodeChange;
-    mWalkCode.clear();
-    mWalkData.clear();
-    mWalkCodeNow = mWalkDataNow = 0;
+    restart_in_trace();
 }
 
 // ---------------------------------------------------------------------------
