@@ -1,7 +1,8 @@
 # Install rules: the two libraries with their version links, the public headers and
 # orvo_version.h in include/orvo, a pkg-config file per library, the CMake package orvo with
-# the targets orvo::pelra and orvo::quenta, and the documents (README, LICENSE, docs/, the
-# example host decode_file.c and the JSON configuration tc39x_trace.json) in share/doc/orvo.
+# the targets orvo::pelra and orvo::quenta, and the documents (README, LICENSE, docs/) in
+# share/doc/orvo with the example host decode_file.c and the JSON configuration
+# tc39x_trace.json in share/doc/orvo/examples.
 # The other examples, tests, benchmarks and tools stay out.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)

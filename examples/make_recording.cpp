@@ -3,7 +3,8 @@
 // raw trace read from the device's record buffer, and the ELF file of the program the CPU ran.
 // The program is the generated TriCore program of the analysis tests (calls, returns, loops,
 // an interrupt), the trace that of a walk through it by CPU0 with relative time stamps and
-// ticks:
+// ticks. The TC39x records into the record buffer of the guide's configure_tc39x() (a circular
+// buffer of 256 KiB), so that its recording is one the guide's whole job takes:
 //
 //   make_recording [--blocks] OUTDIR
 //
@@ -27,15 +28,25 @@ namespace {
 constexpr uint32_t TC39X_B_STEP = 0x20205083u;
 constexpr uint32_t TC4DX = 0x00225083u;
 
-// The configuration of the recording (CPU0 traced into a buffer that stops when full,
-// relative time stamps and ticks), saved as the ".mcdsc" file of the write sequence for a
-// running device: what the host wrote into the device before the recording.
+// The configuration of the recording (CPU0 traced, relative time stamps and ticks), saved as
+// the ".mcdsc" file of the write sequence for a running device: what the host wrote into the
+// device before the recording. The TC39x records as the guide's configure_tc39x() does, into a
+// circular buffer of 256 KiB from the start of the trace memory with the trigger at 90 %; the
+// TC4Dx into a buffer that stops when full.
 bool saveConfiguration(uint32_t device, const std::string& name)
 {
     mctrl_recbuf_ctrl_st rb{};
     bool ok = pelra_init(device) == ORVO_RET_SUCCESS && pelra_setup_opoint(MCTRL_OPOINT_CPU0) == ORVO_RET_SUCCESS &&
               pelra_get_recbuf(&rb) == ORVO_RET_SUCCESS;
-    rb.mctrl_recbuf = MCTRL_RECBUF_STOP_FULL;
+    if (device == TC39X_B_STEP) {
+        rb.addr_kb_start = 0;
+        rb.size_kb = 256;
+        rb.mem_type = MCTRL_RECBUF_TCM;
+        rb.mctrl_recbuf = MCTRL_RECBUF_CIRCULAR;
+        rb.mctrl_tritra = MCTRL_TRITRA_90;
+    } else {
+        rb.mctrl_recbuf = MCTRL_RECBUF_STOP_FULL;
+    }
     ok = ok && pelra_set_recbuf(&rb) == ORVO_RET_SUCCESS &&
          pelra_set_mcx_time(MCTRL_TIME_R_AND_TICKS) == ORVO_RET_SUCCESS &&
          pelra_save_mcdsc_file(ORVO_CRSV_HOT, name.c_str()) == ORVO_RET_SUCCESS;

@@ -2,15 +2,19 @@
 // as a host links them and run: this file is the host's side (the device's memory, the record
 // buffer, the register writes) around the guide's trace_session(), which configures a TC39x,
 // reads the recording of the generated program, decodes it, saves it as a ".mcds" file and
-// loads that. The test build and the sanitizer build both run it, so a recipe that hands the
-// library memory it frees too early fails here.
+// loads that; once on a generated recording, once on the TC39x recording of the example
+// make_recording. The test build and the sanitizer build both run it, so a recipe that hands
+// the library memory it frees too early fails here.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -111,7 +115,8 @@ TEST_F(GuideProgram, SessionSavesAndReloadsWhatItDecoded)
     ASSERT_EQ(session, 0) << printed;
     // The summary, the listing and the queries of the program's main function printed.
     for (const char* line : {"1000 CPU0 ran 0x80000000 to ", "IP CALL    8000", "\nmain: 0x80000000 to 0x8000",
-                             "\n  0x80000002 is in main, 0x80000000 + ", "\n  0xD0000100 of CPU0 is in .CPU0.DSPR"})
+                             "\n  0x80000002 is in main, 0x80000000 + ", "\n  0xD0000100 of CPU0 is in .CPU0.DSPR",
+                             " messages, 0 problems, 0 of them warnings\n"})
         EXPECT_NE(printed.find(line), std::string::npos) << line;
     // What the library holds now came from the saved file.
     const std::vector<quenta_msg_st> reloaded = records();
@@ -147,6 +152,47 @@ TEST_F(GuideProgram, SessionSavesAndReloadsWhatItDecoded)
         }
     }
 }
+
+#ifdef ORVO_MAKE_RECORDING
+// The guide's whole job takes the TC39x recording of the example make_recording: the example
+// recorded into the record buffer the job configures (configure_tc39x()), with the same time
+// stamps, and the job decodes it, lists it, saves it and loads the saved file.
+TEST_F(GuideProgram, WholeJobTakesTheExampleRecording)
+{
+    const std::string make = std::string(ORVO_MAKE_RECORDING) + " example > make_recording.out";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    std::ifstream in("example/recording.trace", std::ios::binary);
+    device().record_buffer.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(device().record_buffer.empty());
+
+    const char* const elf_names[] = {"example/recording.elf"};
+    ::testing::internal::CaptureStdout();
+    const int session = trace_session(elf_names, 1);
+    std::fflush(stdout);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(session, 0) << printed;
+    EXPECT_NE(printed.find("1000 CPU0 ran 0x80000000 to "), std::string::npos) << printed;
+    EXPECT_NE(printed.find(" messages, 0 problems, 0 of them warnings\n"), std::string::npos) << printed;
+
+    // The example's configuration and the one the job wrote: the same record buffer and time
+    // stamps.
+    auto recorded_as = [](const char* mcdsc, mctrl_recbuf_ctrl_st* recbuf, mctrl_time_et* time) {
+        ASSERT_EQ(pelra_load_mcdsc_file(mcdsc), ORVO_RET_SUCCESS) << mcdsc << ": " << pelra_get_error();
+        ASSERT_EQ(pelra_get_recbuf(recbuf), ORVO_RET_SUCCESS) << pelra_get_error();
+        ASSERT_EQ(pelra_get_mcx_time(time), ORVO_RET_SUCCESS) << pelra_get_error();
+    };
+    mctrl_recbuf_ctrl_st example{}, job{};
+    mctrl_time_et example_time{}, job_time{};
+    recorded_as("example/recording.mcdsc", &example, &example_time);
+    recorded_as("recording.mcdsc", &job, &job_time);
+    EXPECT_EQ(example.mctrl_recbuf, job.mctrl_recbuf);
+    EXPECT_EQ(example.mem_type, job.mem_type);
+    EXPECT_EQ(example.addr_kb_start, job.addr_kb_start);
+    EXPECT_EQ(example.size_kb, job.size_kb);
+    EXPECT_EQ(example.mctrl_tritra, job.mctrl_tritra);
+    EXPECT_EQ(example_time, job_time);
+}
+#endif
 
 // The guide says in calls what the JSON example configures: the snippet's configuration and
 // what the loader adds for every document. The two give the same write sequences.

@@ -3,12 +3,15 @@
 // recording's ".mcdsc" file loads as a ".mcds" file and decodes to the same messages as the
 // bytes it shows; a ".mcdsc" file turned into a record by the configurator gives the decoder
 // the MCDS clock, and the listing then shows absolute times, which the file alone does not.
+// The memory names the guide shows are memories of the TC39x its recipes configure.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -248,5 +251,40 @@ TEST(GuideDefaults, RecordBufferBeyondTheMemoryIsCutToIt)
         ASSERT_EQ(p.set_recbuf(&fits), ORVO_RET_SUCCESS) << p.error();
         ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &r, nullptr), ORVO_RET_SUCCESS);
         EXPECT_EQ(cfgtest::entries(r), cut);
+    }
+}
+
+// The memory names the guide shows (".CPU0.DSPR", ...) are memories of the TC39x its recipes
+// configure: the decoder finds each by its name, and an address in it answers the name with
+// the memory's start and, as its size, its last address minus the start.
+TEST(GuideNames, MemoryNamesAreMemoriesOfTheTC39x)
+{
+    const dapi::Quenta& q = dapi::api();
+    const cfgtest::Pelra& p = cfgtest::api();
+    const std::string guide = readFile(ORVO_GUIDE_PATH);
+    const std::regex memory_name("\"(\\.[A-Z][A-Z0-9_.]*)\"");
+    std::set<std::string> names;
+    for (auto m = std::sregex_iterator(guide.begin(), guide.end(), memory_name); m != std::sregex_iterator(); ++m)
+        names.insert((*m)[1]);
+    ASSERT_FALSE(names.empty()) << "no memory name in " << ORVO_GUIDE_PATH;
+
+    const orvo_mcdsc_st* record = nullptr;
+    ASSERT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS) << p.error();
+    ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &record, nullptr), ORVO_RET_SUCCESS) << p.error();
+    ASSERT_EQ(q.set_mcdsconfig(record, 0), ORVO_RET_SUCCESS) << q.error();
+    q.elf_file_unload_all();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        uint32_t start = 0, last = 0;
+        ASSERT_TRUE(q.get_data_symbol_addr(MCTRL_OPOINT_CPU0, name.c_str(), &start, &last)) << "no TC39x memory";
+        ASSERT_GT(last, 0u);
+        for (const uint32_t addr : {start, start + last}) {
+            const mcd_char_t* found = nullptr;
+            uint32_t at = 0, size = 0;
+            ASSERT_TRUE(q.get_data_symbol(MCTRL_OPOINT_CPU0, addr, &found, &at, &size)) << std::hex << addr;
+            EXPECT_STREQ(found, name.c_str());
+            EXPECT_EQ(at, start);
+            EXPECT_EQ(size, last);
+        }
     }
 }

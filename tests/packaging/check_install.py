@@ -5,23 +5,26 @@ then used the ways a host project uses it.
   install       configure and build the checkout in Release, install it into WORK/prefix
   layout        the installed files: libraries with their links and SONAMEs, headers and
                 orvo_version.h, pkg-config files, CMake package, the documents and
-                examples in share/doc/orvo, nothing else, no path into the checkout
+                examples in share/doc/orvo, nothing else, no path into the checkout; the
+                paths into share/doc/orvo that README, guide and packaging notes name
   exports       every name a library exports is declared in its installed header, and
                 every name the header declares is exported (nm -D against the declarations);
                 the only C++ names are the members of the one exported class
   headers       every installed header compiles alone, as C11 and as C++11, without warnings
-  pkgconfig     a C host built with `pkg-config --cflags --libs pelra quenta`, run; both
+  pkgconfig     a C host built with `pkg-config --cflags --libs pelra quenta`, run, and
+                started without LD_LIBRARY_PATH: the loader error the guide quotes; both
                 include styles (<orvo_lib_decoder.h>, <orvo/orvo_lib_decoder.h>) compile
   find_package  a CMake host using find_package(orvo <package version> CONFIG REQUIRED),
                 run (both include styles); a library version given as the package
                 version finds nothing
   example       the installed example host decode_file.c built with pkg-config alone and
-                run on the recordings make_recording writes
+                run on the recordings make_recording writes (without LD_LIBRARY_PATH: the
+                loader names libquenta)
   subproject    a CMake project that pulls the checkout in with add_subdirectory, with
                 valijson in a system include folder, run; both include styles compile
                 with the include folders of orvo::pelra and orvo::quenta alone
   valijson      configuring the checkout where valijson is nowhere fails with a text that
-                tells both ways to get it
+                tells the ways to get it, and the guide tells them too
 
 Each step after `install` uses only WORK/prefix (the install step makes it).
 """
@@ -203,8 +206,50 @@ def step_layout(w):
         got = pkg_config(w, "--variable=prefix", lib).strip()
         if os.path.realpath(got) != os.path.realpath(w.prefix):
             problems.append("%s.pc has the prefix %s, not %s" % (lib, got, w.prefix))
+    problems += documented_paths(w, files)
     if problems:
         raise Failure("\n".join(problems))
+
+
+# The documents a user reads for the install tree.
+USER_DOCUMENTS = ("README.md", "docs/guide.md", "docs/packaging.md")
+DOC_DIR = "share/doc/orvo"
+
+
+def documented_paths(w, files):
+    """The install paths the user documents name are where the install puts them: every
+    path into share/doc/orvo is installed, and a sentence that names an installed document or
+    example by its file name and folders of share/doc/orvo names the folder that holds it."""
+    problems = []
+    folders = {os.path.dirname(f) for f in files}
+    home = {}
+    for f in files:
+        if f.startswith(DOC_DIR + "/"):
+            home.setdefault(os.path.basename(f), set()).add(os.path.dirname(f))
+    for doc in USER_DOCUMENTS:
+        with open(os.path.join(w.a.source, doc), encoding="utf-8") as fh:
+            text = fh.read()
+        for m in re.finditer(r"(?:/usr/local/)?(%s(?:/[\w.*-]+)*)" % re.escape(DOC_DIR), text):
+            path = m.group(1).rstrip(".")
+            if "*" in path:
+                pattern = re.compile(re.escape(path).replace(r"\*", "[^/]*") + "$")
+                found = any(pattern.match(f) for f in files)
+            else:
+                found = path in files or path in folders
+            if not found:
+                problems.append("%s names %s, which the install does not put there" % (doc, path))
+        for paragraph in re.split(r"\n\s*\n", text):
+            for sentence in re.split(r"\.\s+", " ".join(paragraph.split())):
+                named = {p.rstrip("/") for p in re.findall(r"`((?:/usr/local/)?%s[^`]*)`" % re.escape(DOC_DIR), sentence)}
+                named = {p[len("/usr/local/"):] if p.startswith("/usr/local/") else p for p in named}
+                if not named:
+                    continue
+                for name in re.findall(r"`([^`]+)`", sentence):
+                    if "/" not in name and name in home and not home[name] & named:
+                        problems.append("%s puts %s into %s; the install puts it into %s: %s"
+                                        % (doc, name, " or ".join(sorted(named)), " and ".join(sorted(home[name])),
+                                           sentence))
+    return problems
 
 
 def exported_names(lib_path):
@@ -421,6 +466,29 @@ def step_pkgconfig(w):
          os.path.join(HERE, "host.c"), "-o", exe] + flags)
     env = dict(os.environ, LD_LIBRARY_PATH=w.libdir)
     run_host(exe, w.libdir, env)
+    # Without LD_LIBRARY_PATH the loader stops it with the text the guide quotes.
+    check_loader_error(w, exe, guide_loader_error(w))
+
+
+def guide_loader_error(w):
+    """The loader's text the guide quotes for a host of the prefix started without
+    LD_LIBRARY_PATH."""
+    with open(os.path.join(w.a.source, "docs", "guide.md"), encoding="utf-8") as fh:
+        m = re.search(r'"(error while loading shared libraries: [^"]+)"', " ".join(fh.read().split()))
+    if not m:
+        raise Failure("the guide quotes no loader error")
+    return m.group(1)
+
+
+def check_loader_error(w, exe, text):
+    env = dict(os.environ)
+    env.pop("LD_LIBRARY_PATH", None)
+    r = subprocess.run([exe], env=env, text=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    if r.returncode == 0:
+        print("%s starts without LD_LIBRARY_PATH (the loader finds the libraries elsewhere): "
+              "its loader error not checked" % exe)
+    elif text not in r.stdout:
+        raise Failure("%s without LD_LIBRARY_PATH stops with:\n%s\nnot with \"%s\"" % (exe, r.stdout, text))
 
 
 def step_find_package(w):
@@ -445,6 +513,10 @@ def step_example(w):
     run([w.a.cc, "-std=c11", "-pedantic", "-Wall", "-Wextra", "-Werror", src, "-o", exe]
         + pkg_config(w, "--cflags", "--libs", "quenta").split())
     env = dict(os.environ, LD_LIBRARY_PATH=w.libdir)
+    # The guide: a host that links libquenta alone names libquenta.so.<major> when the loader
+    # does not find it.
+    check_loader_error(w, exe, "error while loading shared libraries: libquenta.so.%s: cannot open shared object file"
+                       % w.a.quenta_version.split(".")[0])
     loaded = re.search(r"libquenta\.so\.\S+ => (\S+)", run(["ldd", exe], env=env, capture=True))
     if not loaded or os.path.dirname(os.path.realpath(loaded.group(1))) != os.path.realpath(w.libdir):
         raise Failure("%s does not load libquenta from %s" % (exe, w.libdir))
@@ -492,10 +564,15 @@ def step_valijson(w):
     text = " ".join(r.stdout.split())
     if r.returncode == 0:
         raise Failure("configuring without valijson succeeded")
+    with open(os.path.join(w.a.source, "docs", "guide.md"), encoding="utf-8") as fh:
+        guide = " ".join(fh.read().split())
     for way in ("scripts/setup.sh --deps-only", "libvalijson-dev", "ORVO_VALIJSON_INCLUDE_DIR"):
         if way not in text:
             raise Failure("the configure error does not tell \"%s\":\n%s" % (way, r.stdout))
-    print("configure error names every way to valijson")
+        # The guide tells a project that adds the checkout the same ways.
+        if way not in guide:
+            raise Failure("the guide does not tell \"%s\"" % way)
+    print("configure error and guide name every way to valijson")
 
 
 STEPS = {"install": step_install, "layout": step_layout, "exports": step_exports,
