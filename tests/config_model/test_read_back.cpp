@@ -243,6 +243,18 @@ std::vector<ModelUnderTest> modelsUnderTest(const std::vector<uint32_t>& devices
                        true});
     }
     out.push_back({"the guide's set-up", guideSetUp, true});
+    // Patterns that only a record or a register write gives, which the getters answer COMPLEX:
+    // the SRI and SPB bus-error actions differ, the reset trigger's action register holds a
+    // value of its own.
+    for (const auto& [device, base] : {std::pair{TC39X_B, A2G_MCDS}, std::pair{TC29X, A1G_MCDS}})
+        out.push_back({"registers written by hand " + hex(device),
+                       [device, base](const Pelra& p) {
+                           return p.init(device) == ORVO_RET_SUCCESS && p.setup_opoint(MCTRL_OPOINT_SPB) == 0 &&
+                                  p.set_tg(PELRA_TGT_BUS_ERR, MCTRL_TGACT_TRACE_REC) == ORVO_RET_SUCCESS &&
+                                  p.set_reg(base + ROA_MCDS_SRIACT18, 0) == ORVO_RET_SUCCESS &&
+                                  p.set_reg(base + ROA_MCDS_SPBACT8, 0xCF00) == ORVO_RET_SUCCESS;
+                       },
+                       true});
     const std::string src = ORVO_SOURCE_DIR;
     out.push_back({"the JSON example",
                    [src](const Pelra& p) {
