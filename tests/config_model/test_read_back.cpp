@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pelra_api.h"
+#include "record_writer.h"
 
 using namespace cfgtest;
 
@@ -242,6 +243,20 @@ std::vector<ModelUnderTest> modelsUnderTest(const std::vector<uint32_t>& devices
                        },
                        true});
     }
+    // The RC1B3, which only a record configures: its trace interface in operation mode 2,
+    // alone and with every point that fits.
+    for (bool points : {false, true})
+        out.push_back({std::string("RC1B3 from a record") + (points ? " with every point that fits" : ""),
+                       [points](const Pelra& p) {
+                           constexpr uint32_t RC1B3 = 0x00333083, T_CTRL = 0xFA101010;
+                           const orvo_mcdsc_st rec =
+                               orvo_test::make_record(MCDS_DEVICE_TYPE_RC1, RC1B3, {{T_CTRL, 2}});
+                           if (p.init(TC39X_B) != ORVO_RET_SUCCESS || p.set_mcdsconfig(&rec) != ORVO_RET_SUCCESS)
+                               return false;
+                           for (uint32_t o = 1; points && o < 255; ++o) p.setup_opoint(static_cast<mctrl_opoint_et>(o));
+                           return true;
+                       },
+                       true});
     out.push_back({"the guide's set-up", guideSetUp, true});
     // Patterns that only a record or a register write gives, which the getters answer COMPLEX:
     // the SRI and SPB bus-error actions differ, the reset trigger's action register holds a
