@@ -6,6 +6,7 @@
 
 #include "mcds_config_regs.h"
 #include "orvo_lib_configurator_internal.h"
+#include "orvo_lib_configurator_read_back.h"
 #include "orvo_version.h"
 #include "reg_name.h"
 
@@ -207,6 +208,7 @@ ORVO_API orvo_return_et pelra_set_recbuf(const mctrl_recbuf_ctrl_st* recbuf_ctrl
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (recbuf_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    if (readsAlready(*recbuf_ctrl, readRecbuf)) return succeed();
     if (!setRecbuf(recbuf_ctrl)) return ORVO_RET_PARAM_VALUE_NOT_SUPPORTED;
     return succeed();
 }
@@ -215,13 +217,14 @@ ORVO_API orvo_return_et pelra_get_recbuf(mctrl_recbuf_ctrl_st* recbuf_ctrl)
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (recbuf_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    Mcr->get_recbuf(recbuf_ctrl);
+    readRecbuf(recbuf_ctrl);
     return succeed();
 }
 
 ORVO_API orvo_return_et pelra_set_mcx_time(mctrl_time_et ctrl_time)
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (readsAlready(ctrl_time, [](mctrl_time_et* now) { return *now = Mcr->get_mcx_time(), true; })) return succeed();
     Mcr->set_mcx_time(ctrl_time);
     return succeed();
 }

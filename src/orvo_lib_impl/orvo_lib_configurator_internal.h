@@ -63,6 +63,13 @@ private:
 // ORVO_RET_PARAM_VALUE_NOT_SUPPORTED).
 bool setRecbuf(const mctrl_recbuf_ctrl_st* recbuf_ctrl);
 
+// The record-buffer setting as pelra_get_recbuf reads it (a model must exist); true.
+inline bool readRecbuf(mctrl_recbuf_ctrl_st* recbuf_ctrl)
+{
+    Mcr->get_recbuf(recbuf_ctrl);
+    return true;
+}
+
 // Whether the model is of the first or the second generation (a model must exist).
 inline bool isFirstOrSecondGeneration()
 {

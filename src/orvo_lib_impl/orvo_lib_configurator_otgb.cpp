@@ -4,6 +4,7 @@
 #include "mcds_config_regs.h"
 #include "orvo_lib_configurator.h"
 #include "orvo_lib_configurator_internal.h"
+#include "orvo_lib_configurator_read_back.h"
 
 using namespace pelra_frame;
 
@@ -12,6 +13,8 @@ ORVO_API orvo_return_et pelra_set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl)
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (otgb_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
     if (!pelraFunctionUsageCheckOpoint(MCTRL_OPOINT_OTGB, nullptr, nullptr)) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (readsAlready(*otgb_ctrl, [](mctrl_otgb_ctrl_st* now) { return Mcr->get_otgb_ctrl(now), true; }))
+        return succeed();
     if (isFirstOrSecondGeneration()) {
         // A setting whose trigger sets have no encoding, or whose registers the device's
         // register names do not hold, is refused before anything changes.

@@ -5,6 +5,7 @@
 
 #include "mcds_config_regs.h"
 #include "orvo_lib_configurator_internal.h"
+#include "orvo_lib_configurator_read_back.h"
 
 using namespace pelra_frame;
 
@@ -72,6 +73,70 @@ bool cpuPointPob(mctrl_opoint_et opoint, uint32_t* pob_index)
     }
     return true;
 }
+
+// The readings of the getters, which the setters compare a request with. False, with the
+// error text set, when the getter refuses.
+bool readTg(pelra_tg_type_et tg_type, mctrl_tgact_et* tgact)
+{
+    *tgact = MCTRL_TGACT_DISABLED;
+    switch (tg_type) {
+    case PELRA_TGT_RESET:
+        Mcr->get_tg_reset(tgact);
+        break;
+    case PELRA_TGT_OCDS_SUS:
+        Mcr->get_tg_ocds_sus(tgact);
+        break;
+    case PELRA_TGT_BUS_ERR:
+        if (Mcr->get_num_bob_sri() != 0) {
+            mctrl_tgact_et sri = MCTRL_TGACT_DISABLED;
+            Mcr->get_bob_sri_tg_bus_err(&sri);
+            Mcr->get_bob_spb_tg_bus_err(tgact);
+            // Two different actions are no setting of this function.
+            if (sri != *tgact) *tgact = MCTRL_TGACT_COMPLEX;
+        } else if (hasSpbBlock() && isFirstOrSecondGeneration()) {
+            Mcr->get_bob_spb_tg_bus_err(tgact);
+        }
+        break;
+    default:
+        fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_TG_TYPE);
+        return false;
+    }
+    return true;
+}
+
+bool readDcu(mctrl_opoint_et opoint, mctrl_dienc_et* dienc)
+{
+    return onObservationBlock(
+        opoint, [&] { Mcr->get_bob_spb_dcu(dienc); }, [&](uint32_t oi) { *dienc = Mcr->get_pob_dcu(oi); },
+        [&](uint32_t) { Mcr->get_bob_sri_dcu(dienc); });
+}
+
+bool readDtuCtrl(mctrl_opoint_et opoint, pelra_dtu_ctrl_st* dtu_ctrl)
+{
+    return onObservationBlock(
+        opoint, [&] { Mcr->get_bob_spb_dtu_ctrl(dtu_ctrl); },
+        [&](uint32_t oi) { Mcr->get_pob_dtu_ctrl(oi, dtu_ctrl); },
+        [&](uint32_t oi) { Mcr->get_bob_sri_dtu_ctrl(oi, dtu_ctrl); });
+}
+
+bool readDtuExcludeCsa(mctrl_opoint_et opoint, mctrl_addr_range_st* range)
+{
+    if (!pelraFunctionUsageCheckOpoint(opoint, nullptr, nullptr)) return false;
+    if (!isCpuPoint(opoint)) {
+        fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_CPU_ONLY);
+        return false;
+    }
+    Mcr->get_pob_dtu_exclude_csa(opoint, range);
+    return true;
+}
+
+bool readPtuCtrl(mctrl_opoint_et opoint, pelra_ptu_ctrl_st* ptu_ctrl)
+{
+    uint32_t oi = 0;
+    if (!cpuPointPob(opoint, &oi)) return false;
+    Mcr->get_pob_ptu_ctrl(oi, ptu_ctrl);
+    return true;
+}
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -83,6 +148,8 @@ ORVO_API orvo_return_et pelra_set_recbuf_with_delay(const mctrl_recbuf_ctrl_st* 
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (recbuf_ctrl == nullptr || delay_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    const auto read_delay = [](mctrl_trg_delay_ctrl_st* d) { return Mcr->get_mcx_delay_trigger(d), true; };
+    if (readsAlready(*recbuf_ctrl, readRecbuf) && readsAlready(*delay_ctrl, read_delay)) return succeed();
     // Checked before the record buffer is written, so that a refusal changes nothing.
     if (!delayModeAccepted(delay_ctrl->mctrl_delay)) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_DELAY_MODE);
     if (!setRecbuf(recbuf_ctrl)) return ORVO_RET_PARAM_VALUE_NOT_SUPPORTED;
@@ -103,6 +170,8 @@ ORVO_API orvo_return_et pelra_set_trg_delay(const mctrl_trg_delay_ctrl_st* delay
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (delay_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    if (readsAlready(*delay_ctrl, [](mctrl_trg_delay_ctrl_st* d) { return Mcr->get_mcx_delay_trigger(d), true; }))
+        return succeed();
     if (!delayModeAccepted(delay_ctrl->mctrl_delay)) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_DELAY_MODE);
     Mcr->set_mcx_delay_trigger(*delay_ctrl);
     return succeed();
@@ -125,6 +194,9 @@ ORVO_API orvo_return_et pelra_set_performance_counters(const mctrl_perf_cnt_st* 
     const auto* flags = reinterpret_cast<const uint8_t*>(&perf_cnt->per_config.dlmu_hit);
     for (size_t i = 0; i <= offsetof(mctrl_pc_ctrl_st, dflash_master) - offsetof(mctrl_pc_ctrl_st, dlmu_hit); ++i)
         if (flags[i] > 1) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Performance counter flag is neither 0 nor 1");
+    // Also the all-zero reading of a device without counters: it has nothing else to take.
+    if (readsAlready(*perf_cnt, [](mctrl_perf_cnt_st* p) { return Mcr->get_performance_counters(p), true; }))
+        return succeed();
     PelraErrorStr = nullptr;
     Mcr->clear_setting_refusal();
     const orvo_return_et ret = Mcr->set_performance_counters(*perf_cnt);
@@ -148,6 +220,8 @@ ORVO_API orvo_return_et pelra_get_performance_counters(mctrl_perf_cnt_st* perf_c
 ORVO_API orvo_return_et pelra_set_tg(pelra_tg_type_et tg_type, mctrl_tgact_et tgact)
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    // A COMPLEX reading (actions no setting of this function gives) written back included.
+    if (readsAlready(tgact, [&](mctrl_tgact_et* now) { return readTg(tg_type, now); })) return succeed();
     if (tgact != MCTRL_TGACT_DISABLED && tgact != MCTRL_TGACT_TRACE_REC && tgact != MCTRL_TGACT_WATCHPOINT)
         return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_TGACT_ALLOWED);
     Mcr->clear_setting_refusal();
@@ -176,28 +250,7 @@ ORVO_API orvo_return_et pelra_get_tg(pelra_tg_type_et tg_type, mctrl_tgact_et* t
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (tgact == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    *tgact = MCTRL_TGACT_DISABLED;
-    switch (tg_type) {
-    case PELRA_TGT_RESET:
-        Mcr->get_tg_reset(tgact);
-        break;
-    case PELRA_TGT_OCDS_SUS:
-        Mcr->get_tg_ocds_sus(tgact);
-        break;
-    case PELRA_TGT_BUS_ERR:
-        if (Mcr->get_num_bob_sri() != 0) {
-            mctrl_tgact_et sri = MCTRL_TGACT_DISABLED;
-            Mcr->get_bob_sri_tg_bus_err(&sri);
-            Mcr->get_bob_spb_tg_bus_err(tgact);
-            // Two different actions are no setting of this function.
-            if (sri != *tgact) *tgact = MCTRL_TGACT_COMPLEX;
-        } else if (hasSpbBlock() && isFirstOrSecondGeneration()) {
-            Mcr->get_bob_spb_tg_bus_err(tgact);
-        }
-        break;
-    default:
-        return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_TG_TYPE);
-    }
+    if (!readTg(tg_type, tgact)) return ORVO_RET_PARAM_VALUE_NOT_SUPPORTED;
     return succeed();
 }
 
@@ -208,6 +261,7 @@ ORVO_API orvo_return_et pelra_get_tg(pelra_tg_type_et tg_type, mctrl_tgact_et* t
 ORVO_API orvo_return_et pelra_set_dcu(mctrl_opoint_et opoint, mctrl_dienc_et dienc)
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (readsAlready(dienc, [&](mctrl_dienc_et* now) { return readDcu(opoint, now); })) return succeed();
     if (!diencAccepted(dienc)) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_DIENC);
     Mcr->clear_setting_refusal();
     if (!onObservationBlock(
@@ -221,10 +275,7 @@ ORVO_API orvo_return_et pelra_get_dcu(mctrl_opoint_et opoint, mctrl_dienc_et* di
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (dienc == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    if (!onObservationBlock(
-            opoint, [&] { Mcr->get_bob_spb_dcu(dienc); }, [&](uint32_t oi) { *dienc = Mcr->get_pob_dcu(oi); },
-            [&](uint32_t) { Mcr->get_bob_sri_dcu(dienc); }))
-        return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (!readDcu(opoint, dienc)) return ORVO_RET_FUNCTION_USED_WRONGLY;
     return succeed();
 }
 
@@ -232,6 +283,7 @@ ORVO_API orvo_return_et pelra_set_dtu_ctrl(mctrl_opoint_et opoint, const pelra_d
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (dtu_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
+    if (readsAlready(*dtu_ctrl, [&](pelra_dtu_ctrl_st* now) { return readDtuCtrl(opoint, now); })) return succeed();
     if (isCpuPoint(opoint) && dtu_ctrl->tq.obdtm != MCTRL_OBDTM_DISABLED && dtu_ctrl->tq.rqdop == MCTRL_RQDOP_DISABLED)
         return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_CPU_RULE);
     Mcr->clear_setting_refusal();
@@ -247,11 +299,7 @@ ORVO_API orvo_return_et pelra_get_dtu_ctrl(mctrl_opoint_et opoint, pelra_dtu_ctr
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (dtu_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    if (!onObservationBlock(
-            opoint, [&] { Mcr->get_bob_spb_dtu_ctrl(dtu_ctrl); },
-            [&](uint32_t oi) { Mcr->get_pob_dtu_ctrl(oi, dtu_ctrl); },
-            [&](uint32_t oi) { Mcr->get_bob_sri_dtu_ctrl(oi, dtu_ctrl); }))
-        return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (!readDtuCtrl(opoint, dtu_ctrl)) return ORVO_RET_FUNCTION_USED_WRONGLY;
     return succeed();
 }
 
@@ -263,8 +311,10 @@ ORVO_API orvo_return_et pelra_set_dtu_exclude_csa(mctrl_opoint_et opoint, const 
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (range == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    if (!pelraFunctionUsageCheckOpoint(opoint, nullptr, nullptr)) return ORVO_RET_FUNCTION_USED_WRONGLY;
-    if (!isCpuPoint(opoint)) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_CPU_ONLY);
+    mctrl_addr_range_st now;
+    std::memset(&now, 0, sizeof(now));
+    if (!readDtuExcludeCsa(opoint, &now)) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (sameSetting(*range, now)) return succeed();
     Mcr->clear_setting_refusal();
     Mcr->set_pob_dtu_exclude_csa(opoint, range);
     return settingResult();
@@ -274,9 +324,7 @@ ORVO_API orvo_return_et pelra_get_dtu_exclude_csa(mctrl_opoint_et opoint, mctrl_
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (range == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    if (!pelraFunctionUsageCheckOpoint(opoint, nullptr, nullptr)) return ORVO_RET_FUNCTION_USED_WRONGLY;
-    if (!isCpuPoint(opoint)) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_CPU_ONLY);
-    Mcr->get_pob_dtu_exclude_csa(opoint, range);
+    if (!readDtuExcludeCsa(opoint, range)) return ORVO_RET_FUNCTION_USED_WRONGLY;
     return succeed();
 }
 
@@ -286,6 +334,7 @@ ORVO_API orvo_return_et pelra_set_ptu_ctrl(mctrl_opoint_et opoint, const pelra_p
     if (ptu_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
     uint32_t oi = 0;
     if (!cpuPointPob(opoint, &oi)) return ORVO_RET_FUNCTION_USED_WRONGLY;
+    if (readsAlready(*ptu_ctrl, [&](pelra_ptu_ctrl_st* now) { return readPtuCtrl(opoint, now); })) return succeed();
     Mcr->clear_setting_refusal();
     Mcr->set_pob_ptu_ctrl(oi, ptu_ctrl);
     return settingResult();
@@ -295,9 +344,7 @@ ORVO_API orvo_return_et pelra_get_ptu_ctrl(mctrl_opoint_et opoint, pelra_ptu_ctr
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (ptu_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    uint32_t oi = 0;
-    if (!cpuPointPob(opoint, &oi)) return ORVO_RET_FUNCTION_USED_WRONGLY;
-    Mcr->get_pob_ptu_ctrl(oi, ptu_ctrl);
+    if (!readPtuCtrl(opoint, ptu_ctrl)) return ORVO_RET_FUNCTION_USED_WRONGLY;
     return ORVO_RET_SUCCESS;  // a successful query leaves the error text as it is
 }
 

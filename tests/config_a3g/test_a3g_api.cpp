@@ -559,6 +559,7 @@ TEST(A3gApi, RefusedRecordsLeaveTheImage)
     ptu.ar_ip[0] = {MCTRL_RANGE_IN, 0x2000, 0x1000};
     EXPECT_EQ(api().set_ptu_ctrl(cpu, &ptu), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
     mctrl_perf_cnt_st pc{};
+    pc.num_inst = 1000;  // a counting the device has no counters for
     EXPECT_EQ(api().set_performance_counters(&pc), ORVO_RET_FUNCTION_NOT_SUPPORTED);
     EXPECT_NE(api().error(), "<null>");
     const orvo_mcdsc_st after = record(ORVO_CRSV_HOT);
@@ -740,6 +741,7 @@ TEST(A3gApi, ExceptionsOfTheGeneration)
     EXPECT_EQ(t, MCTRL_TGACT_DISABLED);
     // Performance counters: none.
     mctrl_perf_cnt_st pc{};
+    pc.num_inst = 1000;
     EXPECT_EQ(api().set_performance_counters(&pc), ORVO_RET_FUNCTION_NOT_SUPPORTED);
     EXPECT_EQ(api().get_performance_counters(&pc), ORVO_RET_SUCCESS);
     // A device without register names refuses trigger-bus settings by naming the register.

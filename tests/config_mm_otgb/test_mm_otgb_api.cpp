@@ -256,7 +256,8 @@ TEST(MiniMcdsApi, InexpressibleRecordsAreRefused)
             EXPECT_NE(p.error().find("ptu_ctrl"), std::string::npos) << p.error();
         }
 
-        const mctrl_perf_cnt_st pc{};  // no performance counters on the miniMCDS
+        mctrl_perf_cnt_st pc{};  // no performance counters on the miniMCDS
+        pc.num_inst = 1000;
         EXPECT_EQ(p.set_performance_counters(&pc), ORVO_RET_FUNCTION_NOT_SUPPORTED);
         EXPECT_EQ(p.error(), "Performance counters are not available on this device");
 

@@ -700,6 +700,7 @@ TEST(Rc1Api, EverySettingOnPobs4And5)
     EXPECT_EQ(instance0(), instance0_before);
     // Performance counters: none.
     mctrl_perf_cnt_st pc{};
+    pc.num_inst = 1000;
     EXPECT_EQ(api().set_performance_counters(&pc), ORVO_RET_FUNCTION_NOT_SUPPORTED);
     EXPECT_EQ(api().get_performance_counters(&pc), ORVO_RET_SUCCESS);
     // Releasing POB 4 cleans its block but keeps the reset trigger there.
@@ -1054,6 +1055,7 @@ TEST(Rc1Api, RefusedCallsLeaveTheImage)
         {"performance counters",
          [] {
              mctrl_perf_cnt_st pc{};
+             pc.event_list[0] = tcx_ninstPAL_TCXNumber;
              return api().set_performance_counters(&pc);
          },
          ORVO_RET_FUNCTION_NOT_SUPPORTED, "Performance counters not supported by this device"},
@@ -1096,13 +1098,14 @@ TEST(Rc1Api, TriggerBusSettingsNameTheRegisterTheDeviceLacks)
     oc.otgb16[0].ts16 = MCTRL_OTGB_TS16_CAN;
     EXPECT_EQ(api().set_otgb_ctrl(&oc), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
     EXPECT_EQ(image(), before);
-    // Switching the bus off is served: it resets the data trace of its POB.
+    // The bus reads off: writing off is that reading written back and changes nothing, not
+    // even the data trace of its POB (which switching a bus off resets).
     pelra_dtu_ctrl_st d = api().dtu();
     d.tq.obdtm = MCTRL_OBDTM_AD_W;
     ASSERT_EQ(api().set_dtu_ctrl(MCTRL_OPOINT_OTGB, &d), ORVO_RET_SUCCESS);
     const mctrl_otgb_ctrl_st off{};
     ASSERT_EQ(api().set_otgb_ctrl(&off), ORVO_RET_SUCCESS) << api().error();
-    EXPECT_EQ(dtuOf(MCTRL_OPOINT_OTGB).tq.obdtm, MCTRL_OBDTM_DISABLED);
+    EXPECT_EQ(dtuOf(MCTRL_OPOINT_OTGB).tq.obdtm, MCTRL_OBDTM_AD_W);
     mctrl_otgb_ctrl_st back{};
     back.otgb16[0].src = MCTRL_OTGB_SRC_COMPLEX;
     ASSERT_EQ(api().get_otgb_ctrl(&back), ORVO_RET_SUCCESS);
