@@ -348,6 +348,7 @@ int CMcdsHlDecoderPackaged::mcds_file_load(const char* mcds_file_name, const cha
     const char* dummy = nullptr;
     if (alert_str == nullptr) alert_str = &dummy;
     *alert_str = nullptr;
+    mFileTaken = false;
     if (!hasMcdsEnding(mcds_file_name)) return fail(alert_str, -1, TXT_NAME);
     FILE* f = std::fopen(mcds_file_name, "rb");
     if (f == nullptr) return fail(alert_str, -1, TXT_MCDS_OPEN);

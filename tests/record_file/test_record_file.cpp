@@ -275,6 +275,11 @@ TEST_F(RecordFile, FilesByNameMustEndInMcds)
     EXPECT_NE(alert, nullptr);
     EXPECT_EQ(Mhd.mcds_file_load(tmpPath("rf_by_name.mcds").c_str(), &alert), 0);
     EXPECT_EQ(static_cast<int32_t>(Mhd.get_num_msg()), n);
+    EXPECT_TRUE(Mhd.mcds_file_taken());
+    // A name the form refuses takes no file over.
+    EXPECT_EQ(Mhd.mcds_file_load(tmpPath("rf_by_name").c_str(), &alert), -1);
+    EXPECT_FALSE(Mhd.mcds_file_taken());
+    EXPECT_EQ(static_cast<int32_t>(Mhd.get_num_msg()), n);
 }
 
 TEST(FileHandler, RecordAndViewFiles)
