@@ -28,8 +28,7 @@ const char* const TXT_NO_DATA = "No trace data given";
 const char* const TXT_MODE = "Decoding mode not supported";
 const char* const TXT_TDR_BLOCK_DEVICE =
     "Trace data in the trace-memory layout (MCTRL_TDF_TDR) not supported for a device with trace blocks";
-const char* const TXT_MTSC_MEMORY_DEVICE =
-    "Trace data in blocks (MCTRL_TDF_MTSC) not supported for a device without trace blocks";
+const char* const TXT_MTSC_SOURCE_MISSING = "Trace blocks name a trace source the device does not have";
 const char* const TXT_CIRCULAR_OVERSIZE = "More trace data than the circular record buffer holds";
 const char* const TXT_WRAPPED_NOT_CIRCULAR =
     "Trace blocks of a wrapped recording, but the record buffer is not a circular buffer in RAM";
@@ -46,6 +45,21 @@ bool modeKnown(quenta_decoding_mode_et mode)
 bool isFifo(const mctrl_recbuf_ctrl_st& rb)
 {
     return rb.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFTG || rb.mctrl_recbuf == MCTRL_RECBUF_FIFO_IFSD;
+}
+
+// Whether a line with trace in the first num_mtsc blocks names a trace source above `highest`.
+bool blocksNameOtherSource(const uint8_t* mtsc_data, uint32_t num_mtsc, uint8_t highest)
+{
+    for (uint32_t c = 0; c < num_mtsc; ++c) {
+        mtsc_qline_st qline;
+        std::memcpy(&qline, mtsc_data + static_cast<size_t>(c) * MTSC_BLOCK_BYTES + MTSC_TRACE_BYTES, sizeof qline);
+        for (uint32_t l = 0; l < MTSC_TRACE_LINES; ++l) {
+            uint8_t source = 0;
+            bool paragraph_start = false, fifo_overrun = false;
+            if (mhd_qline_get_tlq(&qline, l, &source, &paragraph_start, &fifo_overrun) && source > highest) return true;
+        }
+    }
+    return false;
 }
 
 orvo_return_et refuse(const char** text_out, orvo_return_et code, const char* text)
@@ -247,12 +261,14 @@ orvo_return_et CMcdsHlDecoderPackaged::check_trace(const uint8_t* data, unsigned
     const mcds_device_des_t* des = Mcr->get_device_des();
     const mkdt_aurix_gen_t gen = des != nullptr ? des->aurix_gen : MKDT_AG_UNKNOWN;
     if (mtsc) {
-        // The trace units of the first two generations (the miniMCDS included) write their one
-        // stream into the trace memory: no qualifier line tells which of their bytes are trace.
-        if (gen == MKDT_A1G || gen == MKDT_A2G || Mcr->is_minimcds())
-            return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_MTSC_MEMORY_DEVICE);
         uint32_t valid = 0;
         const bool wrapped = mtscutils_check_if_circular(data, count, &valid);
+        // The trace units of the first two generations (the miniMCDS included) have one MCDS
+        // instance: their own stream packed into blocks names trace source 0 on every line.
+        // A line of another source is no trace of theirs (other bytes read as blocks).
+        if ((gen == MKDT_A1G || gen == MKDT_A2G || Mcr->is_minimcds()) &&
+            blocksNameOtherSource(data, wrapped ? count : valid, 0))
+            return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_MTSC_SOURCE_MISSING);
         if (wrapped && !(rb.mem_type == MCTRL_RECBUF_RAM && rb.mctrl_recbuf == MCTRL_RECBUF_CIRCULAR))
             return refuse(alert_str, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_WRAPPED_NOT_CIRCULAR);
         return ORVO_RET_SUCCESS;

@@ -62,9 +62,9 @@ public:
     // ---- decoding (alert_str: a constant text for a refusal or the corrupt-trace alert) ----
     // Whether trace of a layout (count bytes of the memory layout, or count blocks) fits the
     // configuration: the memory layout only on the devices with one MCDS instance (first two
-    // generations, RC1) and not larger than a circular record buffer; blocks only on the
-    // devices that record in blocks (third generation, RC1; no miniMCDS), wrapped blocks only
-    // in a circular record buffer in RAM.
+    // generations, RC1) and not larger than a circular record buffer; blocks on every device,
+    // on those of the first two generations (the miniMCDS included) only when every line names
+    // trace source 0, wrapped blocks only in a circular record buffer in RAM.
     orvo_return_et check_trace(const uint8_t* data, unsigned count, bool mtsc, const char** alert_str) const;
     orvo_return_et update_tdr(const uint8_t* tdr_data, unsigned num_bytes, const char** alert_str,
                               quenta_decoding_mode_et decoding_mode);
@@ -92,8 +92,14 @@ public:
     // Reads a file from its start and decodes its trace (single mode): 0 loaded; -1 no usable
     // device in the header (or its configuration refused), a refused or corrupt trace, too
     // much trace; -2 the symbols section failed; -3 the code section failed; -4 no trace data.
-    // Every failure leaves a text in *alert_str. The decoded messages are dropped first.
+    // Every failure leaves a text in *alert_str (a broken line of the head or of a section
+    // named by its number). The whole file is read and checked before it replaces the
+    // configuration, the sources, the trace reference and the decoding: a refused file
+    // leaves them as they were (mcds_file_taken() false).
     int mcds_file_load(FILE* mcds_file, const char** alert_str);
+    // Whether the last mcds_file_load took its file over (also when its decoding then ended
+    // with the corrupt-trace alert or failed).
+    bool mcds_file_taken() const { return mFileTaken; }
     // The same by name: the name must end in ".mcds"; the stream is opened and closed here.
     int mcds_file_save(const char* mcds_file_name, bool include_symbols_and_code, bool ascii_not_binary,
                        const char** alert_str);
@@ -194,6 +200,9 @@ private:
     // with a text.
     int mPrepareFileTrace(mfio_section_et section, uint8_t* buffer, uint32_t num_bytes, bool* mtsc, uint32_t* count,
                           const char** alert_str);
+    // A reader's text with the number of the file's line it names, in mAlertString (the text
+    // alone for line 0).
+    const char* mLineText(const char* text, uint32_t line);
 
     bool mSmartMsgDisplay = true;
     bool mMcdsSyntaxError = false;
@@ -214,6 +223,7 @@ private:
     bool mTraceConfigHasSequence = false;
     // The device model's record of code and symbols in trace when the last analysis ended.
     uint32_t mInTraceEpochAnalysed = 0;
+    bool mFileTaken = false;
     char mAlertString[ALERT_STR_LEN] = {};
 };
 

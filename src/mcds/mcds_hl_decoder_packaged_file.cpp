@@ -46,6 +46,21 @@ bool hasMcdsEnding(const char* name)
     return dot != nullptr && std::strcmp(dot, ".mcds") == 0;
 }
 
+// The number of the line the stream's position lies in (from 1: the line feeds in front of
+// it and one); 0 when the stream cannot tell. The position is kept.
+uint32_t lineOfPosition(FILE* f)
+{
+    const long pos = std::ftell(f);
+    if (pos < 0 || std::fseek(f, 0, SEEK_SET) != 0) return 0;
+    uint32_t line = 1;
+    for (long i = 0; i < pos; ++i) {
+        const int c = std::fgetc(f);
+        if (c == EOF) break;
+        line += c == '\n';
+    }
+    return std::fseek(f, pos, SEEK_SET) == 0 ? line : 0;
+}
+
 // Bytes from the stream's position to its end; -1 when the stream cannot tell.
 long bytesToEnd(FILE* f)
 {
@@ -172,32 +187,35 @@ int CMcdsHlDecoderPackaged::mcds_file_load(FILE* mcds_file, const char** alert_s
     const char* dummy = nullptr;
     if (alert_str == nullptr) alert_str = &dummy;
     *alert_str = nullptr;
+    mFileTaken = false;
     if (mcds_file == nullptr) return fail(alert_str, -1, TXT_MCDS_OPEN);
     std::rewind(mcds_file);
 
-    // The earlier decoding is gone, whatever follows; configuration, sources and device stay
-    // as they are until the whole file has been read and taken.
-    clear();
-
+    // The whole file is read and checked aside: until it takes over, the decoding (messages,
+    // analysis, error counter, trace reference), the configuration, the sources and the device
+    // stay as they are, so that a refused file leaves the host what it had.
     std::unique_ptr<orvo_mcdsc_st> rec(new (std::nothrow) orvo_mcdsc_st);
     if (!rec) return fail(alert_str, -1, TXT_NO_MEMORY);
     float mhz = 0.0f;
     int64_t time64 = 0;
-    mfio_section_et section = mfio_analyze_header(mcds_file, rec.get(), &mhz, &time64);
+    mfio_header_fault_st fault;
+    mfio_section_et section = mfio_analyze_header(mcds_file, rec.get(), &mhz, &time64, &fault);
     if (std::ferror(mcds_file) != 0) return fail(alert_str, -1, TXT_READ);
+    if (fault.what != nullptr) return fail(alert_str, -1, mLineText(fault.what, fault.line));
     if (mfio_header_device_type(rec.get()) == 0) return fail(alert_str, -1, TXT_NO_DEVICE);
 
     // Symbols and code go into a device model of their own first.
     std::unique_ptr<CMcdsDeviceModel> file(new (std::nothrow) CMcdsDeviceModel);
     if (!file) return fail(alert_str, -1, TXT_NO_MEMORY);
     const bool with_symbols = section == MFIO_START_OF_SYMBOLS_IN_TRACE;
+    uint32_t line = lineOfPosition(mcds_file);
     if (with_symbols) {
-        if (const char* text = mfio_read_symbols_in_trace(mcds_file, file.get(), &section))
-            return fail(alert_str, -2, text);
+        if (const char* text = mfio_read_symbols_in_trace(mcds_file, file.get(), &section, &line))
+            return fail(alert_str, -2, mLineText(text, line));
     }
     if (section == MFIO_START_OF_CODE_IN_TRACE) {
-        if (const char* text = mfio_read_code_in_trace(mcds_file, file.get(), &section))
-            return fail(alert_str, -3, text);
+        if (const char* text = mfio_read_code_in_trace(mcds_file, file.get(), &section, &line))
+            return fail(alert_str, -3, mLineText(text, line));
     }
     if (section != MFIO_START_OF_TDR && section != MFIO_START_OF_MTSC)
         return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
@@ -211,6 +229,7 @@ int CMcdsHlDecoderPackaged::mcds_file_load(FILE* mcds_file, const char** alert_s
     // configuration decodes it: a refusal puts the configuration in use back.
     CMcdsConfigRegs* previous = nullptr;
     const char* why = nullptr;
+    const bool head_kept_before = mTraceConfigHead != nullptr;
     if (mBuildConfiguration(rec.get(), mcds_frequency_of_file(mhz), time64, &previous, &why) != ORVO_RET_SUCCESS)
         return fail(alert_str, -1, why != nullptr ? why : TXT_NO_DEVICE);
     bool mtsc = false;
@@ -218,10 +237,14 @@ int CMcdsHlDecoderPackaged::mcds_file_load(FILE* mcds_file, const char** alert_s
     const int prepared = mPrepareFileTrace(section, trace.get(), num_bytes, &mtsc, &count, alert_str);
     if (prepared != 0) {
         mRestoreConfiguration(previous);
+        // The configuration in use is the one the trace was decoded under again.
+        if (!head_kept_before) mDropKeptTraceConfiguration();
         return prepared;
     }
 
-    // Everything is read and accepted: the file replaces configuration, sources and trace.
+    // Everything is read and accepted: the file replaces configuration, sources, trace and
+    // the decoding.
+    mFileTaken = true;
     delete previous;
     // The recorded configuration stays as the file has it until the host sets another one.
     Mcr->set_read_only(true);
@@ -240,6 +263,13 @@ int CMcdsHlDecoderPackaged::mcds_file_load(FILE* mcds_file, const char** alert_s
                                     : update_tdr(mTraceDataFromFile, count, &alert, QUENTA_DM_SINGLE);
     if (ret != ORVO_RET_SUCCESS || alert != nullptr) return fail(alert_str, -1, alert != nullptr ? alert : TXT_NO_MEMORY);
     return 0;
+}
+
+const char* CMcdsHlDecoderPackaged::mLineText(const char* text, uint32_t line)
+{
+    if (line == 0) return text;
+    std::snprintf(mAlertString, sizeof mAlertString, "%s in line %u of .mcds file", text, static_cast<unsigned>(line));
+    return mAlertString;
 }
 
 int CMcdsHlDecoderPackaged::mReadTraceSection(FILE* mcds_file, mfio_section_et section, uint8_t** buffer,
@@ -318,6 +348,7 @@ int CMcdsHlDecoderPackaged::mcds_file_load(const char* mcds_file_name, const cha
     const char* dummy = nullptr;
     if (alert_str == nullptr) alert_str = &dummy;
     *alert_str = nullptr;
+    mFileTaken = false;
     if (!hasMcdsEnding(mcds_file_name)) return fail(alert_str, -1, TXT_NAME);
     FILE* f = std::fopen(mcds_file_name, "rb");
     if (f == nullptr) return fail(alert_str, -1, TXT_MCDS_OPEN);

@@ -128,6 +128,14 @@ const char* registerNumbers(const char* p, uint32_t* addr, uint32_t* value)
     return nullptr;
 }
 
+// Whether a hexadecimal number (blanks and "0x" before it allowed) stands at p.
+bool hexNumberFollows(const char* p)
+{
+    mfio_skip_blanks(p);
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) p += 2;
+    return mfio_hex_digit(*p) >= 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -309,6 +317,14 @@ mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_
                 mcdsc->hdr.device_type = device_type;
                 device_type_read = true;
                 continue;
+            }
+            // A device type cut to 32 bits, or passed over for the generic code of the MCDS
+            // device line, would configure another device than the file names.
+            if (hexNumberFollows(rest)) {
+                if (fault != nullptr) *fault = mfio_header_fault_st{"McdsDeviceUsed wider than 32 bits", line};
+                mcdsc->hdr.device_type = 0;
+                refused = true;
+                break;
             }
         }
         if (startsWith(piece, "McdsFrequencyMHz=", &rest)) {

@@ -79,8 +79,9 @@ void mfio_print_config_reg(FILE* fd, uint32_t addr, uint32_t value, const char* 
 // outside the set.
 const char* mfio_crsv_text(orvo_crsv_et crsv);
 
-// A register line the reader refused: what is wrong with it (a constant text) and its line
-// number from 1; what is null when the reader refused no such line.
+// A line the reader refused (a register line, or a device type wider than 32 bits): what is
+// wrong with it (a constant text) and its line number from 1; what is null when the reader
+// refused no such line.
 struct mfio_header_fault_st {
     const char* what;
     uint32_t line;
@@ -96,7 +97,8 @@ struct mfio_header_fault_st {
 // absent or invalid). A register line is two hexadecimal numbers at the start, each read
 // whole (leading zeros allowed). A register address that is not a multiple of 4, an address
 // or value wider than 32 bits, or more than MFIO_MAX_NUM_REG_LINES register lines, refuse the
-// file: 0 registers and section 0; *fault (when given) names a line too wide.
+// file: 0 registers and section 0; a "McdsDeviceUsed" number wider than 32 bits refuses it
+// the same way and with device type 0. *fault (when given) names a line too wide.
 // Touches no global; the stream's error flag tells the caller about read errors.
 mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_frequency_mhz,
                                     int64_t* recording_time64, mfio_header_fault_st* fault = nullptr);

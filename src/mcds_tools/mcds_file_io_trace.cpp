@@ -115,6 +115,14 @@ bool findMarker(const char* piece, const mfio_section_et* sections, size_t n, mf
     return false;
 }
 
+// The number of the line a reader's pieces come from: a piece that ends its line moves it on.
+struct LineCount {
+    uint32_t* line;
+    explicit LineCount(uint32_t* l) : line(l) {}
+    void after(const char* piece) { *line += std::strchr(piece, '\n') != nullptr; }
+    void ended() { *line = 0; }
+};
+
 void writeMarker(FILE* fd, mfio_section_et section) { std::fprintf(fd, "\n%s\n", mfio_section_marker(section)); }
 
 }  // namespace
@@ -198,14 +206,17 @@ void mfio_write_trace_data(FILE* fd, const uint8_t* trace_data, uint32_t num_byt
 // Readers
 // ---------------------------------------------------------------------------
 
-const char* mfio_read_symbols_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section)
+const char* mfio_read_symbols_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section,
+                                       uint32_t* line)
 {
     static constexpr mfio_section_et FOLLOWING[] = {MFIO_START_OF_CODE_IN_TRACE, MFIO_START_OF_TDR,
                                                    MFIO_START_OF_MTSC};
     *next_section = MFIO_START_OF_UNDEFINED;
+    uint32_t unused = 0;
+    LineCount at(line != nullptr ? line : &unused);
     char piece[MFIO_LINE_PIECE_LEN + 1];
     char name[MFIO_SYMBOL_NAME_MAX + 1];
-    while (std::fgets(piece, sizeof piece, fd) != nullptr) {
+    for (; std::fgets(piece, sizeof piece, fd) != nullptr; at.after(piece)) {
         uint32_t addr = 0, size = 0;
         const bool code = std::strstr(piece, "CS@") != nullptr;
         int items = 0;
@@ -217,17 +228,24 @@ const char* mfio_read_symbols_in_trace(FILE* fd, CMcdsDeviceModel* device_model,
             continue;
         }
         if (items != 0) return MFIO_TXT_SYMBOLS_SECTION;
-        if (findMarker(piece, FOLLOWING, std::size(FOLLOWING), next_section)) return nullptr;
+        if (findMarker(piece, FOLLOWING, std::size(FOLLOWING), next_section)) {
+            at.after(piece);
+            return nullptr;
+        }
     }
+    at.ended();
     return MFIO_TXT_NO_TRACE_DATA;
 }
 
-const char* mfio_read_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section)
+const char* mfio_read_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section,
+                                    uint32_t* line)
 {
     static constexpr mfio_section_et FOLLOWING[] = {MFIO_START_OF_TDR, MFIO_START_OF_MTSC};
     *next_section = MFIO_START_OF_UNDEFINED;
+    uint32_t unused = 0;
+    LineCount at(line != nullptr ? line : &unused);
     char piece[MFIO_LINE_PIECE_LEN + 1];
-    while (std::fgets(piece, sizeof piece, fd) != nullptr) {
+    for (; std::fgets(piece, sizeof piece, fd) != nullptr; at.after(piece)) {
         uint32_t addr = 0, mask = 0;
         uint32_t words[CODE_WORDS] = {};
         const char* rest = nullptr;
@@ -244,8 +262,12 @@ const char* mfio_read_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mf
             continue;
         }
         if (items > 0) return MFIO_TXT_CODE_SECTION;
-        if (findMarker(piece, FOLLOWING, std::size(FOLLOWING), next_section)) return nullptr;
+        if (findMarker(piece, FOLLOWING, std::size(FOLLOWING), next_section)) {
+            at.after(piece);
+            return nullptr;
+        }
     }
+    at.ended();
     return MFIO_TXT_NO_TRACE_DATA;
 }
 

@@ -68,15 +68,19 @@ void mfio_write_trace_data(FILE* fd, const uint8_t* trace_data, uint32_t num_byt
 // Section readers, entered behind the marker of their section (*next_section names it). They
 // read to the next section marker and answer null with that section in *next_section, or an
 // error text (a broken line, or the file ends inside the section). Lines are taken in pieces
-// of at most MFIO_LINE_PIECE_LEN characters, each tested on its own.
+// of at most MFIO_LINE_PIECE_LEN characters, each tested on its own. *line (when given)
+// counts the lines: in, the number of the line the stream stands in; out, the line the
+// stream stands in after the marker, that of a broken line, or 0 when the file ended.
 //   Symbols: "CS@%8X %X %s" and "DS@%8X %X %s" lines from the start of a piece (the name up
 //   to the first blank, at most MFIO_SYMBOL_NAME_MAX characters) go to the device model.
 //   Code: "C@" and nine hexadecimal numbers of at most 8 digits; the address must be a
 //   multiple of 32. Behind them "ELF", a mask and optionally the image's address (a multiple
 //   of 32) make the block program-image code at that address (else at the line's).
 constexpr uint32_t MFIO_SYMBOL_NAME_MAX = 255;
-const char* mfio_read_symbols_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section);
-const char* mfio_read_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section);
+const char* mfio_read_symbols_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section,
+                                       uint32_t* line = nullptr);
+const char* mfio_read_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section,
+                                    uint32_t* line = nullptr);
 
 // Whether the marker line of `section` just read (the stream stands behind it) follows the line
 // that says the trace is binary, as this library writes it. The position is kept.

@@ -45,6 +45,17 @@ orvo_return_et fail(orvo_return_et code, const char* text)
     return code;
 }
 
+// Text of the last failure that names a line of a file: the library keeps it until the next
+// such failure.
+char LineErrorText[256];
+
+orvo_return_et failMcdscLine(const mfio_header_fault_st& fault)
+{
+    std::snprintf(LineErrorText, sizeof LineErrorText, "%s in line %u of MCDS config file", fault.what,
+                  static_cast<unsigned>(fault.line));
+    return fail(ORVO_RET_ERROR_MCDSC_FILE, LineErrorText);
+}
+
 orvo_return_et succeed()
 {
     QuentaErrorStr = nullptr;
@@ -140,11 +151,13 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_n
     std::unique_ptr<orvo_mcdsc_st> mcdsc(new orvo_mcdsc_st);
     float mhz = 0.0f;
     int64_t time64 = 0;
-    mfio_analyze_header(fd, mcdsc.get(), &mhz, &time64);
+    mfio_header_fault_st fault;
+    mfio_analyze_header(fd, mcdsc.get(), &mhz, &time64, &fault);
     const bool read_error = std::ferror(fd) != 0;
     std::fclose(fd);
     // The whole file is checked before anything of the library changes.
     if (read_error) return fail(ORVO_RET_ERROR_MCDSC_FILE, "Could not read .mcdsc file");
+    if (fault.what != nullptr) return failMcdscLine(fault);
     if (mfio_header_device_type(mcdsc.get()) == 0)
         return fail(ORVO_RET_ERROR_MCDSC_FILE, "McdsDeviceUsed is not defined in MCDS config file");
     if (mcdsc->hdr.num_reg == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file");
@@ -252,8 +265,10 @@ ORVO_API orvo_return_et quenta_mcds_file_load(const char* mcds_file_name)
     const char* alert = nullptr;
     const int r = Mhd.mcds_file_load(fd, &alert);
     std::fclose(fd);
-    // Whatever the outcome: the OLDA addresses and the instruction decoder follow the file.
-    mgmsOldaInit();
+    // The OLDA addresses follow the file once it took over: a file refused before leaves
+    // them, as everything else, as the decoding before had them (looking the OLDA words up
+    // again would add to the record of what that decoding used).
+    if (Mhd.mcds_file_taken()) mgmsOldaInit();
     init_DisasmDecoder();
     if (r != 0) return fail(ORVO_RET_ERROR_TRACE_FILE, alert != nullptr ? alert : CMcdsHlDecoderPackaged::TXT_MCDS_OPEN);
     return resultOfErrorCounter();

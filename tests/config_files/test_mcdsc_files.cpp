@@ -441,6 +441,9 @@ TEST(McdscRefusals, CodeTextAndNothingChanged)
          "Register address wider than 32 bits in line 4 of MCDS config file"},
         {"address and value without a blank", header29 + "F90E800412000000 A\n", load, ORVO_RET_ERROR_MCDSC_FILE,
          "Register address wider than 32 bits in line 4 of MCDS config file"},
+        // The device type was passed over for the generic code of the MCDS device line.
+        {"device type of nine digits", "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x120205083  (TC39x)\n\nF0000478 000000A1\n",
+         load, ORVO_RET_ERROR_MCDSC_FILE, "McdsDeviceUsed wider than 32 bits in line 2 of MCDS config file"},
         {"TC39x A-step", "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x10205083\n\nF0000478 000000A1\n", load,
          ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "TC39x A-step not supported anymore by this library version"},
         {"null name to load", "", [&](const std::string&) { return p.load_mcdsc_file(nullptr); },

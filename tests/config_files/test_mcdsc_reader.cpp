@@ -105,7 +105,7 @@ TEST(McdscReader, Files)
          ORVO_CRSV_HOT, 0, 0, 0},
         {"unknown MCDS device name", "McdsDevice=TC5XX\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
         {"device type of more than 32 bits", "McdsDevice=A2G_ED\nMcdsDeviceUsed=0x123456789\n",
-         MFIO_START_OF_UNDEFINED, 0x0A20ED83, 0x0A20ED83, ORVO_CRSV_HOT, 0, 0, 0},
+         MFIO_START_OF_UNDEFINED, 0x0A20ED83, 0, ORVO_CRSV_HOT, 0, 0, 0},
         {"device type with leading zeros", "McdsDeviceUsed=0x0000000000205083\n", MFIO_START_OF_UNDEFINED, NONE,
          TC39X, ORVO_CRSV_HOT, 0, 0, 0},
         {"lower case, one-digit value, no name", "fa010004 a\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 1, 0,
@@ -200,6 +200,8 @@ TEST(McdscReader, RegisterNumbersReadWhole)
         {"address of nine digits", "1FA010004 1\n", 0, 0, "Register address wider than 32 bits", 5},
         {"address and value without a blank", "FA01000412000000\n", 0, 0, "Register address wider than 32 bits", 5},
         {"address read whole leaves no value", "0000000000FA010004\n", 0, 0, "Register value missing", 5},
+        {"device type of nine digits", "FA010004 1\nMcdsDeviceUsed=0x120205083  (TC39x)\n", 0, 0,
+         "McdsDeviceUsed wider than 32 bits", 6},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -38,6 +38,26 @@ int32_t rawCount(const orvo_mcdsc_st& rec, const Trace& t)
     return q.get_num_msg();
 }
 
+// Every shown message's record and row without the raw view, which names where its bytes lie
+// in the trace (blocks hold a qualifier line behind every 31 trace lines).
+std::vector<std::string> decodedRows(const Quenta& q)
+{
+    std::vector<std::string> v;
+    const int32_t n = q.get_num_msg();
+    for (int32_t mi = 0; mi < n; ++mi) {
+        quenta_msg_st mb;
+        std::memset(&mb, 0, sizeof mb);
+        const int32_t got = q.get_msg(mi, &mb);
+        v.push_back("record " + std::to_string(got) + " " + orvo_test::hexBytes(&mb, sizeof mb));
+        quenta_msg_str_st ms;
+        q.get_msg_str(&mb, QUENTA_MSO_BSCMA, 2048, &ms);
+        std::string row = "row";
+        for (const char* t : orvo_test::msgStrTexts(ms)) row += std::string("|") + (t != nullptr ? t : "(null)");
+        v.push_back(row);
+    }
+    return v;
+}
+
 }  // namespace
 
 TEST(DecoderHostC, EveryGenerationDecodesToTheEncoderRecordCount)
@@ -57,16 +77,21 @@ TEST(DecoderHostC, EveryGenerationDecodesToTheEncoderRecordCount)
         // Warnings only (instruction messages without code to explain them).
         EXPECT_EQ(qhost_error_sum(), qhost_warning_sum());
     }
-    // A second-generation device records into its trace memory, never in blocks: blocks under
-    // its configuration are refused.
+    // A second-generation device has one MCDS instance: its stream in blocks decodes, blocks of
+    // two trace sources are refused.
     {
         SCOPED_TRACE("blocks");
         const orvo_mcdsc_st rec = record(cfgtest::TC39X_B);
         const Trace t = encoded(Gen::A2G, 5, 2500);
-        blockw::Writer w;
-        w.streams(t.bytes);
+        blockw::Writer w, two;
+        w.streams(t.bytes, nullptr, 31, 0xFFFFFFFFu);
+        two.streams(t.bytes, &t.bytes, 5);
         int32_t n = -1;
         EXPECT_EQ(qhost_decode(&rec, 0, w.out.data(), w.num_blocks(), MCTRL_TDF_MTSC, QUENTA_DM_RAW, &n),
+                  ORVO_RET_SUCCESS)
+            << qhost_error();
+        EXPECT_EQ(n, static_cast<int32_t>(t.records));
+        EXPECT_EQ(qhost_decode(&rec, 0, two.out.data(), two.num_blocks(), MCTRL_TDF_MTSC, QUENTA_DM_RAW, &n),
                   ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
         EXPECT_EQ(n, 0);
     }
@@ -149,28 +174,49 @@ TEST(DecoderApi, ThirdGenerationTraceComesInBlocks)
 }
 
 // The devices that record into their trace memory (first and second generation, the miniMCDS)
-// write no blocks: blocks handed in under their configuration, a recording of a device with
-// trace blocks or their own stream cut into blocks, are refused, and the decoding before, its
-// rows and its trace for a save, stays.
-TEST(DecoderApi, TraceBlocksUnderADeviceWithoutBlocksAreRefused)
+// have one MCDS instance. Their own stream packed into blocks (trace source 0 on every line)
+// decodes to the rows of the memory layout, and a file saved from it ("START_OF_MTSC") loads
+// to them. Blocks that name another trace source, a recording of a device with two instances
+// or a single line of source 1, are refused, and the decoding before, its rows and its trace
+// for a save, stays.
+TEST(DecoderApi, TraceBlocksOfATraceSourceTheDeviceLacksAreRefused)
 {
     const Quenta& q = api();
     const Trace a3g0 = encoded(Gen::A3G, 7, 2000);
     const Trace a3g1 = encoded(Gen::A3G, 8, 1500);
     blockw::Writer third;
     third.streams(a3g0.bytes, &a3g1.bytes, 3);
-    const char* const refused = "Trace data in blocks (MCTRL_TDF_MTSC) not supported for a device without trace blocks";
+    const char* const refused = "Trace blocks name a trace source the device does not have";
+    const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_own_blocks.mcds";
     for (const MemoryDevice& r : kMemoryDevices) {
         SCOPED_TRACE(r.what);
         const orvo_mcdsc_st rec = record(r.device);
         ASSERT_EQ(q.set_mcdsconfig(&rec, 0), ORVO_RET_SUCCESS) << q.error();
         const Trace own = encoded(r.gen, 3, r.elements);
         ASSERT_EQ(q.decode(own.bytes.data(), own.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS) << q.error();
-        const std::vector<std::string> before = rtapi::decodingView(q);
-        ASSERT_GT(before.size(), 0u);
+        const std::vector<std::string> memory_rows = decodedRows(q);
+        ASSERT_GT(memory_rows.size(), 0u);
+
+        // The own stream in one paragraph of blocks.
         blockw::Writer own_blocks;
-        own_blocks.streams(own.bytes);
-        for (const blockw::Writer* w : {&third, &own_blocks}) {
+        own_blocks.streams(own.bytes, nullptr, 31, 0xFFFFFFFFu);
+        ASSERT_EQ(q.decode(own_blocks.out.data(), own_blocks.num_blocks(), MCTRL_TDF_MTSC, QUENTA_DM_SINGLE),
+                  ORVO_RET_SUCCESS)
+            << q.error();
+        const std::vector<std::string> before = rtapi::decodingView(q);
+        EXPECT_EQ(rtapi::differences(memory_rows, decodedRows(q)), "");
+        ASSERT_EQ(q.mcds_file_save(path.c_str(), 0, 1), ORVO_RET_SUCCESS) << q.error();
+        EXPECT_NE(orvo_test::readFile(path).find("\nSTART_OF_MTSC\n"), std::string::npos);
+        {
+            rtapi::FreshQuenta fresh;
+            EXPECT_EQ(fresh.lib().mcds_file_load(path.c_str()), ORVO_RET_SUCCESS) << fresh.lib().error();
+            EXPECT_EQ(rtapi::differences(before, rtapi::decodingView(fresh.lib())), "");
+        }
+
+        blockw::Writer one_line = own_blocks;
+        uint8_t& qualifiers = one_line.out[blockw::LINES * blockw::LINE];  // lines 0 and 1 of block 0
+        qualifiers = static_cast<uint8_t>((qualifiers & 0x0F) | (blockw::q(1, 1) << 4));
+        for (const blockw::Writer* w : {&third, &one_line}) {
             for (const quenta_decoding_mode_et mode : {QUENTA_DM_SINGLE, QUENTA_DM_RAW}) {
                 EXPECT_EQ(q.decode(w->out.data(), w->num_blocks(), MCTRL_TDF_MTSC, mode),
                           ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
@@ -179,9 +225,8 @@ TEST(DecoderApi, TraceBlocksUnderADeviceWithoutBlocksAreRefused)
             }
         }
         // The trace a save writes is still the decoding's.
-        const std::string path = std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_refused_blocks.mcds";
         ASSERT_EQ(q.mcds_file_save(path.c_str(), 0, 1), ORVO_RET_SUCCESS) << q.error();
-        EXPECT_NE(orvo_test::readFile(path).find("\nSTART_OF_TDR\n"), std::string::npos);
+        EXPECT_NE(orvo_test::readFile(path).find("\nSTART_OF_MTSC\n"), std::string::npos);
         std::remove(path.c_str());
     }
 }
@@ -361,6 +406,8 @@ TEST(DecoderApi, ConfigurationFiles)
     const std::string no_device = write("nodev.mcdsc", "McdsToolUsed=\"x\"\n" + regs);
     const std::string no_regs = write("noregs.mcdsc", "McdsDeviceUsed=0x20205083  (TC39x)\n\n");
     const std::string a_step = write("astep.mcdsc", "McdsDeviceUsed=0x10205083  (TC39x)\n" + regs);
+    const std::string wide_device = write("wide_device.mcdsc", "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x120205083\n" + regs);
+    const std::string wide_value = write("wide_value.mcdsc", "McdsDeviceUsed=0x20205083\n" + regs + "FA010008 112000000\n");
 
     const orvo_mcdsc_st rec1g = record(cfgtest::TC27X);
     const Trace t1g = encoded(Gen::A1G, 23, 800);
@@ -377,6 +424,11 @@ TEST(DecoderApi, ConfigurationFiles)
         {"no device", no_device, ORVO_RET_ERROR_MCDSC_FILE, "McdsDeviceUsed is not defined in MCDS config file"},
         {"no registers", no_regs, ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file"},
         {"A-step", a_step, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "TC39x A-step not supported anymore by this library version"},
+        // Loaded as the generic second-generation device before.
+        {"device type of nine digits", wide_device, ORVO_RET_ERROR_MCDSC_FILE,
+         "McdsDeviceUsed wider than 32 bits in line 2 of MCDS config file"},
+        {"register value of nine digits", wide_value, ORVO_RET_ERROR_MCDSC_FILE,
+         "Register value wider than 32 bits in line 4 of MCDS config file"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -170,16 +170,18 @@ TEST_F(Packaged, TraceTheConfigurationCannotHaveIsRefused)
     ASSERT_EQ(tdr(e.bytes, QUENTA_DM_RAW), ORVO_RET_SUCCESS);
     const uint32_t before = Mhd.get_num_msg();
 
-    // Blocks: a second-generation device records into its trace memory.
-    blockw::Writer w;
+    // Blocks of a second trace source: a second-generation device has one MCDS instance.
+    blockw::Writer w, second;
     const uint8_t q[31] = {blockw::q(2, 0)};
+    const uint8_t q1[31] = {blockw::q(2, 0), blockw::q(1, 1)};
     for (uint16_t c : {4, 5, 2, 3}) {
         w.counter = c;
         w.block(q);
+        second.block(c == 2 ? q1 : q);
     }
     const char* alert = nullptr;
-    EXPECT_EQ(Mhd.update_mtsc(w.out.data(), 4, &alert, QUENTA_DM_RAW), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
-    EXPECT_STREQ(alert, "Trace data in blocks (MCTRL_TDF_MTSC) not supported for a device without trace blocks");
+    EXPECT_EQ(Mhd.update_mtsc(second.out.data(), 4, &alert, QUENTA_DM_RAW), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+    EXPECT_STREQ(alert, "Trace blocks name a trace source the device does not have");
     EXPECT_EQ(Mhd.get_num_msg(), before);
     EXPECT_EQ(Mhd.update_mtsc(nullptr, 4, &alert, QUENTA_DM_RAW), ORVO_RET_FUNCTION_USED_WRONGLY);
     EXPECT_EQ(Mhd.update_tdr(e.bytes.data(), 0, &alert, QUENTA_DM_RAW), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);

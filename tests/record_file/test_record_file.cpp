@@ -237,9 +237,11 @@ TEST_F(RecordFile, FailedLoadLeavesNoReferenceOnFreedTrace)
 
     const uint8_t* first_trace = Mhd.get_trace_data();
     const CMcdsConfigRegs* first_config = Mcr;
+    const int32_t first_messages = quenta_get_num_msg();
+    ASSERT_GT(first_messages, 0);
 
     // The next file (of another device) fails in its trace section: the trace, the
-    // configuration and the sources of the first stay, only the messages are gone.
+    // configuration, the sources and the decoding of the first stay.
     std::string text = readFile(good);
     text.replace(text.find("0x20205083"), 10, "0x001DA083");
     text.resize(text.find("START_OF_TDR\n") + 13 + 20);
@@ -247,7 +249,7 @@ TEST_F(RecordFile, FailedLoadLeavesNoReferenceOnFreedTrace)
     writeFile(bad, text);
     EXPECT_EQ(quenta_mcds_file_load(bad.c_str()), ORVO_RET_ERROR_TRACE_FILE);
     EXPECT_STREQ(quenta_get_error(), "ERROR no trace data in file");
-    EXPECT_EQ(quenta_get_num_msg(), 0);
+    EXPECT_EQ(quenta_get_num_msg(), first_messages);
     EXPECT_EQ(Mhd.get_trace_data(), first_trace);
     EXPECT_EQ(Mcr, first_config);
     EXPECT_EQ(Mcr->get_device_type(), TC39X_B);
@@ -272,6 +274,11 @@ TEST_F(RecordFile, FilesByNameMustEndInMcds)
     EXPECT_EQ(Mhd.mcds_file_load(tmpPath("rf_by_name").c_str(), &alert), -1);
     EXPECT_NE(alert, nullptr);
     EXPECT_EQ(Mhd.mcds_file_load(tmpPath("rf_by_name.mcds").c_str(), &alert), 0);
+    EXPECT_EQ(static_cast<int32_t>(Mhd.get_num_msg()), n);
+    EXPECT_TRUE(Mhd.mcds_file_taken());
+    // A name the form refuses takes no file over.
+    EXPECT_EQ(Mhd.mcds_file_load(tmpPath("rf_by_name").c_str(), &alert), -1);
+    EXPECT_FALSE(Mhd.mcds_file_taken());
     EXPECT_EQ(static_cast<int32_t>(Mhd.get_num_msg()), n);
 }
 

@@ -113,30 +113,32 @@ TEST(RecordFileApi, ReaderErrorTable)
         std::string file;
         orvo_return_et ret;
         const char* text;     // null: success
-        int32_t messages;     // shown messages afterwards
+        int32_t messages;     // shown messages afterwards (KEPT: those of the decoding before)
     };
+    // A refused file leaves the decoding before it.
+    constexpr int32_t KEPT = -1;
     const Row rows[] = {
         {"no McdsDeviceUsed line, no McdsDevice line", "McdsToolUsed=\"x\"\n" + tdr, ORVO_RET_ERROR_TRACE_FILE,
-         "McdsDeviceUsed parameter in in .mcds file is missing or wrong", 0},
+         "McdsDeviceUsed parameter in in .mcds file is missing or wrong", KEPT},
         {"a device without trace unit", "McdsDeviceUsed=0x12345678\n" + tdr, ORVO_RET_ERROR_TRACE_FILE,
-         "McdsDeviceUsed parameter in in .mcds file is missing or wrong", 0},
+         "McdsDeviceUsed parameter in in .mcds file is missing or wrong", KEPT},
         {"TC39x A-step", "McdsDeviceUsed=0x10205083\n" + tdr, ORVO_RET_ERROR_TRACE_FILE,
-         "TC39x A-step not supported anymore by this library version", 0},
+         "TC39x A-step not supported anymore by this library version", KEPT},
         {"symbol line broken off", head + "\nSTART_OF_SYMBOLS_IN_TRACE\nCS@80000000 10\n" + tdr,
-         ORVO_RET_ERROR_TRACE_FILE, "ERROR in section SYMBOLS_IN_TRACE)", 0},
+         ORVO_RET_ERROR_TRACE_FILE, "ERROR in section SYMBOLS_IN_TRACE) in line 7 of .mcds file", KEPT},
         {"symbols section to the end", head + "\nSTART_OF_SYMBOLS_IN_TRACE\nCS@80000000 10 f\n",
-         ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, 0},
+         ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, KEPT},
         {"code line of eight numbers", head + "\nSTART_OF_CODE_IN_TRACE\nC@A0000000 1 2 3 4 5 6 7\n" + tdr,
-         ORVO_RET_ERROR_TRACE_FILE, "ERROR in section CODE_IN_TRACE)", 0},
+         ORVO_RET_ERROR_TRACE_FILE, "ERROR in section CODE_IN_TRACE) in line 7 of .mcds file", KEPT},
         {"code line off the 32-byte grid", head + "\nSTART_OF_CODE_IN_TRACE\nC@A0000004 1 2 3 4 5 6 7 8 9\n" + tdr,
-         ORVO_RET_ERROR_TRACE_FILE, "ERROR in section CODE_IN_TRACE)", 0},
+         ORVO_RET_ERROR_TRACE_FILE, "ERROR in section CODE_IN_TRACE) in line 7 of .mcds file", KEPT},
         {"code section to the end", head + "\nSTART_OF_CODE_IN_TRACE\n" + code_line + "\n",
-         ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, 0},
-        {"no trace marker", head, ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, 0},
+         ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, KEPT},
+        {"no trace marker", head, ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, KEPT},
         {"memory layout of fewer than 32 bytes", head + "START_OF_TDR\n" + std::string(31, '\0'),
-         ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, 0},
+         ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, KEPT},
         {"blocks without one whole block", head + "START_OF_MTSC\n" + std::string(1023, '\0'),
-         ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, 0},
+         ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, KEPT},
         {"corrupt trace: the messages before it stay", head + "START_OF_TDR\n" + bytesOf(corrupt.bytes),
          ORVO_RET_ERROR_TRACE_FILE, CORRUPT_TRACE, corrupt_shown},
         {"symbols and code, then the trace", head + "\nSTART_OF_SYMBOLS_IN_TRACE\nCS@80000000 10 f\n"
@@ -150,10 +152,11 @@ TEST(RecordFileApi, ReaderErrorTable)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         decodeSomething(good.bytes);
+        const int32_t before = q.get_num_msg();
         writeFile(path, r.file);
         EXPECT_EQ(q.mcds_file_load(path.c_str()), r.ret);
         EXPECT_EQ(q.error(), r.text != nullptr ? r.text : "<null>");
-        EXPECT_EQ(q.get_num_msg(), r.messages);
+        EXPECT_EQ(q.get_num_msg(), r.messages == KEPT ? before : r.messages);
     }
 }
 

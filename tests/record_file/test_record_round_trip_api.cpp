@@ -6,6 +6,7 @@
 // sources as they were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -493,8 +494,24 @@ TEST(RecordFileRoundTrip, SaveWithCodeRefusedWhenASetUpForgotWhatTheDecodingUsed
     std::remove(path.c_str());
 }
 
-// A load that fails leaves the configuration, the program images and the device the host had:
-// its own trace decodes as before the load. Only the decoded messages are gone.
+namespace {
+
+// What a host reads of its decoding besides the records and rows: the error counter, the trace
+// marker and the message counts.
+std::vector<std::string> decodingState(const QuentaLib& q)
+{
+    std::vector<std::string> v = rtapi::decodingView(q);
+    v.push_back("counter " + orvo_test::hexBytes(q.get_error_counter(), sizeof(quenta_error_counter_st)));
+    v.push_back("marker " + orvo_test::hexBytes(q.get_trace_marker(), sizeof(quenta_trace_marker_st)));
+    v.push_back("messages " + std::to_string(q.get_num_msg()));
+    return v;
+}
+
+}  // namespace
+
+// A load that fails leaves everything the host had: the configuration, the program images and
+// the device, and the decoding with its rows, error counter, trace marker and the trace a save
+// writes. A broken line is named by its number.
 TEST(RecordFileRoundTrip, RefusedLoadKeepsTheHostsState)
 {
     const QuentaLib& q = rtapi::main_lib();
@@ -505,31 +522,59 @@ TEST(RecordFileRoundTrip, RefusedLoadKeepsTheHostsState)
     configure(q, dapi::record(TC39X_B));
     q.set_device_callback(MCTRL_RCFD_IF_NOT_IN_ELF, &dev.cb);
     ASSERT_EQ(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_SUCCESS) << q.error();
-    const orvo_return_et decoded = q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
-    ASSERT_EQ(decoded, ORVO_RET_SUCCESS) << q.error();
-    const std::vector<std::string> host = rtapi::decodingView(q);
+    ASSERT_EQ(q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS) << q.error();
+    // The host read some rows; the save reads the others.
+    const std::vector<std::string> host = decodingState(q);
+    ASSERT_GT(q.get_num_msg(), 100);
+    const std::string saved = tmpPath("rt_refused_saved.mcds");
+    ASSERT_EQ(q.mcds_file_save(saved.c_str(), 1, 0), ORVO_RET_SUCCESS) << q.error();
+    const std::string own = readFile(saved);
+    ASSERT_EQ(decodingState(q), host);
 
-    // Every file names another device (a TC27x) and breaks after its head.
+    // Files of another device (a TC27x) that break after their head, and the host's own file
+    // broken: its trace section cut to one byte, the file cut inside its code section, a
+    // symbol line with one character changed.
     const std::string head = "McdsDeviceUsed=0x001DA083\n\nSTART_OF_MCDS_CONFIG\nF900000C 00000001 X\n";
     const std::string symbols = "\nSTART_OF_SYMBOLS_IN_TRACE\nCS@80000000   40 from_file\n";
     const std::string code = "\nSTART_OF_CODE_IN_TRACE\nC@80000000 1 2 3 4 5 6 7 8\n";
     blockw::Writer blocks;
     blocks.streams(dapi::encoded(tdrenc::Gen::A1G, 4, 1500).bytes);
+    // Line 1 of the first block: trace of source 1.
+    blocks.out[blockw::LINES * blockw::LINE] = static_cast<uint8_t>((blocks.out[blockw::LINES * blockw::LINE] & 0x0F) | (blockw::q(1, 1) << 4));
     const std::vector<uint8_t>& a1g_blocks = blocks.out;
+    const size_t marker = own.find("START_OF_TDR\n") + 13;
+    const size_t code_at = own.find("START_OF_CODE_IN_TRACE");
+    const size_t symbol_at = own.find("CS@");
+    ASSERT_NE(symbol_at, std::string::npos);
+    ASSERT_LT(code_at, marker);
+    std::string flipped = own;
+    flipped[own.find(' ', symbol_at) + 1] = 'x';  // the size of the first code symbol
+    const auto lineOf = [&](size_t at) { return std::to_string(1 + std::count(own.begin(), own.begin() + at, '\n')); };
     struct Row {
         const char* what;
         std::string file;
-        const char* text;
+        std::string text;
     };
     const Row rows[] = {
-        {"a broken symbol line", head + symbols + "CS@80000040 10\n", "ERROR in section SYMBOLS_IN_TRACE)"},
-        {"a broken code line", head + symbols + code + "C@80000020 1 2\n", "ERROR in section CODE_IN_TRACE)"},
+        {"a broken symbol line", head + symbols + "CS@80000040 10\n",
+         "ERROR in section SYMBOLS_IN_TRACE) in line 8 of .mcds file"},
+        {"a broken code line", head + symbols + code + "C@80000020 1 2\n",
+         "ERROR in section CODE_IN_TRACE) in line 11 of .mcds file"},
         {"no trace", head + symbols + code + "C@80000020 1 2 3 4 5 6 7 8 9\n", "ERROR no trace data in file"},
         {"too little trace", head + symbols + "\nSTART_OF_TDR\n" + std::string(31, '\0'),
          "ERROR no trace data in file"},
-        {"trace blocks of the first generation",
+        {"a register value wider than 32 bits", head + "F9000010 100000000 X\n",
+         "Register value wider than 32 bits in line 5 of .mcds file"},
+        {"a device type wider than 32 bits", "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x120205083\n" + own.substr(own.find('\n', own.find("McdsDeviceUsed"))),
+         "McdsDeviceUsed wider than 32 bits in line 2 of .mcds file"},
+        {"trace blocks of a second trace source under the first generation",
          head + symbols + "\nTRACE_DATA_BINARY\n\nSTART_OF_MTSC\n" + std::string(a1g_blocks.begin(), a1g_blocks.end()),
-         "Trace data in blocks (MCTRL_TDF_MTSC) not supported for a device without trace blocks"},
+         "Trace blocks name a trace source the device does not have"},
+        {"the host's file with a trace section of one byte", own.substr(0, marker + 1), "ERROR no trace data in file"},
+        {"the host's file cut inside its code section", own.substr(0, own.find("\nC@", code_at) + 20),
+         "ERROR in section CODE_IN_TRACE) in line " + lineOf(own.find("\nC@", code_at) + 1) + " of .mcds file"},
+        {"the host's file with a flipped character in a symbol line", flipped,
+         "ERROR in section SYMBOLS_IN_TRACE) in line " + lineOf(symbol_at) + " of .mcds file"},
     };
     const std::string path = tmpPath("rt_refused.mcds");
     for (const Row& r : rows) {
@@ -537,21 +582,24 @@ TEST(RecordFileRoundTrip, RefusedLoadKeepsTheHostsState)
         writeFile(path, r.file);
         EXPECT_EQ(q.mcds_file_load(path.c_str()), ORVO_RET_ERROR_TRACE_FILE);
         EXPECT_EQ(q.error(), r.text);
-        EXPECT_EQ(q.get_num_msg(), 0);
-        // The program image and the device are still there ...
+        // The decoding is the host's, and so is what a save writes ...
+        EXPECT_EQ(rtapi::differences(host, decodingState(q)), "");
+        ASSERT_EQ(q.mcds_file_save(saved.c_str(), 1, 0), ORVO_RET_SUCCESS) << q.error();
+        EXPECT_TRUE(readFile(saved) == own);
+        // ... the program image and the device are still there ...
         const char* name = nullptr;
         uint32_t start = 0, size = 0;
         EXPECT_TRUE(q.get_code_symbol(MCTRL_OPOINT_CPU0, rec.program.main_entry, &name, &start, &size));
         EXPECT_STREQ(name, "main");
         uint32_t instr = 0, instr_size = 0;
-        EXPECT_EQ(q.get_instr(MCTRL_OPOINT_CPU0, device_only, &instr, &instr_size, nullptr),
-                  ORVO_RET_SUCCESS);
+        EXPECT_EQ(q.get_instr(MCTRL_OPOINT_CPU0, device_only, &instr, &instr_size, nullptr), ORVO_RET_SUCCESS);
         EXPECT_EQ(instr & 0xFFFF, dev.value(device_only, 2));
         // ... and the host's trace decodes under its own configuration as before.
-        EXPECT_EQ(q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), decoded);
-        EXPECT_EQ(rtapi::differences(host, rtapi::decodingView(q)), "");
+        EXPECT_EQ(q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS);
+        EXPECT_EQ(rtapi::differences(host, decodingState(q)), "");
     }
     q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+    for (const std::string& f : {path, saved}) std::remove(f.c_str());
 }
 
 namespace {
