@@ -65,8 +65,9 @@ public:
     void get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
                           uint64_t* value, uint64_t* value_aux);
     // The same for a copy of answers kept while code_generation() stays: *device_missed tells
-    // that the device was asked and did not deliver the n_bytes bytes. A connected device is
-    // then asked again the next time, and fewer bytes at addr may still come from it.
+    // that the device was asked and did not deliver the n_bytes bytes (while the record of the
+    // decoding stands it is not asked again for that atom; fewer bytes at addr may still have
+    // come from it).
     void get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
                           uint64_t* value, uint64_t* value_aux, bool* device_missed);
     // Grows whenever an answer of get_content_code may change, and whenever the record of
