@@ -70,10 +70,10 @@ public:
     // come from it).
     void get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
                           uint64_t* value, uint64_t* value_aux, bool* device_missed);
-    // Grows whenever an answer of get_content_code may change, and whenever the record of
-    // symbols and code in trace is emptied (sources, device, options, the device memory cache,
-    // code of a ".mcds" file). Answers copied under one value are answered again the same,
-    // and what they recorded in trace is still recorded, while it stays.
+    // Grows whenever an answer of get_content_code may change (sources, device, options, the
+    // device memory cache, code of a ".mcds" file) and whenever the record of symbols and code
+    // in trace is emptied. Answers copied under one value are answered again the same, and
+    // what they recorded in trace is still recorded, while it stays.
     uint32_t code_generation() const { return mCodeChange + mDeviceCache.generation(); }
     // Code bytes only (n_bytes at most 8): MDM_CONT_VALID_VALUE or MDM_CONT_ERROR.
     mdm_content_type_et get_code_value(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value,

@@ -12,10 +12,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "flow_program.h"
@@ -420,19 +420,9 @@ std::vector<std::string> decodedView(const QuentaLib& q, const Programs& p, quen
 // The view read from the last message to the first, in the order decodingView gives it.
 std::vector<std::string> viewReadBackwards(const QuentaLib& q)
 {
-    std::vector<std::string> v;
-    for (int32_t mi = q.get_num_msg() - 1; mi >= 0; --mi) {
-        quenta_msg_st mb;
-        std::memset(&mb, 0, sizeof mb);
-        const int32_t got = q.get_msg(mi, &mb);
-        quenta_msg_str_st ms;
-        const uint32_t lines = q.get_msg_str(&mb, QUENTA_MSO_BSCMAT, 2048, &ms);
-        std::string row = "row " + std::to_string(mi) + " of " + std::to_string(lines) + " lines";
-        for (const char* t : orvo_test::msgStrTexts(ms)) row += std::string("|") + (t != nullptr ? t : "(null)");
-        v.push_back(row);
-        v.push_back("record " + std::to_string(got) + " " + orvo_test::hexBytes(&mb, sizeof mb));
-    }
-    std::reverse(v.begin(), v.end());
+    std::vector<std::string> v(2 * static_cast<size_t>(std::max(q.get_num_msg(), 0)));
+    for (int32_t mi = q.get_num_msg() - 1; mi >= 0; --mi)
+        std::tie(v[2 * static_cast<size_t>(mi)], v[2 * static_cast<size_t>(mi) + 1]) = rtapi::messageView(q, mi);
     return v;
 }
 
