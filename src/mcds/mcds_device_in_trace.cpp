@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -10,6 +11,8 @@ namespace {
 constexpr size_t DATA_ADDRS_SLACK = 4096;
 // A data address equal to one of the last few is not appended (runs of accesses to one object).
 constexpr size_t DATA_ADDRS_COMPARED = 5;
+// Slots of a table when its first entry comes.
+constexpr size_t FIRST_SLOTS = 2048;
 
 }  // namespace
 
@@ -17,7 +20,37 @@ bool CMcdsInTrace::Symbol::operator<(const Symbol& o) const
 {
     if (base_addr != o.base_addr) return base_addr < o.base_addr;
     if (size != o.size) return size < o.size;
-    return std::strcmp(symbol, o.symbol) < 0;
+    if (const int c = std::strcmp(symbol, o.symbol); c != 0) return c < 0;
+    return rank < o.rank;
+}
+
+template <typename Entry>
+Entry* CMcdsInTrace::Table<Entry>::insert(uint64_t key) noexcept
+{
+    if (2 * (used + 1) > slots.size()) {
+        // Grown to twice the slots, every entry placed again; the table stays as it was when
+        // there is no memory for it.
+        std::vector<Entry> grown;
+        try {
+            grown.resize(slots.empty() ? FIRST_SLOTS : 2 * slots.size());
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        const size_t mask = grown.size() - 1;
+        for (const Entry& e : slots) {
+            if (e.key == EMPTY_KEY) continue;
+            size_t i = mHome(e.key, mask);
+            while (grown[i].key != EMPTY_KEY) i = (i + 1) & mask;
+            grown[i] = e;
+        }
+        slots.swap(grown);
+    }
+    const size_t mask = slots.size() - 1;
+    size_t i = mHome(key, mask);
+    while (slots[i].key != EMPTY_KEY) i = (i + 1) & mask;
+    ++used;
+    slots[i].key = key;
+    return &slots[i];
 }
 
 CMcdsInTrace::CMcdsInTrace() = default;
@@ -26,71 +59,76 @@ CMcdsInTrace::~CMcdsInTrace() = default;
 
 void CMcdsInTrace::clear()
 {
-    std::vector<Noted>().swap(mSlots);
-    mNumBlocks = 0;
+    mBlocks.clear();
+    mAnswers.clear();
     mLastKey = EMPTY_KEY;
-    mLastGeneration = 0;
+    mLastDevice = nullptr;
     mLastImageKey = EMPTY_KEY;
     std::vector<uint64_t>().swap(mWalkKeys);
     mWalkNow = 0;
-    mBlocksDisagree = false;
+    mIncomplete = false;
     mCode = SymbolSet();
     mData = SymbolSet();
     mDataAddrs.clear();
     mDataAddrsSorted = 0;
+    mNames.clear();
+    forget_source_names();
 }
 
-CMcdsInTrace::Noted* CMcdsInTrace::mFind(uint64_t key)
+void CMcdsInTrace::swap(CMcdsInTrace& o) noexcept
 {
-    if (mSlots.empty()) return nullptr;
-    const size_t mask = mSlots.size() - 1;
-    for (size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;; i = (i + 1) & mask) {
-        if (mSlots[i].key == key) return &mSlots[i];
-        if (mSlots[i].key == EMPTY_KEY) return nullptr;
-    }
+    mBlocks.swap(o.mBlocks);
+    mAnswers.swap(o.mAnswers);
+    mWalkKeys.swap(o.mWalkKeys);
+    std::swap(mWalkNow, o.mWalkNow);
+    std::swap(mLastKey, o.mLastKey);
+    std::swap(mLastDevice, o.mLastDevice);
+    std::swap(mLastImageKey, o.mLastImageKey);
+    std::swap(mIncomplete, o.mIncomplete);
+    std::swap(mCode, o.mCode);
+    std::swap(mData, o.mData);
+    mDataAddrs.swap(o.mDataAddrs);
+    std::swap(mDataAddrsSorted, o.mDataAddrsSorted);
+    mNames.swap(o.mNames);
+    std::swap(mNameCache, o.mNameCache);
 }
 
-CMcdsInTrace::Noted* CMcdsInTrace::mInsert(uint64_t key)
-{
-    if (2 * (mNumBlocks + 1) > mSlots.size()) {
-        // Grown to twice the slots, every block placed again.
-        std::vector<Noted> old(mSlots.empty() ? FIRST_SLOTS : 2 * mSlots.size(), Noted{EMPTY_KEY, 0, {}});
-        old.swap(mSlots);
-        mNumBlocks = 0;
-        for (const Noted& n : old)
-            if (n.key != EMPTY_KEY) *mInsert(n.key) = n;
-    }
-    const size_t mask = mSlots.size() - 1;
-    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask;
-    while (mSlots[i].key != EMPTY_KEY) i = (i + 1) & mask;
-    ++mNumBlocks;
-    mSlots[i].key = key;
-    return &mSlots[i];
-}
-
-void CMcdsInTrace::mNoteDeviceBlock(uint64_t key, const uint8_t* atom, uint32_t generation)
+void CMcdsInTrace::mNoteDeviceBlock(uint64_t key, const uint8_t* atom)
 {
     Noted* n = mFind(key);
     if (n == nullptr) {
-        n = mInsert(key);
+        n = mBlocks.insert(key);
+        if (n == nullptr) {
+            mIncomplete = true;
+            return;
+        }
+        // The table may have moved: the image block noted last is searched again.
+        mLastImageKey = EMPTY_KEY;
         n->block = {};
         n->block.addr = static_cast<uint32_t>(key >> 1);
         n->block.device = true;
         n->block.mask = 0xFFFFFFFFu;
         n->block.image_addr = n->block.addr;
         std::memcpy(n->block.words, atom, BLOCK_BYTES);
-    } else if (n->generation != generation && std::memcmp(n->block.words, atom, BLOCK_BYTES) != 0) {
-        mBlocksDisagree = true;
     }
-    n->generation = generation;
     mLastKey = key;
-    mLastGeneration = generation;
+    mLastDevice = reinterpret_cast<const uint8_t*>(n->block.words);
 }
 
 void CMcdsInTrace::note_image_block(const CodeBlock& block)
 {
     const uint64_t key = mKey(block.addr, false);
-    if (mFind(key) == nullptr) *mInsert(key) = Noted{key, 0, block};
+    if (mFind(key) == nullptr) {
+        Noted* n = mBlocks.insert(key);
+        if (n == nullptr) {
+            mIncomplete = true;
+            return;
+        }
+        n->block = block;
+        // The table may have moved: the device block noted last is searched again.
+        mLastKey = EMPTY_KEY;
+        mLastDevice = nullptr;
+    }
     mLastImageKey = key;
 }
 
@@ -98,10 +136,16 @@ bool CMcdsInTrace::next_block(CodeBlock* block, bool first)
 {
     if (first) {
         mWalkKeys.clear();
-        for (const Noted& n : mSlots)
-            if (n.key != EMPTY_KEY) mWalkKeys.push_back(n.key);
-        std::sort(mWalkKeys.begin(), mWalkKeys.end());
         mWalkNow = 0;
+        try {
+            mWalkKeys.reserve(mBlocks.used);
+        } catch (const std::bad_alloc&) {
+            mIncomplete = true;
+            return false;
+        }
+        for (const Noted& n : mBlocks.slots)
+            if (n.key != EMPTY_KEY && (n.key & MISSED) == 0) mWalkKeys.push_back(n.key);
+        std::sort(mWalkKeys.begin(), mWalkKeys.end());
     }
     if (mWalkNow >= mWalkKeys.size()) return false;
     const Noted* n = mFind(mWalkKeys[mWalkNow++]);
@@ -109,16 +153,29 @@ bool CMcdsInTrace::next_block(CodeBlock* block, bool first)
     return n != nullptr;
 }
 
-void CMcdsInTrace::mNote(SymbolSet& s, const mdm_content_st& content)
+void CMcdsInTrace::mNote(SymbolSet& s, const mdm_content_st& content, uint32_t rank)
 {
     if (content.symbol == nullptr) return;
-    const Symbol sym = {content.base_addr, content.size, content.symbol};
+    const Symbol sym = {content.base_addr, content.size, content.symbol, rank};
     // The same lookups come again and again (the instructions of one function): the recent
     // symbols are compared by their name's address before the set is asked.
     Symbol& r = s.recent[(content.base_addr >> 1 ^ content.base_addr >> 7) % RECENT];
-    if (r.symbol == sym.symbol && r.base_addr == sym.base_addr && r.size == sym.size) return;
-    s.set.insert(sym);
+    if (r.symbol == sym.symbol && r.base_addr == sym.base_addr && r.size == sym.size && r.rank == sym.rank) return;
+    try {
+        s.set.insert(sym);
+    } catch (const std::bad_alloc&) {
+        mIncomplete = true;
+        return;
+    }
     r = sym;
+}
+
+void CMcdsInTrace::order_for_reader(std::vector<Symbol>* symbols)
+{
+    // Sources asked first come last: where their symbols overlap another source's, theirs
+    // answered the lookup.
+    std::stable_sort(symbols->begin(), symbols->end(),
+                     [](const Symbol& a, const Symbol& b) { return a.rank > b.rank; });
 }
 
 void CMcdsInTrace::note_data_addr(uint32_t addr)
@@ -126,7 +183,12 @@ void CMcdsInTrace::note_data_addr(uint32_t addr)
     const size_t n = mDataAddrs.size();
     for (size_t i = 0; i < DATA_ADDRS_COMPARED && i < n; ++i)
         if (mDataAddrs[n - 1 - i] == addr) return;
-    mDataAddrs.push_back(addr);
+    try {
+        mDataAddrs.push_back(addr);
+    } catch (const std::bad_alloc&) {
+        mIncomplete = true;
+        return;
+    }
     if (mDataAddrs.size() >= 2 * mDataAddrsSorted + DATA_ADDRS_SLACK) data_addrs();
 }
 
@@ -136,4 +198,33 @@ const std::vector<uint32_t>& CMcdsInTrace::data_addrs()
     mDataAddrs.erase(std::unique(mDataAddrs.begin(), mDataAddrs.end()), mDataAddrs.end());
     mDataAddrsSorted = mDataAddrs.size();
     return mDataAddrs;
+}
+
+const char* CMcdsInTrace::own_name(const char* source_name)
+{
+    if (source_name == nullptr) return nullptr;
+    NameCopy& c = mNameCache[(reinterpret_cast<uintptr_t>(source_name) >> 3) % NAME_CACHE];
+    if (c.source == source_name) return c.own;
+    const std::string_view name(source_name);
+    auto it = mNames.find(name);
+    if (it == mNames.end()) {
+        try {
+            it = mNames.emplace(name).first;
+        } catch (const std::bad_alloc&) {
+            mIncomplete = true;
+            return nullptr;
+        }
+    }
+    c = {source_name, it->c_str()};
+    return c.own;
+}
+
+void CMcdsInTrace::forget_source_names()
+{
+    std::fill(std::begin(mNameCache), std::end(mNameCache), NameCopy{nullptr, nullptr});
+}
+
+void CMcdsInTrace::keep_answer(uint64_t key, const Answer& answer)
+{
+    if (AnswerSlot* a = mAnswers.insert(key)) a->answer = answer;
 }

@@ -54,6 +54,7 @@ void CMcdsDeviceModel::init(uint32_t device_type, const quenta_device_callback_s
     if (mMcdsSymbolsInUse() && (mElfFromMcdsFile.num_code_symbols() | mElfFromMcdsFile.num_data_symbols()) != 0)
         ++mSourcesChangeCount;
     mElfFromMcdsFile.init();
+    mInTrace.forget_source_names();
     RegName.init(mDeviceType);
     mDeviceCache.clear();
     mCodeInTrace = false;
@@ -69,8 +70,10 @@ void CMcdsDeviceModel::set_options(mctrl_rcfd_et rcfd, bool record_symbols_in_tr
     // Reading "when suspended" is decided once, when the option is set.
     if (mDeviceConnected && rcfd == MCTRL_RCFD_WHEN_SUSP && mDeviceCache.device_connected())
         mOptRcfdEffective = mDeviceCache.device_suspended() ? MCTRL_RCFD_ALWAYS : MCTRL_RCFD_NEVER;
+    // The snapshot stays: lookups answer otherwise from now on, the decoding's answers do not.
+    if (!record_symbols_in_trace && mRecordInTrace) restart_in_trace();
     mRecordInTrace = record_symbols_in_trace;
-    restart_in_trace();
+    ++mCodeChange;
 }
 
 // ---------------------------------------------------------------------------
@@ -202,6 +205,7 @@ void CMcdsDeviceModel::mGetContentCodeFromElfFile(uint8_t i_cpu, uint32_t addr, 
     bool named = false;
     bool coded = value == nullptr;
     uint32_t at = addr;  // where the source that delivered the code holds it
+    uint32_t rank = 0;   // the source that named it
     for (uint32_t i = 0; i < mNumElfFiles && !(named && coded); ++i) {
         for (uint32_t k = 0; k < views && !(named && coded); ++k) {
             const uint32_t view = k == 0 ? addr : alias;
@@ -214,6 +218,7 @@ void CMcdsDeviceModel::mGetContentCodeFromElfFile(uint8_t i_cpu, uint32_t addr, 
                 content->symbol = c.symbol;
                 content->type |= MDM_CONT_EX_KN;
                 named = true;
+                rank = i;
             }
             if (!coded && (c.type & MDM_CONT_VALID_VALUE) != 0) {
                 *value = v;
@@ -223,15 +228,16 @@ void CMcdsDeviceModel::mGetContentCodeFromElfFile(uint8_t i_cpu, uint32_t addr, 
             }
         }
     }
-    if (!mRecordInTrace) return;
-    mInTrace.note_code_symbol(*content);
+    if (!mRecording()) return;
+    content->symbol = mInTrace.own_name(content->symbol);
+    mInTrace.note_code_symbol(*content, rank);
     if (value != nullptr && (content->type & MDM_CONT_VALID_VALUE) != 0) mNoteImageCode(i_cpu, at, n_bytes);
 }
 
 bool CMcdsDeviceModel::mGetCodeValueFromElfFile(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value)
 {
     *value = 0;
-    if (mRecordInTrace) {
+    if (mRecording()) {
         // Through the content lookup, which records the symbol too: the texts show the
         // symbol of every instruction the decoding read.
         mdm_content_st content;
@@ -246,13 +252,6 @@ bool CMcdsDeviceModel::mGetCodeValueFromElfFile(uint8_t i_cpu, uint32_t addr, ui
     }
     *value = 0;
     return false;
-}
-
-void CMcdsDeviceModel::code_in_trace(uint32_t addr, uint8_t n_bytes, const mdm_content_st* content)
-{
-    if (!mRecordInTrace) return;
-    if (content != nullptr) mInTrace.note_code_symbol(*content);
-    if (n_bytes != 0) mNoteImageCode(0, addr, n_bytes);
 }
 
 bool CMcdsDeviceModel::mAskDevice(bool value_from_elf) const
@@ -273,9 +272,42 @@ void CMcdsDeviceModel::get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_
                                         uint64_t* value, uint64_t* value_aux, bool* device_missed)
 {
     mCodeInTrace = true;
+    if (!mRecording()) {
+        uint64_t v = 0, va = 0;
+        mLookUpContentCode(i_cpu, addr, n_bytes, content, &v, &va, device_missed);
+        if (value != nullptr && value_aux != nullptr) {
+            *value = v;
+            *value_aux = va;
+        }
+        return;
+    }
+    using T = CMcdsInTrace;
+    const uint64_t key = T::answer_key(T::ANSWER_CODE_CONTENT, i_cpu, addr, n_bytes);
+    const T::Answer* a = mInTrace.find_answer(key);
+    // A question of the symbol alone takes the instruction lookup's answer at the address: it
+    // recorded at least what this one would.
+    if (a == nullptr && value == nullptr && n_bytes == 2)
+        a = mInTrace.find_answer(T::answer_key(T::ANSWER_CODE_CONTENT, i_cpu, addr, 4));
+    T::Answer got;
+    if (a == nullptr) {
+        mLookUpContentCode(i_cpu, addr, n_bytes, &got.content, &got.value, &got.value_aux, &got.device_missed);
+        got.valid = (got.content.type & MDM_CONT_VALID_VALUE) != 0;
+        mInTrace.keep_answer(key, got);
+        a = &got;
+    }
+    *content = a->content;
+    *device_missed = a->device_missed;
+    if (value != nullptr && value_aux != nullptr) {
+        *value = a->value;
+        *value_aux = a->value_aux;
+    }
+}
+
+void CMcdsDeviceModel::mLookUpContentCode(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
+                                          uint64_t* value, uint64_t* value_aux, bool* device_missed)
+{
     *device_missed = false;
-    if (value != nullptr) *value = 0;
-    if (value_aux != nullptr) *value_aux = 0;
+    *value = *value_aux = 0;
     if ((addr & 1) != 0) {
         // No instruction starts at an odd address: the symbol, no code.
         mGetContentCodeFromElfFile(i_cpu, addr, 0, content, nullptr);
@@ -287,12 +319,10 @@ void CMcdsDeviceModel::get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_
     uint64_t dev_value = 0;
     bool from_device = false;
     if (n_bytes != 0 && mAskDevice(from_elf)) {
-        from_device = mDeviceCache.get_code_value(i_cpu, addr, n_bytes, &dev_value);
+        from_device = mDeviceValue(i_cpu, addr, n_bytes, &dev_value);
         *device_missed = !from_device;
-        if (from_device) mNoteDeviceCode(i_cpu, addr, n_bytes);
     }
     if (from_device && !from_elf) content->type |= MDM_CONT_VALID_VALUE;
-    if (value == nullptr || value_aux == nullptr) return;
     if (from_device) {
         *value = dev_value;
         *value_aux = from_elf ? elf_value : dev_value;
@@ -308,13 +338,28 @@ mdm_content_type_et CMcdsDeviceModel::get_code_value(uint8_t i_cpu, uint32_t add
     uint64_t v = 0, va = 0;
     if (value == nullptr) value = &v;
     if (value_aux == nullptr) value_aux = &va;
+    if (!mRecording()) return mLookUpCodeValue(i_cpu, addr, n_bytes, value, value_aux);
+    using T = CMcdsInTrace;
+    const uint64_t key = T::answer_key(T::ANSWER_CODE_VALUE, i_cpu, addr, n_bytes);
+    if (const T::Answer* a = mInTrace.find_answer(key)) {
+        *value = a->value;
+        *value_aux = a->value_aux;
+        return a->valid ? MDM_CONT_VALID_VALUE : MDM_CONT_ERROR;
+    }
+    const mdm_content_type_et r = mLookUpCodeValue(i_cpu, addr, n_bytes, value, value_aux);
+    mInTrace.keep_answer(key, {{}, *value, *value_aux, false, r == MDM_CONT_VALID_VALUE});
+    return r;
+}
+
+mdm_content_type_et CMcdsDeviceModel::mLookUpCodeValue(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes,
+                                                       uint64_t* value, uint64_t* value_aux)
+{
     *value = *value_aux = 0;
     if ((addr & 1) != 0) return MDM_CONT_ERROR;
     uint64_t elf_value = 0;
     const bool from_elf = mGetCodeValueFromElfFile(i_cpu, addr, n_bytes, &elf_value);
     uint64_t dev_value = 0;
-    const bool from_device = mAskDevice(from_elf) && mDeviceCache.get_code_value(i_cpu, addr, n_bytes, &dev_value);
-    if (from_device) mNoteDeviceCode(i_cpu, addr, n_bytes);
+    const bool from_device = mAskDevice(from_elf) && mDeviceValue(i_cpu, addr, n_bytes, &dev_value);
     if (from_device) {
         *value = dev_value;
         *value_aux = from_elf ? elf_value : dev_value;
@@ -324,7 +369,65 @@ mdm_content_type_et CMcdsDeviceModel::get_code_value(uint8_t i_cpu, uint32_t add
     return from_device || from_elf ? MDM_CONT_VALID_VALUE : MDM_CONT_ERROR;
 }
 
+bool CMcdsDeviceModel::mDeviceValue(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value)
+{
+    uint32_t d = 0;
+    if (!mRecording() || n_bytes == 0 || !mDeviceCache.dev_acc_addr(i_cpu, addr, &d))
+        return mDeviceCache.get_code_value(i_cpu, addr, n_bytes, value);
+    // Atom by atom: a block the decoding used answers with the bytes it had then, and an atom
+    // the device did not deliver stays missing, whatever the device holds now: one content per
+    // address, which a file can hold. Each atom is recorded as soon as it is read (a failed
+    // read of the next one may empty the device memory cache).
+    constexpr uint32_t M = CMcdsDeviceCache::ATOMBITMASK;
+    uint64_t v = 0;
+    for (uint32_t done = 0; done < n_bytes;) {
+        const uint32_t at = d + done;
+        const uint32_t atom_addr = at & ~M;
+        const uint32_t part = std::min<uint32_t>(n_bytes - done, CMcdsDeviceCache::ATOMSIZE - (at & M));
+        const uint8_t* block = mInTrace.device_block(atom_addr);
+        if (block == nullptr) {
+            if (mInTrace.device_missed(atom_addr)) return false;
+            uint64_t read = 0;
+            if (!mDeviceCache.get_code_value(i_cpu, addr + done, static_cast<uint8_t>(part), &read)) {
+                mInTrace.note_device_missed(atom_addr);
+                return false;
+            }
+            if (const uint8_t* atom = mDeviceCache.atom(atom_addr)) mInTrace.note_device_block(atom_addr, atom);
+            block = mInTrace.device_block(atom_addr);
+            if (block == nullptr) {
+                // Not recorded for want of memory: as read.
+                v |= read << (8 * done);
+                done += part;
+                continue;
+            }
+        }
+        for (uint32_t i = 0; i < part; ++i) v |= uint64_t{block[(at & M) + i]} << (8 * (done + i));
+        done += part;
+    }
+    *value = v;
+    return true;
+}
+
 void CMcdsDeviceModel::get_content_data(uint8_t i_cpu, uint32_t addr, mdm_content_st* content, uint32_t)
+{
+    if (!mRecording()) {
+        mLookUpContentData(i_cpu, addr, content);
+        return;
+    }
+    using T = CMcdsInTrace;
+    const uint64_t key = T::answer_key(T::ANSWER_DATA_CONTENT, i_cpu, addr, 0);
+    if (const T::Answer* a = mInTrace.find_answer(key)) {
+        *content = a->content;
+        return;
+    }
+    mLookUpContentData(i_cpu, addr, content);
+    // Range and register names are the record's too: the device may be set up for another
+    // type before the rows are read.
+    content->symbol = mInTrace.own_name(content->symbol);
+    mInTrace.keep_answer(key, {*content, 0, 0, false, false});
+}
+
+void CMcdsDeviceModel::mLookUpContentData(uint8_t i_cpu, uint32_t addr, mdm_content_st* content)
 {
     *content = {};
     const uint32_t g = mGlobalAddr(i_cpu, addr);
@@ -335,11 +438,12 @@ void CMcdsDeviceModel::get_content_data(uint8_t i_cpu, uint32_t addr, mdm_conten
 
     uint32_t alias = 0;
     const bool aliased = CMcdsDeviceAddrRangeDes::is_aliased_segment_addr(addr, &alias);
-    for (uint32_t i = 0; i < mNumElfFiles; ++i) {
-        mElf[i]->get_content_data(addr, content);
+    uint32_t rank = 0;
+    for (; rank < mNumElfFiles; ++rank) {
+        mElf[rank]->get_content_data(addr, content);
         if (content->type != 0) break;
         if (aliased) {
-            mElf[i]->get_content_data(alias, content);
+            mElf[rank]->get_content_data(alias, content);
             if (content->type != 0) break;
         }
     }
@@ -352,7 +456,10 @@ void CMcdsDeviceModel::get_content_data(uint8_t i_cpu, uint32_t addr, mdm_conten
         const uint32_t start = mGlobalAddr(i_cpu, content->base_addr);
         const bool other_range = mDeviceAddrRangeDes.get_addr_range_index(start) != range_index;
         if (!other_segment && !other_range) {
-            if (mRecordInTrace) mInTrace.note_data_symbol(*content);
+            if (mRecording()) {
+                content->symbol = mInTrace.own_name(content->symbol);
+                mInTrace.note_data_symbol(*content, rank);
+            }
             return;
         }
         *content = {};
@@ -381,18 +488,21 @@ bool CMcdsDeviceModel::get_opoint(uint32_t addr, bool* opoint_spb, mctrl_opoint_
 
 void CMcdsDeviceModel::data_addr_in_trace(uint32_t addr)
 {
-    if (mRecordInTrace) mInTrace.note_data_addr(addr);
+    if (mRecording()) mInTrace.note_data_addr(addr);
 }
 
 void CMcdsDeviceModel::mNoteNamedSymbol(CMcdsElfFileLoader* source, bool is_code, const char* symbol, uint32_t start)
 {
-    if (!mRecordInTrace) return;
+    if (!mRecording()) return;
     mdm_content_st c;
     if (is_code) source->get_content_code(start, 0, &c, nullptr);
     else source->get_content_data(start, &c);
     if (c.symbol == nullptr || std::strcmp(c.symbol, symbol) != 0) return;
-    if (is_code) mInTrace.note_code_symbol(c);
-    else mInTrace.note_data_symbol(c);
+    uint32_t rank = 0;
+    while (rank < mNumElfFiles && mElf[rank] != source) ++rank;
+    c.symbol = mInTrace.own_name(c.symbol);
+    if (is_code) mInTrace.note_code_symbol(c, rank);
+    else mInTrace.note_data_symbol(c, rank);
 }
 
 bool CMcdsDeviceModel::get_next_code_symbol_in_trace(mdm_content_st* content, bool set_first)
@@ -400,6 +510,7 @@ bool CMcdsDeviceModel::get_next_code_symbol_in_trace(mdm_content_st* content, bo
     if (!mRecordInTrace || content == nullptr) return false;
     if (set_first) {
         mWalkCode.assign(mInTrace.code_symbols().begin(), mInTrace.code_symbols().end());
+        CMcdsInTrace::order_for_reader(&mWalkCode);
         mWalkCodeNow = 0;
     }
     if (mWalkCodeNow >= mWalkCode.size()) return false;
@@ -418,6 +529,7 @@ bool CMcdsDeviceModel::get_next_data_symbol_in_trace(mdm_content_st* content, bo
         const std::vector<uint32_t> addrs = mInTrace.data_addrs();
         for (uint32_t a : addrs) get_content_data(0, a, &c, 0);
         mWalkData.assign(mInTrace.data_symbols().begin(), mInTrace.data_symbols().end());
+        CMcdsInTrace::order_for_reader(&mWalkData);
         mWalkDataNow = 0;
     }
     if (mWalkDataNow >= mWalkData.size()) {
@@ -431,23 +543,11 @@ bool CMcdsDeviceModel::get_next_data_symbol_in_trace(mdm_content_st* content, bo
 
 void CMcdsDeviceModel::restart_in_trace()
 {
-    mClearInTrace();
+    mInTrace.clear();
     ++mCodeChange;
     mWalkCode.clear();
     mWalkData.clear();
     mWalkCodeNow = mWalkDataNow = 0;
-}
-
-void CMcdsDeviceModel::mNoteDeviceCode(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes)
-{
-    uint32_t d = 0;
-    if (!mRecordInTrace || !mDeviceCache.dev_acc_addr(i_cpu, addr, &d)) return;
-    // The bytes may reach into the next atom; each atom delivered is noted with its bytes.
-    const uint32_t last = d + (n_bytes != 0 ? n_bytes - 1u : 0u);
-    for (uint32_t a = d & ~CMcdsDeviceCache::ATOMBITMASK;; a += CMcdsDeviceCache::ATOMSIZE) {
-        if (const uint8_t* atom = mDeviceCache.atom(a)) mInTrace.note_device_block(a, atom, mDeviceCache.generation());
-        if (a >= (last & ~CMcdsDeviceCache::ATOMBITMASK) || a + CMcdsDeviceCache::ATOMSIZE < a) break;
-    }
 }
 
 void CMcdsDeviceModel::mNoteImageCode(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes)
@@ -483,7 +583,7 @@ bool CMcdsDeviceModel::get_next_code_used(CMcdsInTrace::CodeBlock* block, bool s
 {
     // Blocks no image byte lies in (a lookup that reached past an image's end) are passed over.
     CMcdsInTrace::CodeBlock b;
-    for (bool first = set_first; mRecordInTrace && mInTrace.next_block(&b, first); first = false) {
+    for (bool first = set_first; mInTrace.next_block(&b, first); first = false) {
         if (!b.device && b.mask == 0) continue;
         if (block != nullptr) *block = b;
         return true;

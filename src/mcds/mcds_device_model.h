@@ -3,7 +3,10 @@
 // read through the host's callbacks and code recorded in a ".mcds" file (the device memory
 // cache), up to 16 code and symbol sources (ELF files, or the symbols of a ".mcds" file), the
 // option that says when code is read from the device, and the record of what decoding used
-// from the sources (symbols and code in trace) that a trace record file carries.
+// from the sources (symbols and code in trace): the snapshot of the decoding that its records,
+// rows and trace record file show until the next decoding or analysis, whatever the device
+// and the sources answer meanwhile. The host's own queries (`live`) answer from the sources
+// and the device as they are, and leave the snapshot as it is.
 //
 // Device memory wins over the program image where both hold code: `value` is the device's
 // bytes when the device delivered, `value_aux` the image's when both delivered; the analysis
@@ -35,12 +38,11 @@ public:
     CMcdsDeviceModel& operator=(const CMcdsDeviceModel&) = delete;
 
     // Device type (0: take the connected device's) and device access (null: none; a record
-    // with a null function counts as none). Empties the cache, the ".mcds" symbols and what
-    // was recorded in trace (the recording itself stays switched as it was); loaded ELF files
-    // stay.
+    // with a null function counts as none). Empties the cache and the ".mcds" symbols; loaded
+    // ELF files and the snapshot of the last decoding stay.
     void init(uint32_t device_type, const quenta_device_callback_st* device_callback);
     // The read-code option, and whether what decoding uses from the sources is recorded for
-    // the trace record file (switching empties the record).
+    // the trace record file (switching the recording off empties the record).
     void set_options(mctrl_rcfd_et rcfd, bool record_symbols_in_trace);
     uint32_t get_device_type() const { return mDeviceType; }
     bool device_connected() const { return mDeviceConnected; }
@@ -63,14 +65,15 @@ public:
     void get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
                           uint64_t* value, uint64_t* value_aux);
     // The same for a copy of answers kept while code_generation() stays: *device_missed tells
-    // that the device was asked and did not deliver the n_bytes bytes. A connected device is
-    // then asked again the next time, and fewer bytes at addr may still come from it.
+    // that the device was asked and did not deliver the n_bytes bytes (while the record of the
+    // decoding stands it is not asked again for that atom; fewer bytes at addr may still have
+    // come from it).
     void get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
                           uint64_t* value, uint64_t* value_aux, bool* device_missed);
-    // Grows whenever an answer of get_content_code may change, and whenever the record of
-    // symbols and code in trace is emptied (sources, device, options, the device memory cache,
-    // code of a ".mcds" file). Answers copied under one value are answered again the same,
-    // and what they recorded in trace is still recorded, while it stays.
+    // Grows whenever an answer of get_content_code may change (sources, device, options, the
+    // device memory cache, code of a ".mcds" file) and whenever the record of symbols and code
+    // in trace is emptied. Answers copied under one value are answered again the same, and
+    // what they recorded in trace is still recorded, while it stays.
     uint32_t code_generation() const { return mCodeChange + mDeviceCache.generation(); }
     // Code bytes only (n_bytes at most 8): MDM_CONT_VALID_VALUE or MDM_CONT_ERROR.
     mdm_content_type_et get_code_value(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value,
@@ -103,18 +106,29 @@ public:
     // source is loaded here, its symbols and program-image code as the only source.
     void take_file_in_trace(CMcdsDeviceModel& file);
 
-    // ---- symbols and code in trace ----
-    // Every lookup records what it used while the recording is on: the code symbols and data
-    // objects the sources named and the 32-byte blocks of code the device or a program image
-    // delivered, with their bytes. The record is emptied when the sources or the device change
-    // (init, ELF load or unload) and when a decoding starts (restart_in_trace), and each time
+    // ---- symbols and code in trace: the snapshot of the decoding ----
+    // While the recording is on, every lookup but the host's own records what it used (the
+    // code symbols and data objects the sources named, under names of the record's own, and
+    // the 32-byte blocks of code the device or a program image delivered, with their bytes)
+    // and its answer; the same lookup is answered again from the record, and device code of a
+    // block recorded comes from the record's bytes. The record is emptied only when a decoding
+    // (not a continued piece) or an analysis again starts (restart_in_trace), and
     // code_generation() grows with it, so a cache of lookups that is dropped with the
-    // generation needs no call on its hits; one kept longer calls code_in_trace with what its
-    // entry stands for.
+    // generation needs no call on its hits.
     void restart_in_trace();
-    // A code lookup at addr: content's symbol, and the blocks of the n_bytes code bytes a
-    // program image delivered there (0: none).
-    void code_in_trace(uint32_t addr, uint8_t n_bytes, const mdm_content_st* content);
+    // The host's own queries: while the object lives, lookups answer from the sources and the
+    // device as they are now and record nothing.
+    class Live {
+    public:
+        explicit Live(CMcdsDeviceModel& dm) : mDm(dm), mWas(dm.mLive) { dm.mLive = true; }
+        ~Live() { mDm.mLive = mWas; }
+        Live(const Live&) = delete;
+        Live& operator=(const Live&) = delete;
+
+    private:
+        CMcdsDeviceModel& mDm;
+        bool mWas;
+    };
     // Walks of the code symbols and data objects that decoding touched (data objects also of
     // the data addresses the analysis hands to data_addr_in_trace), ascending.
     bool get_next_code_symbol_in_trace(mdm_content_st* content, bool set_first);
@@ -124,12 +138,10 @@ public:
     // Walk over the blocks of code recorded, ascending by device-access address (at one
     // address the image's block first): false at the end.
     bool get_next_code_used(CMcdsInTrace::CodeBlock* block, bool set_first);
-    // The device delivered other bytes for a block it had delivered before under the same
-    // record: no file holds what the decoding used.
-    bool code_used_disagrees() const { return mInTrace.blocks_disagree(); }
-    // Grows each time the record is emptied: a record taken under one value still holds all
-    // that was recorded since.
-    uint32_t in_trace_epoch() const { return mInTraceEpoch; }
+    // Something the decoding used could not be recorded for want of memory: no file holds it.
+    bool code_used_incomplete() const { return mInTrace.incomplete(); }
+    // Exchanges the snapshot with another record (set aside while a file is tried, and put back).
+    void swap_in_trace(CMcdsInTrace& other) noexcept { mInTrace.swap(other); }
 
     bool get_code_in_trace_flag() const { return mCodeInTrace; }
 
@@ -139,24 +151,30 @@ private:
                                     uint64_t* value);
     bool mGetCodeValueFromElfFile(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value);
     bool mAskDevice(bool value_from_elf) const;
+    // Whether lookups record what they use and answer again from the record.
+    bool mRecording() const { return mRecordInTrace && !mLive; }
+    // The lookups themselves, from the sources and the device (device code of a block the
+    // record holds from the record's bytes).
+    void mLookUpContentCode(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
+                            uint64_t* value, uint64_t* value_aux, bool* device_missed);
+    mdm_content_type_et mLookUpCodeValue(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value,
+                                         uint64_t* value_aux);
+    void mLookUpContentData(uint8_t i_cpu, uint32_t addr, mdm_content_st* content);
+    // Device code of the n_bytes at addr, recorded with its bytes (from the record where a
+    // block is recorded already).
+    bool mDeviceValue(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value);
     bool mGetEntryStrAddr(bool is_code, const char* entry_str, uint32_t* addr, uint32_t* addr_aux);
     uint32_t mGlobalAddr(uint8_t i_cpu, uint32_t addr);
     // The ".mcds" symbol source becomes the only source when none is loaded; whether it is.
     bool mUseMcdsSource();
-    // What a lookup used, recorded with the bytes: device code at the device-access address
-    // of addr, image code of the blocks at addr (as the sources hold it).
-    void mNoteDeviceCode(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes);
+    // Image code a lookup used, recorded with the bytes of the blocks at addr (as the sources
+    // hold it).
     void mNoteImageCode(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes);
-    // The sources changed: what was recorded names what they held.
+    // The sources changed: lookups answer otherwise from now on (the record keeps its copies).
     void mSourcesChanged()
     {
-        mClearInTrace();
+        mInTrace.forget_source_names();
         ++mCodeChange;
-    }
-    void mClearInTrace()
-    {
-        mInTrace.clear();
-        ++mInTraceEpoch;
     }
     // A symbol found by name: the source's content of that name at its start is recorded.
     void mNoteNamedSymbol(CMcdsElfFileLoader* source, bool is_code, const char* symbol, uint32_t start);
@@ -175,8 +193,8 @@ private:
     mctrl_rcfd_et mOptRcfd = MCTRL_RCFD_ALWAYS;
     mctrl_rcfd_et mOptRcfdEffective = MCTRL_RCFD_ALWAYS;
     bool mRecordInTrace = false;
+    bool mLive = false;
     CMcdsInTrace mInTrace;
-    uint32_t mInTraceEpoch = 0;
     // The walks under way over the symbols recorded.
     std::vector<CMcdsInTrace::Symbol> mWalkCode;
     std::vector<CMcdsInTrace::Symbol> mWalkData;

@@ -352,7 +352,6 @@ orvo_return_et CMcdsHlDecoderPackaged::mDecodeAndAnalyze(const uint8_t* data, un
                               : mHlDecoder->decode_tdr(data, count, &mNumMsg, &mMcdsSyntaxError);
     Mcr->reset_flag_has_changed();
     const bool analysed = mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, setup);
-    mInTraceEpochAnalysed = mDeviceModel->in_trace_epoch();
     mNumMsg = mHlDecoder->get_num_ll_msg();
     if (!decoded || !analysed) return refuse(alert_str, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     if (mMcdsSyntaxError && alert_str != nullptr) *alert_str = TXT_CORRUPT_TRACE;
@@ -366,7 +365,6 @@ orvo_return_et CMcdsHlDecoderPackaged::update(const char** alert_str)
     mSetHlDecoder();
     mDeviceModel->restart_in_trace();
     const bool analysed = mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, true);
-    mInTraceEpochAnalysed = mDeviceModel->in_trace_epoch();
     mNumMsg = mHlDecoder->get_num_ll_msg();
     if (!analysed) return refuse(alert_str, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     if (mMcdsSyntaxError && alert_str != nullptr) *alert_str = TXT_CORRUPT_TRACE;
@@ -419,7 +417,10 @@ void CMcdsHlDecoderPackaged::elf_file_unload_all()
 
 void CMcdsHlDecoderPackaged::mAfterSourcesChange(uint32_t change_count_before)
 {
-    if (mDeviceModel->sources_change_count() != change_count_before && mHlDecoder != nullptr)
+    // While the device model records, the texts name the record's own copies, which stay with
+    // the snapshot of the decoding.
+    if (mDeviceModel->sources_change_count() != change_count_before && mHlDecoder != nullptr &&
+        !mDeviceModel->get_record_symbols_in_trace())
         mHlDecoder->drop_symbol_texts();
 }
 

@@ -29,8 +29,7 @@ public:
     static const char* const TXT_NO_TRACE_DATA;
     static const char* const TXT_MCDS_WRITE;
     static const char* const TXT_MCDS_OPEN;
-    static const char* const TXT_CODE_CHANGED;
-    static const char* const TXT_CODE_FORGOTTEN;
+    static const char* const TXT_CODE_INCOMPLETE;
 
     explicit CMcdsHlDecoderPackaged(CMcdsDeviceModel* device_model);
     ~CMcdsHlDecoderPackaged();
@@ -87,7 +86,7 @@ public:
     // when there is no trace or the stream reports a write error.
     int mcds_file_save(FILE* mcds_file, bool include_symbols_and_code, bool ascii_not_binary, const char** alert_str);
     // Why a save as asked for cannot be written (null: it can): no trace, or symbols and code
-    // asked for where the decoding used two contents of device memory at one address.
+    // asked for where the snapshot of the decoding could not record all it used.
     const char* mcds_file_save_refused(bool include_symbols_and_code) const;
     // Reads a file from its start and decodes its trace (single mode): 0 loaded; -1 no usable
     // device in the header (or its configuration refused), a refused or corrupt trace, too
@@ -164,7 +163,8 @@ private:
     // Decoding and analysis of prepared data.
     orvo_return_et mDecodeAndAnalyze(const uint8_t* data, unsigned count, bool mtsc, quenta_decoding_mode_et mode,
                                      const char** alert_str);
-    // Texts of analysis records that point into sources that went away are dropped.
+    // Texts of analysis records that point into sources that went away are dropped (none
+    // while the device model records: they name the snapshot's copies).
     void mAfterSourcesChange(uint32_t change_count_before);
     // The configuration of the library's start (TC39x, every register at reset).
     void mSetDefaultConfiguration();
@@ -221,8 +221,6 @@ private:
     char* mTraceConfigHead = nullptr;
     size_t mTraceConfigHeadBytes = 0;
     bool mTraceConfigHasSequence = false;
-    // The device model's record of code and symbols in trace when the last analysis ended.
-    uint32_t mInTraceEpochAnalysed = 0;
     bool mFileTaken = false;
     char mAlertString[ALERT_STR_LEN] = {};
 };

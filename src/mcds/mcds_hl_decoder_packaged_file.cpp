@@ -18,10 +18,8 @@
 const char* const CMcdsHlDecoderPackaged::TXT_NO_TRACE_DATA = "No trace data available";
 const char* const CMcdsHlDecoderPackaged::TXT_MCDS_WRITE = "Could not write .mcds file";
 const char* const CMcdsHlDecoderPackaged::TXT_MCDS_OPEN = "Could not open .mcds file";
-const char* const CMcdsHlDecoderPackaged::TXT_CODE_CHANGED =
-    "Device memory changed during the decoding: decode again before saving symbols and code";
-const char* const CMcdsHlDecoderPackaged::TXT_CODE_FORGOTTEN =
-    "Configuration, device or program set since the decoding: decode again before saving symbols and code";
+const char* const CMcdsHlDecoderPackaged::TXT_CODE_INCOMPLETE =
+    "Not enough memory to keep the code the decoding used: decode again before saving symbols and code";
 
 namespace {
 
@@ -80,11 +78,9 @@ long bytesToEnd(FILE* f)
 const char* CMcdsHlDecoderPackaged::mcds_file_save_refused(bool include_symbols_and_code) const
 {
     if (mTraceData == nullptr || mTraceDataNumBytesEffective == 0) return TXT_NO_TRACE_DATA;
-    // A file holds one content per address: it would decode otherwise than the decoding did.
-    if (include_symbols_and_code && mDeviceModel->code_used_disagrees()) return TXT_CODE_CHANGED;
-    // A set-up since the analysis emptied the record of what it used (a new program image
-    // analyses the decoding again and records anew).
-    if (include_symbols_and_code && mDeviceModel->in_trace_epoch() != mInTraceEpochAnalysed) return TXT_CODE_FORGOTTEN;
+    // The snapshot of the decoding stays until the next decoding or analysis, whatever was set
+    // up since: only what it could not record keeps a file from loading to the host's rows.
+    if (include_symbols_and_code && mDeviceModel->code_used_incomplete()) return TXT_CODE_INCOMPLETE;
     return nullptr;
 }
 

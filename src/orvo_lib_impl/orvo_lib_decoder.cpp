@@ -243,7 +243,9 @@ ORVO_API orvo_return_et quenta_mcds_file_save(const mcd_char_t* mcds_file_name, 
     // written leaves the file as it was.
     if (include_symbols_and_code != 0) readShownMessages();
     if (const char* refused = Mhd.mcds_file_save_refused(include_symbols_and_code != 0))
-        return fail(ORVO_RET_FUNCTION_USED_WRONGLY, refused);
+        return fail(refused == CMcdsHlDecoderPackaged::TXT_CODE_INCOMPLETE ? ORVO_RET_FUNCTION_FAILED
+                                                                          : ORVO_RET_FUNCTION_USED_WRONGLY,
+                    refused);
     FILE* fd = mfio_fopen_mcds(mcds_file_name, "wb+", ".mcds");
     if (fd == nullptr) return fail(ORVO_RET_ERROR_TRACE_FILE, "Cannot open .mcds file for writing");
     const char* alert = nullptr;

@@ -83,6 +83,8 @@ ORVO_API orvo_return_et quenta_get_instr(mctrl_opoint_et opoint_ptu, uint32_t ad
     try {
         const uint8_t i_cpu = static_cast<uint8_t>(opoint_ptu - MCTRL_OPOINT_CPU0);
         uint64_t value = 0, value_aux = 0;
+        // The device and the sources of the moment; the decoding's snapshot stays as it is.
+        const CMcdsDeviceModel::Live live(Mdm);
         // The device's word ranks first when the device and an ELF file both hold code there.
         if ((addr & 1) != 0 || Mdm.get_code_value(i_cpu, addr, 4, &value, &value_aux) != MDM_CONT_VALID_VALUE) {
             *instr = 0;
@@ -133,6 +135,7 @@ ORVO_API mcd_bool_t quenta_get_code_symbol(mctrl_opoint_et opoint_ptu, uint32_t 
     mdm_content_st content{};
     if ((addr & 1) == 0) {
         try {
+            const CMcdsDeviceModel::Live live(Mdm);
             Mdm.get_content_code(cpuOfOpoint(opoint_ptu), addr, 0, &content, nullptr, nullptr);
         } catch (...) {
             content = {};
@@ -151,6 +154,7 @@ ORVO_API mcd_bool_t quenta_get_data_symbol(mctrl_opoint_et opoint_ptu, uint32_t 
     if (start_addr == nullptr || size == nullptr) return 0;
     mdm_content_st content{};
     try {
+        const CMcdsDeviceModel::Live live(Mdm);
         Mdm.get_content_data(cpuOfOpoint(opoint_ptu), addr, &content, 0);
     } catch (...) {
         content = {};
@@ -170,6 +174,7 @@ mcd_bool_t symbolAddr(bool is_code, const mcd_char_t* symbol, uint32_t* start_ad
     uint32_t base = 0, last = 0;
     bool found = false;
     try {
+        const CMcdsDeviceModel::Live live(Mdm);
         found = Mdm.get_symbol_info(is_code, symbol, &base, &last, 255);
     } catch (...) {
         found = false;

@@ -5,13 +5,17 @@
 // instructions it decoded from one decoding to the next: each case compares the view after
 // the change with the one a library of its own gives when set up with the final sources.
 // Device memory read once is kept until the device is set again or reports a reset, as the
-// device memory cache always did.
+// device memory cache always did. Between two decodings, what the host reads of one is a
+// snapshot: the device cut, silent or changed, the set-up changed and the host's own queries
+// change none of it, and a file saved with symbols and code loads to it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "flow_program.h"
@@ -373,4 +377,248 @@ TEST(CodeChanges, DecodingShowsTheDeviceCodeTheLibraryHolds)
         q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
     }
     std::remove(saved.c_str());
+}
+
+namespace {
+
+// The fake device of the scenarios below: its memory cut at an address (reads deliver the
+// bytes below it only; 0: it delivers nothing), else as Programs' device holds it.
+struct CutDevice {
+    static inline uint32_t end = 0xFFFFFFFFu;
+
+    static mcd_bool_t read(uint32_t addr, void* buf, uint32_t num, uint32_t* ok)
+    {
+        dctest::FakeDevice::cbRead(addr, buf, num, ok);
+        *ok = addr >= end ? 0 : std::min(*ok, end - addr);
+        return *ok != 0;
+    }
+    quenta_device_callback_st cb = {"cut", dctest::FakeDevice::cbType, dctest::FakeDevice::cbSuspended,
+                                     dctest::FakeDevice::cbPorst, read};
+
+    static void whole() { end = 0xFFFFFFFFu; }
+    static void cut_to(uint32_t n) { end = 0xA0000000u + n; }
+    static void silent() { end = 0; }
+};
+
+// The record at 160 MHz with CPU0 traced, no sources, no device.
+void configureAt160MHz(const QuentaLib& q)
+{
+    const orvo_mcdsc_st cfg = dapi::record(TC39X_B);
+    q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+    q.elf_file_unload_all();
+    ASSERT_EQ(q.set_mcdsconfig(&cfg, 160000000.0f), ORVO_RET_SUCCESS) << q.error();
+}
+
+std::vector<std::string> decodedView(const QuentaLib& q, const Programs& p, quenta_decoding_mode_et mode)
+{
+    const orvo_return_et r = q.decode(p.trace.data(), p.kb(), MCTRL_TDF_TDR, mode);
+    EXPECT_TRUE(r == ORVO_RET_SUCCESS || r == ORVO_RET_TRACE_DECODING_ERRORS) << q.error();
+    EXPECT_GT(q.get_num_msg(), 1000);
+    return rtapi::decodingView(q);
+}
+
+// The view read from the last message to the first, in the order decodingView gives it.
+std::vector<std::string> viewReadBackwards(const QuentaLib& q)
+{
+    std::vector<std::string> v(2 * static_cast<size_t>(std::max(q.get_num_msg(), 0)));
+    for (int32_t mi = q.get_num_msg() - 1; mi >= 0; --mi)
+        std::tie(v[2 * static_cast<size_t>(mi)], v[2 * static_cast<size_t>(mi) + 1]) = rtapi::messageView(q, mi);
+    return v;
+}
+
+// The host's own queries over the program, and of memory behind it that no decoding read:
+// the device and the sources of the moment.
+void queryProgram(const QuentaLib& q, const Programs& p)
+{
+    for (uint32_t at = p.program.code.base(); at < p.program.code.pc() + 0x800; at += 2) {
+        uint32_t instr = 0, size = 0;
+        const mcd_char_t* symbol = nullptr;
+        uint32_t start = 0, bytes = 0;
+        q.get_instr(MCTRL_OPOINT_CPU0, at, &instr, &size, nullptr);
+        q.get_code_symbol(MCTRL_OPOINT_CPU0, at, &symbol, &start, &bytes);
+    }
+}
+
+uint32_t errorsOf(const QuentaLib& q)
+{
+    const quenta_error_counter_st* e = q.get_error_counter();
+    return e != nullptr ? e->sum_of_all : 0xFFFFFFFFu;
+}
+
+// What a decoding promises until the next one: the host reads `shown` and the error count
+// it had however often and in whatever order, with its own queries between, and a file saved
+// with symbols and code loads in a library of its own to the same view and count (shown in
+// RAW display as the host's was: a file loads in SINGLE display).
+void expectSnapshot(const QuentaLib& q, const Programs& p, const std::vector<std::string>& shown, uint32_t errors,
+                    bool raw = false)
+{
+    EXPECT_EQ(rtapi::differences(shown, rtapi::decodingView(q)), "") << "read again";
+    queryProgram(q, p);
+    EXPECT_EQ(rtapi::differences(shown, viewReadBackwards(q)), "") << "read backwards after queries";
+    queryProgram(q, p);
+    EXPECT_EQ(rtapi::differences(shown, rtapi::decodingView(q)), "") << "read a third time";
+    EXPECT_EQ(errorsOf(q), errors);
+    const std::string saved = tmpPath("snapshot.mcds");
+    ASSERT_EQ(q.mcds_file_save(saved.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+    {
+        FreshQuenta fresh;
+        const orvo_return_et r = fresh.lib().mcds_file_load(saved.c_str());
+        EXPECT_TRUE(r == ORVO_RET_SUCCESS || r == ORVO_RET_TRACE_DECODING_ERRORS) << fresh.lib().error();
+        if (raw) fresh.lib().decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_RAW);
+        EXPECT_EQ(rtapi::differences(shown, rtapi::decodingView(fresh.lib())), "") << "the saved file";
+        EXPECT_EQ(errorsOf(fresh.lib()), errors) << "the saved file";
+    }
+    std::remove(saved.c_str());
+}
+
+}  // namespace
+
+// A decoding is a snapshot: what the device does after it (cut, silent, the whole image again),
+// and the host's queries, change nothing the host reads of it, nor the file it saves. The host
+// reads what a library of its own shows that decoded under the same device and read the rows
+// before the device changed.
+TEST(CodeChanges, DecodingIsASnapshotOfTheDeviceCode)
+{
+    Programs p;
+    CutDevice dev;
+    const QuentaLib& q = rtapi::main_lib();
+    struct Case {
+        const char* what;
+        const tcprog::Asm* during;  // the device's image while decoding ...
+        uint32_t during_cut;        // ... cut to this many bytes (0: silent; ~0: whole)
+        const char* elf;            // the ELF file loaded (null: none)
+        const tcprog::Asm* after;   // the device's image afterwards ...
+        uint32_t after_cut;         // ... cut so
+    };
+    const Case cases[] = {
+        {"image B, then cut to 0x180", &p.other, ~0u, nullptr, &p.other, 0x180},
+        {"silent with ELF file B, then image A cut to 0x210", &p.other, 0, p.elf_b.c_str(), &p.program.code, 0x210},
+        {"image B cut to 0x2C, then the whole image B", &p.other, 0x2C, nullptr, &p.other, ~0u},
+        {"image A with ELF file A, then image B", &p.program.code, ~0u, p.elf_a.c_str(), &p.other, ~0u},
+    };
+    const auto setDevice = [&](const tcprog::Asm* image, uint32_t cut) {
+        p.dev.mem.clear();
+        p.device_holds(*image);
+        if (cut == ~0u) CutDevice::whole();
+        else if (cut == 0) CutDevice::silent();
+        else CutDevice::cut_to(cut);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setDevice(c.during, c.during_cut);
+        std::vector<std::string> shown;
+        uint32_t errors = 0;
+        {
+            FreshQuenta fresh;
+            configureAt160MHz(fresh.lib());
+            if (c.elf != nullptr) loadElf(fresh.lib(), c.elf);
+            fresh.lib().set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
+            shown = decodedView(fresh.lib(), p, QUENTA_DM_SINGLE);
+            errors = errorsOf(fresh.lib());
+        }
+        configureAt160MHz(q);
+        if (c.elf != nullptr) loadElf(q, c.elf);
+        setDevice(c.during, c.during_cut);
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
+        const orvo_return_et r = q.decode(p.trace.data(), p.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+        EXPECT_TRUE(r == ORVO_RET_SUCCESS || r == ORVO_RET_TRACE_DECODING_ERRORS) << q.error();
+        setDevice(c.after, c.after_cut);
+        expectSnapshot(q, p, shown, errors);
+    }
+    q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+    CutDevice::whole();
+}
+
+// A display switch analyses the decoding again: that analysis is the snapshot, also when the
+// device has stopped answering before it.
+TEST(CodeChanges, DisplaySwitchMakesTheSnapshot)
+{
+    Programs p;
+    CutDevice dev;
+    const QuentaLib& q = rtapi::main_lib();
+    for (const bool raw_first : {true, false}) {
+        SCOPED_TRACE(raw_first ? "RAW, then SINGLE" : "SINGLE, then RAW");
+        configureAt160MHz(q);
+        CutDevice::whole();
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
+        decodedView(q, p, raw_first ? QUENTA_DM_RAW : QUENTA_DM_SINGLE);
+        // The device stops answering and is set again (the memory read before is let go).
+        CutDevice::silent();
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
+        ASSERT_EQ(q.decode(nullptr, 0, MCTRL_TDF_KEEP, raw_first ? QUENTA_DM_SINGLE : QUENTA_DM_RAW), ORVO_RET_SUCCESS)
+            << q.error();
+        const std::vector<std::string> shown = rtapi::decodingView(q);
+        const uint32_t errors = errorsOf(q);
+        CutDevice::whole();
+        expectSnapshot(q, p, shown, errors, !raw_first);
+    }
+    q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+}
+
+// After the decoding, the set-up may change without a new analysis: the same device callback
+// set again, the device disconnected, the ELF files unloaded. The rows stay, and a save with
+// symbols and code writes them.
+TEST(CodeChanges, SetUpAfterTheDecodingKeepsTheSnapshot)
+{
+    Programs p;
+    CutDevice dev;
+    CutDevice::whole();
+    const QuentaLib& q = rtapi::main_lib();
+    using Step = std::function<void(const QuentaLib&)>;
+    struct Case {
+        const char* what;
+        Step change;
+    };
+    const Case cases[] = {
+        {"the same device callback set again", [&](auto& q) { q.set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb); }},
+        {"the device disconnected", [&](auto& q) { q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr); }},
+        {"the ELF files unloaded", [&](auto& q) { q.elf_file_unload_all(); }},
+        {"the device's memory changed, set again, the ELF files unloaded",
+         [&](auto& q) {
+             p.device_holds(p.other);
+             q.set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
+             q.elf_file_unload_all();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        configureAt160MHz(q);
+        p.dev.mem.clear();
+        p.device_holds(p.program.code);
+        loadElf(q, p.elf_b);
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
+        const std::vector<std::string> shown = decodedView(q, p, QUENTA_DM_SINGLE);
+        const uint32_t errors = errorsOf(q);
+        c.change(q);
+        expectSnapshot(q, p, shown, errors);
+    }
+    q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+}
+
+// Two ELF files name one address: the first loaded answers, in the rows and in the file, whose
+// reader lets the later of two overlapping symbols answer.
+TEST(CodeChanges, FileNamesTheSymbolTheRowsNamed)
+{
+    Programs p;
+    const std::string big = elfOf("snapshot_big.elf", [](elf_test::ElfBuilder& b) {
+        b.add_segment_section(".text", b.add_segment(0x80010000, 0x80010000, elf_test::code16({0, 0, 0})));
+        b.add_function("big", 0x80000000, 0x40);
+    });
+    const QuentaLib& q = rtapi::main_lib();
+    configureAt160MHz(q);
+    loadElf(q, big);
+    addElf(q, p.elf_b);
+    const std::vector<std::string> shown = decodedView(q, p, QUENTA_DM_SINGLE);
+    // A run that ends in big's range names it.
+    const int32_t row = rowOfRunIn(q, 0x80000000, 0x80000040);
+    ASSERT_GE(row, 0);
+    quenta_msg_st mb = {};
+    ASSERT_EQ(q.get_msg(row, &mb), row);
+    quenta_msg_str_st ms;
+    q.get_msg_str(&mb, QUENTA_MSO_BS, 0, &ms);
+    ASSERT_NE(ms.symbol, nullptr);
+    EXPECT_STREQ(ms.symbol, "big");
+    expectSnapshot(q, p, shown, errorsOf(q));
+    q.elf_file_unload_all();
+    std::remove(big.c_str());
 }

@@ -87,10 +87,6 @@ void holdProgram(dctest::FakeDevice& dev, const flowgen::Program& p)
     for (size_t i = 0; i < code.size(); ++i) dev.mem[0xA0000000u + static_cast<uint32_t>(i)] = code[i];
 }
 
-// The refusal of a save with symbols and code after a set-up that forgot what the decoding used.
-const char* const kCodeForgotten =
-    "Configuration, device or program set since the decoding: decode again before saving symbols and code";
-
 // The host library set up for a TC39x with CPU0 traced, no sources and no device.
 void configure(const QuentaLib& q, const orvo_mcdsc_st& rec)
 {
@@ -388,26 +384,23 @@ TEST(RecordFileRoundTrip, FileHoldsTheConfigurationTheTraceWasDecodedUnder)
     const dapi::Trace t = dapi::encoded(tdrenc::Gen::A2G, 21, 3000);
     const float mhz_300 = 300000000.0f;
 
-    // A configuration that was set sets the device model up anew: what the decoding used is
-    // no longer known, and a save with symbols and code is refused.
+    // A configuration that was set sets the device model up anew; what the decoding used stays
+    // with it, and a save with symbols and code writes that.
     struct Row {
         const char* what;
-        bool sets_up;
         std::function<void()> change;
     };
     const Row rows[] = {
-        {"a record of another device", true,
-         [&] { EXPECT_EQ(q.set_mcdsconfig(&rc1, 0), ORVO_RET_SUCCESS) << q.error(); }},
-        {"a .mcdsc file of another device", true,
+        {"a record of another device", [&] { EXPECT_EQ(q.set_mcdsconfig(&rc1, 0), ORVO_RET_SUCCESS) << q.error(); }},
+        {"a .mcdsc file of another device",
          [&] { EXPECT_EQ(q.set_mcdsconfig_with_file(mcdsc.c_str()), ORVO_RET_SUCCESS) << q.error(); }},
-        {"the same record without a frequency", true,
-         [&] { EXPECT_EQ(q.set_mcdsconfig(&tc39, 0), ORVO_RET_SUCCESS); }},
-        {"a record, then the first device's record without a frequency", true,
+        {"the same record without a frequency", [&] { EXPECT_EQ(q.set_mcdsconfig(&tc39, 0), ORVO_RET_SUCCESS); }},
+        {"a record, then the first device's record without a frequency",
          [&] {
              EXPECT_EQ(q.set_mcdsconfig(&rc1, 0), ORVO_RET_SUCCESS);
              EXPECT_EQ(q.set_mcdsconfig(&tc39, 0), ORVO_RET_SUCCESS);
          }},
-        {"a refused load of a file of another device", false,
+        {"a refused load of a file of another device",
          [&] { EXPECT_EQ(q.mcds_file_load(broken.c_str()), ORVO_RET_ERROR_TRACE_FILE); }},
     };
     const std::string path = tmpPath("rt_decoded_under.mcds");
@@ -418,11 +411,7 @@ TEST(RecordFileRoundTrip, FileHoldsTheConfigurationTheTraceWasDecodedUnder)
         ASSERT_EQ(q.decode(t.bytes.data(), t.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS) << q.error();
         const std::vector<std::string> before = rtapi::decodingView(q);
         r.change();
-        if (r.sets_up) {
-            EXPECT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_FUNCTION_USED_WRONGLY);
-            EXPECT_EQ(q.error(), kCodeForgotten);
-        }
-        ASSERT_EQ(q.mcds_file_save(path.c_str(), r.sets_up ? 0 : 1, 1), ORVO_RET_SUCCESS) << q.error();
+        ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
         const std::string file = readFile(path);
         EXPECT_NE(file.find("McdsDeviceUsed=0x20205083"), std::string::npos);
         EXPECT_NE(file.find("McdsFrequencyMHz=300.0"), std::string::npos);
@@ -447,11 +436,11 @@ TEST(RecordFileRoundTrip, FileHoldsTheConfigurationTheTraceWasDecodedUnder)
 }
 
 // What the decoding used from the program image and the device is recorded while it is
-// analysed. A set-up after it (configuration, device access, program images unloaded) empties
-// that record without analysing again: a file with symbols and code would load to other rows,
-// so that save is refused and writes nothing; the trace alone is still saved. Loading a program
-// image analyses the decoding again, and the save holds what that analysis used.
-TEST(RecordFileRoundTrip, SaveWithCodeRefusedWhenASetUpForgotWhatTheDecodingUsed)
+// analysed, and stays until the next decoding or analysis. A set-up after it (configuration,
+// device access, program images unloaded) does not analyse again: a file with symbols and code
+// holds what the decoding used and loads to its rows. Loading a program image analyses the
+// decoding again, and the save holds what that analysis used.
+TEST(RecordFileRoundTrip, SaveWithCodeAfterASetUpHoldsWhatTheDecodingUsed)
 {
     const QuentaLib& q = rtapi::main_lib();
     const ProgramRecording rec("rt_forgotten.elf");
@@ -476,10 +465,10 @@ TEST(RecordFileRoundTrip, SaveWithCodeRefusedWhenASetUpForgotWhatTheDecodingUsed
         ASSERT_EQ(q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS) << q.error();
         const std::vector<std::string> before = rtapi::decodingView(q);
         r.change();
-        EXPECT_EQ(q.mcds_file_save(path.c_str(), 1, 0), ORVO_RET_FUNCTION_USED_WRONGLY);
-        EXPECT_EQ(q.error(), kCodeForgotten);
-        EXPECT_FALSE(std::ifstream(path).good());
-        EXPECT_EQ(q.mcds_file_save(path.c_str(), 0, 0), ORVO_RET_SUCCESS) << q.error();
+        ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, 0), ORVO_RET_SUCCESS) << q.error();
+        const Loaded l = loadFresh(path);
+        EXPECT_EQ(l.ret, ORVO_RET_SUCCESS) << l.error;
+        EXPECT_EQ(rtapi::differences(before, l.view), "");
     }
     // A program image loaded after the decoding: analysed again, saved and loaded to its rows.
     configure(q, dapi::record(TC39X_B));
@@ -908,19 +897,16 @@ TEST(RecordFileRoundTrip, FileHoldsTheCodeTheLastDecodingUsed)
         holdProgram(dev.dev, rec.program);
         configure(q, cfg);
         q.set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
-        q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
-        // No file holds both contents: the save with symbols and code is refused, the file
-        // stays as it was; the trace alone is saved.
-        writeFile(path, "kept");
-        EXPECT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_FUNCTION_USED_WRONGLY);
-        EXPECT_EQ(q.error(), "Device memory changed during the decoding: decode again before saving symbols and code");
-        EXPECT_EQ(readFile(path), "kept");
-        EXPECT_EQ(q.mcds_file_save(path.c_str(), 0, 1), ORVO_RET_SUCCESS) << q.error();
-        // A decoding again, the device's code staying as it is now, records afresh.
-        DeviceWithHole::changes_after_refusal = 0;
-        q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
-        EXPECT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+        const orvo_return_et decoded = q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+        // The decoding answers every lookup of a block from the bytes it read first: one
+        // content per address, which the file holds.
+        ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+        const std::vector<std::string> before = rtapi::decodingView(q);
         q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+        const Loaded after = loadFresh(path);
+        EXPECT_EQ(after.ret, decoded) << after.error;
+        EXPECT_EQ(rtapi::differences(before, after.view), "");
+        DeviceWithHole::changes_after_refusal = 0;
     }
     std::remove(path.c_str());
 }

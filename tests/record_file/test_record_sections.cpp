@@ -217,9 +217,10 @@ TEST(TraceSection, MarkedBinary)
 }
 
 // What the lookups used, as the writers walk it: code and data symbols, by address and by
-// name, and the blocks of image code; noted by a cache of lookups the same way; forgotten when
-// the sources or the device change, and not noted with the recording off.
-TEST_F(Sections, RecordedInTraceUntilTheSourcesChange)
+// name, and the blocks of image code. It is the snapshot of a decoding: kept, names and all,
+// when the sources or the device change, emptied only when a decoding starts again; the
+// host's own queries note nothing, and nothing is noted with the recording off.
+TEST_F(Sections, RecordedInTraceUntilTheNextDecoding)
 {
     const std::string elf = dctest::writeCodeImage("rs_in_trace.elf");
     const char* alert = nullptr;
@@ -237,34 +238,37 @@ TEST_F(Sections, RecordedInTraceUntilTheSourcesChange)
         }
         return w;
     };
-    auto lookups = [&] {
+    auto lookups = [&](uint32_t f1_at) {
         mdm_content_st c;
         uint64_t v = 0, va = 0;
-        dm.get_content_code(0, 0xA0000010, 4, &c, &v, &va);  // the uncached view of f1
+        dm.get_content_code(0, f1_at, 4, &c, &v, &va);
         dm.get_content_data(0, 0x90000012, &c, 0);
         EXPECT_TRUE(dm.get_symbol_info(false, "dspr_table", nullptr, nullptr, 255));
-        // What a cache of lookups keeps of an entry at the end of the image: the symbol and
-        // the bytes the image delivered.
-        const mdm_content_st f2 = {0x80000040, 0x20, MDM_CONT_EX_KN, "f2"};
-        dm.code_in_trace(0x8000007E, 4, &f2);
+        // The end of the image: the bytes the image delivered there.
+        dm.get_content_code(0, 0x8000007E, 4, &c, &v, &va);
     };
+    const std::string used = "f1 dspr_table lmu_counter A0000000/FFFFFFFF@80000000 A0000060/FFFFFFFF@80000060 ";
     dm.set_options(MCTRL_RCFD_ALWAYS, true);
     ASSERT_EQ(dm.elf_file_load(elf.c_str(), false, &alert), 0);
-    lookups();
-    // f2's name comes from the cache's entry, as the entry stands for a lookup of f2.
-    EXPECT_EQ(walk(), "f1 f2 dspr_table lmu_counter A0000000/FFFFFFFF@80000000 A0000060/FFFFFFFF@80000060 ");
+    lookups(0xA0000010);  // the uncached view of f1
+    EXPECT_EQ(walk(), used);
 
     ASSERT_EQ(dm.elf_file_load(elf.c_str(), true, &alert), 0);
-    EXPECT_EQ(walk(), "");
-    lookups();
+    EXPECT_EQ(walk(), used);
     dm.elf_file_unload_all();
-    EXPECT_EQ(walk(), "");
+    EXPECT_EQ(walk(), used) << "the names outlive the file";
     ASSERT_EQ(dm.elf_file_load(elf.c_str(), false, &alert), 0);
-    lookups();
     dm.init(TC39X_B, nullptr);
+    EXPECT_EQ(walk(), used);
+    {
+        const CMcdsDeviceModel::Live live(dm);
+        lookups(0xA0000020);
+    }
+    EXPECT_EQ(walk(), used) << "the host's own queries";
+    dm.restart_in_trace();
     EXPECT_EQ(walk(), "");
     dm.set_options(MCTRL_RCFD_ALWAYS, false);
-    lookups();
+    lookups(0xA0000010);
     EXPECT_EQ(walk(), "");
 }
 

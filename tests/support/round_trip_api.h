@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_bytes.h"
@@ -56,23 +57,31 @@ private:
     std::unique_ptr<orvo_test::QuentaCopy> lib_;
 };
 
-// Every shown message: its record, then its BSCMAT row with every line (all 18 texts).
+// Shown message mi: its record, then its BSCMAT row with every line (all 18 texts).
+inline std::pair<std::string, std::string> messageView(const QuentaLib& q, int32_t mi)
+{
+    // Fields the message type leaves unused keep what the caller had there.
+    quenta_msg_st mb;
+    std::memset(&mb, 0, sizeof mb);
+    const int32_t got = q.get_msg(mi, &mb);
+    std::string record = "record " + std::to_string(got) + " " + orvo_test::hexBytes(&mb, sizeof mb);
+    // Every line of the listing at once (2048: the most a listing has).
+    quenta_msg_str_st ms;
+    const uint32_t lines = q.get_msg_str(&mb, QUENTA_MSO_BSCMAT, 2048, &ms);
+    std::string row = "row " + std::to_string(mi) + " of " + std::to_string(lines) + " lines";
+    for (const char* t : orvo_test::msgStrTexts(ms)) row += std::string("|") + (t != nullptr ? t : "(null)");
+    return {record, row};
+}
+
+// Every shown message, as messageView gives it.
 inline std::vector<std::string> decodingView(const QuentaLib& q)
 {
     std::vector<std::string> v;
     const int32_t n = q.get_num_msg();
     for (int32_t mi = 0; mi < n; ++mi) {
-        // Fields the message type leaves unused keep what the caller had there.
-        quenta_msg_st mb;
-        std::memset(&mb, 0, sizeof mb);
-        const int32_t got = q.get_msg(mi, &mb);
-        v.push_back("record " + std::to_string(got) + " " + orvo_test::hexBytes(&mb, sizeof mb));
-        // Every line of the listing at once (2048: the most a listing has).
-        quenta_msg_str_st ms;
-        const uint32_t lines = q.get_msg_str(&mb, QUENTA_MSO_BSCMAT, 2048, &ms);
-        std::string row = "row " + std::to_string(mi) + " of " + std::to_string(lines) + " lines";
-        for (const char* t : orvo_test::msgStrTexts(ms)) row += std::string("|") + (t != nullptr ? t : "(null)");
-        v.push_back(row);
+        auto [record, row] = messageView(q, mi);
+        v.push_back(std::move(record));
+        v.push_back(std::move(row));
     }
     return v;
 }
