@@ -34,8 +34,8 @@ public:
     CMcdsDeviceModel(const CMcdsDeviceModel&) = delete;
     CMcdsDeviceModel& operator=(const CMcdsDeviceModel&) = delete;
 
-    // Device type (0: take the connected device's) and device access (null: none; a record
-    // with a null function counts as none). Empties the cache, the ".mcds" symbols and what
+    // Device type (a connected device names its own) and device access (null: none; a record
+    // with a null function, or whose device reports no type, counts as none). Empties the cache, the ".mcds" symbols and what
     // was recorded in trace (the recording itself stays switched as it was); loaded ELF files
     // stay.
     void init(uint32_t device_type, const quenta_device_callback_st* device_callback);
@@ -63,8 +63,9 @@ public:
     void get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
                           uint64_t* value, uint64_t* value_aux);
     // The same for a copy of answers kept while code_generation() stays: *device_missed tells
-    // that the device was asked and did not deliver the n_bytes bytes. A connected device is
-    // then asked again the next time, and fewer bytes at addr may still come from it.
+    // that the device was asked and did not deliver the n_bytes bytes (fewer bytes at addr may
+    // still come from it). The device is not asked again for what it did not deliver until the
+    // record restarts (a new decoding or analysis), a reset or init.
     void get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
                           uint64_t* value, uint64_t* value_aux, bool* device_missed);
     // Grows whenever an answer of get_content_code may change, and whenever the record of
@@ -110,7 +111,7 @@ public:
     // (init, ELF load or unload) and when a decoding starts (restart_in_trace), and each time
     // code_generation() grows with it, so a cache of lookups that is dropped with the
     // generation needs no call on its hits; one kept longer calls code_in_trace with what its
-    // entry stands for.
+    // entry stands for. A restart also lets the device be asked again where it did not deliver.
     void restart_in_trace();
     // A code lookup at addr: content's symbol, and the blocks of the n_bytes code bytes a
     // program image delivered there (0: none).
