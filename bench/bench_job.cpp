@@ -19,7 +19,7 @@
 // size twice, without a device and with a device callback (read always) whose reads deliver
 // nothing, as a host meets read-protected flash or a running core: the ELF file holds the code,
 // so every record and text must be the same (the run fails otherwise), and the second job's
-// times are given as ratios to the first's.
+// ratios to the bare decoder are given as multiples of the first's.
 #include <sched.h>
 #include <unistd.h>
 
@@ -275,12 +275,18 @@ int main(int argc, char** argv)
             if (device) {
                 const bool equal = r.view == without.view && r.shown == without.shown && r.errors == without.errors;
                 same = same && equal;
+                // Each job's ratio to the bare decoder of its own process: the machine may be
+                // busier in one child than in the other.
+                const auto against = [&](double with_device, double no_device) {
+                    return with_device / r.bare / (no_device / without.bare);
+                };
                 std::printf("     silent device: device reads %llu in the first decoding, %llu in the job; against no "
                             "device: first %.2f x, repeated %.2f x, records %.2f x, texts %.2f x; records and texts "
                             "%s\n",
                             static_cast<unsigned long long>(r.reads_first), static_cast<unsigned long long>(r.reads),
-                            r.first / without.first, r.repeated / without.repeated, r.records / without.records,
-                            r.texts / without.texts, equal ? "equal" : "DIFFER");
+                            against(r.first, without.first), against(r.repeated, without.repeated),
+                            against(r.records, without.records), against(r.texts, without.texts),
+                            equal ? "equal" : "DIFFER");
             }
             without = r;
             std::fflush(stdout);

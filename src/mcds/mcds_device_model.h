@@ -35,9 +35,9 @@ public:
     CMcdsDeviceModel& operator=(const CMcdsDeviceModel&) = delete;
 
     // Device type (a connected device names its own) and device access (null: none; a record
-    // with a null function, or whose device reports no type, counts as none). Empties the cache, the ".mcds" symbols and what
-    // was recorded in trace (the recording itself stays switched as it was); loaded ELF files
-    // stay.
+    // with a null function, or whose device reports no type, counts as none). Empties the
+    // cache, the ".mcds" symbols and what was recorded in trace (the recording itself stays
+    // switched as it was); loaded ELF files stay.
     void init(uint32_t device_type, const quenta_device_callback_st* device_callback);
     // The read-code option, and whether what decoding uses from the sources is recorded for
     // the trace record file (switching empties the record).
