@@ -46,6 +46,18 @@ void CMcdsDeviceCache::clear()
         mBlock[b] = nullptr;
     }
     mFirstBlock = NUM_BLOCKS;
+    mHasMisses = false;
+}
+
+void CMcdsDeviceCache::forget_misses()
+{
+    if (!mHasMisses || mBlock == nullptr) return;
+    mHasMisses = false;
+    ++mGeneration;
+    for (uint32_t b = mFirstBlock; b < NUM_BLOCKS; ++b) {
+        if (mBlock[b] == nullptr) continue;
+        for (uint8_t& atrb : mBlock[b]->atrb) atrb &= static_cast<uint8_t>(~ATRB_MISSED);
+    }
 }
 
 CMcdsDeviceCache::block_st* CMcdsDeviceCache::mBlockAlloc(uint32_t b)
@@ -108,8 +120,14 @@ bool CMcdsDeviceCache::mGetValue(uint32_t addr, uint32_t n, uint8_t* data)
         blk->atrb[a] |= ATRB_IN_TRACE;
         return true;
     }
+    if (blk != nullptr && (blk->atrb[a] & ATRB_MISSED) != 0) return false;
     if (!device_connected()) return false;
-    if (mBlockAlloc(b) == nullptr) return false;
+    if (mBlockAlloc(b) == nullptr) {
+        // Nowhere to note the miss: the device is asked again next time, so no copy of this
+        // answer may be kept.
+        ++mGeneration;
+        return false;
+    }
     if (!mReadFromDevice(addr, n, data)) return false;
     // The read may have replaced the block (power-on reset): take it anew.
     blk = mBlock[b];
@@ -141,12 +159,7 @@ bool CMcdsDeviceCache::mReadFromDevice(uint32_t addr, uint32_t n, uint8_t* data)
     uint32_t ok = 0;
     (void)mDeviceCb->read_block(a, blk->data + off, count, &ok);
     ok = std::min(ok, count);
-    if (ok == 0) {
-        // A device that delivers nothing may have lost its memory: nothing read before holds.
-        clear();
-        return false;
-    }
-    if (mDeviceCb->check_porst_occurred != nullptr && mDeviceCb->check_porst_occurred() != 0) {
+    if (ok != 0 && mDeviceCb->check_porst_occurred != nullptr && mDeviceCb->check_porst_occurred() != 0) {
         // Everything read before the reset is stale; only the bytes just read survive.
         uint8_t fresh[DEVICE_BLOCK_BYTES];
         std::memcpy(fresh, blk->data + off, ok);
@@ -158,10 +171,19 @@ bool CMcdsDeviceCache::mReadFromDevice(uint32_t addr, uint32_t n, uint8_t* data)
         for (uint32_t i = 0; held != 0; ++i, held >>= 1)
             if ((held & 1) != 0) std::memcpy(blk->data + off + i * ATOMSIZE, kept + i * ATOMSIZE, ATOMSIZE);
     }
-    // Only whole atoms count: a trailing partial atom is read again on its next request.
+    // Only whole atoms count: a trailing partial atom is read again on its next request (a
+    // device may deliver less than asked at once). An atom the device did not deliver before
+    // stays missing: the decoding went on without it.
     const uint32_t atoms = ok / ATOMSIZE;
-    for (uint32_t i = 0; i < atoms; ++i) blk->atrb[off / ATOMSIZE + i] |= ATRB_VALID;
-    if (atoms == 0) return false;
+    for (uint32_t i = 0; i < atoms; ++i)
+        if ((blk->atrb[first_atom + i] & ATRB_MISSED) == 0) blk->atrb[first_atom + i] |= ATRB_VALID;
+    if (atoms == 0) {
+        // The device cannot read this memory now (read-protected, a running core, cut off);
+        // that says nothing about what it delivered before, which stays.
+        blk->atrb[first_atom] |= ATRB_MISSED;
+        mHasMisses = true;
+        return false;
+    }
     std::memcpy(data, blk->data + (addr & (BLOCKSIZE - 1)), n);
     return true;
 }

@@ -3,7 +3,10 @@
 // Device memory is read once and then answered from here; every atom a request used is marked,
 // so that a saved ".mcds" file carries exactly the code that decoding needed. An atom keeps the
 // bytes read first until the cache lets go of it (clear): a later read of its device block
-// brings only the atoms the cache lacks, so what was decoded from it stays true.
+// brings only the atoms the cache lacks, so what was decoded from it stays true. An atom the
+// device did not deliver when asked is not asked for again until forget_misses (a new decoding)
+// or clear: a device that cannot read some memory (read-protected flash, a running core) would
+// otherwise be asked on every lookup there, and one decoding would see two answers for it.
 //
 // The cache works on device-access addresses: segment 8 (cached view) is read as segment A
 // (the same memory uncached), segments C and D (the executing CPU's scratchpads) as the global
@@ -27,6 +30,7 @@ public:
     static constexpr uint32_t DEVICE_BLOCK_BYTES = 256;
     // Attribute bits of an atom.
     static constexpr uint8_t ATRB_VALID = 1;      // the atom holds device contents
+    static constexpr uint8_t ATRB_MISSED = 2;     // the device did not deliver the atom when asked
     static constexpr uint8_t ATRB_IN_TRACE = 128; // a request used the atom (code in trace)
     // CPU indexes the address mapping knows (CPU0 to CPU5, CPUcs).
     static constexpr uint8_t MAX_CPU_INDEX = 6;
@@ -57,10 +61,12 @@ public:
     // bytes, 0 at the end. set_first_atom restarts the walk.
     uint32_t get_next_code_in_trace(uint32_t* addr, uint32_t* value_32bytes, bool set_first_atom);
 
-    // Drops every block: all contents and in-trace marks.
+    // Drops every block: all contents, in-trace marks and misses.
     void clear();
-    // Grows whenever contents go or come without a device read (clear, set_code_in_trace): a
-    // copy of answers taken under one value holds as long as it stays.
+    // The device is asked again for the atoms it did not deliver; what it delivered stays.
+    void forget_misses();
+    // Grows whenever contents go or come without a device read (clear, set_code_in_trace,
+    // forget_misses): a copy of answers taken under one value holds as long as it stays.
     uint32_t generation() const { return mGeneration; }
 
     // Device-access address of addr as CPU i_cpu sees it; false when it has none.
@@ -102,4 +108,5 @@ private:
     uint32_t mNcitBi = 0;
     uint32_t mNcitAi = 0;
     uint32_t mGeneration = 0;
+    bool mHasMisses = false;
 };

@@ -46,6 +46,9 @@ void CMcdsDeviceModel::init(uint32_t device_type, const quenta_device_callback_s
         mDeviceConnected = true;
         mDeviceType = connected_type;
     } else {
+        // A device that reports no type is not connected: nothing is read from it, also
+        // when it reports one later (it is set again then).
+        mDeviceCache.set_device_callback(nullptr);
         mDeviceConnected = false;
         mDeviceType = device_type;
         mDeviceCache.set_device_type(device_type);
@@ -543,6 +546,8 @@ bool CMcdsDeviceModel::get_next_data_symbol_in_trace(mdm_content_st* content, bo
 
 void CMcdsDeviceModel::restart_in_trace()
 {
+    // A new decoding asks the device once more where it did not deliver.
+    mDeviceCache.forget_misses();
     mInTrace.clear();
     ++mCodeChange;
     mWalkCode.clear();

@@ -37,9 +37,9 @@ public:
     CMcdsDeviceModel(const CMcdsDeviceModel&) = delete;
     CMcdsDeviceModel& operator=(const CMcdsDeviceModel&) = delete;
 
-    // Device type (0: take the connected device's) and device access (null: none; a record
-    // with a null function counts as none). Empties the cache and the ".mcds" symbols; loaded
-    // ELF files and the snapshot of the last decoding stay.
+    // Device type (a connected device names its own) and device access (null: none; a record
+    // with a null function, or whose device reports no type, counts as none). Empties the
+    // cache and the ".mcds" symbols; loaded ELF files and the snapshot of the last decoding stay.
     void init(uint32_t device_type, const quenta_device_callback_st* device_callback);
     // The read-code option, and whether what decoding uses from the sources is recorded for
     // the trace record file (switching the recording off empties the record).
@@ -65,9 +65,9 @@ public:
     void get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
                           uint64_t* value, uint64_t* value_aux);
     // The same for a copy of answers kept while code_generation() stays: *device_missed tells
-    // that the device was asked and did not deliver the n_bytes bytes (while the record of the
-    // decoding stands it is not asked again for that atom; fewer bytes at addr may still have
-    // come from it).
+    // that the device was asked and did not deliver the n_bytes bytes (fewer bytes at addr may
+    // still have come from it). The device is not asked again for what it did not deliver until
+    // the record restarts (a new decoding or analysis), a reset or init.
     void get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
                           uint64_t* value, uint64_t* value_aux, bool* device_missed);
     // Grows whenever an answer of get_content_code may change (sources, device, options, the
@@ -114,7 +114,8 @@ public:
     // block recorded comes from the record's bytes. The record is emptied only when a decoding
     // (not a continued piece) or an analysis again starts (restart_in_trace), and
     // code_generation() grows with it, so a cache of lookups that is dropped with the
-    // generation needs no call on its hits.
+    // generation needs no call on its hits. A restart also lets the device be asked again
+    // where it did not deliver.
     void restart_in_trace();
     // The host's own queries: while the object lives, lookups answer from the sources and the
     // device as they are now and record nothing.

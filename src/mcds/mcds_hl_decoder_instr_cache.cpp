@@ -66,10 +66,11 @@ const CMcdsInstrCache::Instr& CMcdsInstrCache::mFill(uint8_t i_cpu, uint32_t add
         }
         n.flow = static_cast<uint8_t>(tfit);
     }
-    // A lookup that emptied the device memory cache (a device that lost its memory) is not
-    // kept: what it recorded before that is gone.
+    // A lookup during which the generation moved (a power-on reset emptied the device memory
+    // cache) is not kept: what it recorded before that is gone. One the device did not
+    // deliver is kept: the device is not asked again there until the generation moves.
     n.generation = mGeneration();
-    if (mTable == nullptr || n.generation != generation || (device_missed && mDm->device_connected())) {
+    if (mTable == nullptr || n.generation != generation) {
         mOnce = n;
         ++mNotKept;
         return mOnce;

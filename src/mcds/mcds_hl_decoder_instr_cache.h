@@ -9,7 +9,8 @@
 // code of a ".mcds" file) and whenever the record of symbols and code in trace is emptied. So
 // an entry's lookup was recorded in trace when it was filled and is still recorded on every
 // hit, and device code is kept no longer than the device memory cache keeps it. A lookup that
-// asked a connected device in vain is not kept: the device is asked again the next time.
+// asked the device in vain is kept too: the device memory cache does not ask it again for
+// that memory until the generation moves (a new decoding).
 //
 // The increment walks of the analysis (where a run of code from an address ends) are kept the
 // same way: a walk kept under a generation read the same code then, so its lookups are
@@ -136,7 +137,7 @@ public:
     };
     WalkStart walk_start() const { return {mGeneration(), mNotKept}; }
     // Keeps a walk that started at `start` if every lookup since was kept under the same
-    // generation: a walk that met a device that did not deliver is walked again next time.
+    // generation.
     void keep_run(const Run& run, const WalkStart& start);
     uint64_t generation() const { return mGeneration(); }
     // The disassembly of an instruction get answered with code; it holds until the next call.

@@ -188,7 +188,10 @@ void CMcdsHlDecoderPackaged::set_device_callback(mctrl_rcfd_et rcfd, const quent
     if (static_cast<uint32_t>(rcfd) > MCTRL_RCFD_NEVER) return;
     const uint32_t changes = mDeviceModel->sources_change_count();
     mDeviceModel->set_options(rcfd, true);
-    mDeviceModel->init(0, device_callback);
+    // Without a device (no record, or one whose device reports no type) the model stays on the
+    // configuration's device, as the configuration left it: decodings, re-analyses and ELF
+    // loads go on with the program images.
+    mDeviceModel->init(Mcr != nullptr ? Mcr->get_device_type() : 0, device_callback);
     mAfterSourcesChange(changes);
 }
 

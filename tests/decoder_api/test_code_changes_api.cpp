@@ -622,3 +622,74 @@ TEST(CodeChanges, FileNamesTheSymbolTheRowsNamed)
     q.elf_file_unload_all();
     std::remove(big.c_str());
 }
+
+// A device that cannot read some of the program's memory (read-protected flash, a running
+// core) while the ELF file holds the code. One decoding, with every row read, asks the device
+// once at most for each 32 bytes, whatever it delivers; the next decoding asks once more where
+// it did not deliver. Where it delivers nothing at all, the decoding is the one without a
+// device.
+TEST(CodeChanges, DeviceThatDoesNotDeliverIsAskedOncePerDecoding)
+{
+    Programs p;
+    const QuentaLib& q = rtapi::main_lib();
+    configure(q);
+    loadElf(q, p.elf_a);
+    const std::vector<std::string> without = decodeView(q, p);
+    struct Case {
+        const char* what;
+        uint32_t missing_from, missing_count;  // reads from there deliver this many bytes
+        bool as_without;
+    };
+    const Case cases[] = {
+        {"nothing delivered", 0, 0, true},
+        {"nothing from 0x80000100 on", 0xA0000100, 0, false},
+        {"16 bytes of each read from 0x80000100 on", 0xA0000100, 16, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.device_holds(p.program.code);
+        p.dev.missing_from = c.missing_from;
+        p.dev.missing_to = 0xFFFFFFFF;
+        p.dev.missing_count = c.missing_count;
+        configure(q);
+        loadElf(q, p.elf_a);
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, &p.dev.cb);
+        for (const char* decoding : {"first decoding", "second decoding"}) {
+            SCOPED_TRACE(decoding);
+            p.dev.reads.clear();
+            const std::vector<std::string> view = decodeView(q, p);
+            std::map<uint32_t, uint32_t> reads;
+            for (const dctest::FakeDevice::Read& r : p.dev.reads) ++reads[r.addr];
+            for (const auto& [addr, n] : reads) EXPECT_EQ(n, 1u) << std::hex << addr;
+            EXPECT_FALSE(reads.empty());
+            if (c.as_without) {
+                EXPECT_EQ(rtapi::differences(view, without), "");
+            }
+        }
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+    }
+    p.dev.missing_from = p.dev.missing_to = p.dev.missing_count = 0;
+}
+
+// The device disconnected after a decoding (quenta_set_device_callback with NULL): an ELF file
+// loaded then analyses the decoding again with its code, and the next decoding needs no new
+// configuration. Both show what a library of its own gives with that file alone.
+TEST(CodeChanges, ElfLoadAfterTheDeviceWasDisconnectedAnalysesAgain)
+{
+    Programs p;
+    const QuentaLib& q = rtapi::main_lib();
+    p.device_holds(p.other);
+    configure(q);
+    q.set_device_callback(MCTRL_RCFD_ALWAYS, &p.dev.cb);
+    const std::vector<std::string> with_device = decodeView(q, p);
+    q.set_device_callback(MCTRL_RCFD_NEVER, nullptr);
+    loadElf(q, p.elf_a);
+    const std::vector<std::string> analysed = rtapi::decodingView(q);
+    FreshQuenta fresh;
+    configure(fresh.lib());
+    loadElf(fresh.lib(), p.elf_a);
+    const std::vector<std::string> expected = decodeView(fresh.lib(), p);
+    EXPECT_NE(with_device, expected);
+    EXPECT_EQ(rtapi::differences(analysed, expected), "") << "analysed again";
+    EXPECT_EQ(rtapi::differences(decodeView(q, p), expected), "") << "decoded again";
+}

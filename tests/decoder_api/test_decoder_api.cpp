@@ -489,6 +489,9 @@ mcd_bool_t cbRead(uint32_t, void*, uint32_t, uint32_t* ok)
 
 }  // namespace
 
+// A device callback whose device is another than the configuration's refuses decoding; without
+// a device (no record, an unusable one, a device that reports no type) the decoder goes on with
+// the configuration's device, also after a device of another type was set.
 TEST(DecoderApi, DeviceCallbackOfAnotherDeviceRefusesDecoding)
 {
     const Quenta& q = api();
@@ -509,9 +512,9 @@ TEST(DecoderApi, DeviceCallbackOfAnotherDeviceRefusesDecoding)
     const Row rows[] = {
         {"same device", cfgtest::TC39X_B, &cb, true},
         {"another device", cfgtest::TC27X, &cb, false},
-        {"no device connected", 0, &cb, false},
-        {"no record", cfgtest::TC39X_B, nullptr, false},
-        {"record with a null function", cfgtest::TC39X_B, &half, false},
+        {"no device connected", 0, &cb, true},
+        {"no record", cfgtest::TC39X_B, nullptr, true},
+        {"record with a null function", cfgtest::TC39X_B, &half, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -530,6 +533,14 @@ TEST(DecoderApi, DeviceCallbackOfAnotherDeviceRefusesDecoding)
         }
         EXPECT_EQ(q.get_num_msg(), before);
     }
+    // The device of another type disconnected: decoding and a display switch go on.
+    g_device_type = cfgtest::TC27X;
+    q.set_device_callback(MCTRL_RCFD_ALWAYS, &cb);
+    EXPECT_EQ(q.decode(t.bytes.data(), t.kb(), MCTRL_TDF_TDR, QUENTA_DM_RAW), ORVO_RET_FUNCTION_USED_WRONGLY);
+    q.set_device_callback(MCTRL_RCFD_NEVER, nullptr);
+    EXPECT_EQ(q.decode(t.bytes.data(), t.kb(), MCTRL_TDF_TDR, QUENTA_DM_RAW), ORVO_RET_SUCCESS) << q.error();
+    EXPECT_EQ(q.get_num_msg(), before);
+    EXPECT_EQ(q.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS) << q.error();
     // An option outside the set changes nothing: the device model keeps the configured device.
     ASSERT_EQ(q.set_mcdsconfig(&rec, 0), ORVO_RET_SUCCESS);
     g_device_type = cfgtest::TC27X;

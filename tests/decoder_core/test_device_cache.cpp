@@ -1,5 +1,6 @@
 // Device memory cache over a fake device: address mapping, atom splitting, read sizes, short
-// and empty reads, power-on resets, code recorded in a ".mcds" file and the code-in-trace walk.
+// and empty reads (asked for once until the misses are forgotten), power-on resets, code
+// recorded in a ".mcds" file and the code-in-trace walk.
 #include <gtest/gtest.h>
 
 #include "fake_device.h"
@@ -116,6 +117,14 @@ TEST(DeviceCache, ShortAndEmptyReads)
         EXPECT_FALSE(c.get(0xA0000000, 4, &v));
         uint32_t addr = 0;
         EXPECT_EQ(c.cache.get_next_code_in_trace(&addr, nullptr, true), 0u);
+        // The device is not asked for that atom again until the misses are forgotten.
+        c.dev.deliver = -1;
+        EXPECT_FALSE(c.get(0xA0000010, 4, &v));
+        EXPECT_EQ(c.dev.reads.size(), 1u);
+        c.cache.forget_misses();
+        ASSERT_TRUE(c.get(0xA0000010, 4, &v));
+        EXPECT_EQ(v, c.dev.value(0xA0000010, 4));
+        EXPECT_EQ(c.dev.reads.size(), 2u);
     }
     {
         SCOPED_TRACE("more than asked is taken as asked");
@@ -135,16 +144,36 @@ TEST(DeviceCache, ShortAndEmptyReads)
         EXPECT_FALSE(c.get(0xA0000000, 4, &v));
     }
     {
-        SCOPED_TRACE("an empty read drops the whole cache");
+        SCOPED_TRACE("an empty read keeps what was read and is not made again until the misses are forgotten");
         Cache c;
         uint64_t v = 0;
         ASSERT_TRUE(c.get(0xA0010000, 4, &v));
+        const uint32_t generation = c.cache.generation();
         c.dev.deliver = 0;
         EXPECT_FALSE(c.get(0xA0020000, 4, &v));
-        EXPECT_FALSE(c.cache.block_present(0xA001));
         c.dev.deliver = -1;
-        ASSERT_TRUE(c.get(0xA0010000, 4, &v));
+        EXPECT_FALSE(c.get(0xA0020004, 4, &v));  // the same atom
+        ASSERT_TRUE(c.get(0xA0010000, 4, &v));   // held
+        ASSERT_TRUE(c.get(0xA0020020, 4, &v));   // the next atom is asked for on its own
         EXPECT_EQ(c.dev.reads.size(), 3u);
+        EXPECT_EQ(c.cache.generation(), generation);
+        c.cache.forget_misses();
+        EXPECT_NE(c.cache.generation(), generation);
+        ASSERT_TRUE(c.get(0xA0020000, 4, &v));
+        EXPECT_EQ(v, c.dev.value(0xA0020000, 4));
+        EXPECT_EQ(c.dev.reads.size(), 4u);
+    }
+    {
+        SCOPED_TRACE("an atom missed stays missing when a read over it delivers");
+        Cache c;
+        uint64_t v = 0;
+        c.dev.deliver = 0;
+        EXPECT_FALSE(c.get(0xA0000040, 4, &v));
+        c.dev.deliver = -1;
+        ASSERT_TRUE(c.get(0xA0000000, 4, &v));  // reads 0x00 to 0xFF
+        EXPECT_FALSE(c.get(0xA0000040, 4, &v));
+        ASSERT_TRUE(c.get(0xA0000060, 4, &v));
+        EXPECT_EQ(c.dev.reads.size(), 2u);
     }
 }
 
@@ -212,18 +241,18 @@ TEST(DeviceCache, CodeInTrace)
 // A read runs from the atom asked for to the end of the device's block, over atoms the cache
 // may hold already: those keep the bytes read first (what was decoded from them stays true),
 // also where the device writes past the count it delivers; only a cache that let go of them
-// reads them anew.
+// (a power-on reset) reads them anew.
 TEST(DeviceCache, AtomsHeldKeepTheirBytesWhenTheirBlockIsReadAgain)
 {
     struct Row {
         const char* what;
         int64_t deliver;  // of the second read
-        bool emptied;     // the cache let go in between
+        bool emptied;     // the second read reports a power-on reset
     };
     const Row rows[] = {
         {"whole block delivered", -1, false},
         {"one atom delivered, the device writes past it", 32, false},
-        {"after an empty read", -1, true},
+        {"a power-on reset reported on the read", -1, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -233,10 +262,7 @@ TEST(DeviceCache, AtomsHeldKeepTheirBytesWhenTheirBlockIsReadAgain)
         const uint64_t held = c.dev.value(0xA0000040, 4);
         const uint32_t generation = c.cache.generation();
         for (uint32_t a = 0xA0000000; a < 0xA0000100; ++a) c.dev.mem[a] = static_cast<uint8_t>(~FakeDevice::pattern(a));
-        if (r.emptied) {
-            c.dev.deliver = 0;
-            EXPECT_FALSE(c.get(0xA0010000, 4, &v));
-        }
+        c.dev.porst_next = r.emptied;
         c.dev.deliver = r.deliver;
         ASSERT_TRUE(c.get(0xA0000000, 4, &v));
         EXPECT_EQ(v, c.dev.value(0xA0000000, 4));

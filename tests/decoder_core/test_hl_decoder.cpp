@@ -1,17 +1,21 @@
 // High-level decoder: qualifier lines, per-generation set-up, decoding of trace-memory images
-// and trace blocks, analysis without messages, index mapping.
+// and trace blocks, analysis without messages, index mapping, decoded instructions over a
+// device that does not deliver.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
+#include "code_image.h"
 #include "fake_config_regs.h"
+#include "fake_device.h"
 #include "mcds_decoder_a1g.h"
 #include "mcds_decoder_a2g.h"
 #include "mcds_decoder_a3g.h"
 #include "mcds_decoder_a3g_tc49a.h"
 #include "mcds_decoder_rc1.h"
 #include "mcds_hl_decoder.h"
+#include "mcds_hl_decoder_instr_cache.h"
 #include "reg_name.h"
 #include "tdr_encoder.h"
 #include "trace_block_writer.h"
@@ -639,4 +643,43 @@ TEST(HlDecoderAnalyze, NoMessagesAndIndexes)
     EXPECT_TRUE(TestHl::mIsBromAddr(0x8FFFFFFF));
     EXPECT_TRUE(TestHl::mIsBromAddr(0xAFFE0010));
     EXPECT_FALSE(TestHl::mIsBromAddr(0x8FFDFFFF));
+}
+
+// A device that cannot read the program's memory (read-protected flash, a running core) while
+// the ELF file holds the code: the instructions looked up there, and the walks over them, are
+// kept for the decoding; the device is asked once per 32 bytes, and once more when the next
+// decoding restarts the record.
+TEST(HlInstrCache, LookupsTheDeviceDidNotDeliverAreKept)
+{
+    const std::string elf = dctest::writeCodeImage("instr_cache_silent.elf");
+    dctest::FakeDevice dev;
+    dev.missing_from = 0;
+    dev.missing_to = 0xFFFFFFFF;
+    CMcdsDeviceModel dm;
+    dm.set_options(MCTRL_RCFD_ALWAYS, true);
+    dm.init(dev.device_type, nullptr);  // the configuration, then the device
+    dm.init(0, &dev.cb);
+    ASSERT_EQ(dm.elf_file_load(elf.c_str(), false, nullptr), 0);
+    DisasmDecoder dec(TC_18);
+    CMcdsInstrCache instr;
+    instr.bind(&dm, &dec);
+
+    const uint32_t at = dctest::CODE_START + 4;
+    const CMcdsInstrCache::WalkStart start = instr.walk_start();
+    const CMcdsInstrCache::Instr& in = instr.get(0, at);
+    EXPECT_TRUE(in.has_code());
+    EXPECT_EQ(in.value(), dctest::codeValue(at, 4));
+    EXPECT_NE(instr.find(0, at), nullptr) << "kept";
+    for (uint32_t a = dctest::CODE_START; a < dctest::CODE_START + dctest::CODE_BYTES; a += 2) instr.get(0, a);
+    instr.keep_run({0, dctest::CODE_START, 0x40, dctest::CODE_START + 0x3C, 0, 4, 2}, start);
+    EXPECT_NE(instr.find_run(0, dctest::CODE_START, 0x40), nullptr) << "walk kept";
+    EXPECT_EQ(dev.reads.size(), dctest::CODE_BYTES / 32);
+    for (const dctest::FakeDevice::Read& r : dev.reads) EXPECT_EQ(r.addr % 32, 0u);
+
+    dm.restart_in_trace();
+    EXPECT_EQ(instr.find(0, at), nullptr);
+    instr.get(0, at);
+    EXPECT_EQ(dev.reads.size(), dctest::CODE_BYTES / 32 + 1);
+    RegName.init(TC39X);
+    std::remove(elf.c_str());
 }

@@ -810,7 +810,7 @@ namespace {
 struct DeviceWithHole {
     dctest::FakeDevice dev;
     static inline uint32_t hole_start = 0, hole_end = 0;  // [start, end)
-    // A refused read is followed by other bytes at this address (0: none).
+    // A refused read is followed by a power-on reset and other bytes at this address (0: none).
     static inline uint32_t changes_after_refusal = 0;
 
     static mcd_bool_t read(uint32_t addr, void* buf, uint32_t num, uint32_t* ok)
@@ -820,6 +820,7 @@ struct DeviceWithHole {
         if (*ok == 0 && changes_after_refusal != 0) {
             dctest::FakeDevice& d = *dctest::FakeDevice::current();
             d.mem[changes_after_refusal] = static_cast<uint8_t>(d.byte(changes_after_refusal) ^ 0x10);
+            d.porst_next = true;
         }
         return *ok != 0;
     }
@@ -837,8 +838,8 @@ struct DeviceWithHole {
 }  // namespace
 
 // The file holds the code the last decoding used, and only that: what the device delivered
-// before a failed read emptied its cache, and none of the device code an earlier analysis read
-// where the program image now answers.
+// around a read it refused, and none of the device code an earlier analysis read where the
+// program image now answers.
 TEST(RecordFileRoundTrip, FileHoldsTheCodeTheLastDecodingUsed)
 {
     const QuentaLib& q = rtapi::main_lib();
@@ -892,7 +893,7 @@ TEST(RecordFileRoundTrip, FileHoldsTheCodeTheLastDecodingUsed)
         EXPECT_EQ(rtapi::differences(before, after.view), "");
     }
     {
-        SCOPED_TRACE("the device delivers other code at main after a refused read");
+        SCOPED_TRACE("the device reports a reset and delivers other code at main after a refused read");
         DeviceWithHole dev(0xA0000200, 0xA0000220, (rec.program.main_entry | 0x20000000u) + 1);
         holdProgram(dev.dev, rec.program);
         configure(q, cfg);
