@@ -361,6 +361,7 @@ orvo_return_et CMcdsHlDecoderPackaged::mDropDecoding(const char** alert_str)
     mDeviceModel->restart_in_trace();
     mTraceData = nullptr;
     mTraceDataNumBytesEffective = 0;
+    mDropKeptTraceConfiguration();
     return refuse(alert_str, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
 }
 
