@@ -216,7 +216,7 @@ TEST(DecodingMemory, LimitedAddressSpaceDecodesWhatTheTraceHolds)
 // was. Either way the next decoding gives what it gives without a failure.
 TEST(DecodingMemory, AllocationFailingDuringTheAnalysisDropsTheDecoding)
 {
-    const std::vector<uint8_t> rec = job().recording(256, 256);
+    const std::vector<uint8_t> rec = job().recording(128, 128);
     FreshQuenta lib;
     const QuentaLib& q = lib.lib();
     setUp(q);
