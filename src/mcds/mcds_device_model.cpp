@@ -104,9 +104,15 @@ int CMcdsDeviceModel::elf_file_load(const char* file_name, bool add_file, const 
         return -1;
     }
     mAlertStr[0] = '\0';
-    const int r = src->load_file(file_name, mAlertStr, static_cast<int>(sizeof mAlertStr));
+    int r = -1;
+    try {
+        r = src->load_file(file_name, mAlertStr, static_cast<int>(sizeof mAlertStr));
+    } catch (const std::bad_alloc&) {
+        // The loader ran out of memory: what it read so far goes with it, the sources stay.
+        delete src;
+        throw;
+    }
     if (r != 0) {
-        src->cleanup();
         delete src;
         if (mAlertStr[0] == '\0') std::snprintf(mAlertStr, sizeof mAlertStr, "ELF file could not be loaded");
     } else {
@@ -127,10 +133,9 @@ void CMcdsDeviceModel::elf_file_unload_all()
     }
     mElfFromMcdsFile.init();
     for (uint32_t i = 0; i < mNumElfFiles; ++i) {
-        if (mElf[i] != &mElfFromMcdsFile) {
-            mElf[i]->cleanup();
-            delete mElf[i];
-        }
+        // Deleting a program image releases what it loaded (its cleanup allocates a fresh
+        // loader, which could fail here).
+        if (mElf[i] != &mElfFromMcdsFile) delete mElf[i];
         mElf[i] = nullptr;
     }
     mNumElfFiles = 0;

@@ -61,6 +61,12 @@ void CMcdsHlDecoder::clear()
     mInstr.drop();
 }
 
+void CMcdsHlDecoder::drop_decoding()
+{
+    clear();
+    mErrorCounter = {};
+}
+
 void CMcdsHlDecoder::mResetTraceMarker()
 {
     std::memset(&mTraceMarker, 0xFF, sizeof mTraceMarker);
@@ -223,17 +229,40 @@ void CMhdArrayMemory::mRelease()
     mReserved = mUsable = mPopulated = 0;
 }
 
-bool CMhdArrayMemory::reserve(size_t bound)
+bool CMhdArrayMemory::reserve(size_t bound, size_t least)
 {
     const size_t bytes = roundUpToPage(bound != 0 ? bound : 1);
     if (mBase != nullptr && bytes <= mReserved) return true;
-    // Address space only: no memory is committed until a step makes it usable.
-    void* p = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (p == MAP_FAILED) return false;
-    mRelease();
-    mBase = static_cast<uint8_t*>(p);
-    mReserved = bytes;
-    return true;
+    const size_t least_bytes = least >= bytes ? bytes : roundUpToPage(least != 0 ? least : 1);
+    // A new range only when it is larger than the one held.
+    const size_t floor = std::max(least_bytes, mBase != nullptr ? mReserved + roundUpToPage(1) : 0);
+    // Sizes between the floor and a size that did not fit, halving the distance.
+    const auto between = [floor](size_t want) {
+        const size_t next = roundUpToPage(floor + (want - floor) / 2);
+        return next < want ? next : floor;
+    };
+    for (size_t want = bytes;;) {
+        // Address space only: no memory is committed until a step makes it usable.
+        void* p = mmap(nullptr, want, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p != MAP_FAILED && want < bytes && between(want) < want) {
+            // The process's address space is limited (RLIMIT_AS): the array takes half of what
+            // it found above the floor, so that the analysis records and the other tables find
+            // room, and moves when it outgrows that.
+            munmap(p, want);
+            want = between(want);
+            p = mmap(nullptr, want, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        }
+        if (p != MAP_FAILED) {
+            mRelease();
+            mBase = static_cast<uint8_t*>(p);
+            mReserved = want;
+            return true;
+        }
+        if (want <= floor) break;
+        want = between(want);
+    }
+    // The range held serves while it holds the least asked for.
+    return mBase != nullptr && mReserved >= least_bytes;
 }
 
 bool CMhdArrayMemory::grow(size_t bytes, size_t step)
@@ -241,7 +270,7 @@ bool CMhdArrayMemory::grow(size_t bytes, size_t step)
     if (bytes <= mPopulated) return true;
     if (bytes > mReserved) {
         CMhdArrayMemory larger;
-        if (!larger.reserve(std::max(bytes, 2 * mReserved)) || !larger.grow(mPopulated, 0)) return false;
+        if (!larger.reserve(std::max(bytes, 2 * mReserved), bytes) || !larger.grow(mPopulated, 0)) return false;
         if (mPopulated != 0) std::memcpy(larger.mBase, mBase, mPopulated);
         std::swap(mBase, larger.mBase);
         std::swap(mReserved, larger.mReserved);
@@ -264,7 +293,7 @@ bool CMhdArrayMemory::grow(size_t bytes, size_t step)
 bool CMcdsHlDecoder::mAllocateMsgBuf(uint64_t bound_num_msg)
 {
     const uint64_t n = std::max<uint64_t>(bound_num_msg, MSG_BUF_MIN);
-    const bool ok = mMsgMemory.reserve(sizeof(mcds_msg_st) * static_cast<size_t>(n));
+    const bool ok = mMsgMemory.reserve(sizeof(mcds_msg_st) * static_cast<size_t>(n), sizeof(mcds_msg_st) * MSG_BUF_MIN);
     mMsg = static_cast<mcds_msg_st*>(mMsgMemory.data());
     mNumMsgAllocated = static_cast<uint32_t>(std::min<size_t>(mMsgMemory.size() / sizeof(mcds_msg_st), 0xFFFFFFFFu));
     return ok;

@@ -116,10 +116,11 @@ bool mhd_qline_get_next_tracelines(const mtsc_qline_st* qline, uint32_t* line_in
 uint32_t get_first_watchpoint_index(uint32_t watchpoints);
 
 // Memory of one of the decoder's arrays: an address range reserved for the most bytes a
-// decoding can write, made usable and populated in large steps as the array fills. The array
-// stays where it is while it grows (nothing is copied), and a step takes its pages in one go:
-// touched page by page, the fresh pages of a process's first decoding cost several times the
-// decoding itself in page faults.
+// decoding can write (less under a limit of the process's address space), made usable and
+// populated in large steps as the array fills. The array stays where it is while it grows
+// within its range (nothing is copied), and a step takes its pages in one go: touched page by
+// page, the fresh pages of a process's first decoding cost several times the decoding itself
+// in page faults.
 class CMhdArrayMemory {
 public:
     CMhdArrayMemory() = default;
@@ -128,8 +129,10 @@ public:
     ~CMhdArrayMemory();
 
     // Room for up to `bound` bytes. A bound within the reservation keeps the range, its pages
-    // and what they hold; a larger one takes a new range and drops the array's content.
-    bool reserve(size_t bound);
+    // and what they hold; a larger one takes a new range and drops the array's content. Where
+    // the address space for `bound` cannot be had, a smaller range of at least `least` bytes
+    // (the array moves when it outgrows it), or the range held when it is that large.
+    bool reserve(size_t bound, size_t least = SIZE_MAX);
     // The first `bytes` usable and populated, and at least `step` bytes beyond what was
     // populated (within the reservation), keeping the content. Past the reservation the
     // array moves to a larger range once (its content copied).
@@ -193,6 +196,9 @@ public:
     virtual void init(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model) = 0;
     // No messages shown, trace marker reset; binding, decoders and error counter stay.
     void clear();
+    // After a decoding or an analysis that ran out of memory: nothing of it stays to be read
+    // (no messages, trace marker reset, error counter zero); binding and decoders stay.
+    void drop_decoding();
 
     const mcds_device_des_t* get_device_des() const { return mDeviceDes; }
     uint32_t get_device_type() const { return mDeviceType; }

@@ -348,28 +348,54 @@ orvo_return_et CMcdsHlDecoderPackaged::mDecodeAndAnalyze(const uint8_t* data, un
 {
     mNumMsg = 0;
     mNumHlMsg = 0;
-    const bool setup = mInitMcdsDecoder(mode);
-    // What a new decoding uses is recorded afresh (a continued one adds to its first piece's).
-    if (setup) mDeviceModel->restart_in_trace();
-    const bool decoded = mtsc ? mHlDecoder->decode_mtsc(data, count, &mNumMsg, &mMcdsSyntaxError, setup)
-                              : mHlDecoder->decode_tdr(data, count, &mNumMsg, &mMcdsSyntaxError);
-    Mcr->reset_flag_has_changed();
-    const bool analysed = mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, setup);
+    bool analysed = false;
+    try {
+        const bool setup = mInitMcdsDecoder(mode);
+        // What a new decoding uses is recorded afresh (a continued one adds to its first
+        // piece's).
+        if (setup) mDeviceModel->restart_in_trace();
+        const bool decoded = mtsc ? mHlDecoder->decode_mtsc(data, count, &mNumMsg, &mMcdsSyntaxError, setup)
+                                  : mHlDecoder->decode_tdr(data, count, &mNumMsg, &mMcdsSyntaxError);
+        Mcr->reset_flag_has_changed();
+        analysed = decoded && mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, setup);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!analysed) return mDropDecoding(alert_str);
     mNumMsg = mHlDecoder->get_num_ll_msg();
-    if (!decoded || !analysed) return refuse(alert_str, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     if (mMcdsSyntaxError && alert_str != nullptr) *alert_str = TXT_CORRUPT_TRACE;
     return ORVO_RET_SUCCESS;
+}
+
+orvo_return_et CMcdsHlDecoderPackaged::mDropDecoding(const char** alert_str)
+{
+    mHlDecoder->drop_decoding();
+    mNumMsg = 0;
+    mNumHlMsg = 0;
+    mMcdsSyntaxError = false;
+    // A continued decoding cannot go on from a piece that was dropped.
+    mDecoderWasInitialized = false;
+    // What the dropped analysis noted of code and symbols is no record of a decoding, and
+    // without a decoding there is no trace to save.
+    mDeviceModel->restart_in_trace();
+    mTraceData = nullptr;
+    mTraceDataNumBytesEffective = 0;
+    mDropKeptTraceConfiguration();
+    return refuse(alert_str, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
 }
 
 orvo_return_et CMcdsHlDecoderPackaged::update(const char** alert_str)
 {
     if (alert_str != nullptr) *alert_str = nullptr;
     if (!device_types_agree()) return refuse(alert_str, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_DEVICE_TYPES_DIFFER);
-    mSetHlDecoder();
-    mDeviceModel->restart_in_trace();
-    const bool analysed = mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, true);
+    bool analysed = false;
+    try {
+        mSetHlDecoder();
+        mDeviceModel->restart_in_trace();
+        analysed = mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, true);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!analysed) return mDropDecoding(alert_str);
     mNumMsg = mHlDecoder->get_num_ll_msg();
-    if (!analysed) return refuse(alert_str, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     if (mMcdsSyntaxError && alert_str != nullptr) *alert_str = TXT_CORRUPT_TRACE;
     return ORVO_RET_SUCCESS;
 }
@@ -403,8 +429,9 @@ int CMcdsHlDecoderPackaged::elf_file_load(const char* file_name, bool add_file, 
     const int r = mDeviceModel->elf_file_load(file_name, add_file, alert_str);
     if (r == 0 && mNumHlMsg != 0 && device_types_agree()) {
         // The new code explains the decoded messages anew; a corrupt-trace alert of this
-        // re-analysis is not reported here.
-        update(nullptr);
+        // re-analysis is not reported here. The file is loaded also when the re-analysis ran
+        // out of memory (the decoding is dropped then): the text says so.
+        if (update(nullptr) != ORVO_RET_SUCCESS && alert_str != nullptr) *alert_str = TXT_NO_MEMORY;
         return r;
     }
     mAfterSourcesChange(changes);

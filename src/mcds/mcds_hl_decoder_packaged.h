@@ -76,7 +76,8 @@ public:
 
     // ---- sources ----
     // Loads an ELF file through the device model (0 success); decoded messages are analysed
-    // again with the new code.
+    // again with the new code (a re-analysis that ran out of memory drops the decoding and
+    // leaves TXT_NO_MEMORY in *alert_str with the file loaded).
     int elf_file_load(const char* file_name, bool add_file, const char** alert_str);
     void elf_file_unload_all();
 
@@ -163,6 +164,10 @@ private:
     // Decoding and analysis of prepared data.
     orvo_return_et mDecodeAndAnalyze(const uint8_t* data, unsigned count, bool mtsc, quenta_decoding_mode_et mode,
                                      const char** alert_str);
+    // A decoding or analysis that ran out of memory is dropped whole: no messages, error
+    // counter zero, a continued decoding sets up anew, the record of what decoding used is
+    // emptied and no trace is referenced (nothing to save). Refuses with TXT_NO_MEMORY.
+    orvo_return_et mDropDecoding(const char** alert_str);
     // Texts of analysis records that point into sources that went away are dropped (none
     // while the device model records: they name the snapshot's copies).
     void mAfterSourcesChange(uint32_t change_count_before);

@@ -23,8 +23,8 @@ struct melf_func_st {
     const char* name;
 };
 
-// Interface of a source; the owner holds interface pointers and calls cleanup before it
-// destroys one.
+// Interface of a source; the owner holds interface pointers. Destroying a source releases
+// what it loaded; cleanup releases it and leaves the source ready for another load.
 class CMcdsElfFileLoader {
 public:
     virtual ~CMcdsElfFileLoader() = default;

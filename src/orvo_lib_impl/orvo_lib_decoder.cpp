@@ -184,6 +184,8 @@ ORVO_API orvo_return_et quenta_elf_file_load(const mcd_char_t* elf_file_name, mc
     if (Mhd.elf_file_load(elf_file_name, add_file != 0, &alert) != 0)
         return fail(ORVO_RET_ERROR_ELF_FILE, alert != nullptr ? alert : "ELF file could not be loaded");
     init_DisasmDecoder();
+    // Loaded, but the decoding analysed again with the new code ran out of memory.
+    if (alert == CMcdsHlDecoderPackaged::TXT_NO_MEMORY) return fail(ORVO_RET_FUNCTION_FAILED, alert);
     return resultOfErrorCounter();
     QUENTA_GUARD_END
 }

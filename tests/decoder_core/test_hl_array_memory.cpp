@@ -1,6 +1,8 @@
 // Memory of the high-level decoder's arrays: one reserved range that grows in place, in
-// populated steps, and keeps what the array holds.
+// populated steps, and keeps what the array holds; under a limit of the address space a
+// smaller range that moves when it is outgrown.
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "child_peak_memory.h"
 #include "mcds_hl_decoder.h"
 
 namespace {
@@ -126,4 +129,49 @@ TEST(HlArrayMemory, ReservationKeptReplacedOrOutgrown)
     EXPECT_EQ(fresh.size(), roundUp(5000));
     fill(fresh, 0, 5000);
     EXPECT_EQ(firstLost(fresh, 5000), 5000u);
+}
+
+// Under a limit of the address space (64 MiB beyond what the process uses, in a child process)
+// a reservation of 1 GiB takes a smaller range, at most half of what is left and at least the
+// least asked for; the array moves past it with its content, and a request beyond the limit
+// fails with the array as it was. Without the least the reservation fails.
+TEST(HlArrayMemory, LimitedAddressSpaceReservesLessAndMoves)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves terabytes of shadow memory";
+#endif
+    struct Result {
+        bool limited, whole_refused, reserved, moved, refused_beyond, kept;
+        size_t first_range;
+    };
+    const orvo_test::ChildRun<Result> run = orvo_test::run_in_child<Result>([] {
+        Result r{};
+        const size_t step = size_t(256) << 10, gib = size_t(1) << 30, least = size_t(1) << 20;
+        const rlim_t bytes = static_cast<rlim_t>(orvo_test::status_kib("VmSize")) * 1024 + (rlim_t{64} << 20);
+        const rlimit l = {bytes, bytes};
+        r.limited = setrlimit(RLIMIT_AS, &l) == 0;
+        CMhdArrayMemory whole;
+        r.whole_refused = !whole.reserve(gib);
+        CMhdArrayMemory mem;
+        r.reserved = mem.reserve(gib, least) && mem.grow(least, step);
+        r.first_range = mem.reserved();
+        fill(mem, 0, least);
+        const size_t past = mem.reserved() + 3;
+        r.moved = mem.grow(past, step) && mem.reserved() >= past && firstLost(mem, least) == least;
+        fill(mem, least, past);
+        const void* base = mem.data();
+        const size_t size = mem.size();
+        r.refused_beyond = !mem.grow(size_t(128) << 20, step);
+        r.kept = mem.data() == base && mem.size() == size && firstLost(mem, past) == past;
+        return r;
+    });
+    ASSERT_TRUE(run.ran);
+    ASSERT_TRUE(run.result.limited);
+    EXPECT_TRUE(run.result.whole_refused);
+    EXPECT_TRUE(run.result.reserved);
+    EXPECT_GE(run.result.first_range, size_t(1) << 20);
+    EXPECT_LE(run.result.first_range, size_t(32) << 20);
+    EXPECT_TRUE(run.result.moved);
+    EXPECT_TRUE(run.result.refused_beyond);
+    EXPECT_TRUE(run.result.kept);
 }
