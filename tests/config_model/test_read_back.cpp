@@ -16,6 +16,7 @@
 
 #include "pelra_api.h"
 #include "record_writer.h"
+#include "tc39x_example.h"
 
 using namespace cfgtest;
 
@@ -199,24 +200,11 @@ struct ModelUnderTest {
 bool guideSetUp(const Pelra& p)
 {
     if (p.init(TC39X_B) != ORVO_RET_SUCCESS || p.setup_opoint(MCTRL_OPOINT_CPU0) != ORVO_RET_SUCCESS) return false;
-    pelra_ptu_ctrl_st ptu;
-    std::memset(&ptu, 0, sizeof ptu);
-    ptu.pobptm = MCTRL_POBPTM_FLOW;
-    pelra_dtu_ctrl_st dtu;
-    pelra_dtu_ctrl_st_init(&dtu);
-    dtu.trig.tgact = MCTRL_TGACT_TRACE_REC;
-    dtu.trig.acctp = MCTRL_ACCTP_WRITE;
-    dtu.trig.ar = {MCTRL_RANGE_IN, 0x70001000, 0x70001003};
-    dtu.trig.dr.ctrl = MCTRL_RANGE_OO;
-    dtu.trig.dr.drep = MCTRL_DREP_DEC;
-    dtu.trig.dr.start = 0;
-    dtu.trig.dr.end = 99;
-    dtu.trig.dr.mask = 0xFFFFFFFF;
-    mctrl_recbuf_ctrl_st rb{};
-    if (p.set_ptu_ctrl(MCTRL_OPOINT_CPU0, &ptu) != ORVO_RET_SUCCESS ||
-        p.set_dtu_ctrl(MCTRL_OPOINT_CPU0, &dtu) != ORVO_RET_SUCCESS || p.get_recbuf(&rb) != ORVO_RET_SUCCESS)
+    const pelra_ptu_ctrl_st ptu = orvo_test::tc39xExampleFlow();
+    const pelra_dtu_ctrl_st dtu = orvo_test::tc39xExampleTrigger();
+    if (p.set_ptu_ctrl(MCTRL_OPOINT_CPU0, &ptu) != ORVO_RET_SUCCESS || p.set_dtu_ctrl(MCTRL_OPOINT_CPU0, &dtu) != ORVO_RET_SUCCESS)
         return false;
-    rb = recbuf(0, 256, MCTRL_RECBUF_TCM, MCTRL_RECBUF_CIRCULAR, MCTRL_TRITRA_90);
+    const mctrl_recbuf_ctrl_st rb = orvo_test::tc39xExampleRecbuf();
     return p.set_recbuf(&rb) == ORVO_RET_SUCCESS && p.set_mcx_time(MCTRL_TIME_R_AND_TICKS) == ORVO_RET_SUCCESS;
 }
 
