@@ -268,6 +268,11 @@ void mfio_print_config_reg(FILE* fd, uint32_t addr, uint32_t value, const char* 
 // Header reader
 // ---------------------------------------------------------------------------
 
+void mfio_header_fault_text(const mfio_header_fault_st& fault, char* text, size_t size)
+{
+    std::snprintf(text, size, "%s in line %u of MCDS config file", fault.what, static_cast<unsigned>(fault.line));
+}
+
 mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_frequency_mhz,
                                     int64_t* recording_time64, mfio_header_fault_st* fault)
 {

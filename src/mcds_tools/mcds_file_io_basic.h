@@ -86,6 +86,9 @@ struct mfio_header_fault_st {
     const char* what;
     uint32_t line;
 };
+// The text both libraries give for it: "<what> in line <n> of MCDS config file", written
+// into text (size bytes, always terminated).
+void mfio_header_fault_text(const mfio_header_fault_st& fault, char* text, size_t size);
 
 // Reads header and register lines from the stream's position up to and including the first
 // section marker ("START_OF_SYMBOLS_IN_TRACE", "START_OF_CODE_IN_TRACE", "START_OF_TDR",

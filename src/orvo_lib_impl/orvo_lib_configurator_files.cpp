@@ -35,8 +35,7 @@ orvo_return_et failJson(orvo_return_et code, const char* text)
 
 orvo_return_et failMcdscLine(const mfio_header_fault_st& fault)
 {
-    std::snprintf(ComposedErrorText, sizeof(ComposedErrorText), "%s in line %u of MCDS config file", fault.what,
-                  static_cast<unsigned>(fault.line));
+    mfio_header_fault_text(fault, ComposedErrorText, sizeof(ComposedErrorText));
     return fail(ORVO_RET_ERROR_MCDSC_FILE, ComposedErrorText);
 }
 }  // namespace

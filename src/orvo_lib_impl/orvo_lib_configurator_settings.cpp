@@ -104,6 +104,12 @@ bool readTg(pelra_tg_type_et tg_type, mctrl_tgact_et* tgact)
     return true;
 }
 
+bool readTrgDelay(mctrl_trg_delay_ctrl_st* delay_ctrl)
+{
+    Mcr->get_mcx_delay_trigger(delay_ctrl);
+    return true;
+}
+
 bool readDcu(mctrl_opoint_et opoint, mctrl_dienc_et* dienc)
 {
     return onObservationBlock(
@@ -148,8 +154,7 @@ ORVO_API orvo_return_et pelra_set_recbuf_with_delay(const mctrl_recbuf_ctrl_st* 
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (recbuf_ctrl == nullptr || delay_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    const auto read_delay = [](mctrl_trg_delay_ctrl_st* d) { return Mcr->get_mcx_delay_trigger(d), true; };
-    if (readsAlready(*recbuf_ctrl, readRecbuf) && readsAlready(*delay_ctrl, read_delay)) return succeed();
+    if (readsAlready(*recbuf_ctrl, readRecbuf) && readsAlready(*delay_ctrl, readTrgDelay)) return succeed();
     // Checked before the record buffer is written, so that a refusal changes nothing.
     if (!delayModeAccepted(delay_ctrl->mctrl_delay)) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_DELAY_MODE);
     if (!setRecbuf(recbuf_ctrl)) return ORVO_RET_PARAM_VALUE_NOT_SUPPORTED;
@@ -161,8 +166,8 @@ ORVO_API orvo_return_et pelra_get_recbuf_with_delay(mctrl_recbuf_ctrl_st* recbuf
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (recbuf_ctrl == nullptr || delay_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    Mcr->get_recbuf(recbuf_ctrl);
-    Mcr->get_mcx_delay_trigger(delay_ctrl);
+    readRecbuf(recbuf_ctrl);
+    readTrgDelay(delay_ctrl);
     return succeed();
 }
 
@@ -170,8 +175,7 @@ ORVO_API orvo_return_et pelra_set_trg_delay(const mctrl_trg_delay_ctrl_st* delay
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (delay_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    if (readsAlready(*delay_ctrl, [](mctrl_trg_delay_ctrl_st* d) { return Mcr->get_mcx_delay_trigger(d), true; }))
-        return succeed();
+    if (readsAlready(*delay_ctrl, readTrgDelay)) return succeed();
     if (!delayModeAccepted(delay_ctrl->mctrl_delay)) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_DELAY_MODE);
     Mcr->set_mcx_delay_trigger(*delay_ctrl);
     return succeed();
@@ -181,7 +185,7 @@ ORVO_API orvo_return_et pelra_get_trg_delay(mctrl_trg_delay_ctrl_st* delay_ctrl)
 {
     if (!pelraFunctionUsageCheckMcr()) return ORVO_RET_FUNCTION_USED_WRONGLY;
     if (delay_ctrl == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    Mcr->get_mcx_delay_trigger(delay_ctrl);
+    readTrgDelay(delay_ctrl);
     return succeed();
 }
 

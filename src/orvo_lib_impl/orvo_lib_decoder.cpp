@@ -51,8 +51,7 @@ char LineErrorText[256];
 
 orvo_return_et failMcdscLine(const mfio_header_fault_st& fault)
 {
-    std::snprintf(LineErrorText, sizeof LineErrorText, "%s in line %u of MCDS config file", fault.what,
-                  static_cast<unsigned>(fault.line));
+    mfio_header_fault_text(fault, LineErrorText, sizeof LineErrorText);
     return fail(ORVO_RET_ERROR_MCDSC_FILE, LineErrorText);
 }
 

@@ -9,42 +9,18 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "alloc_counter.h"  // allocations of the whole program fail on request
 #include "child_peak_memory.h"
 #include "decoder_api_util.h"
 #include "flow_program.h"
 #include "hash64.h"
 #include "round_trip_api.h"
-
-// ---- allocations of the whole program, the library's included, that fail on request ----
-
-namespace {
-// Positive: the allocation that counts it down to zero fails (and every later one runs).
-std::atomic<long> g_fail_in{0};
-}  // namespace
-
-void* operator new(std::size_t n)
-{
-    if (g_fail_in.load(std::memory_order_relaxed) > 0 && g_fail_in.fetch_sub(1, std::memory_order_relaxed) == 1)
-        throw std::bad_alloc();
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-// The replaced operator new takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return std::malloc(n ? n : 1); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -255,9 +231,9 @@ TEST(DecodingMemory, AllocationFailingDuringTheAnalysisDropsTheDecoding)
         for (long k = 1;; k += k < 32 ? 1 : k / 16) {
             SCOPED_TRACE(k);
             ASSERT_EQ(decode(q, rec), ORVO_RET_SUCCESS) << q.error();
-            g_fail_in.store(k);
+            orvo_test::g_fail_in.store(k);
             const orvo_return_et ret = c.run(q, rec, job().elf);
-            const bool failed = g_fail_in.exchange(0) == 0;
+            const bool failed = orvo_test::g_fail_in.exchange(0) == 0;
             const std::string text = q.error();
             const Outcome got = outcome(q, ret);
             if (!failed) {

@@ -1,6 +1,8 @@
-// Counts every heap allocation of the test program: the replaced global operators new take
-// their memory from malloc and count each call. Include this header in exactly one source
-// file of a test program; read the count with orvo_test::allocations().
+// Counts every heap allocation of the test program, and fails one on request: the replaced
+// global operators new take their memory from malloc and count each call. Include this header
+// in exactly one source file of a test program; read the count with orvo_test::allocations(),
+// and set orvo_test::g_fail_in to k > 0 to make the k-th throwing allocation from then on
+// throw std::bad_alloc (every later one runs; the counter stands at 0 again then).
 #pragma once
 
 #include <atomic>
@@ -9,12 +11,16 @@
 
 namespace orvo_test {
 inline std::atomic<long> g_allocations{0};
+inline std::atomic<long> g_fail_in{0};
 inline long allocations() { return g_allocations.load(std::memory_order_relaxed); }
 }  // namespace orvo_test
 
 void* operator new(std::size_t n)
 {
     orvo_test::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (orvo_test::g_fail_in.load(std::memory_order_relaxed) > 0 &&
+        orvo_test::g_fail_in.fetch_sub(1, std::memory_order_relaxed) == 1)
+        throw std::bad_alloc();
     if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
     throw std::bad_alloc();
 }
