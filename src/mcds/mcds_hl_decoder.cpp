@@ -64,13 +64,29 @@ void CMcdsHlDecoder::clear()
 void CMcdsHlDecoder::drop_decoding()
 {
     clear();
-    mErrorCounter = {};
+    *mErrorCounter = {};
+}
+
+void CMcdsHlDecoder::bind_results(quenta_error_counter_st* error_counter, quenta_trace_marker_st* trace_marker)
+{
+    if (error_counter == nullptr) error_counter = &mOwnErrorCounter;
+    if (trace_marker == nullptr) trace_marker = &mOwnTraceMarker;
+    if (error_counter != mErrorCounter) *error_counter = *mErrorCounter;
+    if (trace_marker != mTraceMarker) *trace_marker = *mTraceMarker;
+    mErrorCounter = error_counter;
+    mTraceMarker = trace_marker;
+}
+
+void CMcdsHlDecoder::mSumErrors()
+{
+    quenta_error_counter_st& e = *mErrorCounter;
+    e.sum_of_all = e.wced + e.eiaa + e.eitm + e.edem + e.etfo + e.etfop + e.ecthg + e.wctds;
 }
 
 void CMcdsHlDecoder::mResetTraceMarker()
 {
-    std::memset(&mTraceMarker, 0xFF, sizeof mTraceMarker);
-    mTraceMarker.num_msg = 0;
+    std::memset(mTraceMarker, 0xFF, sizeof *mTraceMarker);
+    mTraceMarker->num_msg = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -381,9 +397,8 @@ int CMcdsHlDecoder::print_tdr_msg_to_tab_str(char* str, const mcds_tdr_msg_str_s
 
 const quenta_error_counter_st* CMcdsHlDecoder::get_error_counter()
 {
-    quenta_error_counter_st& e = mErrorCounter;
-    e.sum_of_all = e.wced + e.eiaa + e.eitm + e.edem + e.etfo + e.etfop + e.ecthg + e.wctds;
-    return &mErrorCounter;
+    mSumErrors();
+    return mErrorCounter;
 }
 
 void CMcdsHlDecoder::drop_symbol_texts()

@@ -202,7 +202,11 @@ public:
 
     const mcds_device_des_t* get_device_des() const { return mDeviceDes; }
     uint32_t get_device_type() const { return mDeviceType; }
-    quenta_trace_marker_st* get_trace_marker() { return &mTraceMarker; }
+    quenta_trace_marker_st* get_trace_marker() { return mTraceMarker; }
+    // The error counter and the trace marker are written into records of the caller's from
+    // here on (they must outlive the decoder); their values go with them. By default they are
+    // the decoder's own.
+    void bind_results(quenta_error_counter_st* error_counter, quenta_trace_marker_st* trace_marker);
 
     // Decoding (each refills the low-level messages from index 0). False when the message
     // array could not be had (out of memory); the messages before stay.
@@ -551,8 +555,13 @@ protected:
     int64_t mTimeR[NUM_MCDS] = {};
     bool mLastTraceDataHadEndoftrace = false;
     mctrl_time_et mMcxTime = MCTRL_TIME_DISABLED;
-    quenta_error_counter_st mErrorCounter = {};
-    quenta_trace_marker_st mTraceMarker = {};
+    // The error counter (its sum_of_all kept with every analysis) and the trace marker: the
+    // decoder's own records, or those bind_results gave.
+    quenta_error_counter_st mOwnErrorCounter = {};
+    quenta_trace_marker_st mOwnTraceMarker = {};
+    quenta_error_counter_st* mErrorCounter = &mOwnErrorCounter;
+    quenta_trace_marker_st* mTraceMarker = &mOwnTraceMarker;
+    void mSumErrors();
     int64_t mTriggerTraceTimeR = 0;
     DisasmDecoder* mDisDec = nullptr;
     // Decoded instructions by address, shared by the analysis, the records and the listing; the

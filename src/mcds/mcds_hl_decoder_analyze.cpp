@@ -35,7 +35,7 @@ bool CMcdsHlDecoder::analyze(bool smart_msg_display, uint32_t* num_hl_msg, bool 
         else if (c.first_ipa != FIRST_IPA_UNSET) c.first_ipa = 0;
     }
     if (init) {
-        mErrorCounter = {};
+        *mErrorCounter = {};
         std::memset(mCpuStack, 0, sizeof mCpuStack);
         mHasTicks = false;
         mResetTraceMarker();
@@ -75,7 +75,8 @@ bool CMcdsHlDecoder::analyze(bool smart_msg_display, uint32_t* num_hl_msg, bool 
     mAnalyzeTraceMarker(init);
 
     mLastTraceDataHadEndoftrace = mMsg[mNumMsg - 1].smt.msg_type == MCDS_SMTT_MCDS_ENDOFTRACE;
-    mTraceMarker.num_msg = static_cast<int32_t>(mNumHlMsg);
+    mTraceMarker->num_msg = static_cast<int32_t>(mNumHlMsg);
+    mSumErrors();
     *num_hl_msg = mNumHlMsg;
     return true;
 }

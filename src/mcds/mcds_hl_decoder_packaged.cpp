@@ -18,6 +18,8 @@ const char* const CMcdsHlDecoderPackaged::TXT_CORRUPT_TRACE =
 const char* const CMcdsHlDecoderPackaged::TXT_DEVICE_TYPES_DIFFER =
     "Device type of device callback and configuration differ";
 const char* const CMcdsHlDecoderPackaged::TXT_NO_MEMORY = "Not enough memory for the decoded trace";
+const char* const CMcdsHlDecoderPackaged::TXT_CONFIGURATION_CHANGED =
+    "Configuration set since the decoding: decode again to show the trace another way";
 
 namespace {
 
@@ -84,6 +86,7 @@ CMcdsHlDecoderPackaged::CMcdsHlDecoderPackaged(CMcdsDeviceModel* device_model) :
 CMcdsHlDecoderPackaged::~CMcdsHlDecoderPackaged()
 {
     delete mHlDecoder;
+    delete mDecodingMcr;
     std::free(mTraceDataFromFile);
     std::free(mTraceConfigHead);
 }
@@ -157,10 +160,44 @@ orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig(const orvo_mcdsc_st* mcdsc
     CMcdsConfigRegs* previous = nullptr;
     const orvo_return_et built = mBuildConfiguration(mcdsc, mcds_frequency_hz, recording_time, &previous, error_text);
     if (built != ORVO_RET_SUCCESS) return built;
-    delete previous;
     mDeviceModel->init(Mcr->get_device_type(), nullptr);
-    rebind_configuration();
+    if (mNumHlMsg == 0) {
+        // Nothing is shown: the decoder is bound to the new configuration at once (records the
+        // host makes itself are rendered for its device).
+        delete previous;
+        rebind_configuration();
+        return ORVO_RET_SUCCESS;
+    }
+    // The decoding stays as it was decoded (messages, rows, counter, marker, what a save
+    // writes) until the next decoding, which sets the decoder up for the new configuration:
+    // the model it was decoded under stays while the decoder is bound to it.
+    mRetireConfiguration(previous);
+    mDecoderWasInitialized = false;
     return ORVO_RET_SUCCESS;
+}
+
+void CMcdsHlDecoderPackaged::mRetireConfiguration(CMcdsConfigRegs* previous)
+{
+    if (previous == nullptr) return;
+    if (mHlDecoder != nullptr && mHlDecoder->get_config_regs() == previous) {
+        // Only the first replacement after a decoding finds the decoder bound to the model
+        // it replaces.
+        delete mDecodingMcr;
+        mDecodingMcr = previous;
+        return;
+    }
+    delete previous;
+}
+
+float CMcdsHlDecoderPackaged::get_mcds_frequency() const
+{
+    const CMcdsConfigRegs* regs = mHlDecoder != nullptr ? mHlDecoder->get_config_regs() : Mcr;
+    return regs != nullptr ? regs->get_mcds_frequency() : 0.0f;
+}
+
+bool CMcdsHlDecoderPackaged::configuration_changed() const
+{
+    return mHlDecoder != nullptr && Mcr != nullptr && mHlDecoder->get_config_regs() != Mcr;
 }
 
 float CMcdsHlDecoderPackaged::mcds_frequency_of_file(float mcds_frequency_mhz)
@@ -211,6 +248,7 @@ void CMcdsHlDecoderPackaged::mSetHlDecoder()
         if (gen == MKDT_RC1) next = new (std::nothrow) CMcdsHlDecoderRcx();
         else next = new (std::nothrow) CMcdsHlDecoderAxg();
         if (next != nullptr) {
+            next->bind_results(&mErrorCounter, &mTraceMarker);
             delete mHlDecoder;
             mHlDecoder = next;
             mNumMsg = 0;
@@ -218,6 +256,11 @@ void CMcdsHlDecoderPackaged::mSetHlDecoder()
         }
     }
     if (mHlDecoder != nullptr) mHlDecoder->init(Mcr, mDeviceModel);
+    // Nothing is bound any more to the model of a decoding kept over a configuration change.
+    if (mDecodingMcr != nullptr && (mHlDecoder == nullptr || mHlDecoder->get_config_regs() != mDecodingMcr)) {
+        delete mDecodingMcr;
+        mDecodingMcr = nullptr;
+    }
 }
 
 bool CMcdsHlDecoderPackaged::mInitMcdsDecoder(quenta_decoding_mode_et decoding_mode)
@@ -348,6 +391,7 @@ orvo_return_et CMcdsHlDecoderPackaged::mDecodeAndAnalyze(const uint8_t* data, un
 {
     mNumMsg = 0;
     mNumHlMsg = 0;
+    ++mAnalysesStarted;
     bool analysed = false;
     try {
         const bool setup = mInitMcdsDecoder(mode);
@@ -386,7 +430,11 @@ orvo_return_et CMcdsHlDecoderPackaged::mDropDecoding(const char** alert_str)
 orvo_return_et CMcdsHlDecoderPackaged::update(const char** alert_str)
 {
     if (alert_str != nullptr) *alert_str = nullptr;
+    // The messages were decoded under another configuration than the one in use: analysed
+    // under this one they would show what neither configuration recorded.
+    if (configuration_changed()) return refuse(alert_str, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_CONFIGURATION_CHANGED);
     if (!device_types_agree()) return refuse(alert_str, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_DEVICE_TYPES_DIFFER);
+    ++mAnalysesStarted;
     bool analysed = false;
     try {
         mSetHlDecoder();
@@ -404,6 +452,8 @@ orvo_return_et CMcdsHlDecoderPackaged::set_smart_msg_display(bool smart_msg_disp
 {
     if (alert_str != nullptr) *alert_str = nullptr;
     if (smart_msg_display == mSmartMsgDisplay) return ORVO_RET_SUCCESS;
+    if (mNumMsg != 0 && configuration_changed())
+        return refuse(alert_str, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_CONFIGURATION_CHANGED);
     if (mNumMsg != 0 && !device_types_agree())
         return refuse(alert_str, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_DEVICE_TYPES_DIFFER);
     mSmartMsgDisplay = smart_msg_display;
@@ -427,7 +477,8 @@ int CMcdsHlDecoderPackaged::elf_file_load(const char* file_name, bool add_file, 
 {
     const uint32_t changes = mDeviceModel->sources_change_count();
     const int r = mDeviceModel->elf_file_load(file_name, add_file, alert_str);
-    if (r == 0 && mNumHlMsg != 0 && device_types_agree()) {
+    // A decoding kept over a configuration change stays as it was decoded.
+    if (r == 0 && mNumHlMsg != 0 && device_types_agree() && !configuration_changed()) {
         // The new code explains the decoded messages anew; a corrupt-trace alert of this
         // re-analysis is not reported here. The file is loaded also when the re-analysis ran
         // out of memory (the decoding is dropped then): the text says so.

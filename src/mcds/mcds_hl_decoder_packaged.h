@@ -26,6 +26,7 @@ public:
     static const char* const TXT_CORRUPT_TRACE;
     static const char* const TXT_DEVICE_TYPES_DIFFER;
     static const char* const TXT_NO_MEMORY;
+    static const char* const TXT_CONFIGURATION_CHANGED;
     static const char* const TXT_NO_TRACE_DATA;
     static const char* const TXT_MCDS_WRITE;
     static const char* const TXT_MCDS_OPEN;
@@ -39,8 +40,10 @@ public:
     // ---- set-up ----
     // The configuration that was active while recording, its MCDS clock (0 or above 10 MHz)
     // and recording time. Validated before anything changes; on success the register names,
-    // the configuration model and the device model are set for the record's device, the
-    // high-level decoder is bound anew and decoded messages are dropped.
+    // the configuration model and the device model are set for the record's device. The last
+    // decoding stays as it was decoded, under the model it was decoded with, until the next
+    // decoding sets the high-level decoder up anew (a continued decoding starts afresh); a
+    // display switch of it is refused meanwhile, and an ELF load does not analyse it again.
     orvo_return_et set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz, int64_t recording_time,
                                   const char** error_text);
     // The same for a configuration read from a file: its frequency in MHz (one the
@@ -57,6 +60,11 @@ public:
     void set_device_callback(mctrl_rcfd_et rcfd, const quenta_device_callback_st* device_callback);
     // Configuration and device model name the same device (decoding needs it).
     bool device_types_agree() const;
+    // A configuration was set since the last decoding, which stays under the one it was
+    // decoded with.
+    bool configuration_changed() const;
+    // The MCDS clock the shown decoding was decoded with (Hz, 0 when none was given).
+    float get_mcds_frequency() const;
 
     // ---- decoding (alert_str: a constant text for a refusal or the corrupt-trace alert) ----
     // Whether trace of a layout (count bytes of the memory layout, or count blocks) fits the
@@ -73,6 +81,8 @@ public:
     orvo_return_et update(const char** alert_str);
     orvo_return_et set_smart_msg_display(bool smart_msg_display, const char** alert_str);
     void clear();
+    // Grows with every decoding or analysis that starts (a refused call starts none).
+    uint32_t analyses_started() const { return mAnalysesStarted; }
 
     // ---- sources ----
     // Loads an ELF file through the device model (0 success); decoded messages are analysed
@@ -118,8 +128,11 @@ public:
     int32_t get_msg(uint32_t mi, quenta_msg_st* msg);
     int32_t get_next_msg(const quenta_msg_st* msg_ref, quenta_msg_st* msg);
     int32_t get_previous_msg(const quenta_msg_st* msg_ref, quenta_msg_st* msg);
-    const quenta_error_counter_st* get_error_counter() { return mHlDecoder->get_error_counter(); }
-    quenta_trace_marker_st* get_trace_marker() { return mHlDecoder->get_trace_marker(); }
+    // The error counter and the trace marker of the last decoding: records of this object,
+    // which every high-level decoder it makes writes into, so a pointer to them holds as
+    // long as the library is loaded.
+    const quenta_error_counter_st* get_error_counter() { return &mErrorCounter; }
+    quenta_trace_marker_st* get_trace_marker() { return &mTraceMarker; }
     uint32_t get_trace_data_num_bytes_effective() const { return mTraceDataNumBytesEffective; }
     const uint8_t* get_trace_data() const { return mTraceData; }
     // Layout of the trace data: MCTRL_TDF_TDR or MCTRL_TDF_MTSC.
@@ -179,6 +192,9 @@ private:
     orvo_return_et mBuildConfiguration(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz, int64_t recording_time,
                                        CMcdsConfigRegs** previous, const char** error_text);
     void mRestoreConfiguration(CMcdsConfigRegs* previous);
+    // The model a new configuration replaced: kept while the high-level decoder is bound to
+    // it (the decoding under it stays readable), freed otherwise.
+    void mRetireConfiguration(CMcdsConfigRegs* previous);
     // Frees the trace of the last loaded file; a reference to it goes with it.
     void mReleaseFileTrace();
     // The head of a trace record file (header and configuration lines) for the configuration
@@ -209,9 +225,14 @@ private:
     // alone for line 0).
     const char* mLineText(const char* text, uint32_t line);
 
+    quenta_error_counter_st mErrorCounter = {};
+    quenta_trace_marker_st mTraceMarker = {};
     bool mSmartMsgDisplay = true;
     bool mMcdsSyntaxError = false;
     CMcdsHlDecoder* mHlDecoder = nullptr;
+    // The configuration model the high-level decoder stays bound to after another one was set
+    // (owned; null while it is bound to Mcr).
+    CMcdsConfigRegs* mDecodingMcr = nullptr;
     bool mDecoderWasInitialized = false;
     CMcdsDeviceModel* mDeviceModel = nullptr;
     uint32_t mNumMsg = 0;
@@ -227,6 +248,7 @@ private:
     size_t mTraceConfigHeadBytes = 0;
     bool mTraceConfigHasSequence = false;
     bool mFileTaken = false;
+    uint32_t mAnalysesStarted = 0;
     char mAlertString[ALERT_STR_LEN] = {};
 };
 

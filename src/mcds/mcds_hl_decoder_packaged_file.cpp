@@ -241,7 +241,7 @@ int CMcdsHlDecoderPackaged::mcds_file_load(FILE* mcds_file, const char** alert_s
     // Everything is read and accepted: the file replaces configuration, sources, trace and
     // the decoding.
     mFileTaken = true;
-    delete previous;
+    mRetireConfiguration(previous);
     // The recorded configuration stays as the file has it until the host sets another one.
     Mcr->set_read_only(true);
     const uint32_t changes = mDeviceModel->sources_change_count();

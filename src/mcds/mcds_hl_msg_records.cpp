@@ -129,7 +129,7 @@ void CMcdsHlDecoder::mGetMsgWatch(uint32_t m, uint32_t mi, quenta_msg_st* msg)
 {
     const mcds_msg_st& ll = mMsg[m];
     quenta_mt_watch& w = msg->mt_watch;
-    w.trigger_trace = static_cast<int64_t>(mi) == mTraceMarker.mi_trigger_trace;
+    w.trigger_trace = static_cast<int64_t>(mi) == mTraceMarker->mi_trigger_trace;
     uint32_t mask = 0;
     if (ll.smt.msg_type == MCDS_SMTT_WPM) mask = ll.data32;
     else if (ll.data32 < 32) mask = 1u << ll.data32;

@@ -235,10 +235,10 @@ void CMcdsHlDecoder::mAnalyzeCpuIPxMsg_SetFlowInstrTypeAndIpNext(uint8_t i_cpu, 
 void CMcdsHlDecoder::mAnalyzeCpuIPxMsg_SetErrorCountAndStatistics(uint8_t /*i_cpu*/, uint32_t m)
 {
     switch (mHlMsgAll[m].hl_error) {
-    case HME_WCED: ++mErrorCounter.wced; break;
-    case HME_EDEM: ++mErrorCounter.edem; break;
-    case HME_EIAA: ++mErrorCounter.eiaa; break;
-    case HME_EITM: ++mErrorCounter.eitm; break;
+    case HME_WCED: ++mErrorCounter->wced; break;
+    case HME_EDEM: ++mErrorCounter->edem; break;
+    case HME_EIAA: ++mErrorCounter->eiaa; break;
+    case HME_EITM: ++mErrorCounter->eitm; break;
     default: break;
     }
 }

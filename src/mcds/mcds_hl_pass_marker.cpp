@@ -31,9 +31,9 @@ bool CMcdsHlDecoder::mTriggerWatchpointConfigured()
 
 void CMcdsHlDecoder::mAnalyzeTraceMarker(bool /*init*/)
 {
-    mTraceMarker.num_msg = static_cast<int32_t>(mNumHlMsg);
+    mTraceMarker->num_msg = static_cast<int32_t>(mNumHlMsg);
     // The messages are those of this decoding: an index of an earlier one means nothing here.
-    mTraceMarker.mi_trigger_trace = -1;
+    mTraceMarker->mi_trigger_trace = -1;
     bool delayed = false;
     if (mMcr != nullptr) {
         mctrl_trg_delay_ctrl_st delay = {};
@@ -55,7 +55,7 @@ void CMcdsHlDecoder::mAnalyzeTraceMarker(bool /*init*/)
         last[i] = ms;
         if (first_real[i] < 0 && !isStampOrEnd(msg)) first_real[i] = ms;
 
-        if (mTraceMarker.mi_trigger_trace >= 0 || !trigger) continue;
+        if (mTraceMarker->mi_trigger_trace >= 0 || !trigger) continue;
         if (msg.smt.msg_type != MCDS_SMTT_WPS && msg.smt.msg_type != MCDS_SMTT_WPM) continue;
         quenta_msg_st rec;
         get_msg(ms, &rec);
@@ -65,7 +65,7 @@ void CMcdsHlDecoder::mAnalyzeTraceMarker(bool /*init*/)
             if (w == nullptr || (w->info & MCR_WATCHP_INFO_TRIGGER_TRACE) == 0) continue;
             // With a delayed trigger the recording is arranged around the delayed one.
             if (delayed && w->info != MCR_WATCHP_INFO_TRIGGER_TRACE_DELAYED) continue;
-            mTraceMarker.mi_trigger_trace = static_cast<int32_t>(ms);
+            mTraceMarker->mi_trigger_trace = static_cast<int32_t>(ms);
             mTriggerTraceTimeR = mHlMsgAll[m].time_r >= 0 ? mHlMsgAll[m].time_r : 0;
             break;
         }
@@ -79,6 +79,6 @@ void CMcdsHlDecoder::mAnalyzeTraceMarker(bool /*init*/)
         if (first_real[i] > start) start = first_real[i];
         if (last[i] > 0 && last[i] < end) end = last[i];
     }
-    mTraceMarker.mi_all_mcds_start = static_cast<int32_t>(start);
-    mTraceMarker.mi_all_mcds_end = static_cast<int32_t>(end);
+    mTraceMarker->mi_all_mcds_start = static_cast<int32_t>(start);
+    mTraceMarker->mi_all_mcds_end = static_cast<int32_t>(end);
 }

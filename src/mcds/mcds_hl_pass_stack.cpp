@@ -53,7 +53,7 @@ void CMcdsHlDecoder::mAnalyzeCpuStackLevel(uint8_t i_cpu)
 
     // An instruction message without explanation (on any CPU, or in an earlier piece of the
     // recording) leaves the levels unknown.
-    bool counting = mErrorCounter.wced == 0;
+    bool counting = mErrorCounter->wced == 0;
     st.stack_start = STACK_LEVEL_OFFSET;
     st.stack_level = STACK_LEVEL_OFFSET;
     if (!counting && !cpu.cft_enabled) return;

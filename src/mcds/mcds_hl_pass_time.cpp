@@ -39,15 +39,15 @@ void CMcdsHlDecoder::mAnalyzeErrorMessageAndTicks(uint32_t m, bool ifsd)
     const mcds_msg_st& msg = mMsg[m];
     mHlMsgAll[m] = mhd_hl_msg_st{};
     switch (msg.smt.msg_type) {
-    case MCDS_SMTT_ERR: ++mErrorCounter.etfo; break;
-    case MCDS_SMTT_CPU_ERR_PTU: ++mErrorCounter.etfop; break;
+    case MCDS_SMTT_ERR: ++mErrorCounter->etfo; break;
+    case MCDS_SMTT_CPU_ERR_PTU: ++mErrorCounter->etfop; break;
     case MCDS_SMTT_TRIF_FIFO_OVERRUN:
-        ++mErrorCounter.ecthg;
+        ++mErrorCounter->ecthg;
         mIsIftg = true;
         break;
     case MCDS_SMTT_MCDS_ENDOFTRACE:
         // In a recording with gaps every end of trace is one.
-        if (mIsIftg) ++mErrorCounter.ecthg;
+        if (mIsIftg) ++mErrorCounter->ecthg;
         break;
     default: break;
     }
@@ -55,7 +55,7 @@ void CMcdsHlDecoder::mAnalyzeErrorMessageAndTicks(uint32_t m, bool ifsd)
         ((msg.smt.msg_type == MCDS_SMTT_WPS && msg.data32 == IFSD_WATCHPOINT) ||
          (msg.smt.msg_type == MCDS_SMTT_WPM && (msg.data32 & (1u << IFSD_WATCHPOINT)) != 0))) {
         mHlMsgAll[m].mode |= HMM_IFSD_WP;
-        ++mErrorCounter.wctds;
+        ++mErrorCounter->wctds;
     }
     if (msg.ticks != 0) mHasTicks = true;
 }

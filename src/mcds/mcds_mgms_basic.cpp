@@ -136,7 +136,8 @@ void setTimes(const quenta_msg_st* mb, quenta_msg_str_st* ms)
     const int64_t t0 = Mhd.get_trigger_trace_time_r();
     CMcdsTextWriter(timeRStr).sdec(t - t0);
     ms->time_r = timeRStr;
-    const float hz = Mcr != nullptr ? Mcr->get_mcds_frequency() : 0.0f;
+    // The clock of the configuration the trace was decoded under (a later one may differ).
+    const float hz = Mhd.get_mcds_frequency();
     const uint64_t f = hz >= 1.0f && hz < 1.8e19f ? static_cast<uint64_t>(hz) : 0;
     if (f > 10000) {
         // Unsigned 64-bit arithmetic, the divisor truncated first.

@@ -64,6 +64,28 @@ orvo_return_et succeed()
 // The OLDA addresses follow the device and the symbols of the decoding about to be read.
 void mgmsOldaInit() { MgmsOlda.init(); }
 
+// The OLDA addresses of a decoding call, found before it runs (as the device and the symbols
+// are then) and taken only when the call decodes or analyses: a refused call leaves the rows
+// of the decoding before as they were. Nothing is recorded in that decoding's snapshot.
+class OldaOfCall {
+public:
+    OldaOfCall() : mOlda(MgmsOlda), mAnalyses(Mhd.analyses_started())
+    {
+        const CMcdsDeviceModel::Live live(Mdm);
+        mOlda.init();
+    }
+    ~OldaOfCall()
+    {
+        if (Mhd.analyses_started() != mAnalyses) MgmsOlda = mOlda;
+    }
+    OldaOfCall(const OldaOfCall&) = delete;
+    OldaOfCall& operator=(const OldaOfCall&) = delete;
+
+private:
+    CMgmsOlda mOlda;
+    uint32_t mAnalyses;
+};
+
 // A record or a row text may read code and symbols the analysis did not (the instructions
 // between a run and an interrupt, a call's target): every shown message's record and row is
 // made once, so that a file with symbols and code holds them also when the host saves before
@@ -201,7 +223,7 @@ ORVO_API orvo_return_et quenta_decode(const uint8_t* trace_data, uint32_t trace_
                                       mctrl_trace_data_format_et tdf, quenta_decoding_mode_et decoding_mode)
 {
     QUENTA_GUARD_BEGIN
-    mgmsOldaInit();
+    const OldaOfCall olda;
     const char* alert = nullptr;
     orvo_return_et ret = ORVO_RET_SUCCESS;
     if (trace_data == nullptr && trace_size_kb == 0 && tdf == MCTRL_TDF_KEEP) {

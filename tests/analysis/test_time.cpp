@@ -85,9 +85,9 @@ TEST(AnalysisTime, ErrorMessagesAndGaps)
         }
     }
     Rig rig;
-    rig.hl.mErrorCounter = {};
-    rig.hl.mErrorCounter.wced = 2;
-    rig.hl.mErrorCounter.etfo = 1;
+    *rig.hl.mErrorCounter = {};
+    rig.hl.mErrorCounter->wced = 2;
+    rig.hl.mErrorCounter->etfo = 1;
     EXPECT_EQ(rig.hl.get_error_counter()->sum_of_all, 3u);
 }
 

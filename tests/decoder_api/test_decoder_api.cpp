@@ -78,7 +78,8 @@ TEST(DecoderHostC, EveryGenerationDecodesToTheEncoderRecordCount)
         EXPECT_EQ(qhost_error_sum(), qhost_warning_sum());
     }
     // A second-generation device has one MCDS instance: its stream in blocks decodes, blocks of
-    // two trace sources are refused.
+    // two trace sources are refused (the decoding before stays, the configuration set again
+    // leaves it).
     {
         SCOPED_TRACE("blocks");
         const orvo_mcdsc_st rec = record(cfgtest::TC39X_B);
@@ -93,7 +94,7 @@ TEST(DecoderHostC, EveryGenerationDecodesToTheEncoderRecordCount)
         EXPECT_EQ(n, static_cast<int32_t>(t.records));
         EXPECT_EQ(qhost_decode(&rec, 0, two.out.data(), two.num_blocks(), MCTRL_TDF_MTSC, QUENTA_DM_RAW, &n),
                   ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
-        EXPECT_EQ(n, 0);
+        EXPECT_EQ(n, static_cast<int32_t>(t.records));
     }
     // A ".mcdsc" file that libpelra saved.
     {
@@ -439,21 +440,34 @@ TEST(DecoderApi, ConfigurationFiles)
         EXPECT_EQ(q.get_num_msg(), before);
     }
     EXPECT_EQ(q.set_mcdsconfig_with_file(nullptr), ORVO_RET_FUNCTION_USED_WRONGLY);
-    // A frequency the configuration cannot take is not given.
+    // A frequency the configuration cannot take is not given. The decoding before stays until
+    // the next one.
     EXPECT_EQ(q.set_mcdsconfig_with_file(with_5mhz.c_str()), ORVO_RET_SUCCESS) << q.error();
-    EXPECT_EQ(q.get_num_msg(), 0);
+    EXPECT_EQ(q.get_num_msg(), before);
     EXPECT_EQ(q.get_error(), nullptr);
 }
 
-TEST(DecoderApi, AcceptedConfigurationDropsTheMessages)
+// A configuration set after a decoding leaves the decoding as it was decoded until the next
+// one; showing it another way would mean analysing it under the new configuration, which is
+// refused with a text. The next decoding decodes under the new configuration.
+TEST(DecoderApi, AcceptedConfigurationKeepsTheDecoding)
 {
     const Quenta& q = api();
     const orvo_mcdsc_st rec = record(cfgtest::TC39X_B);
     const Trace t = encoded(Gen::A2G, 8, 500);
     ASSERT_EQ(rawCount(rec, t), static_cast<int32_t>(t.records));
     ASSERT_EQ(q.set_mcdsconfig(&rec, 1.6e8f), ORVO_RET_SUCCESS);
+    EXPECT_EQ(q.get_num_msg(), static_cast<int32_t>(t.records));
+    EXPECT_EQ(q.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_SINGLE), ORVO_RET_FUNCTION_USED_WRONGLY);
+    EXPECT_EQ(q.error(), "Configuration set since the decoding: decode again to show the trace another way");
+    EXPECT_EQ(q.get_num_msg(), static_cast<int32_t>(t.records));
+    ASSERT_EQ(q.decode(t.bytes.data(), t.kb(), MCTRL_TDF_TDR, QUENTA_DM_RAW), ORVO_RET_SUCCESS) << q.error();
+    EXPECT_EQ(q.get_num_msg(), static_cast<int32_t>(t.records));
+    EXPECT_EQ(q.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS) << q.error();
+    // Nothing shown: the new configuration takes over at once.
+    q.clear();
+    ASSERT_EQ(q.set_mcdsconfig(&rec, 0), ORVO_RET_SUCCESS);
     EXPECT_EQ(q.get_num_msg(), 0);
-    // A display switch without new data has nothing to show again.
     EXPECT_EQ(q.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_RAW), ORVO_RET_SUCCESS);
     EXPECT_EQ(q.get_num_msg(), 0);
 }

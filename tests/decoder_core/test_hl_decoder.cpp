@@ -603,7 +603,7 @@ TEST(HlDecoderMtsc, RoomForEveryMessageAndGap)
 TEST(HlDecoderAnalyze, NoMessagesAndIndexes)
 {
     Bound<> st(TC39X);
-    st.hl.mErrorCounter.etfo = 3;
+    st.hl.mErrorCounter->etfo = 3;
     uint32_t n = 99;
     ASSERT_TRUE(st.hl.analyze(true, &n, true));
     EXPECT_EQ(n, 0u);
