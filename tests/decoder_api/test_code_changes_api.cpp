@@ -18,74 +18,26 @@
 #include <tuple>
 #include <vector>
 
-#include "flow_program.h"
-#include "fake_device.h"
-#include "decoder_api_util.h"
-#include "round_trip_api.h"
+#include "image_pair.h"
 
+using imgpair::addElf;
+using imgpair::configureAt160MHz;
+using imgpair::CutDevice;
+using imgpair::errorsOf;
+using imgpair::loadElf;
+using imgpair::Programs;
+using imgpair::TC39X_B;
+using imgpair::tmpPath;
 using rtapi::FreshQuenta;
 using rtapi::QuentaLib;
 
 namespace {
-
-constexpr uint32_t TC39X_B = 0x20205083;
-
-std::string tmpPath(const std::string& name)
-{
-    return std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_" + name;
-}
-
-// The generated program and a second image of it whose every third plain instruction is
-// another move (the flow is the same, the texts differ), a recording of a walk of it, and a
-// device that holds one image or the other behind the uncached view of its segment.
-struct Programs {
-    flowgen::Program program = flowgen::ProgramBuilder(2024).build();
-    tcprog::Asm other = program.code;
-    std::string elf_a, elf_b;
-    std::vector<uint8_t> trace;
-    dctest::FakeDevice dev;
-
-    Programs()
-    {
-        uint32_t k = 0;
-        for (const auto& [addr, in] : program.insns) {
-            if (in.kind != flowgen::Kind::PLAIN || ++k % 3 != 0) continue;
-            other.patch(addr, in.size == 2 ? tcprog::mov16(k % 16, 3) : tcprog::mov32(k % 16, 0x55));
-        }
-        elf_a = program.code.write_elf("changes_a.elf");
-        elf_b = other.write_elf("changes_b.elf");
-        flowgen::TraceWriter w(program, tdrenc::Gen::A2G, 31, 1000);
-        w.keep_expected = false;
-        w.walk(3000);
-        w.finish(trace);
-        trace.resize((trace.size() + 1023) / 1024 * 1024, 0);
-        dev.device_type = TC39X_B;
-        device_holds(program.code);
-    }
-    ~Programs()
-    {
-        std::remove(elf_a.c_str());
-        std::remove(elf_b.c_str());
-    }
-    void device_holds(const tcprog::Asm& image)
-    {
-        for (size_t i = 0; i < image.code().size(); ++i)
-            dev.mem[(image.base() | 0x20000000u) + static_cast<uint32_t>(i)] = image.code()[i];
-    }
-    uint32_t kb() const { return static_cast<uint32_t>(trace.size() / 1024); }
-};
 
 void configure(const QuentaLib& q)
 {
     const orvo_mcdsc_st cfg = dapi::record(TC39X_B);
     q.elf_file_unload_all();
     ASSERT_EQ(q.set_mcdsconfig(&cfg, 0), ORVO_RET_SUCCESS) << q.error();
-}
-
-void loadElf(const QuentaLib& q, const std::string& path)
-{
-    // The result tells about the decoding before, which may have counted errors.
-    ASSERT_NE(q.elf_file_load(path.c_str(), 0), ORVO_RET_ERROR_ELF_FILE) << q.error();
 }
 
 std::vector<std::string> decodeView(const QuentaLib& q, const Programs& p)
@@ -204,11 +156,6 @@ std::string elfOf(const std::string& name, const std::function<void(elf_test::El
     const std::string path = tmpPath(name);
     elf_test::write_file(path, b.build());
     return path;
-}
-
-void addElf(const QuentaLib& q, const std::string& path)
-{
-    ASSERT_NE(q.elf_file_load(path.c_str(), 1), ORVO_RET_ERROR_ELF_FILE) << q.error();
 }
 
 }  // namespace
@@ -381,34 +328,6 @@ TEST(CodeChanges, DecodingShowsTheDeviceCodeTheLibraryHolds)
 
 namespace {
 
-// The fake device of the scenarios below: its memory cut at an address (reads deliver the
-// bytes below it only; 0: it delivers nothing), else as Programs' device holds it.
-struct CutDevice {
-    static inline uint32_t end = 0xFFFFFFFFu;
-
-    static mcd_bool_t read(uint32_t addr, void* buf, uint32_t num, uint32_t* ok)
-    {
-        dctest::FakeDevice::cbRead(addr, buf, num, ok);
-        *ok = addr >= end ? 0 : std::min(*ok, end - addr);
-        return *ok != 0;
-    }
-    quenta_device_callback_st cb = {"cut", dctest::FakeDevice::cbType, dctest::FakeDevice::cbSuspended,
-                                     dctest::FakeDevice::cbPorst, read};
-
-    static void whole() { end = 0xFFFFFFFFu; }
-    static void cut_to(uint32_t n) { end = 0xA0000000u + n; }
-    static void silent() { end = 0; }
-};
-
-// The record at 160 MHz with CPU0 traced, no sources, no device.
-void configureAt160MHz(const QuentaLib& q)
-{
-    const orvo_mcdsc_st cfg = dapi::record(TC39X_B);
-    q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
-    q.elf_file_unload_all();
-    ASSERT_EQ(q.set_mcdsconfig(&cfg, 160000000.0f), ORVO_RET_SUCCESS) << q.error();
-}
-
 std::vector<std::string> decodedView(const QuentaLib& q, const Programs& p, quenta_decoding_mode_et mode)
 {
     const orvo_return_et r = q.decode(p.trace.data(), p.kb(), MCTRL_TDF_TDR, mode);
@@ -437,12 +356,6 @@ void queryProgram(const QuentaLib& q, const Programs& p)
         q.get_instr(MCTRL_OPOINT_CPU0, at, &instr, &size, nullptr);
         q.get_code_symbol(MCTRL_OPOINT_CPU0, at, &symbol, &start, &bytes);
     }
-}
-
-uint32_t errorsOf(const QuentaLib& q)
-{
-    const quenta_error_counter_st* e = q.get_error_counter();
-    return e != nullptr ? e->sum_of_all : 0xFFFFFFFFu;
 }
 
 // What a decoding promises until the next one: the host reads `shown` and the error count

@@ -1,0 +1,446 @@
+// A decoding is fixed when it ends. Whatever the host does afterwards that is neither a
+// decoding, nor an analysis (an ELF load, a display switch), nor a file load, it reads the
+// decoding as it would have read it at once: every record, listing line and comment line, the
+// error counter and the trace marker; and a save with symbols and code writes the same bytes
+// and loads to that listing. Every look-up the rows make is answered as the decoding answered
+// it: with its read mode, the device's answers and the program images in force then.
+// A configuration set after a decoding leaves it until the next decoding or file load, and the
+// error counter and trace marker a host keeps stay readable, also across configurations of
+// another generation.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "file_bytes.h"
+#include "image_pair.h"
+#include "record_writer.h"
+#include "trace_block_writer.h"
+
+using imgpair::addElf;
+using imgpair::configureAt160MHz;
+using imgpair::CutDevice;
+using imgpair::kbOf;
+using imgpair::loadElf;
+using imgpair::Programs;
+using imgpair::TC39X_B;
+using imgpair::tmpPath;
+using orvo_test::hexBytes;
+using orvo_test::readFile;
+using rtapi::FreshQuenta;
+using rtapi::QuentaLib;
+
+namespace {
+
+constexpr uint32_t TC4DX = 0x00225083;
+constexpr uint32_t RC1B3 = 0x00333083;
+constexpr float MHZ_160 = 160000000.0f;
+
+using Step = std::function<void(const QuentaLib&)>;
+
+Step then(Step first, Step second)
+{
+    return [first, second](const QuentaLib& q) {
+        first(q);
+        second(q);
+    };
+}
+
+// A ".mcdsc" file of a TC4Dx with CPU0 traced, as the configurator writes it.
+std::string tc4dxConfigurationFile()
+{
+    const cfgtest::Pelra& p = cfgtest::api();
+    const std::string path = tmpPath("sequences_tc4dx.mcdsc");
+    EXPECT_EQ(p.init(TC4DX), ORVO_RET_SUCCESS) << p.error();
+    EXPECT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS) << p.error();
+    EXPECT_EQ(p.save_mcdsc_file(ORVO_CRSV_NO_FRILLS, path.c_str()), ORVO_RET_SUCCESS) << p.error();
+    return path;
+}
+
+void decode(const QuentaLib& q, const std::vector<uint8_t>& trace, quenta_decoding_mode_et mode = QUENTA_DM_SINGLE)
+{
+    const orvo_return_et r = q.decode(trace.data(), kbOf(trace), MCTRL_TDF_TDR, mode);
+    EXPECT_TRUE(r == ORVO_RET_SUCCESS || r == ORVO_RET_TRACE_DECODING_ERRORS) << q.error();
+}
+
+// What a host reads of a decoding: the records and rows of every shown message, their number,
+// the error counter and the trace marker.
+std::vector<std::string> hostView(const QuentaLib& q)
+{
+    std::vector<std::string> v = rtapi::decodingView(q);
+    const quenta_error_counter_st* errors = q.get_error_counter();
+    const quenta_trace_marker_st* marker = q.get_trace_marker();
+    v.push_back("messages " + std::to_string(q.get_num_msg()));
+    v.push_back("counter " + (errors != nullptr ? hexBytes(errors, sizeof *errors) : "none"));
+    v.push_back("marker " + (marker != nullptr ? hexBytes(marker, sizeof *marker) : "none"));
+    return v;
+}
+
+// A file's bytes as lines, other bytes than printable ones escaped.
+std::vector<std::string> linesOf(const std::string& bytes)
+{
+    std::vector<std::string> v(1);
+    for (const char c : bytes) {
+        if (c == '\n') {
+            v.emplace_back();
+        } else if (c >= 0x20 && c < 0x7F) {
+            v.back() += c;
+        } else {
+            char e[8];
+            std::snprintf(e, sizeof e, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            v.back() += e;
+        }
+    }
+    return v;
+}
+
+// The lines only one of two files holds (the first few of each), for a readable failure.
+std::string fileDifferences(const std::string& a, const std::string& b)
+{
+    if (a == b) return "";
+    std::multiset<std::string> only_a, only_b;
+    for (const std::string& l : linesOf(a)) only_a.insert(l);
+    for (const std::string& l : linesOf(b)) {
+        const auto it = only_a.find(l);
+        if (it != only_a.end()) only_a.erase(it);
+        else only_b.insert(l);
+    }
+    std::string s = std::to_string(a.size()) + " and " + std::to_string(b.size()) + " bytes";
+    for (const auto& [what, lines] :
+         {std::pair{"only in the first", &only_a}, std::pair{"only in the second", &only_b}}) {
+        s += "; " + std::to_string(lines->size()) + " lines " + what;
+        size_t n = 0;
+        for (auto it = lines->begin(); it != lines->end() && n < 4; ++it, ++n) s += "\n  " + it->substr(0, 120);
+    }
+    return s;
+}
+
+// A save with symbols and code: its result and text, the file's bytes, and what a library of
+// its own shows after loading the file.
+struct Saved {
+    orvo_return_et ret = ORVO_RET_SUCCESS;
+    std::string error;
+    std::string bytes;
+    orvo_return_et load_ret = ORVO_RET_SUCCESS;
+    std::vector<std::string> loaded;
+};
+
+Saved saveWithSymbolsAndCode(const QuentaLib& q, bool ascii)
+{
+    const std::string path = tmpPath(ascii ? "sequences.mcds" : "sequences_binary.mcds");
+    std::remove(path.c_str());
+    Saved s;
+    s.ret = q.mcds_file_save(path.c_str(), 1, ascii);
+    s.error = q.error();
+    s.bytes = readFile(path);
+    if (s.ret == ORVO_RET_SUCCESS) {
+        FreshQuenta fresh;
+        s.load_ret = fresh.lib().mcds_file_load(path.c_str());
+        s.loaded = hostView(fresh.lib());
+    }
+    std::remove(path.c_str());
+    return s;
+}
+
+// All a host has of a decoding: what it reads, and both saves with symbols and code.
+struct Taken {
+    std::vector<std::string> view;
+    Saved text, binary;
+};
+
+Taken take(const QuentaLib& q)
+{
+    return {hostView(q), saveWithSymbolsAndCode(q, true), saveWithSymbolsAndCode(q, false)};
+}
+
+// The decoding as the host has it later, against the one read and saved at once.
+void expectAsAtOnce(const Taken& at_once, const Taken& later)
+{
+    EXPECT_EQ(rtapi::differences(at_once.view, later.view), "") << "records, rows, counter and marker";
+    for (const auto& [what, a, b] : {std::tuple{"text file", &at_once.text, &later.text},
+                                     std::tuple{"binary file", &at_once.binary, &later.binary}}) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(b->ret, a->ret) << b->error;
+        if (b->ret != ORVO_RET_SUCCESS) {
+            EXPECT_NE(b->error, "<null>") << "a refused save has a text";
+            EXPECT_EQ(b->bytes, "") << "a refused save writes no file";
+        }
+        EXPECT_EQ(fileDifferences(a->bytes, b->bytes), "") << "the file's bytes";
+        EXPECT_EQ(b->load_ret, a->load_ret);
+        EXPECT_EQ(rtapi::differences(a->loaded, b->loaded), "") << "the file loaded in a library of its own";
+    }
+}
+
+}  // namespace
+
+// Each row: a set-up, the decoding of the recording with data writes, then one host action.
+// A library of its own with the same set-up and decoding, read and saved at once, is what the
+// host must read and save after the action.
+TEST(SnapshotSequences, DecodingReadAfterAHostActionIsTheOneReadAtOnce)
+{
+    Programs p;
+    CutDevice dev;
+    const std::string tc4dx = tc4dxConfigurationFile();
+    const orvo_mcdsc_st tc39 = dapi::record(TC39X_B);
+    const tcprog::Asm& A = p.program.code;
+    const tcprog::Asm& B = p.other;
+    // The first 32 bytes of fa's code.
+    constexpr uint32_t HOLE = 0xA0000100;
+
+    const auto elf = [](const std::string& path) -> Step { return [path](const QuentaLib& q) { loadElf(q, path); }; };
+    const auto elfAdded = [](const std::string& path) -> Step {
+        return [path](const QuentaLib& q) { addElf(q, path); };
+    };
+    enum class Delivers { ALL, NOTHING, ALL_BUT_A_BLOCK };
+    // The device set over an image in a read mode.
+    const auto device = [&](mctrl_rcfd_et rcfd, const tcprog::Asm& image, Delivers d = Delivers::ALL) -> Step {
+        return [&p, &dev, &image, rcfd, d](const QuentaLib& q) {
+            p.dev.mem.clear();
+            p.device_holds(image);
+            CutDevice::whole();
+            if (d == Delivers::NOTHING) CutDevice::silent();
+            if (d == Delivers::ALL_BUT_A_BLOCK) CutDevice::hole = HOLE;
+            q.set_device_callback(rcfd, &dev.cb);
+        };
+    };
+    const Step removed = [](const QuentaLib& q) { q.set_device_callback(MCTRL_RCFD_NEVER, nullptr); };
+    const Step unloaded = [](const QuentaLib& q) { q.elf_file_unload_all(); };
+    const Step same_record = [&](const QuentaLib& q) {
+        EXPECT_EQ(q.set_mcdsconfig(&tc39, MHZ_160), ORVO_RET_SUCCESS) << q.error();
+    };
+    const Step tc4dx_file = [&](const QuentaLib& q) {
+        EXPECT_EQ(q.set_mcdsconfig_with_file(tc4dx.c_str()), ORVO_RET_SUCCESS) << q.error();
+    };
+    const auto ALWAYS = MCTRL_RCFD_ALWAYS, IF_NOT_IN_ELF = MCTRL_RCFD_IF_NOT_IN_ELF;
+
+    struct Row {
+        const char* what;
+        Step before;  // the set-up of the decoding (after the record at 160 MHz)
+        Step after;   // the host's action after it
+    };
+    const Row rows[] = {
+        // The same device set again changes nothing the decoding used: the comparison itself.
+        {"ELF B, ALWAYS over A; then the same device set again", then(elf(p.elf_b), device(ALWAYS, A)),
+         device(ALWAYS, A)},
+        {"ELF B, IF_NOT_IN_ELF over B; then ALWAYS over A", then(elf(p.elf_b), device(IF_NOT_IN_ELF, B)),
+         device(ALWAYS, A)},
+        {"ELF B, IF_NOT_IN_ELF over A; then ALWAYS over A", then(elf(p.elf_b), device(IF_NOT_IN_ELF, A)),
+         device(ALWAYS, A)},
+        {"ELF B, IF_NOT_IN_ELF over B; then ALWAYS over B", then(elf(p.elf_b), device(IF_NOT_IN_ELF, B)),
+         device(ALWAYS, B)},
+        {"ELF B, IF_NOT_IN_ELF over B; then the ELF files unloaded", then(elf(p.elf_b), device(IF_NOT_IN_ELF, B)),
+         unloaded},
+        {"IF_NOT_IN_ELF over A; then the device removed", device(IF_NOT_IN_ELF, A), removed},
+        {"ELF B, IF_NOT_IN_ELF over A; then the device removed", then(elf(p.elf_b), device(IF_NOT_IN_ELF, A)), removed},
+        {"ALWAYS over A; then the device removed", device(ALWAYS, A), removed},
+        {"ALWAYS over A; then a silent device set", device(ALWAYS, A), device(ALWAYS, A, Delivers::NOTHING)},
+        {"ELF A; then a silent device set", elf(p.elf_a), device(ALWAYS, A, Delivers::NOTHING)},
+        {"ELF A; then ALWAYS over B", elf(p.elf_a), device(ALWAYS, B)},
+        {"ELF A; then the ELF files unloaded", elf(p.elf_a), unloaded},
+        {"ALWAYS over A but one 32-byte block; then the device removed", device(ALWAYS, A, Delivers::ALL_BUT_A_BLOCK),
+         removed},
+        {"ALWAYS over A but one 32-byte block; then a silent device set", device(ALWAYS, A, Delivers::ALL_BUT_A_BLOCK),
+         device(ALWAYS, A, Delivers::NOTHING)},
+        // The data objects at the data trace's addresses, named by no row before.
+        {"ELF A and the data objects; then the ELF files unloaded", then(elf(p.elf_a), elfAdded(p.elf_data)), unloaded},
+        {"the data objects, ALWAYS over A; then the ELF files unloaded", then(elf(p.elf_data), device(ALWAYS, A)),
+         unloaded},
+        {"ELF A, ALWAYS over B; then the same record set", then(elf(p.elf_a), device(ALWAYS, B)), same_record},
+        {"ELF A and the data objects; then a TC4Dx configuration file set", then(elf(p.elf_a), elfAdded(p.elf_data)),
+         tc4dx_file},
+    };
+    const QuentaLib& q = rtapi::main_lib();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Taken at_once;
+        {
+            FreshQuenta fresh;
+            configureAt160MHz(fresh.lib());
+            r.before(fresh.lib());
+            decode(fresh.lib(), p.data_trace);
+            ASSERT_GT(fresh.lib().get_num_msg(), 1000);
+            at_once = take(fresh.lib());
+        }
+        // The file saved at once loads to the listing.
+        EXPECT_EQ(at_once.text.ret, ORVO_RET_SUCCESS) << at_once.text.error;
+        EXPECT_EQ(rtapi::differences(at_once.view, at_once.text.loaded), "") << "the file saved at once";
+
+        configureAt160MHz(q);
+        r.before(q);
+        decode(q, p.data_trace);
+        r.after(q);
+        expectAsAtOnce(at_once, take(q));
+    }
+    q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+    CutDevice::whole();
+    std::remove(tc4dx.c_str());
+}
+
+// A configuration set after a decoding, of the same device or of another generation, leaves the
+// decoding: its messages, rows, records, counter, marker and save. A display switch after it
+// analyses the decoding as decoded, or is refused with a text; either way the decoding stays.
+TEST(SnapshotSequences, NewConfigurationLeavesTheDecoding)
+{
+    Programs p;
+    const std::string tc4dx = tc4dxConfigurationFile();
+    const orvo_mcdsc_st tc39 = dapi::record(TC39X_B);
+    const orvo_mcdsc_st rc1 = orvo_test::make_record(MCDS_DEVICE_TYPE_RC1, RC1B3, {{0xFA101010, 2}});
+    const auto sources = [&](const QuentaLib& q) {
+        configureAt160MHz(q);
+        loadElf(q, p.elf_a);
+        addElf(q, p.elf_data);
+    };
+    // The decoding with its sources, read and saved at once, and shown with every message.
+    Taken at_once;
+    std::vector<std::string> raw;
+    {
+        FreshQuenta fresh;
+        sources(fresh.lib());
+        decode(fresh.lib(), p.data_trace);
+        ASSERT_GT(fresh.lib().get_num_msg(), 1000);
+        at_once = take(fresh.lib());
+        const orvo_return_et to_raw = fresh.lib().decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_RAW);
+        ASSERT_TRUE(to_raw == ORVO_RET_SUCCESS || to_raw == ORVO_RET_TRACE_DECODING_ERRORS) << fresh.lib().error();
+        raw = hostView(fresh.lib());
+    }
+    struct Row {
+        const char* what;
+        Step configure;
+    };
+    const Row rows[] = {
+        {"the same record",
+         [&](auto& q) { EXPECT_EQ(q.set_mcdsconfig(&tc39, MHZ_160), ORVO_RET_SUCCESS) << q.error(); }},
+        {"a TC4Dx configuration file",
+         [&](auto& q) { EXPECT_EQ(q.set_mcdsconfig_with_file(tc4dx.c_str()), ORVO_RET_SUCCESS) << q.error(); }},
+        {"an RC1 record", [&](auto& q) { EXPECT_EQ(q.set_mcdsconfig(&rc1, 0), ORVO_RET_SUCCESS) << q.error(); }},
+    };
+    const QuentaLib& q = rtapi::main_lib();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        sources(q);
+        decode(q, p.data_trace);
+        r.configure(q);
+        expectAsAtOnce(at_once, take(q));
+
+        const auto switched = [&](quenta_decoding_mode_et mode) {
+            const orvo_return_et ret = q.decode(nullptr, 0, MCTRL_TDF_KEEP, mode);
+            return ret == ORVO_RET_SUCCESS || ret == ORVO_RET_TRACE_DECODING_ERRORS;
+        };
+        if (switched(QUENTA_DM_RAW)) {
+            SCOPED_TRACE("the display switched");
+            EXPECT_EQ(rtapi::differences(raw, hostView(q)), "") << "every message of the decoding";
+            EXPECT_TRUE(switched(QUENTA_DM_SINGLE)) << q.error();
+        } else {
+            SCOPED_TRACE("the display switch refused");
+            EXPECT_NE(q.error(), "<null>");
+        }
+        expectAsAtOnce(at_once, take(q));
+    }
+    std::remove(tc4dx.c_str());
+}
+
+// quenta_clear: nothing is shown afterwards, and a save still writes the last trace with the
+// configuration it was decoded under.
+TEST(SnapshotSequences, ClearShowsNothingAndSavesTheLastTrace)
+{
+    Programs p;
+    const std::string path = tmpPath("sequences_cleared.mcds");
+    std::string at_once[2];
+    {
+        FreshQuenta fresh;
+        configureAt160MHz(fresh.lib());
+        loadElf(fresh.lib(), p.elf_a);
+        decode(fresh.lib(), p.data_trace);
+        for (const bool ascii : {false, true}) {
+            ASSERT_EQ(fresh.lib().mcds_file_save(path.c_str(), 0, ascii), ORVO_RET_SUCCESS) << fresh.lib().error();
+            at_once[ascii] = readFile(path);
+        }
+    }
+    const QuentaLib& q = rtapi::main_lib();
+    configureAt160MHz(q);
+    loadElf(q, p.elf_a);
+    decode(q, p.data_trace);
+    q.clear();
+    EXPECT_EQ(q.get_num_msg(), 0);
+    EXPECT_EQ(rtapi::decodingView(q), std::vector<std::string>{});
+    quenta_msg_st mb = {};
+    EXPECT_EQ(q.get_msg(0, &mb), -1);
+    for (const bool ascii : {false, true}) {
+        SCOPED_TRACE(ascii ? "text" : "binary");
+        ASSERT_EQ(q.mcds_file_save(path.c_str(), 0, ascii), ORVO_RET_SUCCESS) << q.error();
+        EXPECT_EQ(fileDifferences(at_once[ascii], readFile(path)), "");
+    }
+    std::remove(path.c_str());
+}
+
+// The error counter and the trace marker a host keeps from one decoding: read through the kept
+// pointers (a plain read, which the sanitizer build checks), they show that decoding after a
+// configuration of another generation, and the next decoding's values after it.
+TEST(SnapshotSequences, KeptCounterAndMarkerStayReadable)
+{
+    Programs p;
+    const std::string tc4dx = tc4dxConfigurationFile();
+    const orvo_mcdsc_st tc39 = dapi::record(TC39X_B);
+    const orvo_mcdsc_st rc1 = orvo_test::make_record(MCDS_DEVICE_TYPE_RC1, RC1B3, {{0xFA101010, 2}});
+    const dapi::Trace a3g = dapi::encoded(tdrenc::Gen::A3G, 7, 600);
+    blockw::Writer blocks;
+    blocks.streams(a3g.bytes);
+    const dapi::Trace rc1_trace = dapi::encoded(tdrenc::Gen::RC1, 9, 150);
+
+    const QuentaLib& q = rtapi::main_lib();
+    configureAt160MHz(q);
+    loadElf(q, p.elf_a);
+    decode(q, p.data_trace);
+    ASSERT_GT(q.get_num_msg(), 1000);
+    const quenta_error_counter_st* const errors = q.get_error_counter();
+    const quenta_trace_marker_st* const marker = q.get_trace_marker();
+    ASSERT_NE(errors, nullptr);
+    ASSERT_NE(marker, nullptr);
+
+    struct Row {
+        const char* what;
+        Step action;
+        bool decodes;
+    };
+    const Row rows[] = {
+        {"a TC4Dx configuration file",
+         [&](auto& q) { EXPECT_EQ(q.set_mcdsconfig_with_file(tc4dx.c_str()), ORVO_RET_SUCCESS) << q.error(); }, false},
+        {"a TC4Dx decoding",
+         [&](auto& q) {
+             const orvo_return_et r =
+                 q.decode(blocks.out.data(), blocks.num_blocks(), MCTRL_TDF_MTSC, QUENTA_DM_SINGLE);
+             EXPECT_TRUE(r == ORVO_RET_SUCCESS || r == ORVO_RET_TRACE_DECODING_ERRORS) << q.error();
+         },
+         true},
+        {"an RC1 record", [&](auto& q) { EXPECT_EQ(q.set_mcdsconfig(&rc1, 0), ORVO_RET_SUCCESS) << q.error(); }, false},
+        {"an RC1 decoding", [&](auto& q) { decode(q, rc1_trace.bytes); }, true},
+        {"the TC39x record",
+         [&](auto& q) { EXPECT_EQ(q.set_mcdsconfig(&tc39, MHZ_160), ORVO_RET_SUCCESS) << q.error(); }, false},
+        {"a TC39x decoding", [&](auto& q) { decode(q, p.trace); }, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::string errors_before = hexBytes(errors, sizeof *errors);
+        const std::string marker_before = hexBytes(marker, sizeof *marker);
+        r.action(q);
+        if (r.decodes) {
+            EXPECT_GT(q.get_num_msg(), 0);
+        }
+        // Through the kept pointers first, then as the library answers now.
+        const quenta_error_counter_st kept_errors = *errors;
+        const quenta_trace_marker_st kept_marker = *marker;
+        EXPECT_EQ(hexBytes(&kept_errors, sizeof kept_errors), hexBytes(q.get_error_counter(), sizeof kept_errors));
+        EXPECT_EQ(hexBytes(&kept_marker, sizeof kept_marker), hexBytes(q.get_trace_marker(), sizeof kept_marker));
+        EXPECT_EQ(kept_marker.num_msg, q.get_num_msg());
+        if (!r.decodes) {
+            EXPECT_EQ(hexBytes(&kept_errors, sizeof kept_errors), errors_before) << "the decoding's counter";
+            EXPECT_EQ(hexBytes(&kept_marker, sizeof kept_marker), marker_before) << "the decoding's marker";
+        }
+    }
+    std::remove(tc4dx.c_str());
+}
