@@ -98,14 +98,16 @@ void CRegName::load(const rn_table_st* table) {
     mNumAddrName = table->num;
 }
 
-const char* CRegName::get_regname_from_addr(uint32_t addr) const {
-    if (mAddrName == nullptr) return nullptr;
+const char* CRegName::get_regname_from_addr(uint32_t addr) const { return regname_in_table(mAddrName, addr); }
+
+const char* CRegName::regname_in_table(const rn_table_st* table, uint32_t addr) {
+    if (table == nullptr) return nullptr;
     const uint32_t a = addr & ~3u;
-    const uint32_t* first = mAddrName->addr;
-    const uint32_t* last = first + mNumAddrName;
+    const uint32_t* first = table->addr;
+    const uint32_t* last = first + table->num;
     const uint32_t* it = std::lower_bound(first, last, a);
     if (it == last || *it != a) return nullptr;
-    return mAddrName->names + mAddrName->name_off[it - first];
+    return table->names + table->name_off[it - first];
 }
 
 uint32_t CRegName::get_addr_from_regname(const char* name) const {

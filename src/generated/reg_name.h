@@ -51,6 +51,9 @@ public:
     // register name, the one with the fewest '_', first).
     const char* get_regname_from_addr(uint32_t addr) const;
 
+    // The same in a table of the caller's (null: none), loaded or not.
+    static const char* regname_in_table(const rn_table_st* table, uint32_t addr);
+
     // Address of the register with exactly this name; 0 when none (also for null).
     uint32_t get_addr_from_regname(const char* name) const;
 

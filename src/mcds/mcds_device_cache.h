@@ -49,6 +49,7 @@ public:
     bool device_suspended() const;
     // Type (and generation) used for the address mapping.
     void set_device_type(uint32_t device_type);
+    uint32_t mapping_device_type() const { return mDeviceType; }
 
     // The n_bytes (0 to 8) bytes at addr as CPU i_cpu sees it, in memory order (the byte at
     // addr lowest, the rest 0); true when every byte was delivered.

@@ -67,6 +67,7 @@ void CMcdsInTrace::clear()
     std::vector<uint64_t>().swap(mWalkKeys);
     mWalkNow = 0;
     mIncomplete = false;
+    mDeviceBlocks = 0;
     mCode = SymbolSet();
     mData = SymbolSet();
     mDataAddrs.clear();
@@ -85,6 +86,7 @@ void CMcdsInTrace::swap(CMcdsInTrace& o) noexcept
     std::swap(mLastDevice, o.mLastDevice);
     std::swap(mLastImageKey, o.mLastImageKey);
     std::swap(mIncomplete, o.mIncomplete);
+    std::swap(mDeviceBlocks, o.mDeviceBlocks);
     std::swap(mCode, o.mCode);
     std::swap(mData, o.mData);
     mDataAddrs.swap(o.mDataAddrs);
@@ -104,6 +106,7 @@ void CMcdsInTrace::mNoteDeviceBlock(uint64_t key, const uint8_t* atom)
         }
         // The table may have moved: the image block noted last is searched again.
         mLastImageKey = EMPTY_KEY;
+        ++mDeviceBlocks;
         n->block = {};
         n->block.addr = static_cast<uint32_t>(key >> 1);
         n->block.device = true;

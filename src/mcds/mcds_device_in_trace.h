@@ -79,6 +79,8 @@ public:
         mLastDevice = nullptr;
     }
     bool device_missed(uint32_t dev_addr) const { return mFind(mKey(dev_addr, true) | MISSED) != nullptr; }
+    // Whether a device block was noted (the device delivered something).
+    bool has_device_blocks() const { return mDeviceBlocks != 0; }
     // Program-image code: whether the image block at dev_addr is noted, and noting it (the
     // sources do not change under one record: the first noting holds).
     bool has_image_block(uint32_t dev_addr)
@@ -219,6 +221,7 @@ private:
     const uint8_t* mLastDevice = nullptr;
     uint64_t mLastImageKey = EMPTY_KEY;
     bool mIncomplete = false;
+    size_t mDeviceBlocks = 0;
     SymbolSet mCode;
     SymbolSet mData;
     std::vector<uint32_t> mDataAddrs;

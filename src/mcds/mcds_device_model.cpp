@@ -27,52 +27,80 @@ const quenta_device_callback_st* usableCallback(const quenta_device_callback_st*
 
 }  // namespace
 
-CMcdsDeviceModel::CMcdsDeviceModel() = default;
-
-CMcdsDeviceModel::~CMcdsDeviceModel()
+CMcdsDeviceModel::CMcdsDeviceModel()
+    : mMcdsSource(std::make_shared<CMcdsElfFromMcdsFile>())
 {
-    elf_file_unload_all();
-    mElfFromMcdsFile.cleanup();
+    mNow.cache = std::make_shared<CMcdsDeviceCache>();
+    mDec = mNow;
+}
+
+CMcdsDeviceModel::~CMcdsDeviceModel() { elf_file_unload_all(); }
+
+void CMcdsDeviceModel::mOwnCache()
+{
+    if (mDecState == DecState::NONE || mDec.cache != mNow.cache) return;
+    // The decoding keeps the cache it read through; it asks no device any more.
+    auto own = std::make_shared<CMcdsDeviceCache>();
+    own->set_device_type(mNow.cache->mapping_device_type());
+    mDec.cache->set_device_callback(nullptr);
+    mNow.cache = std::move(own);
+}
+
+void CMcdsDeviceModel::mFreshMcdsSource()
+{
+    for (uint32_t i = 0; i < mDec.num_elf; ++i) {
+        if (mDec.elf[i] != mMcdsSource) continue;
+        // A decoding answers from it: it keeps it, the model takes a new one.
+        const bool in_use = mMcdsSymbolsInUse();
+        mMcdsSource = std::make_shared<CMcdsElfFromMcdsFile>();
+        if (in_use) mNow.elf[0] = mMcdsSource;
+        return;
+    }
+    mMcdsSource->init();
 }
 
 void CMcdsDeviceModel::init(uint32_t device_type, const quenta_device_callback_st* device_callback)
 {
     ++mCodeChange;
-    mDeviceCache.set_device_callback(usableCallback(device_callback));
-    const uint32_t connected_type = mDeviceCache.get_device_type();
+    mOwnCache();
+    CMcdsDeviceCache& cache = *mNow.cache;
+    cache.set_device_callback(usableCallback(device_callback));
+    const uint32_t connected_type = cache.get_device_type();
     if (connected_type != 0) {
         // The connected device names the type. The cache keeps the type of the last set-up
         // without a device (the configured device) for its address mapping.
-        mDeviceConnected = true;
-        mDeviceType = connected_type;
+        mNow.device_connected = true;
+        mNow.device_type = connected_type;
     } else {
         // A device that reports no type is not connected: nothing is read from it, also
         // when it reports one later (it is set again then).
-        mDeviceCache.set_device_callback(nullptr);
-        mDeviceConnected = false;
-        mDeviceType = device_type;
-        mDeviceCache.set_device_type(device_type);
+        cache.set_device_callback(nullptr);
+        mNow.device_connected = false;
+        mNow.device_type = device_type;
+        cache.set_device_type(device_type);
     }
-    mAurixGen = mkdt_check_aurix_generation(mDeviceType);
-    if (mMcdsSymbolsInUse() && (mElfFromMcdsFile.num_code_symbols() | mElfFromMcdsFile.num_data_symbols()) != 0)
+    mNow.gen = mkdt_check_aurix_generation(mNow.device_type);
+    const bool mcds_in_use = mMcdsSymbolsInUse();
+    if (mcds_in_use && (mMcdsSource->num_code_symbols() | mMcdsSource->num_data_symbols()) != 0)
         ++mSourcesChangeCount;
-    mElfFromMcdsFile.init();
+    mFreshMcdsSource();
     mInTrace.forget_source_names();
-    RegName.init(mDeviceType);
-    mDeviceCache.clear();
+    RegName.init(mNow.device_type);
+    mNow.reg_names = RegName.loaded_table();
+    cache.clear();
     mCodeInTrace = false;
-    if (mMcdsSymbolsInUse()) elf_file_unload_all();
+    if (mcds_in_use) elf_file_unload_all();
     set_options(mOptRcfd, mRecordInTrace);
-    mDeviceAddrRangeDes.init(mDeviceType);
+    mNow.ranges.init(mNow.device_type);
 }
 
 void CMcdsDeviceModel::set_options(mctrl_rcfd_et rcfd, bool record_symbols_in_trace)
 {
     mOptRcfd = rcfd;
-    mOptRcfdEffective = rcfd;
+    mNow.rcfd = rcfd;
     // Reading "when suspended" is decided once, when the option is set.
-    if (mDeviceConnected && rcfd == MCTRL_RCFD_WHEN_SUSP && mDeviceCache.device_connected())
-        mOptRcfdEffective = mDeviceCache.device_suspended() ? MCTRL_RCFD_ALWAYS : MCTRL_RCFD_NEVER;
+    if (mNow.device_connected && rcfd == MCTRL_RCFD_WHEN_SUSP && mNow.cache->device_connected())
+        mNow.rcfd = mNow.cache->device_suspended() ? MCTRL_RCFD_ALWAYS : MCTRL_RCFD_NEVER;
     // The snapshot stays: lookups answer otherwise from now on, the decoding's answers do not.
     if (!record_symbols_in_trace && mRecordInTrace) restart_in_trace();
     mRecordInTrace = record_symbols_in_trace;
@@ -92,12 +120,12 @@ int CMcdsDeviceModel::elf_file_load(const char* file_name, bool add_file, const 
     // ".mcds" file are never used together. The new file is loaded completely before anything
     // is dropped: a refused file leaves the sources as they were.
     const bool replace = !add_file || mMcdsSymbolsInUse();
-    if (!replace && mNumElfFiles >= MAX_NUM_ELF_FILES) {
+    if (!replace && mNow.num_elf >= MAX_NUM_ELF_FILES) {
         std::snprintf(mAlertStr, sizeof mAlertStr, "Too many ELF files loaded (%u)", MAX_NUM_ELF_FILES);
         *alert_str = mAlertStr;
         return -1;
     }
-    CMcdsElfFileLoaderTc* src = new (std::nothrow) CMcdsElfFileLoaderTc();
+    std::shared_ptr<CMcdsElfFileLoaderTc> src(new (std::nothrow) CMcdsElfFileLoaderTc());
     if (src == nullptr) {
         std::snprintf(mAlertStr, sizeof mAlertStr, "Failed to allocate memory");
         *alert_str = mAlertStr;
@@ -105,19 +133,13 @@ int CMcdsDeviceModel::elf_file_load(const char* file_name, bool add_file, const 
     }
     mAlertStr[0] = '\0';
     int r = -1;
-    try {
-        r = src->load_file(file_name, mAlertStr, static_cast<int>(sizeof mAlertStr));
-    } catch (const std::bad_alloc&) {
-        // The loader ran out of memory: what it read so far goes with it, the sources stay.
-        delete src;
-        throw;
-    }
+    // A loader that runs out of memory goes with what it read so far; the sources stay.
+    r = src->load_file(file_name, mAlertStr, static_cast<int>(sizeof mAlertStr));
     if (r != 0) {
-        delete src;
         if (mAlertStr[0] == '\0') std::snprintf(mAlertStr, sizeof mAlertStr, "ELF file could not be loaded");
     } else {
         if (replace) elf_file_unload_all();
-        mElf[mNumElfFiles++] = src;
+        mNow.elf[mNow.num_elf++] = std::move(src);
         mSourcesChanged();
     }
     *alert_str = mAlertStr[0] != '\0' ? mAlertStr : nullptr;
@@ -127,31 +149,28 @@ int CMcdsDeviceModel::elf_file_load(const char* file_name, bool add_file, const 
 void CMcdsDeviceModel::elf_file_unload_all()
 {
     ++mCodeChange;
-    if (mNumElfFiles != 0) {
+    if (mNow.num_elf != 0) {
         ++mSourcesChangeCount;
         mSourcesChanged();
     }
-    mElfFromMcdsFile.init();
-    for (uint32_t i = 0; i < mNumElfFiles; ++i) {
-        // Deleting a program image releases what it loaded (its cleanup allocates a fresh
-        // loader, which could fail here).
-        if (mElf[i] != &mElfFromMcdsFile) delete mElf[i];
-        mElf[i] = nullptr;
-    }
-    mNumElfFiles = 0;
+    // A program image is released (deleted, which frees what it loaded) when the decoding
+    // that answers from it lets it go too.
+    for (uint32_t i = 0; i < mNow.num_elf; ++i) mNow.elf[i].reset();
+    mNow.num_elf = 0;
+    mFreshMcdsSource();
 }
 
 const char* CMcdsDeviceModel::elf_file_name(uint32_t index)
 {
-    return index < mNumElfFiles ? mElf[index]->elf_file_name() : nullptr;
+    return index < mNow.num_elf ? mNow.elf[index]->elf_file_name() : nullptr;
 }
 
 bool CMcdsDeviceModel::mUseMcdsSource()
 {
-    if (mNumElfFiles == 0) {
-        mElfFromMcdsFile.init();
-        mElf[0] = &mElfFromMcdsFile;
-        mNumElfFiles = 1;
+    if (mNow.num_elf == 0) {
+        mFreshMcdsSource();
+        mNow.elf[0] = mMcdsSource;
+        mNow.num_elf = 1;
         mSourcesChanged();
     }
     return mMcdsSymbolsInUse();
@@ -160,19 +179,19 @@ bool CMcdsDeviceModel::mUseMcdsSource()
 void CMcdsDeviceModel::set_code_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol)
 {
     if (!mUseMcdsSource()) return;
-    mElfFromMcdsFile.set_code_symbol_in_trace(base_addr, size, symbol);
+    mMcdsSource->set_code_symbol_in_trace(base_addr, size, symbol);
     ++mCodeChange;
 }
 
 void CMcdsDeviceModel::set_data_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol)
 {
-    if (mUseMcdsSource()) mElfFromMcdsFile.set_data_symbol_in_trace(base_addr, size, symbol);
+    if (mUseMcdsSource()) mMcdsSource->set_data_symbol_in_trace(base_addr, size, symbol);
 }
 
 void CMcdsDeviceModel::set_image_code_in_trace(uint32_t addr, const uint32_t* value_32bytes, uint32_t mask)
 {
     if (!mUseMcdsSource()) return;
-    mElfFromMcdsFile.set_code_in_trace(addr, value_32bytes, mask);
+    mMcdsSource->set_code_in_trace(addr, value_32bytes, mask);
     ++mCodeChange;
 }
 
@@ -181,13 +200,15 @@ void CMcdsDeviceModel::take_file_in_trace(CMcdsDeviceModel& file)
     uint32_t addr = 0;
     uint32_t words[CMcdsDeviceCache::ATOMSIZE / 4];
     for (bool first = true; file.get_next_code_in_trace(&addr, words, first) != 0; first = false)
-        mDeviceCache.set_code_in_trace(addr, words);
-    if (!file.mMcdsSymbolsInUse() || mNumElfFiles != 0) return;
-    mElfFromMcdsFile.swap(file.mElfFromMcdsFile);
+        mNow.cache->set_code_in_trace(addr, words);
+    if (!file.mMcdsSymbolsInUse() || mNow.num_elf != 0) return;
+    // The file's source becomes this model's (a decoding may keep the one it replaces).
+    mMcdsSource = std::move(file.mMcdsSource);
+    file.mMcdsSource = std::make_shared<CMcdsElfFromMcdsFile>();
     file.elf_file_unload_all();
-    if (!mElfFromMcdsFile.empty()) {
-        mElf[0] = &mElfFromMcdsFile;
-        mNumElfFiles = 1;
+    if (!mMcdsSource->empty()) {
+        mNow.elf[0] = mMcdsSource;
+        mNow.num_elf = 1;
     }
     mSourcesChanged();
 }
@@ -196,12 +217,12 @@ void CMcdsDeviceModel::take_file_in_trace(CMcdsDeviceModel& file)
 // Code and data
 // ---------------------------------------------------------------------------
 
-uint32_t CMcdsDeviceModel::mGlobalAddr(uint8_t i_cpu, uint32_t addr)
+uint32_t CMcdsDeviceModel::mGlobalAddr(const Sources& s, uint8_t i_cpu, uint32_t addr)
 {
-    return isSegmentCD(addr) ? mDeviceAddrRangeDes.get_global_addr_from_segment_c_d_addr(i_cpu, addr) : addr;
+    return isSegmentCD(addr) ? s.ranges.get_global_addr_from_segment_c_d_addr(i_cpu, addr) : addr;
 }
 
-void CMcdsDeviceModel::mGetContentCodeFromElfFile(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes,
+void CMcdsDeviceModel::mGetContentCodeFromElfFile(Sources& s, uint8_t i_cpu, uint32_t addr, uint8_t n_bytes,
                                                   mdm_content_st* content, uint64_t* value)
 {
     *content = {};
@@ -214,12 +235,12 @@ void CMcdsDeviceModel::mGetContentCodeFromElfFile(uint8_t i_cpu, uint32_t addr, 
     bool coded = value == nullptr;
     uint32_t at = addr;  // where the source that delivered the code holds it
     uint32_t rank = 0;   // the source that named it
-    for (uint32_t i = 0; i < mNumElfFiles && !(named && coded); ++i) {
+    for (uint32_t i = 0; i < s.num_elf && !(named && coded); ++i) {
         for (uint32_t k = 0; k < views && !(named && coded); ++k) {
             const uint32_t view = k == 0 ? addr : alias;
             mdm_content_st c;
             uint64_t v = 0;
-            mElf[i]->get_content_code(view, n_bytes, &c, coded ? nullptr : &v);
+            s.elf[i]->get_content_code(view, n_bytes, &c, coded ? nullptr : &v);
             if (!named && (c.type & MDM_CONT_KNOWN_TYPE) != 0) {
                 content->base_addr = c.base_addr;
                 content->size = c.size;
@@ -239,34 +260,34 @@ void CMcdsDeviceModel::mGetContentCodeFromElfFile(uint8_t i_cpu, uint32_t addr, 
     if (!mRecording()) return;
     content->symbol = mInTrace.own_name(content->symbol);
     mInTrace.note_code_symbol(*content, rank);
-    if (value != nullptr && (content->type & MDM_CONT_VALID_VALUE) != 0) mNoteImageCode(i_cpu, at, n_bytes);
+    if (value != nullptr && (content->type & MDM_CONT_VALID_VALUE) != 0) mNoteImageCode(s, i_cpu, at, n_bytes);
 }
 
-bool CMcdsDeviceModel::mGetCodeValueFromElfFile(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value)
+bool CMcdsDeviceModel::mGetCodeValueFromElfFile(Sources& s, uint8_t i_cpu, uint32_t addr, uint8_t n_bytes,
+                                                uint64_t* value)
 {
     *value = 0;
     if (mRecording()) {
         // Through the content lookup, which records the symbol too: the texts show the
         // symbol of every instruction the decoding read.
         mdm_content_st content;
-        mGetContentCodeFromElfFile(i_cpu, addr, n_bytes, &content, value);
+        mGetContentCodeFromElfFile(s, i_cpu, addr, n_bytes, &content, value);
         return (content.type & MDM_CONT_VALID_VALUE) != 0;
     }
     uint32_t alias = 0;
     const bool aliased = CMcdsDeviceAddrRangeDes::is_aliased_segment_addr(addr, &alias);
-    for (uint32_t i = 0; i < mNumElfFiles; ++i) {
-        if (mElf[i]->get_code_value(addr, n_bytes, value) == MDM_CONT_VALID_VALUE) return true;
-        if (aliased && mElf[i]->get_code_value(alias, n_bytes, value) == MDM_CONT_VALID_VALUE) return true;
+    for (uint32_t i = 0; i < s.num_elf; ++i) {
+        if (s.elf[i]->get_code_value(addr, n_bytes, value) == MDM_CONT_VALID_VALUE) return true;
+        if (aliased && s.elf[i]->get_code_value(alias, n_bytes, value) == MDM_CONT_VALID_VALUE) return true;
     }
     *value = 0;
     return false;
 }
 
-bool CMcdsDeviceModel::mAskDevice(bool value_from_elf) const
+bool CMcdsDeviceModel::mAskDevice(const Sources& s, bool value_from_elf) const
 {
     // Without a device the cache answers only from what it holds: code of a ".mcds" file.
-    return !mDeviceConnected || mOptRcfdEffective == MCTRL_RCFD_ALWAYS ||
-           (mOptRcfdEffective == MCTRL_RCFD_IF_NOT_IN_ELF && !value_from_elf);
+    return !s.device_connected || s.rcfd == MCTRL_RCFD_ALWAYS || (s.rcfd == MCTRL_RCFD_IF_NOT_IN_ELF && !value_from_elf);
 }
 
 void CMcdsDeviceModel::get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
@@ -282,7 +303,7 @@ void CMcdsDeviceModel::get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_
     mCodeInTrace = true;
     if (!mRecording()) {
         uint64_t v = 0, va = 0;
-        mLookUpContentCode(i_cpu, addr, n_bytes, content, &v, &va, device_missed);
+        mLookUpContentCode(mNow, i_cpu, addr, n_bytes, content, &v, &va, device_missed);
         if (value != nullptr && value_aux != nullptr) {
             *value = v;
             *value_aux = va;
@@ -298,7 +319,8 @@ void CMcdsDeviceModel::get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_
         a = mInTrace.find_answer(T::answer_key(T::ANSWER_CODE_CONTENT, i_cpu, addr, 4));
     T::Answer got;
     if (a == nullptr) {
-        mLookUpContentCode(i_cpu, addr, n_bytes, &got.content, &got.value, &got.value_aux, &got.device_missed);
+        mLookUpContentCode(mSrc(), i_cpu, addr, n_bytes, &got.content, &got.value, &got.value_aux,
+                           &got.device_missed);
         got.valid = (got.content.type & MDM_CONT_VALID_VALUE) != 0;
         mInTrace.keep_answer(key, got);
         a = &got;
@@ -311,23 +333,24 @@ void CMcdsDeviceModel::get_content_code(uint8_t i_cpu, uint32_t addr, uint8_t n_
     }
 }
 
-void CMcdsDeviceModel::mLookUpContentCode(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
-                                          uint64_t* value, uint64_t* value_aux, bool* device_missed)
+void CMcdsDeviceModel::mLookUpContentCode(Sources& s, uint8_t i_cpu, uint32_t addr, uint8_t n_bytes,
+                                          mdm_content_st* content, uint64_t* value, uint64_t* value_aux,
+                                          bool* device_missed)
 {
     *device_missed = false;
     *value = *value_aux = 0;
     if ((addr & 1) != 0) {
         // No instruction starts at an odd address: the symbol, no code.
-        mGetContentCodeFromElfFile(i_cpu, addr, 0, content, nullptr);
+        mGetContentCodeFromElfFile(s, i_cpu, addr, 0, content, nullptr);
         return;
     }
     uint64_t elf_value = 0;
-    mGetContentCodeFromElfFile(i_cpu, addr, n_bytes, content, &elf_value);
+    mGetContentCodeFromElfFile(s, i_cpu, addr, n_bytes, content, &elf_value);
     const bool from_elf = (content->type & MDM_CONT_VALID_VALUE) != 0;
     uint64_t dev_value = 0;
     bool from_device = false;
-    if (n_bytes != 0 && mAskDevice(from_elf)) {
-        from_device = mDeviceValue(i_cpu, addr, n_bytes, &dev_value);
+    if (n_bytes != 0 && mAskDevice(s, from_elf)) {
+        from_device = mDeviceValue(s, i_cpu, addr, n_bytes, &dev_value);
         *device_missed = !from_device;
     }
     if (from_device && !from_elf) content->type |= MDM_CONT_VALID_VALUE;
@@ -346,7 +369,7 @@ mdm_content_type_et CMcdsDeviceModel::get_code_value(uint8_t i_cpu, uint32_t add
     uint64_t v = 0, va = 0;
     if (value == nullptr) value = &v;
     if (value_aux == nullptr) value_aux = &va;
-    if (!mRecording()) return mLookUpCodeValue(i_cpu, addr, n_bytes, value, value_aux);
+    if (!mRecording()) return mLookUpCodeValue(mNow, i_cpu, addr, n_bytes, value, value_aux);
     using T = CMcdsInTrace;
     const uint64_t key = T::answer_key(T::ANSWER_CODE_VALUE, i_cpu, addr, n_bytes);
     if (const T::Answer* a = mInTrace.find_answer(key)) {
@@ -354,20 +377,20 @@ mdm_content_type_et CMcdsDeviceModel::get_code_value(uint8_t i_cpu, uint32_t add
         *value_aux = a->value_aux;
         return a->valid ? MDM_CONT_VALID_VALUE : MDM_CONT_ERROR;
     }
-    const mdm_content_type_et r = mLookUpCodeValue(i_cpu, addr, n_bytes, value, value_aux);
+    const mdm_content_type_et r = mLookUpCodeValue(mSrc(), i_cpu, addr, n_bytes, value, value_aux);
     mInTrace.keep_answer(key, {{}, *value, *value_aux, false, r == MDM_CONT_VALID_VALUE});
     return r;
 }
 
-mdm_content_type_et CMcdsDeviceModel::mLookUpCodeValue(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes,
+mdm_content_type_et CMcdsDeviceModel::mLookUpCodeValue(Sources& s, uint8_t i_cpu, uint32_t addr, uint8_t n_bytes,
                                                        uint64_t* value, uint64_t* value_aux)
 {
     *value = *value_aux = 0;
     if ((addr & 1) != 0) return MDM_CONT_ERROR;
     uint64_t elf_value = 0;
-    const bool from_elf = mGetCodeValueFromElfFile(i_cpu, addr, n_bytes, &elf_value);
+    const bool from_elf = mGetCodeValueFromElfFile(s, i_cpu, addr, n_bytes, &elf_value);
     uint64_t dev_value = 0;
-    const bool from_device = mAskDevice(from_elf) && mDeviceValue(i_cpu, addr, n_bytes, &dev_value);
+    const bool from_device = mAskDevice(s, from_elf) && mDeviceValue(s, i_cpu, addr, n_bytes, &dev_value);
     if (from_device) {
         *value = dev_value;
         *value_aux = from_elf ? elf_value : dev_value;
@@ -377,11 +400,18 @@ mdm_content_type_et CMcdsDeviceModel::mLookUpCodeValue(uint8_t i_cpu, uint32_t a
     return from_device || from_elf ? MDM_CONT_VALID_VALUE : MDM_CONT_ERROR;
 }
 
-bool CMcdsDeviceModel::mDeviceValue(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value)
+bool CMcdsDeviceModel::mDeviceValue(Sources& s, uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value)
 {
+    CMcdsDeviceCache& cache = *s.cache;
     uint32_t d = 0;
-    if (!mRecording() || n_bytes == 0 || !mDeviceCache.dev_acc_addr(i_cpu, addr, &d))
-        return mDeviceCache.get_code_value(i_cpu, addr, n_bytes, value);
+    if (!mRecording() || n_bytes == 0 || !cache.dev_acc_addr(i_cpu, addr, &d)) {
+        // After the decoding its lookups read no device (nor what a host query read since).
+        if (mRecording() && mDecState == DecState::ENDED && s.device_connected) return false;
+        return cache.get_code_value(i_cpu, addr, n_bytes, value);
+    }
+    // Once the decoding has ended, the device memory it did not read stays unread: only a
+    // ".mcds" file's code (all the cache holds without a device) still answers.
+    const bool ended = mDecState == DecState::ENDED;
     // Atom by atom: a block the decoding used answers with the bytes it had then, and an atom
     // the device did not deliver stays missing, whatever the device holds now: one content per
     // address, which a file can hold. Each atom is recorded as soon as it is read (a failed
@@ -395,12 +425,13 @@ bool CMcdsDeviceModel::mDeviceValue(uint8_t i_cpu, uint32_t addr, uint8_t n_byte
         const uint8_t* block = mInTrace.device_block(atom_addr);
         if (block == nullptr) {
             if (mInTrace.device_missed(atom_addr)) return false;
+            if (ended && s.device_connected) return false;
             uint64_t read = 0;
-            if (!mDeviceCache.get_code_value(i_cpu, addr + done, static_cast<uint8_t>(part), &read)) {
-                mInTrace.note_device_missed(atom_addr);
+            if (!cache.get_code_value(i_cpu, addr + done, static_cast<uint8_t>(part), &read)) {
+                if (!ended) mInTrace.note_device_missed(atom_addr);
                 return false;
             }
-            if (const uint8_t* atom = mDeviceCache.atom(atom_addr)) mInTrace.note_device_block(atom_addr, atom);
+            if (const uint8_t* atom = cache.atom(atom_addr)) mInTrace.note_device_block(atom_addr, atom);
             block = mInTrace.device_block(atom_addr);
             if (block == nullptr) {
                 // Not recorded for want of memory: as read.
@@ -419,7 +450,7 @@ bool CMcdsDeviceModel::mDeviceValue(uint8_t i_cpu, uint32_t addr, uint8_t n_byte
 void CMcdsDeviceModel::get_content_data(uint8_t i_cpu, uint32_t addr, mdm_content_st* content, uint32_t)
 {
     if (!mRecording()) {
-        mLookUpContentData(i_cpu, addr, content);
+        mLookUpContentData(mNow, i_cpu, addr, content);
         return;
     }
     using T = CMcdsInTrace;
@@ -428,30 +459,30 @@ void CMcdsDeviceModel::get_content_data(uint8_t i_cpu, uint32_t addr, mdm_conten
         *content = a->content;
         return;
     }
-    mLookUpContentData(i_cpu, addr, content);
+    mLookUpContentData(mSrc(), i_cpu, addr, content);
     // Range and register names are the record's too: the device may be set up for another
     // type before the rows are read.
     content->symbol = mInTrace.own_name(content->symbol);
     mInTrace.keep_answer(key, {*content, 0, 0, false, false});
 }
 
-void CMcdsDeviceModel::mLookUpContentData(uint8_t i_cpu, uint32_t addr, mdm_content_st* content)
+void CMcdsDeviceModel::mLookUpContentData(Sources& s, uint8_t i_cpu, uint32_t addr, mdm_content_st* content)
 {
     *content = {};
-    const uint32_t g = mGlobalAddr(i_cpu, addr);
+    const uint32_t g = mGlobalAddr(s, i_cpu, addr);
     const char* range_name = nullptr;
     uint32_t range_base = 0, range_size = 0;
     int32_t range_index = CMcdsDeviceAddrRangeDes::ARI_NO_TABLE;
-    const bool has_range = mDeviceAddrRangeDes.get_addr_range(g, &range_name, &range_base, &range_size, &range_index);
+    const bool has_range = s.ranges.get_addr_range(g, &range_name, &range_base, &range_size, &range_index);
 
     uint32_t alias = 0;
     const bool aliased = CMcdsDeviceAddrRangeDes::is_aliased_segment_addr(addr, &alias);
     uint32_t rank = 0;
-    for (; rank < mNumElfFiles; ++rank) {
-        mElf[rank]->get_content_data(addr, content);
+    for (; rank < s.num_elf; ++rank) {
+        s.elf[rank]->get_content_data(addr, content);
         if (content->type != 0) break;
         if (aliased) {
-            mElf[rank]->get_content_data(alias, content);
+            s.elf[rank]->get_content_data(alias, content);
             if (content->type != 0) break;
         }
     }
@@ -461,8 +492,8 @@ void CMcdsDeviceModel::mLookUpContentData(uint8_t i_cpu, uint32_t addr, mdm_cont
         // linked at a CPU-local address (GCC links .data and .bss there) lies in the
         // scratchpad of the CPU that reaches it.
         const bool other_segment = (content->base_addr ^ addr) > 0x0FFFFFFFu;
-        const uint32_t start = mGlobalAddr(i_cpu, content->base_addr);
-        const bool other_range = mDeviceAddrRangeDes.get_addr_range_index(start) != range_index;
+        const uint32_t start = mGlobalAddr(s, i_cpu, content->base_addr);
+        const bool other_range = s.ranges.get_addr_range_index(start) != range_index;
         if (!other_segment && !other_range) {
             if (mRecording()) {
                 content->symbol = mInTrace.own_name(content->symbol);
@@ -474,8 +505,9 @@ void CMcdsDeviceModel::mLookUpContentData(uint8_t i_cpu, uint32_t addr, mdm_cont
     }
     if (has_range) *content = {range_base, range_size, MDM_CONT_EXISTS, range_name};
     const uint32_t seg = addr >> 28;
-    if (seg == 0xE || seg == 0xF || (mAurixGen == MKDT_A2G && seg == 0xA && addr > 0xA7FFFFFFu)) {
-        const char* reg = RegName.get_regname_from_addr(addr);
+    if (seg == 0xE || seg == 0xF || (s.gen == MKDT_A2G && seg == 0xA && addr > 0xA7FFFFFFu)) {
+        // The host's queries name the registers of now, a decoding those of its device.
+        const char* reg = &s == &mNow ? RegName.get_regname_from_addr(addr) : CRegName::regname_in_table(s.reg_names, addr);
         if (reg != nullptr) *content = {addr, 0, MDM_CONT_EXISTS, reg};
     }
 }
@@ -484,7 +516,7 @@ bool CMcdsDeviceModel::get_opoint(uint32_t addr, bool* opoint_spb, mctrl_opoint_
 {
     bool spb = false;
     mctrl_opoint_et sri = MCTRL_OPOINT_DISABLED;
-    const bool r = mDeviceAddrRangeDes.get_opoint(addr, &spb, &sri);
+    const bool r = mNow.ranges.get_opoint(addr, &spb, &sri);
     if (opoint_spb != nullptr) *opoint_spb = spb;
     if (opoint_sri != nullptr) *opoint_sri = sri;
     return r;
@@ -507,7 +539,7 @@ void CMcdsDeviceModel::mNoteNamedSymbol(CMcdsElfFileLoader* source, bool is_code
     else source->get_content_data(start, &c);
     if (c.symbol == nullptr || std::strcmp(c.symbol, symbol) != 0) return;
     uint32_t rank = 0;
-    while (rank < mNumElfFiles && mElf[rank] != source) ++rank;
+    while (rank < mNow.num_elf && mNow.elf[rank].get() != source) ++rank;
     c.symbol = mInTrace.own_name(c.symbol);
     if (is_code) mInTrace.note_code_symbol(c, rank);
     else mInTrace.note_data_symbol(c, rank);
@@ -549,10 +581,19 @@ bool CMcdsDeviceModel::get_next_data_symbol_in_trace(mdm_content_st* content, bo
     return true;
 }
 
+void CMcdsDeviceModel::mTakeSources()
+{
+    mNow.reg_names = RegName.loaded_table();
+    if (mDec.cache != mNow.cache) mDec.cache->set_device_callback(nullptr);
+    mDec = mNow;
+    mDecState = DecState::OPEN;
+}
+
 void CMcdsDeviceModel::restart_in_trace()
 {
+    mTakeSources();
     // A new decoding asks the device once more where it did not deliver.
-    mDeviceCache.forget_misses();
+    mNow.cache->forget_misses();
     mInTrace.clear();
     ++mCodeChange;
     mWalkCode.clear();
@@ -560,7 +601,23 @@ void CMcdsDeviceModel::restart_in_trace()
     mWalkCodeNow = mWalkDataNow = 0;
 }
 
-void CMcdsDeviceModel::mNoteImageCode(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes)
+void CMcdsDeviceModel::continue_in_trace()
+{
+    mTakeSources();
+    ++mCodeChange;
+}
+
+void CMcdsDeviceModel::end_in_trace()
+{
+    if (mDecState == DecState::OPEN) mDecState = DecState::ENDED;
+}
+
+bool CMcdsDeviceModel::decoding_reads_device() const
+{
+    return mDecState != DecState::NONE && mDec.device_connected && mDec.rcfd != MCTRL_RCFD_NEVER;
+}
+
+void CMcdsDeviceModel::mNoteImageCode(const Sources& s, uint8_t i_cpu, uint32_t addr, uint8_t n_bytes)
 {
     constexpr uint32_t B = CMcdsInTrace::BLOCK_BYTES;
     const uint32_t last = addr + (n_bytes != 0 ? n_bytes - 1u : 0u);
@@ -568,15 +625,15 @@ void CMcdsDeviceModel::mNoteImageCode(uint8_t i_cpu, uint32_t addr, uint8_t n_by
         // The block lies where the device reads the same memory, as device code does; the
         // address the image holds it at goes with it.
         uint32_t d = b;
-        if (!mDeviceCache.dev_acc_addr(i_cpu, b, &d)) d = b;
+        if (!s.cache->dev_acc_addr(i_cpu, b, &d)) d = b;
         if (!mInTrace.has_image_block(d)) {
             // Byte by byte from the first source that holds it, as the lookups asked them.
             CMcdsInTrace::CodeBlock block = {d, false, 0, b, {}};
             uint8_t bytes[B] = {};
             for (uint32_t i = 0; i < B; ++i) {
-                for (uint32_t k = 0; k < mNumElfFiles; ++k) {
+                for (uint32_t k = 0; k < s.num_elf; ++k) {
                     uint64_t v = 0;
-                    if (mElf[k]->get_code_value(b + i, 1, &v) != MDM_CONT_VALID_VALUE) continue;
+                    if (s.elf[k]->get_code_value(b + i, 1, &v) != MDM_CONT_VALID_VALUE) continue;
                     bytes[i] = static_cast<uint8_t>(v);
                     block.mask |= 1u << i;
                     break;

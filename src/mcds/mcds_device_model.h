@@ -2,11 +2,18 @@
 // It combines the device (type, generation, memory map, chip register names), device memory
 // read through the host's callbacks and code recorded in a ".mcds" file (the device memory
 // cache), up to 16 code and symbol sources (ELF files, or the symbols of a ".mcds" file), the
-// option that says when code is read from the device, and the record of what decoding used
-// from the sources (symbols and code in trace): the snapshot of the decoding that its records,
-// rows and trace record file show until the next decoding or analysis, whatever the device
-// and the sources answer meanwhile. The host's own queries (`live`) answer from the sources
-// and the device as they are, and leave the snapshot as it is.
+// option that says when code is read from the device, and the snapshot of the last decoding.
+//
+// The snapshot is what a decoding's records, rows, error counter and trace record file show
+// until the next decoding or analysis, whatever the host does meanwhile. It is two things: the
+// decoding's sources (the program images, shared with the model and kept while the decoding
+// stands, the device type, memory map and register names, the read option, the device memory
+// cache it read through) and the record of what it used (symbols and code in trace, with the
+// answer of every lookup). Once the decoding has ended, its lookups answer from these alone:
+// the device is not asked again (code the decoding did not read from it stays unread), so the
+// rows read at once and read after any set-up change are the same. The host's own queries
+// (`Live`) answer from the sources and the device as they are now, and leave the snapshot as
+// it is.
 //
 // Device memory wins over the program image where both hold code: `value` is the device's
 // bytes when the device delivered, `value_aux` the image's when both delivered; the analysis
@@ -14,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "mcds_device_addr_range_des.h"
 #include "mcds_device_cache.h"
@@ -21,6 +29,7 @@
 #include "mcds_device_in_trace.h"
 #include "mcds_elf_file_loader.h"
 #include "orvo_lib_decoder.h"
+#include "reg_name.h"
 
 class CMcdsDeviceModel {
 public:
@@ -44,9 +53,9 @@ public:
     // The read-code option, and whether what decoding uses from the sources is recorded for
     // the trace record file (switching the recording off empties the record).
     void set_options(mctrl_rcfd_et rcfd, bool record_symbols_in_trace);
-    uint32_t get_device_type() const { return mDeviceType; }
-    bool device_connected() const { return mDeviceConnected; }
-    mctrl_rcfd_et get_option_rcfd_effective() const { return mOptRcfdEffective; }
+    uint32_t get_device_type() const { return mNow.device_type; }
+    bool device_connected() const { return mNow.device_connected; }
+    mctrl_rcfd_et get_option_rcfd_effective() const { return mNow.rcfd; }
 
     // Code and symbol sources. elf_file_load: 0 success, non-zero failure with the reason in
     // *alert_str (owned by the model). Without add_file the file replaces every source; a
@@ -54,7 +63,7 @@ public:
     int elf_file_load(const char* file_name, bool add_file, const char** alert_str);
     void elf_file_unload_all();
     const char* elf_file_name(uint32_t index);
-    uint32_t get_num_elf_files() const { return mNumElfFiles; }
+    uint32_t get_num_elf_files() const { return mNow.num_elf; }
     // Grows whenever symbol names a source handed out become invalid (a source unloaded or
     // the ".mcds" symbols emptied): texts that point into them must be dropped.
     uint32_t sources_change_count() const { return mSourcesChangeCount; }
@@ -74,7 +83,7 @@ public:
     // device memory cache, code of a ".mcds" file) and whenever the record of symbols and code
     // in trace is emptied. Answers copied under one value are answered again the same, and
     // what they recorded in trace is still recorded, while it stays.
-    uint32_t code_generation() const { return mCodeChange + mDeviceCache.generation(); }
+    uint32_t code_generation() const { return mCodeChange + mDec.cache->generation(); }
     // Code bytes only (n_bytes at most 8): MDM_CONT_VALID_VALUE or MDM_CONT_ERROR.
     mdm_content_type_et get_code_value(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value,
                                        uint64_t* value_aux);
@@ -82,7 +91,8 @@ public:
     void get_content_data(uint8_t i_cpu, uint32_t addr, mdm_content_st* content, uint32_t addr_end);
     // Start and last address of a named memory range (a name with a '.'; ranges come first),
     // code or data symbol (compiler-made names may hold a '.') or register; segment 0..15
-    // restricts range names to that segment, 255 any.
+    // restricts range names to that segment, 255 any. Names are looked up in the sources and
+    // the device as they are now.
     bool get_symbol_info(bool is_code, const char* symbol, uint32_t* base_addr, uint32_t* end_addr, uint8_t segment);
     bool get_opoint(uint32_t addr, bool* opoint_spb, mctrl_opoint_et* opoint_sri);
 
@@ -92,9 +102,9 @@ public:
 
     // Device code recorded in a ".mcds" file (device memory cache), and the walk over the atoms
     // the cache marks as used.
-    void set_code_in_trace(uint32_t addr, const uint32_t* value_32bytes) { mDeviceCache.set_code_in_trace(addr, value_32bytes); }
+    void set_code_in_trace(uint32_t addr, const uint32_t* value_32bytes) { mNow.cache->set_code_in_trace(addr, value_32bytes); }
     uint32_t get_next_code_in_trace(uint32_t* addr, uint32_t* value_32bytes, bool set_first_atom) {
-        return mDeviceCache.get_next_code_in_trace(addr, value_32bytes, set_first_atom);
+        return mNow.cache->get_next_code_in_trace(addr, value_32bytes, set_first_atom);
     }
     // Symbols and program-image code of a ".mcds" file: with no source loaded, the ".mcds"
     // symbol source becomes the only source and takes them (mask: the bytes of the 32-byte
@@ -106,17 +116,22 @@ public:
     // source is loaded here, its symbols and program-image code as the only source.
     void take_file_in_trace(CMcdsDeviceModel& file);
 
-    // ---- symbols and code in trace: the snapshot of the decoding ----
+    // ---- the snapshot of the decoding: its sources and symbols and code in trace ----
     // While the recording is on, every lookup but the host's own records what it used (the
     // code symbols and data objects the sources named, under names of the record's own, and
     // the 32-byte blocks of code the device or a program image delivered, with their bytes)
     // and its answer; the same lookup is answered again from the record, and device code of a
-    // block recorded comes from the record's bytes. The record is emptied only when a decoding
-    // (not a continued piece) or an analysis again starts (restart_in_trace), and
-    // code_generation() grows with it, so a cache of lookups that is dropped with the
-    // generation needs no call on its hits. A restart also lets the device be asked again
-    // where it did not deliver.
+    // block recorded comes from the record's bytes.
+    // restart_in_trace: a decoding (not a continued piece) or an analysis starts: the record is
+    // emptied, the sources of now become the decoding's, and the device is asked again where it
+    // did not deliver. code_generation() grows with it, so a cache of lookups that is dropped
+    // with the generation needs no call on its hits. continue_in_trace: the next piece of a
+    // continued decoding starts: the sources of now become the decoding's, the record stays.
+    // end_in_trace: the decoding or analysis has ended: from now on its lookups answer from its
+    // sources and the record, and ask no device.
     void restart_in_trace();
+    void continue_in_trace();
+    void end_in_trace();
     // The host's own queries: while the object lives, lookups answer from the sources and the
     // device as they are now and record nothing.
     class Live {
@@ -141,36 +156,67 @@ public:
     bool get_next_code_used(CMcdsInTrace::CodeBlock* block, bool set_first);
     // Something the decoding used could not be recorded for want of memory: no file holds it.
     bool code_used_incomplete() const { return mInTrace.incomplete(); }
-    // Exchanges the snapshot with another record (set aside while a file is tried, and put back).
-    void swap_in_trace(CMcdsInTrace& other) noexcept { mInTrace.swap(other); }
+    // The decoding's lookups may ask the device (it was connected with a read option that asks
+    // it).
+    bool decoding_reads_device() const;
 
     bool get_code_in_trace_flag() const { return mCodeInTrace; }
 
 private:
-    bool mMcdsSymbolsInUse() const { return mNumElfFiles > 0 && mElf[0] == &mElfFromMcdsFile; }
-    void mGetContentCodeFromElfFile(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
-                                    uint64_t* value);
-    bool mGetCodeValueFromElfFile(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value);
-    bool mAskDevice(bool value_from_elf) const;
+    // What lookups answer from: the code and symbol sources in the order they are asked, the
+    // device (type, generation, memory map, register names), the read option in force and the
+    // device memory cache. The model's own (mNow) follow the host's set-up; a decoding's
+    // (mDec) are a copy taken when it started, which shares the program images and the cache.
+    struct Sources {
+        std::shared_ptr<CMcdsElfFileLoader> elf[MAX_NUM_ELF_FILES];
+        uint32_t num_elf = 0;
+        uint32_t device_type = 0;
+        mkdt_aurix_gen_t gen = MKDT_AG_UNKNOWN;
+        bool device_connected = false;
+        mctrl_rcfd_et rcfd = MCTRL_RCFD_ALWAYS;
+        CMcdsDeviceAddrRangeDes ranges;
+        const rn_table_st* reg_names = nullptr;
+        std::shared_ptr<CMcdsDeviceCache> cache;
+    };
+    // Where the decoding stands: none made yet (lookups answer from the model's own sources),
+    // under way, or ended.
+    enum class DecState : uint8_t { NONE, OPEN, ENDED };
+
+    // The sources a lookup answers from: the decoding's, unless the host asks or the model
+    // does not record.
+    const Sources& mSrc() const { return mRecording() && mDecState != DecState::NONE ? mDec : mNow; }
+    Sources& mSrc() { return mRecording() && mDecState != DecState::NONE ? mDec : mNow; }
+    bool mMcdsSymbolsInUse() const { return mNow.num_elf > 0 && mNow.elf[0] == mMcdsSource; }
+    void mGetContentCodeFromElfFile(Sources& s, uint8_t i_cpu, uint32_t addr, uint8_t n_bytes,
+                                    mdm_content_st* content, uint64_t* value);
+    bool mGetCodeValueFromElfFile(Sources& s, uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value);
+    bool mAskDevice(const Sources& s, bool value_from_elf) const;
     // Whether lookups record what they use and answer again from the record.
     bool mRecording() const { return mRecordInTrace && !mLive; }
     // The lookups themselves, from the sources and the device (device code of a block the
     // record holds from the record's bytes).
-    void mLookUpContentCode(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
+    void mLookUpContentCode(Sources& s, uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, mdm_content_st* content,
                             uint64_t* value, uint64_t* value_aux, bool* device_missed);
-    mdm_content_type_et mLookUpCodeValue(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value,
-                                         uint64_t* value_aux);
-    void mLookUpContentData(uint8_t i_cpu, uint32_t addr, mdm_content_st* content);
+    mdm_content_type_et mLookUpCodeValue(Sources& s, uint8_t i_cpu, uint32_t addr, uint8_t n_bytes,
+                                         uint64_t* value, uint64_t* value_aux);
+    void mLookUpContentData(Sources& s, uint8_t i_cpu, uint32_t addr, mdm_content_st* content);
     // Device code of the n_bytes at addr, recorded with its bytes (from the record where a
-    // block is recorded already).
-    bool mDeviceValue(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value);
+    // block is recorded already; after the decoding ended, from the record or a ".mcds"
+    // file's code only).
+    bool mDeviceValue(Sources& s, uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value);
     bool mGetEntryStrAddr(bool is_code, const char* entry_str, uint32_t* addr, uint32_t* addr_aux);
-    uint32_t mGlobalAddr(uint8_t i_cpu, uint32_t addr);
+    static uint32_t mGlobalAddr(const Sources& s, uint8_t i_cpu, uint32_t addr);
     // The ".mcds" symbol source becomes the only source when none is loaded; whether it is.
     bool mUseMcdsSource();
+    // An empty ".mcds" symbol source: emptied in place, or a new one where a decoding still
+    // answers from the one in use.
+    void mFreshMcdsSource();
+    // The device memory cache of the model is its own: a decoding that still reads through
+    // it keeps it, and the model takes a new one for the same device mapping.
+    void mOwnCache();
     // Image code a lookup used, recorded with the bytes of the blocks at addr (as the sources
     // hold it).
-    void mNoteImageCode(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes);
+    void mNoteImageCode(const Sources& s, uint8_t i_cpu, uint32_t addr, uint8_t n_bytes);
     // The sources changed: lookups answer otherwise from now on (the record keeps its copies).
     void mSourcesChanged()
     {
@@ -179,20 +225,18 @@ private:
     }
     // A symbol found by name: the source's content of that name at its start is recorded.
     void mNoteNamedSymbol(CMcdsElfFileLoader* source, bool is_code, const char* symbol, uint32_t start);
+    // The sources of now become the decoding's.
+    void mTakeSources();
 
-    CMcdsDeviceAddrRangeDes mDeviceAddrRangeDes;
-    CMcdsDeviceCache mDeviceCache;
-    CMcdsElfFileLoader* mElf[MAX_NUM_ELF_FILES] = {};
-    uint32_t mNumElfFiles = 0;
-    CMcdsElfFromMcdsFile mElfFromMcdsFile;
-    uint32_t mDeviceType = 0;
-    mkdt_aurix_gen_t mAurixGen = MKDT_AG_UNKNOWN;
-    bool mDeviceConnected = false;
+    Sources mNow;
+    Sources mDec;
+    DecState mDecState = DecState::NONE;
+    // The symbols of a ".mcds" file (mNow.elf[0] while in use).
+    std::shared_ptr<CMcdsElfFromMcdsFile> mMcdsSource;
     bool mCodeInTrace = false;
     char mEntryStr[ENTRY_STR_LEN] = {};
     char mAlertStr[ALERT_STR_LEN] = {};
     mctrl_rcfd_et mOptRcfd = MCTRL_RCFD_ALWAYS;
-    mctrl_rcfd_et mOptRcfdEffective = MCTRL_RCFD_ALWAYS;
     bool mRecordInTrace = false;
     bool mLive = false;
     CMcdsInTrace mInTrace;

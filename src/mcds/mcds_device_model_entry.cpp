@@ -53,7 +53,7 @@ bool CMcdsDeviceModel::get_symbol_info(bool is_code, const char* symbol, uint32_
             return true;
         }
         uint32_t first = 0, last = 0;
-        if (mDeviceAddrRangeDes.get_addr_range_by_name(upper, &first, &last, segment)) {
+        if (mNow.ranges.get_addr_range_by_name(upper, &first, &last, segment)) {
             *base_addr = first;
             *end_addr = last;
             return true;
@@ -62,9 +62,9 @@ bool CMcdsDeviceModel::get_symbol_info(bool is_code, const char* symbol, uint32_
 
     uint32_t start = 0, size = 0;
     CMcdsElfFileLoader* source = nullptr;
-    if (mElfFromMcdsFile.get_addr_by_name(is_code, symbol, &start, &size)) source = &mElfFromMcdsFile;
-    for (uint32_t i = 0; source == nullptr && i < mNumElfFiles; ++i)
-        if (mElf[i]->get_addr_by_name(is_code, symbol, &start, &size)) source = mElf[i];
+    if (mMcdsSource->get_addr_by_name(is_code, symbol, &start, &size)) source = mMcdsSource.get();
+    for (uint32_t i = 0; source == nullptr && i < mNow.num_elf; ++i)
+        if (mNow.elf[i]->get_addr_by_name(is_code, symbol, &start, &size)) source = mNow.elf[i].get();
     if (source != nullptr) {
         mNoteNamedSymbol(source, is_code, symbol, start);
         *base_addr = start;

@@ -280,6 +280,11 @@ public:
     // Drops every text the analysis records point to in code and symbol sources (the sources
     // changed and no analysis ran again).
     void drop_symbol_texts();
+    // Reads the code the records and rows of the shown messages read beyond what the analysis
+    // read (the straight-line runs of IPA records, an IPA's own instruction, the lines of a
+    // call-flow-trace call, the symbols of program-trace records): so a decoding that reads
+    // the device reads it all while the device is the decoding's.
+    void read_rows_code();
     // Puts messages in place of a decoding (analysis tests, record files). False when out of memory.
     bool set_msgs(const mcds_msg_st* msgs, uint32_t num);
 

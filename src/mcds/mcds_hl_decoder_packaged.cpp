@@ -396,18 +396,28 @@ orvo_return_et CMcdsHlDecoderPackaged::mDecodeAndAnalyze(const uint8_t* data, un
     try {
         const bool setup = mInitMcdsDecoder(mode);
         // What a new decoding uses is recorded afresh (a continued one adds to its first
-        // piece's).
+        // piece's), from the sources and the device of now.
         if (setup) mDeviceModel->restart_in_trace();
+        else mDeviceModel->continue_in_trace();
         const bool decoded = mtsc ? mHlDecoder->decode_mtsc(data, count, &mNumMsg, &mMcdsSyntaxError, setup)
                                   : mHlDecoder->decode_tdr(data, count, &mNumMsg, &mMcdsSyntaxError);
         Mcr->reset_flag_has_changed();
-        analysed = decoded && mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, setup);
+        analysed = decoded && mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, setup) && mEndDecoding();
     } catch (const std::bad_alloc&) {
     }
     if (!analysed) return mDropDecoding(alert_str);
     mNumMsg = mHlDecoder->get_num_ll_msg();
     if (mMcdsSyntaxError && alert_str != nullptr) *alert_str = TXT_CORRUPT_TRACE;
     return ORVO_RET_SUCCESS;
+}
+
+bool CMcdsHlDecoderPackaged::mEndDecoding()
+{
+    // What the rows will read of a device is read while it is the decoding's: later they
+    // answer from what the decoding read.
+    if (mDeviceModel->decoding_reads_device()) mHlDecoder->read_rows_code();
+    mDeviceModel->end_in_trace();
+    return true;
 }
 
 orvo_return_et CMcdsHlDecoderPackaged::mDropDecoding(const char** alert_str)
@@ -421,6 +431,7 @@ orvo_return_et CMcdsHlDecoderPackaged::mDropDecoding(const char** alert_str)
     // What the dropped analysis noted of code and symbols is no record of a decoding, and
     // without a decoding there is no trace to save.
     mDeviceModel->restart_in_trace();
+    mDeviceModel->end_in_trace();
     mTraceData = nullptr;
     mTraceDataNumBytesEffective = 0;
     mDropKeptTraceConfiguration();
@@ -439,7 +450,7 @@ orvo_return_et CMcdsHlDecoderPackaged::update(const char** alert_str)
     try {
         mSetHlDecoder();
         mDeviceModel->restart_in_trace();
-        analysed = mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, true);
+        analysed = mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, true) && mEndDecoding();
     } catch (const std::bad_alloc&) {
     }
     if (!analysed) return mDropDecoding(alert_str);

@@ -404,3 +404,34 @@ int32_t CMcdsHlDecoder::mGetMsgNextPrevious(const quenta_msg_st* msg_ref, quenta
     msg->index = 0xFFFFFFFFu;
     return -1;
 }
+
+void CMcdsHlDecoder::read_rows_code()
+{
+    if (mDeviceModel == nullptr) return;
+    quenta_msg_st rec;
+    for (uint32_t mi = 0; mi < mNumHlMsg; ++mi) {
+        const int mm = get_ll_msg_index(mi);
+        if (mm < 0 || static_cast<uint32_t>(mm) >= mNumMsg) continue;
+        const uint32_t m = static_cast<uint32_t>(mm);
+        const mcds_msg_st& msg = mMsg[m];
+        if (msg.smt.oblk != MCDS_OBLK_CPU || msg.smt.msg_type < MCDS_SMTT_CPU_IPA || msg.smt.msg_type > MCDS_SMTT_CPU_IPR)
+            continue;
+        const uint8_t i_cpu = mGetCpuIndex(&msg.smt);
+        if (i_cpu > MAX_CPU_INDEX) continue;
+        // The record: an IPA's run walks the code before it.
+        if (get_msg(mi, &rec) < 0) continue;
+        if (rec.msg_type == MCTRL_MT_PTU && rec.opoint != MCTRL_OPOINT_DISABLED) {
+            const uint32_t at = mcds_ptu_symbol_addr(rec);
+            const uint8_t cpu = mctrl_get_cpu_index(mAurixGen, rec.opoint);
+            if (at != 0 && cpu != 0xFF) {
+                mdm_content_st content;
+                mDeviceModel->get_content_code(cpu, at, 2, &content, nullptr, nullptr);
+            }
+        }
+        // The instruction lines of its texts.
+        const mhd_hl_msg_st& hl = mHlMsgAll[m];
+        if (msg.smt.msg_type == MCDS_SMTT_CPU_IPA) mInstr.get(i_cpu, msg.data32);
+        if (hl.ip_made != ADDR_INVALID) mInstr.get(i_cpu, hl.ip_made);
+        if ((hl.mode & HMM_CFT) != 0 && hl.ip_next != ADDR_INVALID) mInstr.get(i_cpu, hl.ip_next);
+    }
+}

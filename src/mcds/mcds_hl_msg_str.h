@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "mcds_decoder.h"
+#include "orvo_lib_decoder.h"
 
 constexpr size_t MCDS_STRLEN_ADDR = 16;
 constexpr size_t MCDS_STRLEN_SYMBOL = 256;
@@ -31,3 +32,10 @@ struct mcds_hl_msg_str_multiline_st {
     const char* ip_comment;
 };
 static_assert(sizeof(mcds_hl_msg_str_multiline_st) == 32, "mcds_hl_msg_str_multiline_st is four pointers");
+
+// The address the symbol of a program-trace record is looked up at: the last instruction of a
+// run, else the first word of its subtype (a call's or return's source, a sample).
+inline uint32_t mcds_ptu_symbol_addr(const quenta_msg_st& mb)
+{
+    return mb.mt_ptu.subtype == MCTRL_MSTP_SEQUENCE ? mb.mt_ptu.mstp_sequence.last : mb.mt_ptu.mstp_sequence.first;
+}

@@ -17,10 +17,6 @@ uint32_t bits(uint32_t v, unsigned lo, unsigned n) { return (v >> lo) & ((1u << 
 
 bool isSriPoint(mctrl_opoint_et opoint) { return opoint >= 240 && opoint <= 250; }
 
-// The same for a program-trace message of every subtype: the address of its first instruction,
-// the call's or return's source, the sample.
-uint32_t ptuFirstWord(const quenta_msg_st* mb) { return mb->mt_ptu.mstp_sequence.first; }
-
 }  // namespace
 
 void mgms_init_msg_str(quenta_msg_str_st* ms)
@@ -136,8 +132,7 @@ void CMgmsMsgStr::mgms_get_symbol(const quenta_msg_st* mb, uint32_t mso, quenta_
     case MCTRL_MT_PTU: {
         // With COMMENT the listing gives the symbol columns.
         if ((mso & QUENTA_MSO_COMMENT) != 0) return;
-        const uint32_t addr =
-            mb->mt_ptu.subtype == MCTRL_MSTP_SEQUENCE ? mb->mt_ptu.mstp_sequence.last : ptuFirstWord(mb);
+        const uint32_t addr = mcds_ptu_symbol_addr(*mb);
         if (mb->opoint == MCTRL_OPOINT_DISABLED || addr == 0) return;
         const uint8_t cpu = mctrl_get_cpu_index(gen, mb->opoint);
         if (cpu == 0xFF) return;  // a point without CPU

@@ -110,10 +110,13 @@ TEST_F(RecordFile, SavedDecodingLoadsToTheSameMessages)
                     << quenta_get_error();
                 ASSERT_GT(quenta_get_num_msg(), 100);
                 if (with_code) {
+                    // Read as a further piece of the decoding (after it, its lookups read no device).
+                    Mdm.continue_in_trace();
                     for (uint32_t a : kCodeReads) {
                         uint64_t v = 0, va = 0;
                         ASSERT_EQ(Mdm.get_code_value(0, a, 4, &v, &va), MDM_CONT_VALID_VALUE);
                     }
+                    Mdm.end_in_trace();
                 }
                 const Snapshot before = snapshot();
                 const std::vector<std::string> code = codeInTrace();
