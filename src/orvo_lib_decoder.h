@@ -14,7 +14,8 @@
  * (quenta_clear keeps the reference; the next decode or record-file load
  * replaces it). Pointers the library hands out (error
  * text, error counter, trace marker, texts) point into library memory; the
- * host frees nothing.
+ * host frees nothing. The error counter and the trace marker stay where they
+ * are while the library is loaded (each decoding fills them anew).
  */
 #ifndef ORVO_LIB_DECODER_H
 #define ORVO_LIB_DECODER_H
@@ -68,7 +69,7 @@ ORVO_STATIC_ASSERT(offsetof(quenta_device_callback_st, get_device_type) == sizeo
 ORVO_STATIC_ASSERT(offsetof(quenta_device_callback_st, read_block) == 4 * sizeof(void*),
                    "quenta_device_callback_st.read_block offset");
 
-/* Problems the last decoding found; sum_of_all is recomputed when the record is handed out. */
+/* Problems the last decoding found; sum_of_all is kept with every decoding. */
 typedef struct _quenta_error_counter_st {
     uint32_t sum_of_all; /* sum of the eight counters below */
     uint32_t wced;       /* warnings: instruction messages without explanation */
@@ -298,8 +299,12 @@ ORVO_API orvo_return_et quenta_lib_init(uint8_t version_major);
 ORVO_API const mcd_char_t* quenta_get_error(void);
 
 /* The configuration that was active while recording, and the MCDS clock in Hz
- * (0: not given, else above 10 MHz). A refused record changes nothing; an
- * accepted one drops the decoded messages. */
+ * (0: not given, else above 10 MHz). A refused record changes nothing. An
+ * accepted one leaves the last decoding as it was decoded (messages, records,
+ * rows, error counter, trace marker and what a save writes) until the next
+ * decoding, which decodes under the new configuration; meanwhile a display
+ * switch of that decoding is refused and an ELF load does not analyse it again.
+ * It drops the device callback. */
 ORVO_API orvo_return_et quenta_set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz);
 
 /* The same from a ".mcdsc" configuration file (its frequency and recording time when it
@@ -322,7 +327,9 @@ ORVO_API void quenta_elf_file_unload_all(void);
  * MCTRL_TDF_KEEP only switches the smart message display (SINGLE on, RAW off). */
 ORVO_API orvo_return_et quenta_decode(const uint8_t* trace_data, uint32_t trace_size_kb,
                                       mctrl_trace_data_format_et tdf, quenta_decoding_mode_et decoding_mode);
-/* Forgets the decoded messages; the next QUENTA_DM_CONT call starts anew. */
+/* Forgets the decoded messages: none is shown, the trace marker is reset; the
+ * error counter keeps its values and a save still writes the last trace. The
+ * next QUENTA_DM_CONT call starts anew. */
 ORVO_API void quenta_clear(void);
 
 /* Writes the last decoding to a ".mcds" trace record file: the configuration, with
@@ -350,10 +357,12 @@ ORVO_API int32_t quenta_get_msg(int mi, quenta_msg_st* msg);
  * msg, or -1 with msg cleared. msg may be msg_ref; null records give -1 and nothing is written. */
 ORVO_API int32_t quenta_get_next_msg(const quenta_msg_st* msg_ref, quenta_msg_st* msg);
 ORVO_API int32_t quenta_get_previous_msg(const quenta_msg_st* msg_ref, quenta_msg_st* msg);
-/* Error counter of the last decoding (valid until the decoder is replaced by a
- * configuration of another generation). */
+/* Error counter of the last decoding: a record in library memory that every
+ * decoding fills anew. The pointer holds as long as the library is loaded, so a
+ * host may keep it and read it after each decoding. */
 ORVO_API const quenta_error_counter_st* quenta_get_error_counter(void);
-/* Trace marker of the last decoding (valid as the error counter). */
+/* Trace marker of the last decoding: kept like the error counter (the pointer
+ * holds as long as the library is loaded). */
 ORVO_API const quenta_trace_marker_st* quenta_get_trace_marker(void);
 
 /* The instruction of CPU opoint_ptu (MCTRL_OPOINT_CPU0 to CPU5) at addr: its code (the low

@@ -26,6 +26,7 @@
 // The guide's functions the test calls, and the ones the guide leaves to the host.
 extern "C" {
 int trace_session(const char* const* elf_names, int num_elf);
+void summarise(void);
 int configure_tc39x(void);
 int configure_tc39x_as_the_json_example(void);
 void write_device_word(uint32_t addr, uint32_t value);
@@ -141,6 +142,28 @@ TEST_F(GuideProgram, SessionSavesAndReloadsWhatItDecoded)
     const std::vector<quenta_msg_st> direct = records();
     ASSERT_GT(direct.size(), 100u);
     ASSERT_EQ(reloaded.size(), direct.size());
+    // summarise() keeps the counter's pointer from its first call: it holds over a
+    // configuration of another generation (the sanitizer build checks the read), which leaves
+    // the decoding as it was; quenta_clear empties the listing and a save still writes the
+    // last trace.
+    const std::string count = std::to_string(direct.size()) + " messages, 0 problems, 0 of them warnings\n";
+    auto summary = [] {
+        ::testing::internal::CaptureStdout();
+        summarise();
+        std::fflush(stdout);
+        return ::testing::internal::GetCapturedStdout();
+    };
+    EXPECT_NE(summary().find(count), std::string::npos);
+    ASSERT_EQ(pelra_init(MKDT_DEVICE_TYPE_TC4DX), ORVO_RET_SUCCESS);
+    const orvo_mcdsc_st* tc4dx = nullptr;
+    ASSERT_EQ(pelra_get_mcdsconfig(ORVO_CRSV_NO_FRILLS, &tc4dx, nullptr), ORVO_RET_SUCCESS);
+    ASSERT_EQ(quenta_set_mcdsconfig(tc4dx, 0), ORVO_RET_SUCCESS) << quenta_get_error();
+    EXPECT_NE(summary().find(count), std::string::npos) << "the decoding stays under a new configuration";
+    quenta_clear();
+    EXPECT_EQ(summary(), "0 messages, 0 problems, 0 of them warnings\n");
+    ASSERT_EQ(quenta_mcds_file_save("after_clear.mcds", 1, 0), ORVO_RET_SUCCESS) << quenta_get_error();
+    ASSERT_EQ(quenta_mcds_file_load("after_clear.mcds"), ORVO_RET_SUCCESS) << quenta_get_error();
+    EXPECT_EQ(quenta_get_num_msg(), static_cast<int32_t>(direct.size()));
     for (size_t i = 0; i < direct.size(); ++i) {
         SCOPED_TRACE("message " + std::to_string(i));
         EXPECT_EQ(reloaded[i].msg_type, direct[i].msg_type);

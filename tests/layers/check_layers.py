@@ -59,8 +59,9 @@ LAYERS = [
      ["elf/"]),
     ("device model",
      "device memory cache over the host's callbacks, code and symbol sources, the snapshot "
-     "of a decoding (`CMcdsInTrace`: the code, symbols and answers it used, which the rows, "
-     "the error counter and the \".mcds\" writer read), `CMcdsDeviceModel` (`Mdm`)",
+     "of a decoding (the sources it used and `CMcdsInTrace`: the code, symbols and answers "
+     "it used, which the rows, the error counter and the \".mcds\" writer read), "
+     "`CMcdsDeviceModel` (`Mdm`)",
      ["src/mcds/mcds_device_", "src/mcds_tools/mcds_elf_file_loader"]),
     ("trace record file sections",
      "the sections behind the \".mcds\" head (symbols, code, trace), file names of a "
