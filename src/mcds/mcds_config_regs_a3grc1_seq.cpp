@@ -180,7 +180,12 @@ void CMcdsConfigRegsA3gRc1::get_config_reg_sequence(uint32_t* addr, uint32_t* va
     } else {
         if (mHasMcds0) reg(RS_TM_M0_FIFOCTL, FIFOCTL_START);
         if (mHasMcds1) reg(RS_TM_M1_FIFOCTL, FIFOCTL_START);
-        if (crsv != ORVO_CRSV_NO_START && has_buffer) {
+        if (has_buffer && crsv == ORVO_CRSV_NO_START) {
+            // The operation mode alone, without the start bits (as NO_FRILLS writes it): the
+            // record then tells which buffer it configures. A FIFO stopped by a delayed trigger
+            // and a circular buffer stopped by one have the same registers otherwise.
+            reg(RS_TM_T_CTRL, mode);
+        } else if (has_buffer) {
             reg(RS_TM_T_CTRL, mode | TRIF_CTRL_ARM);
             reg(RS_TM_T_CTRL, mode | TRIF_CTRL_GO);
         }
