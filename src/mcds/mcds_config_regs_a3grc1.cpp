@@ -134,9 +134,9 @@ bool CMcdsConfigRegsA3gRc1::set_regs(const uint32_t* addr, const uint32_t* value
 {
     const bool all_set = CMcdsConfigRegs::set_regs(addr, value, num_reg, num_reg_set);
     // The sequence fills the trace buffers whenever the record buffer is in use, and prepares
-    // the CPUs for a suspending FIFO, but the NO_START variant leaves the operation mode of the
-    // trace interface out (it comes with the start): a record that fills the buffers without
-    // one takes the mode these writes and its record-buffer registers describe.
+    // the CPUs for a suspending FIFO. NO_START records written before they carried the operation
+    // mode of the trace interface have none: a record that fills the buffers without one takes
+    // the mode these writes and its record-buffer registers describe.
     bool fills = false;
     bool cpus_suspend = false;
     for (uint16_t i = 0; i < num_reg; ++i) {

@@ -85,8 +85,8 @@ public:
     void init_regs() override;
     bool get_reg(uint32_t addr, uint32_t* value) override;
     bool set_reg(uint32_t addr, uint32_t value) override;
-    // Also gives a record that fills the trace buffers without an operation mode (NO_START)
-    // the mode of its record buffer.
+    // Also gives a record that fills the trace buffers without an operation mode (a NO_START
+    // record written before NO_START carried it) the mode of its record buffer.
     bool set_regs(const uint32_t* addr, const uint32_t* value, uint16_t num_reg, uint16_t* num_reg_set) override;
     const char* get_reg_name(uint32_t addr) override;
     uint32_t get_reg_reset_value(uint32_t addr) override;

@@ -103,11 +103,15 @@ void CMcdsConfigRegsA3gRc1::get_config_reg_sequence(uint32_t* addr, uint32_t* va
     const uint32_t cbs = mDeviceDes->addr_cbs;
     const bool har = crsv == ORVO_CRSV_HAR;
     const bool ifsd = mRecBufIfsdSetUp();
+    // The trigger bus is part of the configuration while a block observes it: only then are
+    // its registers written (a released point keeps its settings for a new set-up, but a record
+    // of the model holds none of them).
+    const bool otgb_observed = get_ob_index(MCTRL_OPOINT_OTGB, nullptr) >= 0;
     if (crsv != ORVO_CRSV_NO_FRILLS) {
         mctrl_tgact_et sus = MCTRL_TGACT_DISABLED;
         get_tg_ocds_sus(&sus);
         const bool ocds_line = sus == MCTRL_TGACT_TRACE_REC || sus == MCTRL_TGACT_WATCHPOINT;
-        const bool otgb = mOtgbNeedsCbs() && mOtgb.is_used();
+        const bool otgb = mOtgbNeedsCbs() && otgb_observed && mOtgb.is_used();
         if (ocds_line || otgb || har || ifsd) {
             for (int i = 0; i < 4; ++i)
                 w.add(cbs + CBS_OEC,
@@ -173,14 +177,19 @@ void CMcdsConfigRegsA3gRc1::get_config_reg_sequence(uint32_t* addr, uint32_t* va
         if (mRegCheckHasResetValue(sel) && sel != RS_TM_M0_MCXEVT1 && sel != RS_TM_M1_MCXEVT1) continue;
         w.add(mBaMcds + mcdsxp_reg_mod_get_addr(sel), mReg[sel], mcdsxp_reg_mod_name[sel]);
     }
-    if (get_ob_index(MCTRL_OPOINT_OTGB, nullptr) >= 0) mcr_internal::seqAddOtgb(w, mOtgb, crsv);
+    if (otgb_observed) mcr_internal::seqAddOtgb(w, mOtgb, crsv);
     auto reg = [&](uint16_t sel, uint32_t v) { w.add(mBaMcds + mcdsxp_reg_mod_get_addr(sel), v, mcdsxp_reg_mod_name[sel]); };
     if (crsv == ORVO_CRSV_NO_FRILLS) {
         if (has_buffer) reg(RS_TM_T_CTRL, mode);
     } else {
         if (mHasMcds0) reg(RS_TM_M0_FIFOCTL, FIFOCTL_START);
         if (mHasMcds1) reg(RS_TM_M1_FIFOCTL, FIFOCTL_START);
-        if (crsv != ORVO_CRSV_NO_START && has_buffer) {
+        if (has_buffer && crsv == ORVO_CRSV_NO_START) {
+            // The operation mode alone, without the start bits (as NO_FRILLS writes it): the
+            // record then tells which buffer it configures. A FIFO stopped by a delayed trigger
+            // and a circular buffer stopped by one have the same registers otherwise.
+            reg(RS_TM_T_CTRL, mode);
+        } else if (has_buffer) {
             reg(RS_TM_T_CTRL, mode | TRIF_CTRL_ARM);
             reg(RS_TM_T_CTRL, mode | TRIF_CTRL_GO);
         }

@@ -117,9 +117,7 @@ TEST(A3gApi, EveryFamilyConfiguresAndRoundTripsItsRecord)
         EXPECT_EQ(rc.size_kb, f.num_pobs * 8);
 
         // Record round trip: the same record again after loading it.
-        // (A NO_START record carries no operation mode of the trace interface: a model
-        // loaded from it has no record buffer.)
-        for (orvo_crsv_et crsv : {ORVO_CRSV_HOT, ORVO_CRSV_HAR, ORVO_CRSV_NO_FRILLS}) {
+        for (orvo_crsv_et crsv : {ORVO_CRSV_HOT, ORVO_CRSV_HAR, ORVO_CRSV_NO_START, ORVO_CRSV_NO_FRILLS}) {
             const orvo_mcdsc_st first = record(crsv);
             ASSERT_EQ(api().set_mcdsconfig(&first), ORVO_RET_SUCCESS) << api().error();
             const orvo_mcdsc_st again = record(crsv);
@@ -227,10 +225,15 @@ TEST(A3gApi, FifoIfsdWritesTheDebugConfigurationOfEveryCpu)
 TEST(A3gApi, NoStartAndNoFrills)
 {
     initWithBuffer(TC4DX);
+    // NO_START: the FIFO control of both instances, then the operation mode without the start.
     const auto ns = sequence(ORVO_CRSV_NO_START);
-    EXPECT_TRUE(hasAddr(ns, MCDS + 0x210));
-    EXPECT_TRUE(hasAddr(ns, MCDS + M1 + 0x210));
-    EXPECT_FALSE(hasAddr(ns, MCDS + 0x101010));
+    ASSERT_GE(ns.size(), 3u);
+    EXPECT_EQ(ns[ns.size() - 3], (Entry{MCDS + 0x210, 0x4400}));
+    EXPECT_EQ(ns[ns.size() - 2], (Entry{MCDS + M1 + 0x210, 0x4400}));
+    EXPECT_EQ(ns.back(), (Entry{MCDS + 0x101010, 2}));
+    size_t ns_trif = 0;
+    for (const auto& e : ns) ns_trif += e.addr == MCDS + 0x101010;
+    EXPECT_EQ(ns_trif, 1u);
     const auto nf = sequence(ORVO_CRSV_NO_FRILLS);
     EXPECT_FALSE(hasAddr(nf, CBS + 0x68));
     EXPECT_FALSE(hasAddr(nf, MCDS + 0x1010F0));

@@ -170,7 +170,8 @@ TEST(Rc1Api, SequencesOfEveryStartVariant)
     const Case cases[] = {
         {"HOT", {{T_CTRL, 2}}, ORVO_CRSV_HOT,
          cat({{oec}, reset_block, start, fills, {evt1, fifoctl, {T_CTRL, 0x72}, {T_CTRL, 0x42}}})},
-        {"NO_START", {{T_CTRL, 2}}, ORVO_CRSV_NO_START, cat({{oec}, reset_block, start, fills, {evt1, fifoctl}})},
+        {"NO_START", {{T_CTRL, 2}}, ORVO_CRSV_NO_START,
+         cat({{oec}, reset_block, start, fills, {evt1, fifoctl, {T_CTRL, 2}}})},
         {"NO_FRILLS", {{T_CTRL, 2}}, ORVO_CRSV_NO_FRILLS, cat({start, fills, {evt1, {T_CTRL, 2}}})},
         // Record buffer never set (mode 0): no buffer fills and no start.
         {"HOT without buffer", {}, ORVO_CRSV_HOT, cat({{oec}, reset_block, start, {evt1, fifoctl}})},
