@@ -1,8 +1,9 @@
 # Install rules: the two libraries with their version links, the public headers and
 # orvo_version.h in include/orvo, a pkg-config file per library, the CMake package orvo with
 # the targets orvo::pelra and orvo::quenta, and the documents (README, LICENSE, docs/) in
-# share/doc/orvo with the example host decode_file.c and the JSON configuration
-# tc39x_trace.json in share/doc/orvo/examples.
+# share/doc/orvo with the example hosts decode_file.c, configure_tc39x.c and configure_tc4dx.c
+# (the guide links them) and the JSON configuration tc39x_trace.json in
+# share/doc/orvo/examples.
 # The other examples, tests, benchmarks and tools stay out.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -32,8 +33,11 @@ install(FILES ${ORVO_VERSION_INCLUDE_DIR}/orvo_version.h DESTINATION ${ORVO_INST
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${ORVO_INSTALL_DOCDIR})
 file(GLOB ORVO_DOCS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/docs/*.md")
 install(FILES ${ORVO_DOCS} DESTINATION ${ORVO_INSTALL_DOCDIR}/docs)
-# The example host, and the JSON configuration the guide loads beside it.
-install(FILES ${PROJECT_SOURCE_DIR}/examples/decode_file.c ${PROJECT_SOURCE_DIR}/examples/tc39x_trace.json
+# The example hosts the guide links (they need the installed headers alone: decode_file.c
+# links libquenta, the two configure examples load libpelra with dlopen), and the JSON
+# configuration the guide and configure_tc39x.c load beside them.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/decode_file.c ${PROJECT_SOURCE_DIR}/examples/configure_tc39x.c
+  ${PROJECT_SOURCE_DIR}/examples/configure_tc4dx.c ${PROJECT_SOURCE_DIR}/examples/tc39x_trace.json
   DESTINATION ${ORVO_INSTALL_DOCDIR}/examples)
 
 # pkg-config: the prefix is written when installing, so that

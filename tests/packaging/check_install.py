@@ -6,7 +6,8 @@ then used the ways a host project uses it.
   layout        the installed files: libraries with their links and SONAMEs, headers and
                 orvo_version.h, pkg-config files, CMake package, the documents and
                 examples in share/doc/orvo, nothing else, no path into the checkout; the
-                paths into share/doc/orvo that README, guide and packaging notes name
+                paths into share/doc/orvo that README, guide and packaging notes name; every
+                relative link of an installed document resolves in the install tree
   exports       every name a library exports is declared in its installed header, and
                 every name the header declares is exported (nm -D against the declarations);
                 the only C++ names are the members of the one exported class
@@ -15,11 +16,15 @@ then used the ways a host project uses it.
                 started without LD_LIBRARY_PATH: the loader error the guide quotes; both
                 include styles (<orvo_lib_decoder.h>, <orvo/orvo_lib_decoder.h>) compile
   find_package  a CMake host using find_package(orvo <package version> CONFIG REQUIRED),
-                run (both include styles); a library version given as the package
-                version finds nothing
+                run from its build tree without LD_LIBRARY_PATH (its RUNPATH names the
+                prefix's libraries, as the guide says), both include styles; installed with
+                `cmake --install` it has no RUNPATH and stops with the loader error the guide
+                quotes; a library version given as the package version finds nothing
   example       the installed example host decode_file.c built with pkg-config alone and
                 run on the recordings make_recording writes (without LD_LIBRARY_PATH: the
-                loader names libquenta)
+                loader names libquenta); the installed configure_tc39x.c and
+                configure_tc4dx.c built with pkg-config's Cflags and -ldl and run in a folder
+                that holds the installed tc39x_trace.json
   subproject    a CMake project that pulls the checkout in with add_subdirectory, with
                 valijson in a system include folder, run; both include styles compile
                 with the include folders of orvo::pelra and orvo::quenta alone
@@ -157,14 +162,14 @@ def step_layout(w):
             problems.append("lib/%s has SONAME %s, not %s" % (real, m.group(1) if m else "none", soname))
 
     # Nothing beyond the libraries, headers, pkg-config files, the CMake package and the
-    # documents: README, LICENSE, every document of docs/, the example host and the JSON
-    # configuration the guide loads.
+    # documents: README, LICENSE, every document of docs/, the example hosts the guide links
+    # and the JSON configuration the guide loads.
     allowed = re.compile(r"^(lib/lib(pelra|quenta)\.so(\.[0-9]+)*"
                          r"|include/orvo/.+\.h"
                          r"|lib/pkgconfig/(pelra|quenta)\.pc"
                          r"|lib/cmake/orvo/orvo(Config|ConfigVersion|Targets|Targets-release)\.cmake"
                          r"|share/doc/orvo/(README\.md|LICENSE|docs/[a-z0-9_]+\.md"
-                         r"|examples/decode_file\.c|examples/tc39x_trace\.json))$")
+                         r"|examples/(decode_file|configure_tc39x|configure_tc4dx)\.c|examples/tc39x_trace\.json))$")
     for f in files:
         if not allowed.match(f):
             problems.append("unexpected installed file %s" % f)
@@ -176,7 +181,8 @@ def step_layout(w):
               "lib/pkgconfig/pelra.pc", "lib/pkgconfig/quenta.pc",
               "lib/cmake/orvo/orvoConfig.cmake", "lib/cmake/orvo/orvoConfigVersion.cmake",
               "share/doc/orvo/README.md", "share/doc/orvo/LICENSE",
-              "share/doc/orvo/examples/decode_file.c", "share/doc/orvo/examples/tc39x_trace.json"] + docs:
+              "share/doc/orvo/examples/decode_file.c", "share/doc/orvo/examples/configure_tc39x.c",
+              "share/doc/orvo/examples/configure_tc4dx.c", "share/doc/orvo/examples/tc39x_trace.json"] + docs:
         if f not in files:
             problems.append("%s not installed" % f)
 
@@ -207,6 +213,7 @@ def step_layout(w):
         if os.path.realpath(got) != os.path.realpath(w.prefix):
             problems.append("%s.pc has the prefix %s, not %s" % (lib, got, w.prefix))
     problems += documented_paths(w, files)
+    problems += installed_links(w, files)
     if problems:
         raise Failure("\n".join(problems))
 
@@ -249,6 +256,31 @@ def documented_paths(w, files):
                         problems.append("%s puts %s into %s; the install puts it into %s: %s"
                                         % (doc, name, " or ".join(sorted(named)), " and ".join(sorted(home[name])),
                                            sentence))
+    return problems
+
+
+# Links of the installed documents to the developer's notes the install leaves out: the
+# benchmark figures (docs/perf) and the fuzzing notes, which a reader finds in a checkout.
+CHECKOUT_ONLY_LINKS = ("docs/perf/", "fuzz/")
+
+
+def installed_links(w, files):
+    """Every relative link of an installed document ([text](target), outside code blocks)
+    leads to a file of the install tree, so that a reader of share/doc/orvo can follow it."""
+    problems = []
+    installed = set(files)
+    for doc in (f for f in files if f.startswith(DOC_DIR + "/") and f.endswith(".md")):
+        with open(os.path.join(w.prefix, doc), encoding="utf-8") as fh:
+            text = re.sub(r"^```.*?^```", "", fh.read(), flags=re.S | re.M)
+        for m in re.finditer(r"\]\(([^)\s]+)\)", text):
+            target = m.group(1).split("#")[0]
+            if not target or re.match(r"[a-z]+:", target):
+                continue
+            path = os.path.normpath(os.path.join(os.path.dirname(doc), target))
+            if any(path.startswith(DOC_DIR + "/" + p) for p in CHECKOUT_ONLY_LINKS):
+                continue
+            if path not in installed:
+                problems.append("%s links %s, which the install tree does not hold" % (doc, m.group(1)))
     return problems
 
 
@@ -502,7 +534,26 @@ def step_find_package(w):
     if not m or not os.path.realpath(m.group(1)).startswith(os.path.realpath(w.prefix) + os.sep):
         raise Failure("find_package found orvo at %s, not in %s" % (m.group(1) if m else "?", w.prefix))
     w.cmake_build(build)
-    run_host(os.path.join(build, "host"), w.libdir)
+    # From its build tree the host finds the libraries through its RUNPATH, without
+    # LD_LIBRARY_PATH; the copy `cmake --install` makes has none and stops with the loader
+    # error of a host built with pkg-config. The guide says both.
+    exe = os.path.join(build, "host")
+    runpath = re.search(r"\((?:RUNPATH|RPATH)\)\s+Library r(?:un)?path: \[([^\]]*)\]",
+                        run(["readelf", "-d", exe], capture=True))
+    if not runpath or os.path.realpath(w.libdir) not in [os.path.realpath(p) for p in runpath.group(1).split(":")]:
+        raise Failure("%s has no RUNPATH that names %s: %s" % (exe, w.libdir, runpath.group(1) if runpath else "none"))
+    env = dict(os.environ)
+    env.pop("LD_LIBRARY_PATH", None)
+    run_host(exe, w.libdir, env)
+    installed = w.fresh_dir("find_package_host_installed")
+    run([w.a.cmake, "--install", build, "--prefix", installed])
+    check_loader_error(w, os.path.join(installed, "bin", "host"), guide_loader_error(w))
+    with open(os.path.join(w.a.source, "docs", "guide.md"), encoding="utf-8") as fh:
+        guide = " ".join(fh.read().split())
+    for says in ("A host built with CMake (`find_package`) runs from its build tree without it",
+                 "`cmake --install` of the host drops that RUNPATH"):
+        if says not in guide:
+            raise Failure("the guide does not say \"%s\"" % says)
 
 
 def step_example(w):
@@ -524,6 +575,20 @@ def step_example(w):
         check_example.check(w.a.make_recording, exe, tmp, env)
     except check_example.Failure as e:
         raise Failure(str(e))
+
+    # The configure examples the guide links: built against the installed headers (they load
+    # libpelra with dlopen), run where the installed JSON configuration lies beside them, as
+    # the guide has the host copy it into its working folder.
+    examples = os.path.join(w.prefix, "share", "doc", "orvo", "examples")
+    shutil.copy(os.path.join(examples, "tc39x_trace.json"), tmp)
+    for name, says in (("configure_tc39x", "HOT register write sequence of tc39x_trace.json"),
+                       ("configure_tc4dx", "Cleanup sequence")):
+        exe = os.path.join(tmp, name)
+        run([w.a.cc, "-std=c11", "-Wall", "-Wextra", "-Werror", os.path.join(examples, name + ".c"), "-o", exe]
+            + pkg_config(w, "--cflags", "pelra").split() + ["-ldl"])
+        out = run([exe], cwd=tmp, env=env, capture=True)
+        if says not in out:
+            raise Failure("%s printed no \"%s\":\n%s" % (name, says, out))
 
 
 def valijson_prefix(w):
