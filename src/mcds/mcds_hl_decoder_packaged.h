@@ -30,6 +30,7 @@ public:
     static const char* const TXT_NO_TRACE_DATA;
     static const char* const TXT_MCDS_WRITE;
     static const char* const TXT_MCDS_OPEN;
+    static const char* const TXT_MCDS_TOO_LARGE;
     static const char* const TXT_CODE_INCOMPLETE;
 
     explicit CMcdsHlDecoderPackaged(CMcdsDeviceModel* device_model);
@@ -105,8 +106,9 @@ public:
     // Every failure leaves a text in *alert_str (a broken line of the head or of a section
     // named by its number). The whole file is read and checked before it replaces the
     // configuration, the sources, the trace reference and the decoding: a refused file
-    // leaves them as they were (mcds_file_taken() false).
-    int mcds_file_load(FILE* mcds_file, const char** alert_str);
+    // leaves them as they were (mcds_file_taken() false). A stream opened with a bound
+    // (mfio_fopen_read) that fails at it refuses the file with TXT_MCDS_TOO_LARGE.
+    int mcds_file_load(FILE* mcds_file, const char** alert_str, const mfio_read_bound_st* bound = nullptr);
     // Whether the last mcds_file_load took its file over (also when its decoding then ended
     // with the corrupt-trace alert or failed).
     bool mcds_file_taken() const { return mFileTaken; }
@@ -227,6 +229,8 @@ private:
     // A reader's text with the number of the file's line it names, in mAlertString (the text
     // alone for line 0).
     const char* mLineText(const char* text, uint32_t line);
+    // mcds_file_load without the bound.
+    int mLoadFile(FILE* mcds_file, const char** alert_str);
 
     quenta_error_counter_st mErrorCounter = {};
     quenta_trace_marker_st mTraceMarker = {};

@@ -18,6 +18,8 @@
 const char* const CMcdsHlDecoderPackaged::TXT_NO_TRACE_DATA = "No trace data available";
 const char* const CMcdsHlDecoderPackaged::TXT_MCDS_WRITE = "Could not write .mcds file";
 const char* const CMcdsHlDecoderPackaged::TXT_MCDS_OPEN = "Could not open .mcds file";
+const char* const CMcdsHlDecoderPackaged::TXT_MCDS_TOO_LARGE = "MCDS file larger than 1073741824 bytes";
+static_assert(MFIO_MAX_MCDS_FILE_BYTES == 1073741824, "the text names the bound");
 const char* const CMcdsHlDecoderPackaged::TXT_CODE_INCOMPLETE =
     "Not enough memory to keep the code the decoding used: decode again before saving symbols and code";
 
@@ -27,6 +29,8 @@ namespace {
 constexpr uint32_t MAX_TRACE_BYTES = 20480u * 1024u;
 
 const char* const TXT_NO_DEVICE = "McdsDeviceUsed parameter in in .mcds file is missing or wrong";
+const char* const TXT_HEAD_TOO_LARGE = "Header of .mcds file larger than 1048576 bytes";
+static_assert(MFIO_MAX_HEADER_BYTES == 1048576, "the text names the bound");
 const char* const TXT_TOO_MUCH_TRACE = "Maximum trace size in MCDS file is 20MB";
 const char* const TXT_NO_SEQUENCE = "The configuration gives no register sequence to save";
 const char* const TXT_READ = "Could not read .mcds file";
@@ -178,10 +182,18 @@ void CMcdsHlDecoderPackaged::mReleaseFileTrace()
     mTraceDataFromFile = nullptr;
 }
 
-int CMcdsHlDecoderPackaged::mcds_file_load(FILE* mcds_file, const char** alert_str)
+int CMcdsHlDecoderPackaged::mcds_file_load(FILE* mcds_file, const char** alert_str, const mfio_read_bound_st* bound)
 {
     const char* dummy = nullptr;
     if (alert_str == nullptr) alert_str = &dummy;
+    const int r = mLoadFile(mcds_file, alert_str);
+    // The stream failed at the bound: whatever the reader made of that, the file is too large.
+    if (r != 0 && !mFileTaken && bound != nullptr && bound->exceeded) return fail(alert_str, -1, TXT_MCDS_TOO_LARGE);
+    return r;
+}
+
+int CMcdsHlDecoderPackaged::mLoadFile(FILE* mcds_file, const char** alert_str)
+{
     *alert_str = nullptr;
     mFileTaken = false;
     if (mcds_file == nullptr) return fail(alert_str, -1, TXT_MCDS_OPEN);
@@ -197,7 +209,8 @@ int CMcdsHlDecoderPackaged::mcds_file_load(FILE* mcds_file, const char** alert_s
     mfio_header_fault_st fault;
     mfio_section_et section = mfio_analyze_header(mcds_file, rec.get(), &mhz, &time64, &fault);
     if (std::ferror(mcds_file) != 0) return fail(alert_str, -1, TXT_READ);
-    if (fault.what != nullptr) return fail(alert_str, -1, mLineText(fault.what, fault.line));
+    if (fault.what != nullptr)
+        return fail(alert_str, -1, fault.line == 0 ? TXT_HEAD_TOO_LARGE : mLineText(fault.what, fault.line));
     if (mfio_header_device_type(rec.get()) == 0) return fail(alert_str, -1, TXT_NO_DEVICE);
 
     // Symbols and code go into a device model of their own first.
@@ -346,9 +359,11 @@ int CMcdsHlDecoderPackaged::mcds_file_load(const char* mcds_file_name, const cha
     *alert_str = nullptr;
     mFileTaken = false;
     if (!hasMcdsEnding(mcds_file_name)) return fail(alert_str, -1, TXT_NAME);
-    FILE* f = std::fopen(mcds_file_name, "rb");
-    if (f == nullptr) return fail(alert_str, -1, TXT_MCDS_OPEN);
-    const int r = mcds_file_load(f, alert_str);
+    mfio_read_bound_st bound;
+    bound.max_bytes = MFIO_MAX_MCDS_FILE_BYTES;
+    FILE* f = mfio_fopen_read(mcds_file_name, &bound);
+    if (f == nullptr) return fail(alert_str, -1, bound.exceeded ? TXT_MCDS_TOO_LARGE : TXT_MCDS_OPEN);
+    const int r = mcds_file_load(f, alert_str, &bound);
     std::fclose(f);
     return r;
 }

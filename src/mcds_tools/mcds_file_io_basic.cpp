@@ -1,6 +1,12 @@
 // Configuration text files: opener, line printers and the header reader.
 #include "mcds_file_io_basic.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,6 +16,9 @@
 #include "mcds_control.h"
 
 static_assert(sizeof(time_t) == 8, "recording times are 64-bit seconds");
+
+const char* const MFIO_TXT_HEADER_TOO_LARGE = "MCDS config file larger than 1048576 bytes";
+static_assert(MFIO_MAX_HEADER_BYTES == 1048576, "the text names the bound");
 
 namespace {
 
@@ -119,12 +128,16 @@ int64_t recordingTime(const char* date, const char* time)
 }
 
 // Address and value of a register line at p, each read whole: leading zeros are allowed,
-// more than 32 bits are not. Null when both fit, else what is wrong with the line.
+// more than 32 bits are not, and the value ends at a blank or the line's end ("1200000G" is
+// no value, and taking 0x1200000 of it would load another configuration than the file
+// holds). The address needs no such test: the line is a register line only when blanks and
+// a digit follow the address's digits. Null when both are read, else what is wrong.
 const char* registerNumbers(const char* p, uint32_t* addr, uint32_t* value)
 {
     if (!mfio_scan_hex32(p, addr)) return "Register address wider than 32 bits";
     if (mfio_skip_blanks(p), mfio_hex_digit(*p) < 0) return "Register value missing";
     if (!mfio_scan_hex32(p, value)) return "Register value wider than 32 bits";
+    if (*p != '\0' && !mfio_is_blank(*p)) return "Register value not a hexadecimal number";
     return nullptr;
 }
 
@@ -212,6 +225,117 @@ FILE* mfio_fopen_mcds(const char* filename, const char* mode, const char* extens
     return std::fopen(name.c_str(), mode);
 }
 
+namespace {
+
+ssize_t readAgain(int fd, void* buf, size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+// The stream functions of a bounded file: the position is counted here, so that a device
+// whose position stays 0 (/dev/zero) meets the bound as a file does.
+ssize_t boundedRead(void* cookie, char* buf, size_t size)
+{
+    mfio_read_bound_st* b = static_cast<mfio_read_bound_st*>(cookie);
+    if (!b->exceeded && b->pos >= b->max_bytes) {
+        // One byte more tells a file of exactly max_bytes from a larger one.
+        char probe;
+        const ssize_t n = readAgain(b->fd, &probe, 1);
+        if (n <= 0) return n;
+        b->exceeded = true;
+    }
+    if (b->exceeded) {
+        errno = EFBIG;
+        return -1;
+    }
+    const ssize_t n = readAgain(b->fd, buf, static_cast<size_t>(std::min<uint64_t>(size, b->max_bytes - b->pos)));
+    if (n > 0) b->pos += static_cast<uint64_t>(n);
+    return n;
+}
+
+int boundedSeek(void* cookie, off64_t* offset, int whence)
+{
+    mfio_read_bound_st* b = static_cast<mfio_read_bound_st*>(cookie);
+    off64_t target = *offset;
+    if (whence == SEEK_CUR) {
+        target += static_cast<off64_t>(b->pos);
+    } else if (whence == SEEK_END) {
+        const off64_t end = lseek64(b->fd, 0, SEEK_END);
+        if (end < 0) return -1;
+        target += end;
+    } else if (whence != SEEK_SET) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (target < 0 || lseek64(b->fd, target, SEEK_SET) < 0) {
+        // The stream stays where it stood (the end was sought to learn where it is).
+        if (whence == SEEK_END) lseek64(b->fd, static_cast<off64_t>(b->pos), SEEK_SET);
+        if (target < 0) errno = EINVAL;
+        return -1;
+    }
+    b->pos = static_cast<uint64_t>(target);
+    *offset = target;
+    return 0;
+}
+
+int boundedClose(void* cookie)
+{
+    mfio_read_bound_st* b = static_cast<mfio_read_bound_st*>(cookie);
+    const int r = ::close(b->fd);
+    b->fd = -1;
+    return r;
+}
+
+}  // namespace
+
+FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
+{
+    if (bound != nullptr) {
+        bound->exceeded = false;
+        bound->fd = -1;
+        bound->pos = 0;
+    }
+    if (filename == nullptr) return nullptr;
+    // Not blocking: opening a named pipe must not wait for a writer.
+    const int fd = ::open(filename, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    const int flags = fcntl(fd, F_GETFL);
+    struct stat st;
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0 || fstat(fd, &st) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    if (bound == nullptr) {
+        FILE* f = fdopen(fd, "r");
+        if (f == nullptr) ::close(fd);
+        return f;
+    }
+    bound->exceeded = S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > bound->max_bytes;
+    bound->fd = fd;
+    FILE* f = bound->exceeded ? nullptr : fopencookie(bound, "r", {boundedRead, nullptr, boundedSeek, boundedClose});
+    if (f == nullptr) {
+        ::close(fd);
+        bound->fd = -1;
+    }
+    return f;
+}
+
+bool mfio_read_piece(FILE* fd, char* piece, size_t size, uint64_t* taken)
+{
+    size_t n = 0;
+    int c = 0;
+    while (n + 1 < size && (c = std::getc(fd)) != EOF) {
+        piece[n++] = static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    piece[n] = '\0';
+    *taken += n;
+    return n > 0 && !(c == EOF && std::ferror(fd));
+}
+
 // ---------------------------------------------------------------------------
 // Line printers
 // ---------------------------------------------------------------------------
@@ -270,7 +394,8 @@ void mfio_print_config_reg(FILE* fd, uint32_t addr, uint32_t value, const char* 
 
 void mfio_header_fault_text(const mfio_header_fault_st& fault, char* text, size_t size)
 {
-    std::snprintf(text, size, "%s in line %u of MCDS config file", fault.what, static_cast<unsigned>(fault.line));
+    if (fault.line == 0) std::snprintf(text, size, "%s", fault.what);
+    else std::snprintf(text, size, "%s in line %u of MCDS config file", fault.what, static_cast<unsigned>(fault.line));
 }
 
 mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_frequency_mhz,
@@ -294,8 +419,16 @@ mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_
     char time[9] = "";
     mfio_section_et section = MFIO_START_OF_UNDEFINED;
     char piece[MFIO_LINE_PIECE_LEN + 1];
+    uint64_t taken = 0;
 
-    for (; std::fgets(piece, sizeof(piece), fd) != nullptr; line += std::strchr(piece, '\n') != nullptr) {
+    for (; mfio_read_piece(fd, piece, sizeof(piece), &taken); line += std::strchr(piece, '\n') != nullptr) {
+        if (taken > MFIO_MAX_HEADER_BYTES) {
+            // No writer writes such a header: an endless stream, or no configuration file.
+            if (fault != nullptr) *fault = mfio_header_fault_st{MFIO_TXT_HEADER_TOO_LARGE, 0};
+            mcdsc->hdr.device_type = 0;
+            refused = true;
+            break;
+        }
         const char* p = piece;
         const char* rest = nullptr;
         uint32_t addr = 0, value = 0;

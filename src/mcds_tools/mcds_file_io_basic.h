@@ -43,6 +43,15 @@ constexpr uint32_t MFIO_MAX_NUM_REG_LINES = ORVO_MCDSC_MAX_NUM_REG - 1;
 // The reader takes a line in pieces of at most this many characters; a longer line is
 // read as several pieces, each tested on its own.
 constexpr uint32_t MFIO_LINE_PIECE_LEN = 254;
+// The header reader takes at most this many bytes (a ".mcdsc" file, the head of a ".mcds"
+// file up to its first section marker); a longer header refuses the file. A writer writes
+// fewer than 130000: six header lines, the empty line, the configuration marker and at most
+// 1450 register lines of 83 bytes. Even 1499 register lines that each fill a whole piece
+// leave more than 600 KiB for lines of other tools. The bound ends the reading of an endless
+// stream (a device, a pipe), also of one endless line.
+constexpr uint32_t MFIO_MAX_HEADER_BYTES = 1048576;
+// The reader's text for such a header (mfio_header_fault_st, line 0).
+extern const char* const MFIO_TXT_HEADER_TOO_LARGE;
 
 // Scanning of the text lines: white space as the scanning functions of the C library skip
 // it, hexadecimal digits, and 1 to max_digits hexadecimal digits at p (p moves behind them;
@@ -59,6 +68,29 @@ bool mfio_scan_hex32(const char*& p, uint32_t* value);
 // from its last '.' on, equals it exactly. Null when the file cannot be opened or a name
 // is null.
 FILE* mfio_fopen_mcds(const char* filename, const char* mode, const char* extension);
+
+// A bound on what a stream opened with mfio_fopen_read gives: no byte behind max_bytes from
+// the start of the file. It belongs to the caller and must outlive the stream.
+struct mfio_read_bound_st {
+    uint64_t max_bytes = 0;
+    // The file holds more than max_bytes: the stream failed at the bound and fails from then
+    // on, also after a seek.
+    bool exceeded = false;
+    // The stream's own: the file and the position in it.
+    int fd = -1;
+    uint64_t pos = 0;
+};
+// Opens a file for reading under its name as it stands. A named pipe is opened without
+// waiting for a writer (one without a writer reads as empty); reads wait as usual. With a
+// bound, a regular file larger than bound->max_bytes is not opened (null, exceeded set), and
+// a read behind that many bytes (a file that grows, a device, a pipe) fails with the
+// stream's error flag and sets exceeded. Null when the file cannot be opened.
+FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound = nullptr);
+
+// Reads one piece of a line as fgets does (up to and including the line feed, at most size - 1
+// characters, always terminated; false at the end of the stream with nothing read, or on a
+// read error) and adds the bytes it took from the stream to *taken, NUL bytes included.
+bool mfio_read_piece(FILE* fd, char* piece, size_t size, uint64_t* taken);
 
 // Line printers: each writes one line (the recording time two). Write errors are left in
 // the stream's error flag for the caller.
@@ -79,15 +111,16 @@ void mfio_print_config_reg(FILE* fd, uint32_t addr, uint32_t value, const char* 
 // outside the set.
 const char* mfio_crsv_text(orvo_crsv_et crsv);
 
-// A line the reader refused (a register line, or a device type wider than 32 bits): what is
-// wrong with it (a constant text) and its line number from 1; what is null when the reader
-// refused no such line.
+// A line the reader refused (a register line whose numbers are wider than 32 bits or run
+// into other text, or a device type wider than 32 bits): what is wrong with it (a constant
+// text) and its line number from 1. Line 0 for the header as a whole: what is then
+// MFIO_TXT_HEADER_TOO_LARGE. What is null when the reader refused no such line.
 struct mfio_header_fault_st {
     const char* what;
     uint32_t line;
 };
-// The text both libraries give for it: "<what> in line <n> of MCDS config file", written
-// into text (size bytes, always terminated).
+// The text both libraries give for it in a ".mcdsc" file: "<what> in line <n> of MCDS config
+// file", or what alone for line 0, written into text (size bytes, always terminated).
 void mfio_header_fault_text(const mfio_header_fault_st& fault, char* text, size_t size);
 
 // Reads header and register lines from the stream's position up to and including the first
@@ -98,10 +131,12 @@ void mfio_header_fault_text(const mfio_header_fault_st& fault, char* text, size_
 // register lines compacted (vsi = num_reg). *mcds_frequency_mhz gets the frequency in MHz
 // (0 when absent or not finite), *recording_time64 the recording time in seconds (0 when
 // absent or invalid). A register line is two hexadecimal numbers at the start, each read
-// whole (leading zeros allowed). A register address that is not a multiple of 4, an address
-// or value wider than 32 bits, or more than MFIO_MAX_NUM_REG_LINES register lines, refuse the
-// file: 0 registers and section 0; a "McdsDeviceUsed" number wider than 32 bits refuses it
-// the same way and with device type 0. *fault (when given) names a line too wide.
+// whole (leading zeros allowed) up to a blank or the line's end. A register address that is
+// not a multiple of 4, an address or value wider than 32 bits, a value that runs into another
+// character, or more than MFIO_MAX_NUM_REG_LINES register lines, refuse the file: 0 registers
+// and section 0; a "McdsDeviceUsed" number wider than 32 bits, or more than
+// MFIO_MAX_HEADER_BYTES bytes without section marker, refuse it the same way and with device
+// type 0. *fault (when given) names a line too wide or running on, or the header too large.
 // Touches no global; the stream's error flag tells the caller about read errors.
 mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_frequency_mhz,
                                     int64_t* recording_time64, mfio_header_fault_st* fault = nullptr);

@@ -40,6 +40,16 @@
 
 class CMcdsDeviceModel;
 
+// A ".mcds" file larger than this is refused before it is read (a regular file), or when the
+// reading gets there (a file that grows, a device, a pipe). What a writer writes: a head of
+// fewer than 130000 bytes, at most 20 MiB of trace (binary, or as text at most 655360 lines
+// of 110 bytes, 69 MiB), and the symbols and code the decoding used. Those have no bound of
+// their own, but more than 950 MiB are left for them: a code line takes at most 106 bytes for
+// 32 bytes of code, and a symbol line at most 150 bytes, so that half of it holds the code
+// lines of some 140 MiB of code (several times the program memory of any of these devices)
+// and the other half more than three million symbols.
+constexpr uint64_t MFIO_MAX_MCDS_FILE_BYTES = uint64_t{1} << 30;
+
 // The ruler line above the code lines (with its line feed).
 extern const char* const MFIO_CODE_RULER;
 // The line in front of the marker of a binary trace section (without line feed).

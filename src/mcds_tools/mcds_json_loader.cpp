@@ -142,6 +142,7 @@ bool startsWithHexDigit(const std::string& s) { return !s.empty() && std::isxdig
 std::string tooWide(const char* member) { return std::string("Value of \"") + member + "\" does not fit in 32 bits"; }
 
 const char* const TXT_TOO_LARGE = "JSON configuration larger than 1048576 bytes";
+const char* const TXT_READ = "Could not read .json file";
 const char* const TXT_TOO_DEEP = "JSON configuration nested deeper than 64 levels";
 static_assert(MCDS_JSON_MAX_DOCUMENT_SIZE == 1048576 && MCDS_JSON_MAX_DEPTH == 64, "the texts name the limits");
 
@@ -328,6 +329,8 @@ std::string JsonConfiguration::mReadLimited(std::istream& in) const
         text.append(chunk, static_cast<size_t>(in.gcount()));
         if (text.size() > MCDS_JSON_MAX_DOCUMENT_SIZE) throw McdsError(ORVO_RET_ERROR_JSON_FILE, TXT_TOO_LARGE);
     }
+    // A stream that fails (a folder) is no empty document.
+    if (in.bad()) throw McdsError(ORVO_RET_ERROR_JSON_FILE, TXT_READ);
     return text;
 }
 

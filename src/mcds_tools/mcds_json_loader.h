@@ -78,7 +78,7 @@ private:
     friend struct JsonConfigurationProbe;  // tests reach the conversions the schema guards
 
     void mLoad(std::istream& in);
-    // The document's text, refused above the size limit.
+    // The document's text, refused above the size limit and when the stream fails.
     std::string mReadLimited(std::istream& in) const;
     // Throws McdsError with the code and the configurator's text (null read as empty) unless the
     // code is ORVO_RET_SUCCESS.

@@ -67,7 +67,7 @@ ORVO_API orvo_return_et pelra_save_mcdsc_file(orvo_crsv_et crsv, const mcd_char_
 ORVO_API orvo_return_et pelra_load_mcdsc_file(const mcd_char_t* mcdsc_file_name)
 {
     if (mcdsc_file_name == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    FILE* fd = std::fopen(mcdsc_file_name, "r");
+    FILE* fd = mfio_fopen_read(mcdsc_file_name);
     if (fd == nullptr) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_OPEN_READ);
     std::unique_ptr<orvo_mcdsc_st> mcdsc(new (std::nothrow) orvo_mcdsc_st);
     if (!mcdsc) {

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "mcds_file_io_basic.h"
+#include "mcds_file_io_trace.h"
 #include "orvo_lib_decoder_internal.h"
 #include "orvo_version.h"
 
@@ -167,7 +168,7 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_n
 {
     QUENTA_GUARD_BEGIN
     if (mcdsc_file_name == nullptr) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
-    FILE* fd = std::fopen(mcdsc_file_name, "r");
+    FILE* fd = mfio_fopen_read(mcdsc_file_name);
     if (fd == nullptr) return fail(ORVO_RET_ERROR_MCDSC_FILE, "Could not open .mcdsc file");
     std::unique_ptr<orvo_mcdsc_st> mcdsc(new orvo_mcdsc_st);
     float mhz = 0.0f;
@@ -285,10 +286,15 @@ ORVO_API orvo_return_et quenta_mcds_file_load(const char* mcds_file_name)
 {
     QUENTA_GUARD_BEGIN
     if (mcds_file_name == nullptr) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
-    FILE* fd = std::fopen(mcds_file_name, "rb");
-    if (fd == nullptr) return fail(ORVO_RET_ERROR_TRACE_FILE, CMcdsHlDecoderPackaged::TXT_MCDS_OPEN);
+    // A file larger than any the library writes is refused, also one that never ends.
+    mfio_read_bound_st bound;
+    bound.max_bytes = MFIO_MAX_MCDS_FILE_BYTES;
+    FILE* fd = mfio_fopen_read(mcds_file_name, &bound);
+    if (fd == nullptr)
+        return fail(ORVO_RET_ERROR_TRACE_FILE, bound.exceeded ? CMcdsHlDecoderPackaged::TXT_MCDS_TOO_LARGE
+                                                              : CMcdsHlDecoderPackaged::TXT_MCDS_OPEN);
     const char* alert = nullptr;
-    const int r = Mhd.mcds_file_load(fd, &alert);
+    const int r = Mhd.mcds_file_load(fd, &alert, &bound);
     std::fclose(fd);
     // The OLDA addresses follow the file once it took over: a file refused before leaves
     // them, as everything else, as the decoding before had them (looking the OLDA words up

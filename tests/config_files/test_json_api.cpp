@@ -1,5 +1,6 @@
 // JSON configurations through libpelra.so loaded with dlopen: the shipped example, files
-// that cannot be read, and a load that fails leaving the configuration as it was.
+// that cannot be read (a folder, endless input), and a load that fails leaving the
+// configuration as it was.
 #include "files_api.h"
 
 using namespace filetest;
@@ -67,6 +68,9 @@ TEST(JsonApi, RefusedBeforeInitKeepsThePreviousModel)
     const Row rows[] = {
         {"missing file", "", nullptr, ORVO_RET_ERROR_JSON_FILE, "Could not open .json file for reading"},
         {"null name", "", "", ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Null pointer argument not allowed"},
+        // Read as an empty document before ("unexpected end of input").
+        {"a folder", "", ORVO_TEST_TMP_DIR, ORVO_RET_ERROR_JSON_FILE, "Could not read .json file"},
+        {"/dev/zero", "", "/dev/zero", ORVO_RET_ERROR_JSON_FILE, "JSON configuration larger than 1048576 bytes"},
         {"schema violation", document(FLOW, "{}"), nullptr, ORVO_RET_ERROR_JSON_FILE,
          "<root>[general]: Missing required property 'rec_buf'."},
         {"long device type", document(FLOW, R"({"rec_buf": "CIRCULAR"})", "0x" + std::string(100000, '1')), nullptr,

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <functional>
 
+#include "endless_input.h"
 #include "files_api.h"
 #include "record_writer.h"
 #include "tc39x_example.h"
@@ -424,6 +425,16 @@ TEST(McdscRefusals, CodeTextAndNothingChanged)
         const char* text;
     };
     auto load = [&](const std::string& path) { return p.load_mcdsc_file(path.c_str()); };
+    // Endless input: a pipe whose writer writes the start and then the pattern for as long as
+    // the load reads.
+    auto endless = [&](const std::string& start, const std::string& pattern) {
+        return [&p, start, pattern](const std::string& path) {
+            orvo_test::EndlessPipe pipe(path, start, pattern);
+            EXPECT_TRUE(pipe.ready());
+            return p.load_mcdsc_file(path.c_str());
+        };
+    };
+    const std::string too_large = "MCDS config file larger than 1048576 bytes";
     const Row rows[] = {
         {"missing file", "", load, ORVO_RET_ERROR_MCDSC_FILE, "Could not open .mcdsc file for reading"},
         {"no device", "McdsToolUsed=\"x\"\n\nF0000478 000000A1 CBS_OEC\n", load, ORVO_RET_ERROR_MCDSC_FILE,
@@ -441,6 +452,36 @@ TEST(McdscRefusals, CodeTextAndNothingChanged)
          "Register address wider than 32 bits in line 4 of MCDS config file"},
         {"address and value without a blank", header29 + "F90E800412000000 A\n", load, ORVO_RET_ERROR_MCDSC_FILE,
          "Register address wider than 32 bits in line 4 of MCDS config file"},
+        // The value was taken as far as its digits went (0x01200000 here).
+        {"value running into a letter", header29 + "F90E8004 00000001 A\nF90E8014 1200000G B\n", load,
+         ORVO_RET_ERROR_MCDSC_FILE, "Register value not a hexadecimal number in line 5 of MCDS config file"},
+        {"a folder", "",
+         [&](const std::string& path) {
+             EXPECT_EQ(mkdir(path.c_str(), 0700), 0);
+             const orvo_return_et ret = p.load_mcdsc_file(path.c_str());
+             rmdir(path.c_str());
+             return ret;
+         },
+         ORVO_RET_ERROR_MCDSC_FILE, "Could not read .mcdsc file"},
+        // Endless input was read for ever.
+        {"/dev/zero", "", [&](const std::string&) { return p.load_mcdsc_file("/dev/zero"); },
+         ORVO_RET_ERROR_MCDSC_FILE, too_large.c_str()},
+        {"endless pipe of lines of another tool", "", endless(header29, "# another tool\n"),
+         ORVO_RET_ERROR_MCDSC_FILE, too_large.c_str()},
+        {"endless pipe of one line", "", endless(header29 + "F90E8004 00000001 A\n", "x"),
+         ORVO_RET_ERROR_MCDSC_FILE, too_large.c_str()},
+        {"endless pipe of NUL bytes", "", endless(header29, std::string(1, '\0')), ORVO_RET_ERROR_MCDSC_FILE,
+         too_large.c_str()},
+        {"endless pipe of register lines", "", endless(header29, "F90E8004 00000001 A\n"),
+         ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file"},
+        {"pipe without a writer", "",
+         [&](const std::string& path) {
+             EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+             const orvo_return_et ret = p.load_mcdsc_file(path.c_str());
+             std::remove(path.c_str());
+             return ret;
+         },
+         ORVO_RET_ERROR_MCDSC_FILE, "McdsDeviceUsed is not defined in MCDS config file"},
         // The device type was passed over for the generic code of the MCDS device line.
         {"device type of nine digits", "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x120205083  (TC39x)\n\nF0000478 000000A1\n",
          load, ORVO_RET_ERROR_MCDSC_FILE, "McdsDeviceUsed wider than 32 bits in line 2 of MCDS config file"},
@@ -474,7 +515,10 @@ TEST(McdscRefusals, CodeTextAndNothingChanged)
         std::remove((path + ".mcdsc").c_str());
         if (!r.file_text.empty()) writeFile(path, r.file_text);
 
-        EXPECT_EQ(r.call(path), r.ret);
+        {
+            orvo_test::NoHang guard(60, r.what);
+            EXPECT_EQ(r.call(path), r.ret);
+        }
         EXPECT_EQ(p.error(), r.text);
 
         EXPECT_TRUE(sameRecord(p.record(ORVO_CRSV_HOT), before));

@@ -3,6 +3,8 @@
 // mfio_read_header on the library's model and register names.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "mcds_config_regs.h"
 #include "mcds_file_io_basic.h"
 #include "mcds_file_io_mcr.h"
+#include "endless_input.h"
 #include "reg_name.h"
 
 namespace {
@@ -202,6 +205,18 @@ TEST(McdscReader, RegisterNumbersReadWhole)
         {"address read whole leaves no value", "0000000000FA010004\n", 0, 0, "Register value missing", 5},
         {"device type of nine digits", "FA010004 1\nMcdsDeviceUsed=0x120205083  (TC39x)\n", 0, 0,
          "McdsDeviceUsed wider than 32 bits", 6},
+        // A value that runs into a letter was taken as far as its digits went (0x1200000).
+        {"value running into a letter", "FA010004 1\nFA010008 1200000G MCDS_OCS\n", 0, 0,
+         "Register value not a hexadecimal number", 6},
+        {"value of eight digits running into a letter", "FA010004 12000000G\n", 0, 0,
+         "Register value not a hexadecimal number", 5},
+        {"value running into a prefix", "FA010004 0xG\n", 0, 0, "Register value not a hexadecimal number", 5},
+        {"value ending at a tab", "FA010004 12000000\tMCDS_OCS\n", 0xFA010004, 0x12000000, nullptr, 0},
+        {"value ending at the line's end", "FA010004 12000000\r\n", 0xFA010004, 0x12000000, nullptr, 0},
+        {"value with 0x", "FA010004 0x12000000 MCDS_OCS\n", 0xFA010004, 0x12000000, nullptr, 0},
+        // The line does not start with two numbers: text of another tool, passed over.
+        {"a letter O in the address", "FA010004 1\nFA0100O4 12000000 MCDS_OCS\n", 0xFA010004, 1, nullptr, 0},
+        {"an address running into a letter", "FA010004 1\nFA010008G 12000000\n", 0xFA010004, 1, nullptr, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -221,6 +236,152 @@ TEST(McdscReader, RegisterNumbersReadWhole)
         EXPECT_EQ(h.rec.d[0], r.addr);
         EXPECT_EQ(h.rec.d[1], r.value);
     }
+    // The end of the file ends a value as the end of its line does.
+    const Header h = analyze(TC39X_HEAD + "FA010004 12000000");
+    ASSERT_EQ(h.rec.hdr.num_reg, 1u);
+    EXPECT_EQ(h.rec.d[1], 0x12000000u);
+}
+
+// A header longer than any a writer writes is refused after its bound, whatever its lines:
+// a stream that never ends (a device, a pipe, one endless line) is read no further.
+TEST(McdscReader, HeaderOfAtMostOneMiB)
+{
+    // Lines of other tools that fill a header of TC39X_HEAD, one register line and then exactly
+    // `bytes` bytes.
+    auto header = [](size_t bytes) {
+        std::string t = TC39X_HEAD + "FA010004 12000000 MCDS_OCS\n";
+        const std::string comment = "# a line of another tool\n";
+        while (t.size() + comment.size() < bytes) t += comment;
+        t += std::string(bytes - t.size() - 1, '#') + "\n";
+        return t;
+    };
+    std::string whole_pieces;  // 1499 register lines that each fill a whole piece
+    for (int i = 0; i < 1499; ++i) whole_pieces += regLines(1, 0xFA010000 + 4u * i).substr(0, 17) + std::string(237, ' ') + "\n";
+    struct Row {
+        const char* what;
+        std::string text;
+        uint32_t num_reg;  // 0: refused as too large
+        mfio_section_et section;
+    };
+    const Row rows[] = {
+        {"1048576 bytes", header(1048576), 1, MFIO_START_OF_UNDEFINED},
+        {"1048577 bytes", header(1048577), 0, MFIO_START_OF_UNDEFINED},
+        {"1499 register lines of whole pieces", TC39X_HEAD + whole_pieces + "START_OF_TDR\n", 1499, MFIO_START_OF_TDR},
+        // The bound is the header's: the trace behind the marker is not read.
+        {"a larger file whose header ends in time", header(1000000) + "START_OF_TDR\n" + std::string(2u << 20, '\0'), 1,
+         MFIO_START_OF_TDR},
+        {"NUL bytes", TC39X_HEAD + std::string(2u << 20, '\0'), 0, MFIO_START_OF_UNDEFINED},
+        {"one endless line", TC39X_HEAD + std::string(2u << 20, 'x'), 0, MFIO_START_OF_UNDEFINED},
+        {"register lines, then empty lines", TC39X_HEAD + regLines(10) + std::string(2u << 20, '\n'), 0,
+         MFIO_START_OF_UNDEFINED},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TextStream s(r.text);
+        Header h;
+        mfio_header_fault_st fault{"untouched", 77};
+        h.section = mfio_analyze_header(s.f, &h.rec, &h.mhz, &h.time, &fault);
+        EXPECT_EQ(h.section, r.section);
+        EXPECT_EQ(h.rec.hdr.num_reg, r.num_reg);
+        if (r.num_reg != 0) {
+            EXPECT_EQ(fault.what, nullptr);
+            EXPECT_EQ(h.rec.hdr.device_type, TC39X);
+            continue;
+        }
+        ASSERT_NE(fault.what, nullptr);
+        EXPECT_STREQ(fault.what, "MCDS config file larger than 1048576 bytes");
+        EXPECT_EQ(fault.line, 0u);
+        // Nothing of it may configure the library.
+        EXPECT_EQ(h.rec.hdr.device_type, 0u);
+        char text[128];
+        mfio_header_fault_text(fault, text, sizeof text);
+        EXPECT_STREQ(text, "MCDS config file larger than 1048576 bytes");
+    }
+}
+
+// The reader's stream: a named pipe opens without a writer, and a bound ends what a file, a
+// device or a pipe gives.
+TEST(McdscReader, StreamsOpenedForReading)
+{
+    const std::string dir = ORVO_TEST_TMP_DIR;
+    const std::string name = dir + "/" + std::to_string(getpid()) + "_reading";
+    auto fileOf = [&](uint64_t size) {
+        FILE* f = std::fopen(name.c_str(), "w");
+        EXPECT_NE(f, nullptr);
+        if (f == nullptr) return;
+        EXPECT_EQ(ftruncate(fileno(f), static_cast<off_t>(size)), 0);  // sparse: takes no disk
+        std::fclose(f);
+    };
+    auto readAll = [](FILE* f, uint64_t* n) {
+        char buf[4096];
+        size_t got;
+        *n = 0;
+        while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) *n += got;
+        return std::ferror(f) != 0;
+    };
+    orvo_test::NoHang guard(60, "StreamsOpenedForReading");
+    uint64_t n = 0;
+
+    // A regular file larger than the bound is not opened; one of exactly its size reads whole.
+    mfio_read_bound_st bound;
+    bound.max_bytes = 1u << 20;
+    fileOf((1u << 20) + 1);
+    EXPECT_EQ(mfio_fopen_read(name.c_str(), &bound), nullptr);
+    EXPECT_TRUE(bound.exceeded);
+    fileOf(1u << 20);
+    bound = mfio_read_bound_st{};
+    bound.max_bytes = 1u << 20;
+    FILE* f = mfio_fopen_read(name.c_str(), &bound);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(readAll(f, &n));
+    EXPECT_EQ(n, 1u << 20);
+    EXPECT_FALSE(bound.exceeded);
+    // Positions work as in a file.
+    ASSERT_EQ(std::fseek(f, 100, SEEK_SET), 0);
+    EXPECT_EQ(std::ftell(f), 100);
+    ASSERT_EQ(std::fseek(f, -4, SEEK_END), 0);
+    EXPECT_EQ(std::ftell(f), (1 << 20) - 4);
+    std::fclose(f);
+    std::remove(name.c_str());
+
+    // A device that never ends fails at the bound, and stays failed when read again from
+    // its start.
+    bound = mfio_read_bound_st{};
+    bound.max_bytes = 100000;
+    f = mfio_fopen_read("/dev/zero", &bound);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(readAll(f, &n));
+    EXPECT_LE(n, 100000u);
+    EXPECT_TRUE(bound.exceeded);
+    std::rewind(f);
+    EXPECT_TRUE(readAll(f, &n));
+    EXPECT_EQ(n, 0u);
+    std::fclose(f);
+
+    // A pipe without a writer reads as empty at once; one whose writer never ends fails at
+    // the bound.
+    ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+    f = mfio_fopen_read(name.c_str());
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(readAll(f, &n));
+    EXPECT_EQ(n, 0u);
+    std::fclose(f);
+    std::remove(name.c_str());
+    {
+        orvo_test::EndlessPipe pipe(name, "start", "endless");
+        ASSERT_TRUE(pipe.ready());
+        bound = mfio_read_bound_st{};
+        bound.max_bytes = 300000;
+        f = mfio_fopen_read(name.c_str(), &bound);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(readAll(f, &n));
+        EXPECT_EQ(n, 300000u);
+        EXPECT_TRUE(bound.exceeded);
+        EXPECT_EQ(std::ftell(f), -1);  // a pipe has no position
+        std::fclose(f);
+    }
+    EXPECT_EQ(mfio_fopen_read((dir + "/no_such_file").c_str()), nullptr);
+    EXPECT_EQ(mfio_fopen_read(nullptr), nullptr);
 }
 
 // ---------------------------------------------------------------------------

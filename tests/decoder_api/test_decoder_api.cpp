@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "decoder_api_util.h"
+#include "endless_input.h"
 #include "quenta_host.h"
 #include "record_writer.h"
 #include "round_trip_api.h"
@@ -409,6 +410,15 @@ TEST(DecoderApi, ConfigurationFiles)
     const std::string a_step = write("astep.mcdsc", "McdsDeviceUsed=0x10205083  (TC39x)\n" + regs);
     const std::string wide_device = write("wide_device.mcdsc", "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x120205083\n" + regs);
     const std::string wide_value = write("wide_value.mcdsc", "McdsDeviceUsed=0x20205083\n" + regs + "FA010008 112000000\n");
+    const std::string letter_value = write("letter_value.mcdsc", "McdsDeviceUsed=0x20205083\n" + regs + "FA010008 1200000G\n");
+    const std::string head = "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x20205083  (TC39x)\n\n";
+    // Endless input (each pipe is read once).
+    orvo_test::EndlessPipe other_tool(dir + "/" + std::to_string(getpid()) + "_other_tool.mcdsc", head, "# x\n");
+    orvo_test::EndlessPipe one_line(dir + "/" + std::to_string(getpid()) + "_one_line.mcdsc", head + regs, "x");
+    orvo_test::EndlessPipe reg_lines(dir + "/" + std::to_string(getpid()) + "_reg_lines.mcdsc", head,
+                                     "FA010004 12000000 MCDS_OCS\n");
+    ASSERT_TRUE(other_tool.ready() && one_line.ready() && reg_lines.ready());
+    const char* const too_large = "MCDS config file larger than 1048576 bytes";
 
     const orvo_mcdsc_st rec1g = record(cfgtest::TC27X);
     const Trace t1g = encoded(Gen::A1G, 23, 800);
@@ -430,9 +440,20 @@ TEST(DecoderApi, ConfigurationFiles)
          "McdsDeviceUsed wider than 32 bits in line 2 of MCDS config file"},
         {"register value of nine digits", wide_value, ORVO_RET_ERROR_MCDSC_FILE,
          "Register value wider than 32 bits in line 4 of MCDS config file"},
+        // Loaded with the value 0x01200000 before.
+        {"register value running into a letter", letter_value, ORVO_RET_ERROR_MCDSC_FILE,
+         "Register value not a hexadecimal number in line 4 of MCDS config file"},
+        {"a folder", dir, ORVO_RET_ERROR_MCDSC_FILE, "Could not read .mcdsc file"},
+        // Endless input was read for ever.
+        {"/dev/zero", "/dev/zero", ORVO_RET_ERROR_MCDSC_FILE, too_large},
+        {"endless pipe of lines of another tool", other_tool.path(), ORVO_RET_ERROR_MCDSC_FILE, too_large},
+        {"endless pipe of one line", one_line.path(), ORVO_RET_ERROR_MCDSC_FILE, too_large},
+        {"endless pipe of register lines", reg_lines.path(), ORVO_RET_ERROR_MCDSC_FILE,
+         "No registers found in MCDS config file"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
+        orvo_test::NoHang guard(60, r.what);
         EXPECT_EQ(q.set_mcdsconfig_with_file(r.path.c_str()), r.code);
         EXPECT_EQ(q.error(), r.text);
         EXPECT_EQ(q.get_num_msg(), before);

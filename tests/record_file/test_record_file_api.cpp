@@ -1,14 +1,17 @@
 // Trace record files through the decoder interface as a host calls it (libquenta.so loaded
 // with dlopen, configurations made by libpelra.so): refusals of saving and loading, the
 // reader's error table, the exact text of a small file; the exported file handler class.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "decoder_api_util.h"
+#include "endless_input.h"
 #include "mcds_tools/mcds_file_handler.h"
 #include "file_bytes.h"
 
@@ -148,6 +151,12 @@ TEST(RecordFileApi, ReaderErrorTable)
          good_shown},
         {"generic device code of the McdsDevice line", "McdsDevice=TC3XX_ED\n" + tdr, ORVO_RET_SUCCESS, nullptr,
          good_shown},
+        // The head's reader is the configuration file's: a value is read whole, a line that
+        // does not start with two numbers is another tool's.
+        {"a register value of the head running into a letter", head + "FA010004 1200000G MCDS_OCS\n" + tdr,
+         ORVO_RET_ERROR_TRACE_FILE, "Register value not a hexadecimal number in line 5 of .mcds file", KEPT},
+        {"a letter O in an address of the head", head + "FA0100O4 12000000 MCDS_OCS\n" + tdr, ORVO_RET_SUCCESS,
+         nullptr, good_shown},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -158,6 +167,88 @@ TEST(RecordFileApi, ReaderErrorTable)
         EXPECT_EQ(q.error(), r.text != nullptr ? r.text : "<null>");
         EXPECT_EQ(q.get_num_msg(), r.messages == KEPT ? before : r.messages);
     }
+}
+
+// Files larger than any the library writes, and input that never ends, are refused after
+// bounded reading; the decoding before stays, and a save writes the same file as before.
+TEST(RecordFileApi, EndlessAndOversizedFiles)
+{
+    const Quenta& q = api();
+    const Trace good = encoded(Gen::A2G, 6, 300);
+    const std::string head =
+        "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x20205083  (TC39x)\n\nSTART_OF_MCDS_CONFIG\nFA010004 12000000 MCDS_OCS\n";
+    const std::string path = tmpPath(std::to_string(getpid()) + "_api_endless.mcds");
+    const std::string saved = tmpPath(std::to_string(getpid()) + "_api_endless_saved.mcds");
+    // A regular file of a head and a binary trace section, `size` bytes long (sparse: the
+    // trace is NUL bytes that take no disk).
+    auto sparse = [&](uint64_t size) {
+        return [&, size]() {
+            writeFile(path, head + "\nTRACE_DATA_BINARY\n\nSTART_OF_TDR\n");
+            EXPECT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+            const orvo_return_et ret = q.mcds_file_load(path.c_str());
+            std::remove(path.c_str());
+            return ret;
+        };
+    };
+    auto endless = [&](const std::string& start, const std::string& pattern) {
+        return [&, start, pattern]() {
+            orvo_test::EndlessPipe pipe(path, start, pattern);
+            EXPECT_TRUE(pipe.ready());
+            return q.mcds_file_load(path.c_str());
+        };
+    };
+    const char* const head_too_large = "Header of .mcds file larger than 1048576 bytes";
+    const char* const too_large = "MCDS file larger than 1073741824 bytes";
+    struct Row {
+        const char* what;
+        std::function<orvo_return_et()> load;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"/dev/zero", [&]() { return q.mcds_file_load("/dev/zero"); }, head_too_large},
+        {"endless pipe of one line in the head", endless(head, "x"), head_too_large},
+        // The 1500th register line refuses the head's registers: no section follows.
+        {"endless pipe of register lines", endless(head, "FA010004 12000000 MCDS_OCS\n"), NO_TRACE},
+        // A gigabyte is read: the bound of the file as a whole.
+        {"endless pipe of NUL bytes in the symbols section", endless(head + "\nSTART_OF_SYMBOLS_IN_TRACE\n", std::string(1, '\0')),
+         too_large},
+        {"endless pipe of binary trace", endless(head + "\nSTART_OF_TDR\n", std::string(1, '\0')),
+         "Maximum trace size in MCDS file is 20MB"},
+        {"file of 1073741825 bytes", sparse((uint64_t{1} << 30) + 1), too_large},
+        {"file of 1073741824 bytes", sparse(uint64_t{1} << 30), "Maximum trace size in MCDS file is 20MB"},
+        {"a folder",
+         [&]() {
+             EXPECT_EQ(mkdir(path.c_str(), 0700), 0);
+             const orvo_return_et ret = q.mcds_file_load(path.c_str());
+             rmdir(path.c_str());
+             return ret;
+         },
+         "Could not read .mcds file"},
+        {"pipe without a writer",
+         [&]() {
+             EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+             const orvo_return_et ret = q.mcds_file_load(path.c_str());
+             std::remove(path.c_str());
+             return ret;
+         },
+         "McdsDeviceUsed parameter in in .mcds file is missing or wrong"},
+    };
+    decodeSomething(good.bytes);
+    const int32_t before = q.get_num_msg();
+    ASSERT_EQ(q.mcds_file_save(saved.c_str(), 1, 0), ORVO_RET_SUCCESS) << q.error();
+    const std::string file_before = readFile(saved);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        {
+            orvo_test::NoHang guard(120, r.what);
+            EXPECT_EQ(r.load(), ORVO_RET_ERROR_TRACE_FILE);
+        }
+        EXPECT_EQ(q.error(), r.text);
+        EXPECT_EQ(q.get_num_msg(), before);
+        ASSERT_EQ(q.mcds_file_save(saved.c_str(), 1, 0), ORVO_RET_SUCCESS) << q.error();
+        EXPECT_EQ(readFile(saved), file_before);
+    }
+    std::remove(saved.c_str());
 }
 
 TEST(RecordFileApi, TraceSectionOfAtMost20MiB)

@@ -1,0 +1,111 @@
+// Inputs that never end, for the file readers: a named pipe that a child process fills for
+// as long as the test runs, and a guard that ends the test process with a message when a call
+// does not return in time (a reader that reads on forever would otherwise hang the run).
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace orvo_test {
+
+// A named pipe at a path: a child writes `start` once, then `pattern` again and again until
+// the pipe is destroyed. The pipe holds its data from the start: a reader that opens it
+// finds a writer and the text at once.
+class EndlessPipe {
+public:
+    EndlessPipe(std::string path, const std::string& start, const std::string& pattern) : path_(std::move(path))
+    {
+        ::unlink(path_.c_str());
+        if (::mkfifo(path_.c_str(), 0600) != 0) return;
+        // Read and write: never waits, and keeps the pipe open for the child's writes.
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd_ < 0) return;
+        std::string chunk;
+        while (!pattern.empty() && chunk.size() < 65536) chunk += pattern;
+        child_ = ::fork();
+        if (child_ != 0) return;
+        // The child: writes only, and ends when it is killed or cannot write on.
+        if (!writeAll(start)) ::_exit(0);
+        while (!chunk.empty() && writeAll(chunk)) {
+        }
+        ::_exit(0);
+    }
+    ~EndlessPipe()
+    {
+        if (child_ > 0) {
+            ::kill(child_, SIGKILL);
+            ::waitpid(child_, nullptr, 0);
+        }
+        if (fd_ >= 0) ::close(fd_);
+        ::unlink(path_.c_str());
+    }
+    EndlessPipe(const EndlessPipe&) = delete;
+    EndlessPipe& operator=(const EndlessPipe&) = delete;
+
+    const std::string& path() const { return path_; }
+    // The pipe was made and its writer runs.
+    bool ready() const { return child_ > 0; }
+
+private:
+    bool writeAll(const std::string& s) const
+    {
+        for (size_t done = 0; done < s.size();) {
+            const ssize_t n = ::write(fd_, s.data() + done, s.size() - done);
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    std::string path_;
+    int fd_ = -1;
+    pid_t child_ = -1;
+};
+
+// Ends the process (exit code 1, with the text on stderr) when the scope is not left within
+// `seconds`: a call that never returns fails its test instead of stopping the run.
+class NoHang {
+public:
+    NoHang(unsigned seconds, const char* what)
+    {
+        std::snprintf(text(), TEXT_SIZE, "did not return within %u s: %s\n", seconds, what);
+        struct sigaction sa;
+        std::memset(&sa, 0, sizeof sa);
+        sa.sa_handler = onAlarm;
+        ::sigaction(SIGALRM, &sa, &previous_);
+        ::alarm(seconds);
+    }
+    ~NoHang()
+    {
+        ::alarm(0);
+        ::sigaction(SIGALRM, &previous_, nullptr);
+    }
+    NoHang(const NoHang&) = delete;
+    NoHang& operator=(const NoHang&) = delete;
+
+private:
+    static constexpr size_t TEXT_SIZE = 256;
+    static char* text()
+    {
+        static char t[TEXT_SIZE];
+        return t;
+    }
+    static void onAlarm(int)
+    {
+        const char* t = text();
+        const ssize_t ignored = ::write(2, t, std::strlen(t));
+        (void)ignored;
+        ::_exit(1);
+    }
+    struct sigaction previous_;
+};
+
+}  // namespace orvo_test
