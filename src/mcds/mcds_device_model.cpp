@@ -614,7 +614,8 @@ void CMcdsDeviceModel::end_in_trace()
 
 bool CMcdsDeviceModel::decoding_reads_device() const
 {
-    return mDecState != DecState::NONE && mDec.device_connected && mDec.rcfd != MCTRL_RCFD_NEVER;
+    return mDecState != DecState::NONE && mDec.device_connected && mDec.rcfd != MCTRL_RCFD_NEVER &&
+           mInTrace.has_device_blocks();
 }
 
 void CMcdsDeviceModel::mNoteImageCode(const Sources& s, uint8_t i_cpu, uint32_t addr, uint8_t n_bytes)

@@ -156,8 +156,9 @@ public:
     bool get_next_code_used(CMcdsInTrace::CodeBlock* block, bool set_first);
     // Something the decoding used could not be recorded for want of memory: no file holds it.
     bool code_used_incomplete() const { return mInTrace.incomplete(); }
-    // The decoding's lookups may ask the device (it was connected with a read option that asks
-    // it).
+    // The decoding's lookups may read the device: it was connected with a read option that
+    // asks it, and it delivered code to the decoding (one that delivered nothing is taken as
+    // one that cannot read the program's memory: read-protected, a running core).
     bool decoding_reads_device() const;
 
     bool get_code_in_trace_flag() const { return mCodeInTrace; }

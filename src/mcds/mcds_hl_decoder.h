@@ -282,8 +282,9 @@ public:
     void drop_symbol_texts();
     // Reads the code the records and rows of the shown messages read beyond what the analysis
     // read (the straight-line runs of IPA records, an IPA's own instruction, the lines of a
-    // call-flow-trace call, the symbols of program-trace records): so a decoding that reads
-    // the device reads it all while the device is the decoding's.
+    // call-flow-trace call, the symbols of their program-trace records; IPI and IPE rows show
+    // what the analysis walked): so a decoding that reads the device reads it all while the
+    // device is the decoding's.
     void read_rows_code();
     // Puts messages in place of a decoding (analysis tests, record files). False when out of memory.
     bool set_msgs(const mcds_msg_st* msgs, uint32_t num);
@@ -516,6 +517,8 @@ protected:
     // The code from addr_start runs in order to addr_end: no flow change but branches, at
     // most MAX_SEQUENTIAL_INSTR instructions, device and ELF code agreeing.
     bool mIsSequential(uint8_t i_cpu, uint32_t addr_start, uint32_t addr_end);
+    // The walk of that test (mIsSequential keeps what it found in the decoded-instruction cache).
+    bool mWalkStraight(uint8_t i_cpu, uint32_t addr_start, uint32_t addr_end);
     int32_t mGetMsgNextPrevious(const quenta_msg_st* msg_ref, quenta_msg_st* msg, bool next_not_previous);
     // The low-level message the analysis linked (an index it wrote) when it lies in this decoding.
     bool mIsLinkedMsg(int32_t idx) const { return idx >= 0 && static_cast<uint32_t>(idx) < mNumMsg; }

@@ -28,6 +28,7 @@ CMcdsInstrCache::~CMcdsInstrCache()
     freePages(mTable, NUM_ENTRIES * sizeof(Instr));
     freePages(mText, NUM_ENTRIES * TEXT_BYTES);
     freePages(mRuns, NUM_RUNS * sizeof(Run));
+    freePages(mLines, NUM_LINES * sizeof(Line));
 }
 
 void CMcdsInstrCache::bind(CMcdsDeviceModel* device_model, DisasmDecoder* decoder)
@@ -82,13 +83,22 @@ const CMcdsInstrCache::Instr& CMcdsInstrCache::mFill(uint8_t i_cpu, uint32_t add
 
 void CMcdsInstrCache::keep_run(const Run& run, const WalkStart& start)
 {
-    const uint64_t now = mGeneration();
-    if (now != start.generation || mNotKept != start.not_kept) return;
+    if (!mWalkKept(start)) return;
     if (mRuns == nullptr) mRuns = zeroedPages<Run>(NUM_RUNS * sizeof(Run));
     if (mRuns == nullptr) return;
     Run& r = mRuns[mRunSlot(run.cpu, run.addr, run.incr)];
     r = run;
-    r.generation = now;
+    r.generation = mGeneration();
+}
+
+void CMcdsInstrCache::keep_line(const Line& line, const WalkStart& start)
+{
+    if (!mWalkKept(start)) return;
+    if (mLines == nullptr) mLines = zeroedPages<Line>(NUM_LINES * sizeof(Line));
+    if (mLines == nullptr) return;
+    Line& l = mLines[mLineSlot(line.cpu, line.addr, line.end)];
+    l = line;
+    l.generation = mGeneration();
 }
 
 const char* CMcdsInstrCache::text(const Instr& in)

@@ -30,6 +30,7 @@ class CMcdsInstrCache {
 public:
     static constexpr uint32_t NUM_ENTRIES = 16384;
     static constexpr uint32_t NUM_RUNS = 4096;
+    static constexpr uint32_t NUM_LINES = 4096;
     // Texts up to this size (with the end) are kept; longer ones are rendered on every request.
     static constexpr uint32_t TEXT_BYTES = 48;
 
@@ -87,6 +88,15 @@ public:
         uint8_t len;       // its size; 0: the code ran out before
         uint8_t last_len;  // the size of the instruction before it (0: none)
     };
+    // Whether the code from addr to end is one straight run (the straight-line test of a
+    // program-trace record).
+    struct Line {
+        uint64_t generation;
+        uint32_t addr;
+        uint32_t end;
+        uint8_t cpu;
+        bool straight;
+    };
     enum : uint8_t {
         IF_CHANGES_FLOW = 1,
         IF_ABSOLUTE = 2,
@@ -130,6 +140,13 @@ public:
         const Run& r = mRuns[mRunSlot(i_cpu, addr, incr)];
         return r.generation == mGeneration() && r.addr == addr && r.incr == incr && r.cpu == i_cpu ? &r : nullptr;
     }
+    // The straight-line test kept for addr to end, or null.
+    const Line* find_line(uint8_t i_cpu, uint32_t addr, uint32_t end) const
+    {
+        if (mLines == nullptr) return nullptr;
+        const Line& l = mLines[mLineSlot(i_cpu, addr, end)];
+        return l.generation == mGeneration() && l.addr == addr && l.end == end && l.cpu == i_cpu ? &l : nullptr;
+    }
     // Where a walk starts from: the generation, and the count of lookups that were not kept.
     struct WalkStart {
         uint64_t generation;
@@ -139,6 +156,8 @@ public:
     // Keeps a walk that started at `start` if every lookup since was kept under the same
     // generation.
     void keep_run(const Run& run, const WalkStart& start);
+    // The same for a straight-line test.
+    void keep_line(const Line& line, const WalkStart& start);
     uint64_t generation() const { return mGeneration(); }
     // The disassembly of an instruction get answered with code; it holds until the next call.
     const char* text(const Instr& in);
@@ -152,7 +171,13 @@ private:
     {
         return ((addr >> 1) ^ (incr * 0x9E3779B1u >> 20) ^ (uint32_t{i_cpu} * 0x2F1u)) & (NUM_RUNS - 1);
     }
+    static uint32_t mLineSlot(uint8_t i_cpu, uint32_t addr, uint32_t end)
+    {
+        return ((addr >> 1) ^ ((end - addr) * 0x9E3779B1u >> 20) ^ (uint32_t{i_cpu} * 0x2F1u)) & (NUM_LINES - 1);
+    }
     uint64_t mGeneration() const { return (mDrops << 32) + mDm->code_generation(); }
+    // Whether a walk that started at `start` made only lookups kept under one generation.
+    bool mWalkKept(const WalkStart& start) const { return mGeneration() == start.generation && mNotKept == start.not_kept; }
     const Instr& mFill(uint8_t i_cpu, uint32_t addr);
 
     CMcdsDeviceModel* mDm = nullptr;
@@ -160,6 +185,7 @@ private:
     Instr* mTable = nullptr;
     char (*mText)[TEXT_BYTES] = nullptr;
     Run* mRuns = nullptr;
+    Line* mLines = nullptr;
     // Starts at 1: an empty entry (generation 0) never matches.
     uint64_t mDrops = 1;
     // A lookup that is not kept, and how many there were.

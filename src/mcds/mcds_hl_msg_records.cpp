@@ -355,6 +355,15 @@ bool CMcdsHlDecoder::mIsSequential(uint8_t i_cpu, uint32_t addr_start, uint32_t 
     if (addr_end < addr_start) return false;
     if (addr_end == addr_start) return true;
     if (i_cpu > MAX_CPU_INDEX || mDeviceModel == nullptr) return false;
+    if (const CMcdsInstrCache::Line* line = mInstr.find_line(i_cpu, addr_start, addr_end)) return line->straight;
+    const CMcdsInstrCache::WalkStart start = mInstr.walk_start();
+    const bool straight = mWalkStraight(i_cpu, addr_start, addr_end);
+    mInstr.keep_line({0, addr_start, addr_end, i_cpu, straight}, start);
+    return straight;
+}
+
+bool CMcdsHlDecoder::mWalkStraight(uint8_t i_cpu, uint32_t addr_start, uint32_t addr_end)
+{
     uint32_t addr = addr_start;
     for (uint32_t n = 0; n < MAX_SEQUENTIAL_INSTR; ++n) {
         const CMcdsInstrCache::Instr& in = mInstr.get(i_cpu, addr);
@@ -407,29 +416,33 @@ int32_t CMcdsHlDecoder::mGetMsgNextPrevious(const quenta_msg_st* msg_ref, quenta
 
 void CMcdsHlDecoder::read_rows_code()
 {
-    if (mDeviceModel == nullptr) return;
-    quenta_msg_st rec;
+    if (mDeviceModel == nullptr || (mSmartMsgDisplay && mHlMsgSel == nullptr)) return;
     for (uint32_t mi = 0; mi < mNumHlMsg; ++mi) {
-        const int mm = get_ll_msg_index(mi);
-        if (mm < 0 || static_cast<uint32_t>(mm) >= mNumMsg) continue;
-        const uint32_t m = static_cast<uint32_t>(mm);
+        // The shown message's low-level message (a negative entry has none).
+        const uint32_t m = mSmartMsgDisplay ? mHlMsgSel[mi] : mi;
+        if (m >= mNumMsg) continue;
         const mcds_msg_st& msg = mMsg[m];
         if (msg.smt.oblk != MCDS_OBLK_CPU || msg.smt.msg_type < MCDS_SMTT_CPU_IPA || msg.smt.msg_type > MCDS_SMTT_CPU_IPR)
             continue;
         const uint8_t i_cpu = mGetCpuIndex(&msg.smt);
         if (i_cpu > MAX_CPU_INDEX) continue;
-        // The record: an IPA's run walks the code before it.
-        if (get_msg(mi, &rec) < 0) continue;
-        if (rec.msg_type == MCTRL_MT_PTU && rec.opoint != MCTRL_OPOINT_DISABLED) {
-            const uint32_t at = mcds_ptu_symbol_addr(rec);
-            const uint8_t cpu = mctrl_get_cpu_index(mAurixGen, rec.opoint);
-            if (at != 0 && cpu != 0xFF) {
-                mdm_content_st content;
-                mDeviceModel->get_content_code(cpu, at, 2, &content, nullptr, nullptr);
-            }
+        const mhd_hl_msg_st& hl = mHlMsgAll[m];
+        // The record, the listing and the symbol of an IPI or IPE show the run the analysis
+        // walked, up to the instruction it found at its end.
+        if (msg.smt.msg_type != MCDS_SMTT_CPU_IPA && (hl.mode & HMM_CFT) == 0) continue;
+        // The program-trace view of the record (an IPA's run walks the code before it) and the
+        // symbol the row looks up for it.
+        quenta_msg_st q{};
+        q.msg_type = MCTRL_MT_PTU;
+        mGetMsgPtu(m, &q);
+        const uint32_t at = mcds_ptu_symbol_addr(q);
+        // Where the four bytes at the address were looked up already, the symbol's lookup
+        // takes that answer.
+        if (at != 0 && mInstr.find(i_cpu, at) == nullptr) {
+            mdm_content_st content;
+            mDeviceModel->get_content_code(i_cpu, at, 2, &content, nullptr, nullptr);
         }
         // The instruction lines of its texts.
-        const mhd_hl_msg_st& hl = mHlMsgAll[m];
         if (msg.smt.msg_type == MCDS_SMTT_CPU_IPA) mInstr.get(i_cpu, msg.data32);
         if (hl.ip_made != ADDR_INVALID) mInstr.get(i_cpu, hl.ip_made);
         if ((hl.mode & HMM_CFT) != 0 && hl.ip_next != ADDR_INVALID) mInstr.get(i_cpu, hl.ip_next);
