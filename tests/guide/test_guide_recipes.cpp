@@ -17,46 +17,21 @@
 #include <vector>
 
 #include "dump_writer.h"
-#include "flow_program.h"
+#include "guide_recording.h"
 #include "pelra_api.h"
 #include "quenta_api.h"
 
 namespace {
 
-constexpr uint32_t TC39X_B = 0x20205083;
+using guidetest::TC39X_B;
 
-// The files of a recording: the ".mcdsc" file the configurator wrote (the HOT sequence, as
-// written into the device), the trace-memory image in whole KiB, the ELF file.
-struct Recording {
-    std::string dir = std::string(ORVO_TEST_TMP_DIR) + "/guide_" + std::to_string(getpid());
-    std::string mcdsc = dir + "_recording.mcdsc";
-    std::string elf = dir + "_recording.elf";
-    std::vector<uint8_t> trace;
+// The files of a recording, with the ELF file of its program.
+struct Recording : guidetest::RecordingFiles {
+    static std::string dir() { return std::string(ORVO_TEST_TMP_DIR) + "/guide_" + std::to_string(getpid()); }
+    std::string elf = dir() + "_recording.elf";
 
-    Recording()
-    {
-        const cfgtest::Pelra& p = cfgtest::api();
-        const flowgen::Program program = flowgen::ProgramBuilder(2024).build();
-        flowgen::TraceWriter w(program, tdrenc::Gen::A2G, 77, 1000);
-        w.walk(300);
-        w.finish(trace);
-        trace.resize((trace.size() + 1023) / 1024 * 1024, 0);
-        program.code.write_elf_to(elf);
-        mctrl_recbuf_ctrl_st rb{};
-        EXPECT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS);
-        EXPECT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS);
-        EXPECT_EQ(p.get_recbuf(&rb), ORVO_RET_SUCCESS);
-        rb.mctrl_recbuf = MCTRL_RECBUF_STOP_FULL;
-        EXPECT_EQ(p.set_recbuf(&rb), ORVO_RET_SUCCESS);
-        EXPECT_EQ(p.set_mcx_time(MCTRL_TIME_R_AND_TICKS), ORVO_RET_SUCCESS);
-        EXPECT_EQ(p.save_mcdsc_file(ORVO_CRSV_HOT, mcdsc.c_str()), ORVO_RET_SUCCESS);
-    }
-    ~Recording()
-    {
-        dapi::api().elf_file_unload_all();
-        std::remove(mcdsc.c_str());
-        std::remove(elf.c_str());
-    }
+    Recording() : RecordingFiles(dir() + "_recording.mcdsc") { program.code.write_elf_to(elf); }
+    ~Recording() { std::remove(elf.c_str()); }
 };
 
 std::string readFile(const std::string& name)
@@ -100,7 +75,7 @@ TEST(GuideRecipes, TextDumpBehindTheConfigurationDecodesAsTheBytes)
         {"PLS", dump_writer::gen_pls(rec.trace, 0xB9000000)},
         {".mcds text lines", dump_writer::gen_std(rec.trace)},
     };
-    const std::string wrapped = rec.dir + "_wrapped.mcds";
+    const std::string wrapped = Recording::dir() + "_wrapped.mcds";
     for (const Dump& d : dumps) {
         SCOPED_TRACE(d.what);
         {

@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "elf_builder.h"
-#include "flow_program.h"
+#include "guide_recording.h"
 #include "pelra_api.h"
 #include "quenta_api.h"
 
 namespace {
 
-constexpr uint32_t TC39X_B = 0x20205083;
+using guidetest::TC39X_B;
 
 std::string readFile(const std::string& name)
 {
@@ -112,33 +112,15 @@ std::vector<std::string> lines(const char* text)
 
 // A recording of the generated program on CPU0 of a TC39x, its ".mcdsc" file and the ELF
 // files the tests give the decoder for it.
-struct Recording {
-    std::string base = std::string(ORVO_TEST_TMP_DIR) + "/guide_statements_" + std::to_string(getpid());
-    std::string mcdsc = base + ".mcdsc";
-    flowgen::Program program = flowgen::ProgramBuilder(2024).build();
-    std::vector<uint8_t> trace;
+struct Recording : guidetest::RecordingFiles {
+    static std::string dir() { return std::string(ORVO_TEST_TMP_DIR) + "/guide_statements_" + std::to_string(getpid()); }
+    std::string base = dir();
+    std::vector<std::string> files;
 
-    Recording()
-    {
-        const cfgtest::Pelra& p = cfgtest::api();
-        flowgen::TraceWriter w(program, tdrenc::Gen::A2G, 77, 1000);
-        w.walk(300);
-        w.finish(trace);
-        trace.resize((trace.size() + 1023) / 1024 * 1024, 0);
-        mctrl_recbuf_ctrl_st rb{};
-        EXPECT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS);
-        EXPECT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS);
-        EXPECT_EQ(p.get_recbuf(&rb), ORVO_RET_SUCCESS);
-        rb.mctrl_recbuf = MCTRL_RECBUF_STOP_FULL;
-        EXPECT_EQ(p.set_recbuf(&rb), ORVO_RET_SUCCESS);
-        EXPECT_EQ(p.set_mcx_time(MCTRL_TIME_R_AND_TICKS), ORVO_RET_SUCCESS);
-        EXPECT_EQ(p.save_mcdsc_file(ORVO_CRSV_HOT, mcdsc.c_str()), ORVO_RET_SUCCESS);
-    }
+    Recording() : RecordingFiles(dir() + ".mcdsc") {}
     ~Recording()
     {
-        dapi::api().elf_file_unload_all();
         for (const std::string& f : files) std::remove(f.c_str());
-        std::remove(mcdsc.c_str());
     }
 
     // An ELF file of the program's functions over other bytes: the program's code placed
@@ -182,8 +164,6 @@ struct Recording {
         }
         return q.decode(trace.data(), static_cast<uint32_t>(trace.size() / 1024), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
     }
-
-    std::vector<std::string> files;
 };
 
 // The rows of the last decoding in the guide's listing form (QUENTA_MSO_BSCMA, at most
