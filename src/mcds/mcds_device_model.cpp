@@ -584,7 +584,11 @@ bool CMcdsDeviceModel::get_next_data_symbol_in_trace(mdm_content_st* content, bo
 void CMcdsDeviceModel::mTakeSources()
 {
     mNow.reg_names = RegName.loaded_table();
-    if (mDec.cache != mNow.cache) mDec.cache->set_device_callback(nullptr);
+    if (mDec.cache != mNow.cache) {
+        mDec.cache->set_device_callback(nullptr);
+        // code_generation() counts on from the cache let go: a new cache counts from 0 again.
+        mCodeChange += mDec.cache->generation() + 1;
+    }
     mDec = mNow;
     mDecState = DecState::OPEN;
 }

@@ -81,8 +81,9 @@ public:
                           uint64_t* value, uint64_t* value_aux, bool* device_missed);
     // Grows whenever an answer of get_content_code may change (sources, device, options, the
     // device memory cache, code of a ".mcds" file) and whenever the record of symbols and code
-    // in trace is emptied. Answers copied under one value are answered again the same, and
-    // what they recorded in trace is still recorded, while it stays.
+    // in trace is emptied, also when a decoding takes another device memory cache than the one
+    // before. Answers copied under one value are answered again the same, and what they
+    // recorded in trace is still recorded, while it stays.
     uint32_t code_generation() const { return mCodeChange + mDec.cache->generation(); }
     // Code bytes only (n_bytes at most 8): MDM_CONT_VALID_VALUE or MDM_CONT_ERROR.
     mdm_content_type_et get_code_value(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value,

@@ -649,6 +649,38 @@ TEST(HlDecoderAnalyze, NoMessagesAndIndexes)
 // the ELF file holds the code: the instructions looked up there, and the walks over them, are
 // kept for the decoding; the device is asked once per 32 bytes, and once more when the next
 // decoding restarts the record.
+// A decoding that ended keeps the device memory cache it read through, and the model takes a
+// new one when the device is set again: the next decoding's instructions are looked up anew,
+// however far the cache let go had counted (code of a ".mcds" file counts each block).
+TEST(HlInstrCache, NextDecodingOverAnotherCacheLooksUpAgain)
+{
+    const std::string elf = dctest::writeCodeImage("instr_cache_next.elf");
+    dctest::FakeDevice dev;
+    CMcdsDeviceModel dm;
+    dm.set_options(MCTRL_RCFD_ALWAYS, true);
+    dm.init(dev.device_type, nullptr);
+    ASSERT_EQ(dm.elf_file_load(elf.c_str(), false, nullptr), 0);
+    const uint32_t words[8] = {};
+    for (uint32_t b = 0; b < 64; ++b) dm.set_code_in_trace(0xB0000000 + 32 * b, words);
+    DisasmDecoder dec(TC_18);
+    CMcdsInstrCache instr;
+    instr.bind(&dm, &dec);
+
+    const uint32_t at = dctest::CODE_START + 4;
+    dm.restart_in_trace();
+    const uint64_t first = instr.generation();
+    EXPECT_EQ(instr.get(0, at).value(), dctest::codeValue(at, 4)) << "from the image";
+    dm.end_in_trace();
+    dm.init(0, &dev.cb);  // the device, whose code differs from the image's
+    dm.restart_in_trace();
+    EXPECT_GT(instr.generation(), first);
+    EXPECT_EQ(instr.find(0, at), nullptr);
+    EXPECT_EQ(instr.get(0, at).value(), dev.value(at | 0x20000000, 4)) << "from the device";
+    EXPECT_NE(dev.value(at | 0x20000000, 4), dctest::codeValue(at, 4));
+    RegName.init(TC39X);
+    std::remove(elf.c_str());
+}
+
 TEST(HlInstrCache, LookupsTheDeviceDidNotDeliverAreKept)
 {
     const std::string elf = dctest::writeCodeImage("instr_cache_silent.elf");
