@@ -51,9 +51,7 @@ void CMcdsDeviceModel::mFreshMcdsSource()
     for (uint32_t i = 0; i < mDec.num_elf; ++i) {
         if (mDec.elf[i] != mMcdsSource) continue;
         // A decoding answers from it: it keeps it, the model takes a new one.
-        const bool in_use = mMcdsSymbolsInUse();
         mMcdsSource = std::make_shared<CMcdsElfFromMcdsFile>();
-        if (in_use) mNow.elf[0] = mMcdsSource;
         return;
     }
     mMcdsSource->init();
@@ -83,13 +81,13 @@ void CMcdsDeviceModel::init(uint32_t device_type, const quenta_device_callback_s
     const bool mcds_in_use = mMcdsSymbolsInUse();
     if (mcds_in_use && (mMcdsSource->num_code_symbols() | mMcdsSource->num_data_symbols()) != 0)
         ++mSourcesChangeCount;
-    mFreshMcdsSource();
     mInTrace.forget_source_names();
     RegName.init(mNow.device_type);
-    mNow.reg_names = RegName.loaded_table();
     cache.clear();
     mCodeInTrace = false;
+    // The ".mcds" symbol source is emptied; in use, it goes with every other source.
     if (mcds_in_use) elf_file_unload_all();
+    else mFreshMcdsSource();
     set_options(mOptRcfd, mRecordInTrace);
     mNow.ranges.init(mNow.device_type);
 }

@@ -186,7 +186,6 @@ private:
 
     // The sources a lookup answers from: the decoding's, unless the host asks or the model
     // does not record.
-    const Sources& mSrc() const { return mRecording() && mDecState != DecState::NONE ? mDec : mNow; }
     Sources& mSrc() { return mRecording() && mDecState != DecState::NONE ? mDec : mNow; }
     bool mMcdsSymbolsInUse() const { return mNow.num_elf > 0 && mNow.elf[0] == mMcdsSource; }
     void mGetContentCodeFromElfFile(Sources& s, uint8_t i_cpu, uint32_t addr, uint8_t n_bytes,
@@ -210,8 +209,8 @@ private:
     static uint32_t mGlobalAddr(const Sources& s, uint8_t i_cpu, uint32_t addr);
     // The ".mcds" symbol source becomes the only source when none is loaded; whether it is.
     bool mUseMcdsSource();
-    // An empty ".mcds" symbol source: emptied in place, or a new one where a decoding still
-    // answers from the one in use.
+    // An empty ".mcds" symbol source (while none is in use): emptied in place, or a new one
+    // where a decoding still answers from the old one.
     void mFreshMcdsSource();
     // The device memory cache of the model is its own: a decoding that still reads through
     // it keeps it, and the model takes a new one for the same device mapping.

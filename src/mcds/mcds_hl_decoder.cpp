@@ -361,15 +361,6 @@ bool CMcdsHlDecoder::set_msgs(const mcds_msg_st* msgs, uint32_t num)
 // Queries
 // ---------------------------------------------------------------------------
 
-int CMcdsHlDecoder::get_ll_msg_index(uint32_t mi) const
-{
-    if (!mSmartMsgDisplay) return mi < mNumMsg ? static_cast<int>(mi) : -1;
-    if (mi >= mNumHlMsg || mHlMsgSel == nullptr) return -1;
-    // A negative entry is a shown message without low-level message.
-    const int m = static_cast<int32_t>(mHlMsgSel[mi]);
-    return m < static_cast<int64_t>(mNumMsg) ? m : -1;
-}
-
 int64_t CMcdsHlDecoder::get_time_r_of_msg(unsigned mi) const
 {
     const int m = get_ll_msg_index(mi);

@@ -228,7 +228,14 @@ public:
         return mGetMsgNextPrevious(msg_ref, msg, false);
     }
     // Low-level index of shown message mi, -1 when none.
-    int get_ll_msg_index(uint32_t mi) const;
+    int get_ll_msg_index(uint32_t mi) const
+    {
+        if (!mSmartMsgDisplay) return mi < mNumMsg ? static_cast<int>(mi) : -1;
+        if (mi >= mNumHlMsg || mHlMsgSel == nullptr) return -1;
+        // A negative entry is a shown message without low-level message.
+        const int m = static_cast<int32_t>(mHlMsgSel[mi]);
+        return m < static_cast<int64_t>(mNumMsg) ? m : -1;
+    }
     int64_t get_time_r_of_msg(unsigned mi) const;
     // Raw view of low-level message m (a zero record for an index out of range).
     void get_tdr_msg_string(uint32_t m, mcds_tdr_msg_str_st* tms);

@@ -402,7 +402,8 @@ orvo_return_et CMcdsHlDecoderPackaged::mDecodeAndAnalyze(const uint8_t* data, un
         const bool decoded = mtsc ? mHlDecoder->decode_mtsc(data, count, &mNumMsg, &mMcdsSyntaxError, setup)
                                   : mHlDecoder->decode_tdr(data, count, &mNumMsg, &mMcdsSyntaxError);
         Mcr->reset_flag_has_changed();
-        analysed = decoded && mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, setup) && mEndDecoding();
+        analysed = decoded && mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, setup);
+        if (analysed) mEndDecoding();
     } catch (const std::bad_alloc&) {
     }
     if (!analysed) return mDropDecoding(alert_str);
@@ -411,13 +412,12 @@ orvo_return_et CMcdsHlDecoderPackaged::mDecodeAndAnalyze(const uint8_t* data, un
     return ORVO_RET_SUCCESS;
 }
 
-bool CMcdsHlDecoderPackaged::mEndDecoding()
+void CMcdsHlDecoderPackaged::mEndDecoding()
 {
     // What the rows will read of a device is read while it is the decoding's: later they
     // answer from what the decoding read.
     if (mDeviceModel->decoding_reads_device()) mHlDecoder->read_rows_code();
     mDeviceModel->end_in_trace();
-    return true;
 }
 
 orvo_return_et CMcdsHlDecoderPackaged::mDropDecoding(const char** alert_str)
@@ -450,7 +450,8 @@ orvo_return_et CMcdsHlDecoderPackaged::update(const char** alert_str)
     try {
         mSetHlDecoder();
         mDeviceModel->restart_in_trace();
-        analysed = mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, true) && mEndDecoding();
+        analysed = mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, true);
+        if (analysed) mEndDecoding();
     } catch (const std::bad_alloc&) {
     }
     if (!analysed) return mDropDecoding(alert_str);

@@ -180,8 +180,9 @@ private:
     orvo_return_et mDecodeAndAnalyze(const uint8_t* data, unsigned count, bool mtsc, quenta_decoding_mode_et mode,
                                      const char** alert_str);
     // The decoding or analysis has ended: what its rows look up later is answered as it would
-    // have answered it (its sources, no device asked any more). False when it ran out of memory.
-    bool mEndDecoding();
+    // have answered it (its sources, no device asked any more). Runs inside the decoding's
+    // guard: a failed allocation drops the decoding.
+    void mEndDecoding();
     // A decoding or analysis that ran out of memory is dropped whole: no messages, error
     // counter zero, a continued decoding sets up anew, the record of what decoding used is
     // emptied and no trace is referenced (nothing to save). Refuses with TXT_NO_MEMORY.

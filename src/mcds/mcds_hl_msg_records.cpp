@@ -416,11 +416,11 @@ int32_t CMcdsHlDecoder::mGetMsgNextPrevious(const quenta_msg_st* msg_ref, quenta
 
 void CMcdsHlDecoder::read_rows_code()
 {
-    if (mDeviceModel == nullptr || (mSmartMsgDisplay && mHlMsgSel == nullptr)) return;
+    if (mDeviceModel == nullptr) return;
     for (uint32_t mi = 0; mi < mNumHlMsg; ++mi) {
-        // The shown message's low-level message (a negative entry has none).
-        const uint32_t m = mSmartMsgDisplay ? mHlMsgSel[mi] : mi;
-        if (m >= mNumMsg) continue;
+        const int mm = get_ll_msg_index(mi);
+        if (mm < 0) continue;
+        const uint32_t m = static_cast<uint32_t>(mm);
         const mcds_msg_st& msg = mMsg[m];
         if (msg.smt.oblk != MCDS_OBLK_CPU || msg.smt.msg_type < MCDS_SMTT_CPU_IPA || msg.smt.msg_type > MCDS_SMTT_CPU_IPR)
             continue;
