@@ -1,6 +1,7 @@
 # Configuration files: the ".mcdsc" text format and the ".mcds" head (both libraries).
 list(APPEND ORVO_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_file_io_basic.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_file_io_lines.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_file_io_mcr.cpp)
 
 # JSON configurations (libpelra only): the loader, its schema (turned into a header at build

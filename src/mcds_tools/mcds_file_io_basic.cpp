@@ -11,13 +11,21 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 
 #include "mcds_control.h"
+#include "mcds_file_io_lines.h"
 
 static_assert(sizeof(time_t) == 8, "recording times are 64-bit seconds");
 
 const char* const MFIO_TXT_HEADER_TOO_LARGE = "MCDS config file larger than 1048576 bytes";
+const char* const MFIO_TXT_REG_UNALIGNED = "Register address not a multiple of 4";
+const char* const MFIO_TXT_TOO_MANY_REGS = "More than 1499 register lines";
+const char* const MFIO_TXT_DEVICE_USED_WIDE = "McdsDeviceUsed wider than 32 bits";
+const char* const MFIO_TXT_DEVICE_USED_NOT_HEX = "McdsDeviceUsed not a hexadecimal number";
+const char* const MFIO_TXT_FREQUENCY_NOT_NUMBER = "McdsFrequencyMHz not a number";
+static_assert(MFIO_MAX_NUM_REG_LINES == 1499, "the text names the count");
 static_assert(MFIO_MAX_HEADER_BYTES == 1048576, "the text names the bound");
 
 namespace {
@@ -96,12 +104,14 @@ bool startsWith(const char* s, const char* prefix, const char** rest)
     return true;
 }
 
-// Up to max characters of a word (no white space) after the blanks at p.
+// A word (no white space) of at most max characters after the blanks at p; a longer word is
+// none (out empty), rather than its first characters.
 bool scanWord(const char* p, char* out, size_t max)
 {
     mfio_skip_blanks(p);
     size_t n = 0;
     for (; n < max && p[n] != '\0' && !mfio_is_blank(p[n]); ++n) out[n] = p[n];
+    if (p[n] != '\0' && !mfio_is_blank(p[n])) n = 0;
     out[n] = '\0';
     return n > 0;
 }
@@ -227,6 +237,15 @@ FILE* mfio_fopen_mcds(const char* filename, const char* mode, const char* extens
 
 namespace {
 
+// A stream's own state: the file, the position in it and the bound.
+struct ReadCookie {
+    int fd = -1;
+    uint64_t pos = 0;
+    uint64_t max_bytes = UINT64_MAX;
+    bool exceeded = false;
+    mfio_read_bound_st* report = nullptr;  // the caller's bound, told when the stream meets it
+};
+
 ssize_t readAgain(int fd, void* buf, size_t size)
 {
     for (;;) {
@@ -235,105 +254,103 @@ ssize_t readAgain(int fd, void* buf, size_t size)
     }
 }
 
-// The stream functions of a bounded file: the position is counted here, so that a device
-// whose position stays 0 (/dev/zero) meets the bound as a file does.
-ssize_t boundedRead(void* cookie, char* buf, size_t size)
+// The stream functions: the position is counted here, so that a device whose position stays 0
+// (/dev/zero) meets the bound as a file does.
+ssize_t cookieRead(void* cookie, char* buf, size_t size)
 {
-    mfio_read_bound_st* b = static_cast<mfio_read_bound_st*>(cookie);
-    if (!b->exceeded && b->pos >= b->max_bytes) {
+    ReadCookie* c = static_cast<ReadCookie*>(cookie);
+    if (!c->exceeded && c->pos >= c->max_bytes) {
         // One byte more tells a file of exactly max_bytes from a larger one.
         char probe;
-        const ssize_t n = readAgain(b->fd, &probe, 1);
+        const ssize_t n = readAgain(c->fd, &probe, 1);
         if (n <= 0) return n;
-        b->exceeded = true;
+        c->exceeded = true;
+        if (c->report != nullptr) c->report->exceeded = true;
     }
-    if (b->exceeded) {
+    if (c->exceeded) {
         errno = EFBIG;
         return -1;
     }
-    const ssize_t n = readAgain(b->fd, buf, static_cast<size_t>(std::min<uint64_t>(size, b->max_bytes - b->pos)));
-    if (n > 0) b->pos += static_cast<uint64_t>(n);
+    const ssize_t n = readAgain(c->fd, buf, static_cast<size_t>(std::min<uint64_t>(size, c->max_bytes - c->pos)));
+    if (n > 0) c->pos += static_cast<uint64_t>(n);
     return n;
 }
 
-int boundedSeek(void* cookie, off64_t* offset, int whence)
+int cookieSeek(void* cookie, off64_t* offset, int whence)
 {
-    mfio_read_bound_st* b = static_cast<mfio_read_bound_st*>(cookie);
+    ReadCookie* c = static_cast<ReadCookie*>(cookie);
     off64_t target = *offset;
     if (whence == SEEK_CUR) {
-        target += static_cast<off64_t>(b->pos);
+        target += static_cast<off64_t>(c->pos);
     } else if (whence == SEEK_END) {
-        const off64_t end = lseek64(b->fd, 0, SEEK_END);
+        const off64_t end = lseek64(c->fd, 0, SEEK_END);
         if (end < 0) return -1;
         target += end;
     } else if (whence != SEEK_SET) {
         errno = EINVAL;
         return -1;
     }
-    if (target < 0 || lseek64(b->fd, target, SEEK_SET) < 0) {
+    if (target < 0 || lseek64(c->fd, target, SEEK_SET) < 0) {
         // The stream stays where it stood (the end was sought to learn where it is).
-        if (whence == SEEK_END) lseek64(b->fd, static_cast<off64_t>(b->pos), SEEK_SET);
+        if (whence == SEEK_END) lseek64(c->fd, static_cast<off64_t>(c->pos), SEEK_SET);
         if (target < 0) errno = EINVAL;
         return -1;
     }
-    b->pos = static_cast<uint64_t>(target);
+    c->pos = static_cast<uint64_t>(target);
     *offset = target;
     return 0;
 }
 
-int boundedClose(void* cookie)
+int cookieClose(void* cookie)
 {
-    mfio_read_bound_st* b = static_cast<mfio_read_bound_st*>(cookie);
-    const int r = ::close(b->fd);
-    b->fd = -1;
+    ReadCookie* c = static_cast<ReadCookie*>(cookie);
+    const int r = ::close(c->fd);
+    delete c;
     return r;
 }
+
+// Buffer of a stream: lines and trace sections are read in few calls of the system.
+constexpr size_t READ_BUFFER_BYTES = 65536;
 
 }  // namespace
 
 FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
 {
-    if (bound != nullptr) {
-        bound->exceeded = false;
-        bound->fd = -1;
-        bound->pos = 0;
-    }
+    if (bound != nullptr) bound->exceeded = false;
     if (filename == nullptr) return nullptr;
-    // Not blocking: opening a named pipe must not wait for a writer.
-    const int fd = ::open(filename, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A plain open: a named pipe waits for its writer here, as for every other reader.
+    int fd;
+    do {
+        fd = ::open(filename, O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) return nullptr;
-    const int flags = fcntl(fd, F_GETFL);
     struct stat st;
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0 || fstat(fd, &st) != 0) {
+    if (fstat(fd, &st) != 0) {
         ::close(fd);
         return nullptr;
     }
-    if (bound == nullptr) {
-        FILE* f = fdopen(fd, "r");
-        if (f == nullptr) ::close(fd);
-        return f;
+    const uint64_t max_bytes = bound != nullptr ? bound->max_bytes : UINT64_MAX;
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > max_bytes) {
+        ::close(fd);
+        bound->exceeded = true;
+        return nullptr;
     }
-    bound->exceeded = S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > bound->max_bytes;
-    bound->fd = fd;
-    FILE* f = bound->exceeded ? nullptr : fopencookie(bound, "r", {boundedRead, nullptr, boundedSeek, boundedClose});
+    ReadCookie* cookie = new (std::nothrow) ReadCookie;
+    if (cookie == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
+    cookie->fd = fd;
+    cookie->max_bytes = max_bytes;
+    cookie->report = bound;
+    FILE* f = fopencookie(cookie, "r", {cookieRead, nullptr, cookieSeek, cookieClose});
     if (f == nullptr) {
         ::close(fd);
-        bound->fd = -1;
+        delete cookie;
+        return nullptr;
     }
+    std::setvbuf(f, nullptr, _IOFBF, READ_BUFFER_BYTES);
     return f;
-}
-
-bool mfio_read_piece(FILE* fd, char* piece, size_t size, uint64_t* taken)
-{
-    size_t n = 0;
-    int c = 0;
-    while (n + 1 < size && (c = std::getc(fd)) != EOF) {
-        piece[n++] = static_cast<char>(c);
-        if (c == '\n') break;
-    }
-    piece[n] = '\0';
-    *taken += n;
-    return n > 0 && !(c == EOF && std::ferror(fd));
 }
 
 // ---------------------------------------------------------------------------
@@ -399,7 +416,14 @@ void mfio_header_fault_text(const mfio_header_fault_st& fault, char* text, size_
 }
 
 mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_frequency_mhz,
-                                    int64_t* recording_time64, mfio_header_fault_st* fault)
+                                    int64_t* recording_time64, mfio_header_fault_st* fault, uint32_t* reg_lines)
+{
+    CMfioLineReader lines(fd, MFIO_MAX_HEADER_BYTES);
+    return mfio_analyze_header(lines, mcdsc, mcds_frequency_mhz, recording_time64, fault, reg_lines);
+}
+
+mfio_section_et mfio_analyze_header(CMfioLineReader& lines, orvo_mcdsc_st* mcdsc, float* mcds_frequency_mhz,
+                                    int64_t* recording_time64, mfio_header_fault_st* fault, uint32_t* reg_lines)
 {
     std::memset(mcdsc, 0, sizeof(*mcdsc));
     mcdsc->hdr.mcds_device = MCDS_DEVICE_NONE;
@@ -407,88 +431,91 @@ mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_
     mcdsc->hdr.vsi = ORVO_MCDSC_MAX_NUM_REG;
     *mcds_frequency_mhz = 0.0f;
     *recording_time64 = 0;
-    if (fd == nullptr) return MFIO_START_OF_UNDEFINED;
+    mfio_header_fault_st dummy;
+    if (fault == nullptr) fault = &dummy;
+    *fault = mfio_header_fault_st{nullptr, 0};
 
-    if (fault != nullptr) *fault = mfio_header_fault_st{nullptr, 0};
     uint32_t num_reg = 0;
-    uint32_t line = 1;  // of the piece being read
     bool device_type_read = false;
     bool crsv_read = false;
-    bool refused = false;
     char date[11] = "";
     char time[9] = "";
     mfio_section_et section = MFIO_START_OF_UNDEFINED;
-    char piece[MFIO_LINE_PIECE_LEN + 1];
-    uint64_t taken = 0;
+    // A line that refuses the file: what is wrong with it.
+    const char* why = nullptr;
+    const uint64_t taken_before = lines.taken();
 
-    for (; mfio_read_piece(fd, piece, sizeof(piece), &taken); line += std::strchr(piece, '\n') != nullptr) {
-        if (taken > MFIO_MAX_HEADER_BYTES) {
-            // No writer writes such a header: an endless stream, or no configuration file.
-            if (fault != nullptr) *fault = mfio_header_fault_st{MFIO_TXT_HEADER_TOO_LARGE, 0};
-            mcdsc->hdr.device_type = 0;
-            refused = true;
-            break;
-        }
-        const char* p = piece;
+    while (why == nullptr && lines.next()) {
+        if (lines.taken() - taken_before > MFIO_MAX_HEADER_BYTES) break;
+        const char* line = lines.text();
+        const char* p = line;
         const char* rest = nullptr;
         uint32_t addr = 0, value = 0;
         mfio_skip_blanks(p);
         const char* q = p;
         if (mfio_scan_hex(q, 8, &addr) && (mfio_skip_blanks(q), mfio_scan_hex(q, 8, &value))) {
             // A register line. Its numbers are read whole, so that a wider one is refused
-            // rather than cut to its first eight digits; a file with such a line, an unaligned
-            // address or more lines than a record holds is refused as a whole.
-            const char* why = registerNumbers(p, &addr, &value);
-            if (why != nullptr && fault != nullptr) *fault = mfio_header_fault_st{why, line};
-            if (why != nullptr || (addr & 3) != 0 || num_reg >= MFIO_MAX_NUM_REG_LINES) {
-                refused = true;
-                break;
-            }
+            // rather than cut to its first eight digits.
+            why = registerNumbers(p, &addr, &value);
+            if (why == nullptr && (addr & 3) != 0) why = MFIO_TXT_REG_UNALIGNED;
+            if (why == nullptr && num_reg >= MFIO_MAX_NUM_REG_LINES) why = MFIO_TXT_TOO_MANY_REGS;
+            if (why != nullptr) break;
             mcdsc->d[num_reg] = addr;
             mcdsc->d[ORVO_MCDSC_MAX_NUM_REG + num_reg] = value;
+            if (reg_lines != nullptr) reg_lines[num_reg] = lines.number();
             ++num_reg;
             continue;
         }
-        if (startsWith(piece, "McdsDeviceUsed=", &rest)) {
+        // The keys of the writer's lines, behind blanks an editor may have put in front.
+        if (startsWith(p, "McdsDeviceUsed=", &rest)) {
+            // A device type read in part, cut to 32 bits, or passed over for the generic code of
+            // the MCDS device line, would configure another device than the file names.
             uint32_t device_type = 0;
-            if (mfio_scan_hex32(rest, &device_type)) {
-                mcdsc->hdr.device_type = device_type;
-                device_type_read = true;
-                continue;
-            }
-            // A device type cut to 32 bits, or passed over for the generic code of the MCDS
-            // device line, would configure another device than the file names.
-            if (hexNumberFollows(rest)) {
-                if (fault != nullptr) *fault = mfio_header_fault_st{"McdsDeviceUsed wider than 32 bits", line};
-                mcdsc->hdr.device_type = 0;
-                refused = true;
+            if (!mfio_scan_hex32(rest, &device_type)) {
+                why = hexNumberFollows(rest) ? MFIO_TXT_DEVICE_USED_WIDE : MFIO_TXT_DEVICE_USED_NOT_HEX;
                 break;
             }
+            if (*rest != '\0' && !mfio_is_blank(*rest)) {
+                why = MFIO_TXT_DEVICE_USED_NOT_HEX;
+                break;
+            }
+            mcdsc->hdr.device_type = device_type;
+            device_type_read = true;
+            continue;
         }
-        if (startsWith(piece, "McdsFrequencyMHz=", &rest)) {
+        if (startsWith(p, "McdsFrequencyMHz=", &rest)) {
             mfio_skip_blanks(rest);
             float mhz = 0.0f;
-            const auto r = std::from_chars(rest, rest + std::strlen(rest), mhz);
-            if (r.ec == std::errc()) {
-                if (std::isfinite(mhz)) *mcds_frequency_mhz = mhz;
-                continue;
+            const char* end = rest + std::strlen(rest);
+            const auto r = std::from_chars(rest, end, mhz);
+            if (r.ec != std::errc() || (r.ptr != end && !mfio_is_blank(*r.ptr))) {
+                why = MFIO_TXT_FREQUENCY_NOT_NUMBER;
+                break;
             }
+            if (std::isfinite(mhz)) *mcds_frequency_mhz = mhz;
+            continue;
         }
-        if (startsWith(piece, "RecordingDate=", &rest) && scanWord(rest, date, sizeof(date) - 1)) continue;
-        if (startsWith(piece, "RecordingTime=", &rest) && scanWord(rest, time, sizeof(time) - 1)) continue;
-        if (std::strstr(piece, "McdsDevice") != nullptr) {
+        if (startsWith(p, "RecordingDate=", &rest)) {
+            scanWord(rest, date, sizeof(date) - 1);
+            continue;
+        }
+        if (startsWith(p, "RecordingTime=", &rest)) {
+            scanWord(rest, time, sizeof(time) - 1);
+            continue;
+        }
+        if (std::strstr(line, "McdsDevice") != nullptr) {
             for (const McdsDeviceName& n : MCDS_DEVICE_NAMES) {
-                if (std::strstr(piece, n.key) == nullptr) continue;
+                if (std::strstr(line, n.key) == nullptr) continue;
                 mcdsc->hdr.mcds_device = n.code;
                 if (!device_type_read) mcdsc->hdr.device_type = n.code;
                 break;
             }
             continue;  // an unknown name is passed over
         }
-        if (std::strstr(piece, "McdsConfigVariantUsed") != nullptr) {
+        if (std::strstr(line, "McdsConfigVariantUsed") != nullptr) {
             // The first known variant counts; unknown keywords and repeated lines are passed over.
             for (const CrsvText& c : CRSV_TEXTS) {
-                if (crsv_read || std::strstr(piece, c.key) == nullptr) continue;
+                if (crsv_read || std::strstr(line, c.key) == nullptr) continue;
                 mcdsc->hdr.crsv = c.crsv;
                 crsv_read = true;
             }
@@ -496,7 +523,7 @@ mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_
         }
         bool marker = false;
         for (const SectionMarker& m : SECTION_MARKERS) {
-            if (m.section == MFIO_START_OF_MCDS_CONFIG || std::strstr(piece, m.marker) == nullptr) continue;
+            if (m.section == MFIO_START_OF_MCDS_CONFIG || std::strstr(line, m.marker) == nullptr) continue;
             section = m.section;
             marker = true;
             break;
@@ -504,13 +531,30 @@ mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_
         if (marker) break;
     }
 
+    bool refused = true;
+    // A refusal that leaves no device type to read: the device line itself, or no header.
+    bool no_device = true;
+    if (why != nullptr) {
+        *fault = mfio_header_fault_st{why, lines.number()};
+        no_device = why == MFIO_TXT_DEVICE_USED_WIDE || why == MFIO_TXT_DEVICE_USED_NOT_HEX;
+    } else if (lines.fault() == CMfioLineReader::FAULT_TOO_LONG || lines.taken() - taken_before > MFIO_MAX_HEADER_BYTES) {
+        // No writer writes such a header: an endless stream, or no configuration file.
+        *fault = mfio_header_fault_st{MFIO_TXT_HEADER_TOO_LARGE, 0};
+    } else if (const char* what = CMfioLineReader::fault_what(lines.fault())) {
+        *fault = mfio_header_fault_st{what, lines.number()};
+        no_device = false;
+    } else {
+        // The end of the file or of the header; a read error shows in the stream's error flag.
+        refused = lines.fault() == CMfioLineReader::FAULT_READ;
+    }
     if (refused) {
         num_reg = 0;
         section = MFIO_START_OF_UNDEFINED;
+        if (no_device) mcdsc->hdr.device_type = 0;
     }
     mcdsc->hdr.num_reg = num_reg;
     orvo_mcdsc_compactize(mcdsc);
-    if (date[0] != '\0' && time[0] != '\0') *recording_time64 = recordingTime(date, time);
+    if (!refused && date[0] != '\0' && time[0] != '\0') *recording_time64 = recordingTime(date, time);
     return section;
 }
 

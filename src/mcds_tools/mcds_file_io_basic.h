@@ -40,9 +40,6 @@ const char* mfio_section_marker(mfio_section_et section);
 // Register lines the reader accepts; one more refuses the file (the record holds 1500
 // registers, the records the libraries build at most 1499).
 constexpr uint32_t MFIO_MAX_NUM_REG_LINES = ORVO_MCDSC_MAX_NUM_REG - 1;
-// The reader takes a line in pieces of at most this many characters; a longer line is
-// read as several pieces, each tested on its own.
-constexpr uint32_t MFIO_LINE_PIECE_LEN = 254;
 // The header reader takes at most this many bytes (a ".mcdsc" file, the head of a ".mcds"
 // file up to its first section marker); a longer header refuses the file. A writer writes
 // fewer than 130000: six header lines, the empty line, the configuration marker and at most
@@ -72,25 +69,19 @@ FILE* mfio_fopen_mcds(const char* filename, const char* mode, const char* extens
 // A bound on what a stream opened with mfio_fopen_read gives: no byte behind max_bytes from
 // the start of the file. It belongs to the caller and must outlive the stream.
 struct mfio_read_bound_st {
-    uint64_t max_bytes = 0;
+    uint64_t max_bytes = UINT64_MAX;
     // The file holds more than max_bytes: the stream failed at the bound and fails from then
     // on, also after a seek.
     bool exceeded = false;
-    // The stream's own: the file and the position in it.
-    int fd = -1;
-    uint64_t pos = 0;
 };
-// Opens a file for reading under its name as it stands. A named pipe is opened without
-// waiting for a writer (one without a writer reads as empty); reads wait as usual. With a
-// bound, a regular file larger than bound->max_bytes is not opened (null, exceeded set), and
-// a read behind that many bytes (a file that grows, a device, a pipe) fails with the
-// stream's error flag and sets exceeded. Null when the file cannot be opened.
+// Opens a file for reading under its name as it stands, as every reader of the libraries does:
+// a named pipe waits in the open until a writer comes, as with any other reader, and every read
+// goes through the stream's own read function, so that a read error shows in the stream's error
+// flag, apart from the end of the file. With a bound, a regular file larger than
+// bound->max_bytes is not opened (null, exceeded set), and a read behind that many bytes (a file
+// that grows, a device, a pipe) fails with the stream's error flag and sets exceeded. Null when
+// the file cannot be opened (a folder opens; reading it fails).
 FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound = nullptr);
-
-// Reads one piece of a line as fgets does (up to and including the line feed, at most size - 1
-// characters, always terminated; false at the end of the stream with nothing read, or on a
-// read error) and adds the bytes it took from the stream to *taken, NUL bytes included.
-bool mfio_read_piece(FILE* fd, char* piece, size_t size, uint64_t* taken);
 
 // Line printers: each writes one line (the recording time two). Write errors are left in
 // the stream's error flag for the caller.
@@ -111,10 +102,9 @@ void mfio_print_config_reg(FILE* fd, uint32_t addr, uint32_t value, const char* 
 // outside the set.
 const char* mfio_crsv_text(orvo_crsv_et crsv);
 
-// A line the reader refused (a register line whose numbers are wider than 32 bits or run
-// into other text, or a device type wider than 32 bits): what is wrong with it (a constant
-// text) and its line number from 1. Line 0 for the header as a whole: what is then
-// MFIO_TXT_HEADER_TOO_LARGE. What is null when the reader refused no such line.
+// A line the reader refused: what is wrong with it (a constant text) and its line number from
+// 1. Line 0 for the header as a whole: what is then MFIO_TXT_HEADER_TOO_LARGE. What is null
+// when the reader refused no line.
 struct mfio_header_fault_st {
     const char* what;
     uint32_t line;
@@ -123,23 +113,41 @@ struct mfio_header_fault_st {
 // file", or what alone for line 0, written into text (size bytes, always terminated).
 void mfio_header_fault_text(const mfio_header_fault_st& fault, char* text, size_t size);
 
-// Reads header and register lines from the stream's position up to and including the first
-// section marker ("START_OF_SYMBOLS_IN_TRACE", "START_OF_CODE_IN_TRACE", "START_OF_TDR",
-// "START_OF_MTSC") or to the end of the file, and answers the section that follows.
-// Fills *mcdsc completely: MCDS device (0x0BADBAD0 when none), device type ("McdsDeviceUsed",
-// else the generic code of "McdsDevice", else 0), start variant (HOT by default), the
-// register lines compacted (vsi = num_reg). *mcds_frequency_mhz gets the frequency in MHz
-// (0 when absent or not finite), *recording_time64 the recording time in seconds (0 when
-// absent or invalid). A register line is two hexadecimal numbers at the start, each read
-// whole (leading zeros allowed) up to a blank or the line's end. A register address that is
-// not a multiple of 4, an address or value wider than 32 bits, a value that runs into another
-// character, or more than MFIO_MAX_NUM_REG_LINES register lines, refuse the file: 0 registers
-// and section 0; a "McdsDeviceUsed" number wider than 32 bits, or more than
-// MFIO_MAX_HEADER_BYTES bytes without section marker, refuse it the same way and with device
-// type 0. *fault (when given) names a line too wide or running on, or the header too large.
-// Touches no global; the stream's error flag tells the caller about read errors.
+// What the header reader finds wrong with a line (besides the line faults of CMfioLineReader).
+extern const char* const MFIO_TXT_REG_UNALIGNED;
+extern const char* const MFIO_TXT_TOO_MANY_REGS;
+extern const char* const MFIO_TXT_DEVICE_USED_WIDE;
+extern const char* const MFIO_TXT_DEVICE_USED_NOT_HEX;
+extern const char* const MFIO_TXT_FREQUENCY_NOT_NUMBER;
+
+// Reads header and register lines, each taken whole (CMfioLineReader), from the stream's
+// position up to and including the first section marker ("START_OF_SYMBOLS_IN_TRACE",
+// "START_OF_CODE_IN_TRACE", "START_OF_TDR", "START_OF_MTSC") or to the end of the file, and
+// answers the section that follows. Fills *mcdsc completely: MCDS device (0x0BADBAD0 when
+// none), device type ("McdsDeviceUsed", else the generic code of "McdsDevice", else 0), start
+// variant (HOT by default), the register lines compacted (vsi = num_reg). *mcds_frequency_mhz
+// gets the frequency in MHz (0 when absent or not finite), *recording_time64 the recording time
+// in seconds (0 when absent or invalid). Blanks in front of a line, and a byte order mark in
+// front of the first, are passed over.
+// A register line is two hexadecimal numbers at the start, each read whole (leading zeros
+// allowed) up to a blank or the line's end; a line that starts otherwise is another tool's and
+// is passed over. The file is refused, naming the line in *fault (when given), for: a register
+// address that is not a multiple of 4, an address or value wider than 32 bits, a value that
+// runs into another character, more than MFIO_MAX_NUM_REG_LINES register lines, a
+// "McdsDeviceUsed" or "McdsFrequencyMHz" value that is not one whole number, and a line fault
+// (a NUL byte, a carriage return without line feed); the header as a whole (line 0) for more
+// than MFIO_MAX_HEADER_BYTES bytes without section marker. A refused file, and one whose
+// stream failed, answer 0 registers, device type 0 and section 0; the stream's error flag
+// tells the caller about a read error. reg_lines (when given, room for MFIO_MAX_NUM_REG_LINES)
+// gets the line number of each register in the record. Touches no global.
+class CMfioLineReader;
+mfio_section_et mfio_analyze_header(CMfioLineReader& lines, orvo_mcdsc_st* mcdsc, float* mcds_frequency_mhz,
+                                    int64_t* recording_time64, mfio_header_fault_st* fault = nullptr,
+                                    uint32_t* reg_lines = nullptr);
+// The same over a stream of its own from its position on (line 1 there).
 mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_frequency_mhz,
-                                    int64_t* recording_time64, mfio_header_fault_st* fault = nullptr);
+                                    int64_t* recording_time64, mfio_header_fault_st* fault = nullptr,
+                                    uint32_t* reg_lines = nullptr);
 
 // Device type of an analysed header for the callers: 0 when the record names no device, a
 // device without descriptor or a device without trace unit (MCDS version 0).

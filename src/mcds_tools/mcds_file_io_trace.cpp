@@ -16,6 +16,7 @@ const char* const MFIO_BINARY_TRACE_LINE = "TRACE_DATA_BINARY";
 namespace {
 
 constexpr uint32_t CODE_WORDS = 8;
+constexpr uint32_t MFIO_LINE_PIECE_LEN = 254;
 constexpr uint32_t CODE_BLOCK_BYTES = CODE_WORDS * 4;
 constexpr uint32_t TRACE_LINE_BYTES = 32;
 constexpr uint32_t TRACE_BLOCK_BYTES = 1024;

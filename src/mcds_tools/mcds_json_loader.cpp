@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <new>
@@ -143,6 +141,7 @@ std::string tooWide(const char* member) { return std::string("Value of \"") + me
 
 const char* const TXT_TOO_LARGE = "JSON configuration larger than 1048576 bytes";
 const char* const TXT_READ = "Could not read .json file";
+const char* const TXT_OPEN = "Could not open .json file for reading";
 const char* const TXT_TOO_DEEP = "JSON configuration nested deeper than 64 levels";
 static_assert(MCDS_JSON_MAX_DOCUMENT_SIZE == 1048576 && MCDS_JSON_MAX_DEPTH == 64, "the texts name the limits");
 
@@ -253,22 +252,36 @@ orvo_return_et JsonConfiguration::load_configuration_file(const std::string& fil
         config_loaded = false;
         return ORVO_RET_ERROR_JSON_FILE;
     };
-    // A file above the limit is refused before it is read.
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(file_name, ec);
-    if (!ec && size > MCDS_JSON_MAX_DOCUMENT_SIZE) return refuse(TXT_TOO_LARGE);
-    std::ifstream in(file_name);
-    if (!in) return refuse("Could not open .json file for reading");
-    return load_configuration_stream(in);
+    // Opened once, as every file of the libraries (a named pipe waits for its writer); a file
+    // above the limit is refused before it is read, a stream that goes on behind it at the limit.
+    mfio_read_bound_st bound;
+    bound.max_bytes = MCDS_JSON_MAX_DOCUMENT_SIZE;
+    FILE* f = mfio_fopen_read(file_name.c_str(), &bound);
+    if (f == nullptr) return refuse(bound.exceeded ? TXT_TOO_LARGE : TXT_OPEN);
+    std::string text;
+    char chunk[16384];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, got);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bound.exceeded) return refuse(TXT_TOO_LARGE);
+    // A read error (a folder, a failing disk) is no end of the document.
+    if (failed) return refuse(TXT_READ);
+    return mLoadGuarded([&] { mLoadText(text); });
 }
 
 orvo_return_et JsonConfiguration::load_configuration_stream(std::istream& in)
+{
+    return mLoadGuarded([&] { mLoadText(mReadLimited(in)); });
+}
+
+orvo_return_et JsonConfiguration::mLoadGuarded(const std::function<void()>& load)
 {
     error_msg.clear();
     device_type = 0;
     config_loaded = false;
     try {
-        mLoad(in);
+        load();
     } catch (const McdsError& e) {
         error_msg = e.what();
         return e.get_error();
@@ -283,13 +296,13 @@ orvo_return_et JsonConfiguration::load_configuration_stream(std::istream& in)
     return ORVO_RET_SUCCESS;
 }
 
-void JsonConfiguration::mLoad(std::istream& in)
+void JsonConfiguration::mLoadText(const std::string& text)
 {
     const valijson::Schema* schema = validatorSchema();
     if (schema == nullptr) throw McdsError(ORVO_RET_ERROR_JSON_FILE, "The library's JSON schema is not usable");
     valijson::Validator validator(valijson::Validator::kStrongTypes);
 
-    const std::string text = mReadLimited(in);
+    if (text.size() > MCDS_JSON_MAX_DOCUMENT_SIZE) throw McdsError(ORVO_RET_ERROR_JSON_FILE, TXT_TOO_LARGE);
     checkNesting(text);
     json doc = json::parse(text);
     prepareForValidation(doc);

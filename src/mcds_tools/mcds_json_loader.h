@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -77,7 +78,10 @@ private:
     using json = nlohmann::json;
     friend struct JsonConfigurationProbe;  // tests reach the conversions the schema guards
 
-    void mLoad(std::istream& in);
+    // Runs a load: its failures become the result code and error_msg.
+    orvo_return_et mLoadGuarded(const std::function<void()>& load);
+    // Validates and applies a document's text.
+    void mLoadText(const std::string& text);
     // The document's text, refused above the size limit and when the stream fails.
     std::string mReadLimited(std::istream& in) const;
     // Throws McdsError with the code and the configurator's text (null read as empty) unless the

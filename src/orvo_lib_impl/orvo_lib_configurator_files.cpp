@@ -20,7 +20,6 @@ const char* const TXT_OPEN_READ = "Could not open .mcdsc file for reading";
 const char* const TXT_READ = "Could not read .mcdsc file";
 const char* const TXT_NO_DEVICE = "McdsDeviceUsed is not defined in MCDS config file";
 const char* const TXT_NO_REGS = "No registers found in MCDS config file";
-const char* const TXT_OPEN_JSON = "Could not open .json file for reading";
 const char* const TXT_NO_MEMORY = "Out of memory";
 
 // Text of the last failure that is not a constant (the loader's text lives only as long as
@@ -96,9 +95,6 @@ ORVO_API orvo_return_et pelra_load_mcdsc_file(const mcd_char_t* mcdsc_file_name)
 ORVO_API orvo_return_et pelra_load_json_file(const mcd_char_t* json_file_name)
 {
     if (json_file_name == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    FILE* fd = std::fopen(json_file_name, "r");
-    if (fd == nullptr) return fail(ORVO_RET_ERROR_JSON_FILE, TXT_OPEN_JSON);
-    std::fclose(fd);
     try {
         // The document configures a new model aside; it replaces the current one only when
         // the whole document applied.

@@ -1,0 +1,128 @@
+// The reader of text lines shared by every file reader of both libraries.
+#include "mcds_file_io_lines.h"
+
+#include <cstdlib>
+#include <cstring>
+
+const char* const MFIO_TXT_LINE_NUL = "NUL byte";
+const char* const MFIO_TXT_LINE_CR = "Carriage return without line feed";
+const char* const MFIO_TXT_LINE_TOO_LONG = "Line too long";
+
+namespace {
+constexpr size_t FIRST_CAPACITY = 256;
+constexpr unsigned char BOM[3] = {0xEF, 0xBB, 0xBF};
+}  // namespace
+
+CMfioLineReader::CMfioLineReader(FILE* f, size_t max_line, uint32_t first_line)
+    : mFile(f), mMax(max_line), mBuf(mEmpty), mNumber(first_line > 0 ? first_line - 1 : 0), mFirst(first_line == 1)
+{
+    if (mFile == nullptr) mEnded = true;
+}
+
+CMfioLineReader::~CMfioLineReader()
+{
+    if (mBuf != mEmpty) std::free(mBuf);
+}
+
+bool CMfioLineReader::mAppend(char c)
+{
+    if (mSize + 1 >= mCapacity) {
+        // Room for the character, a carriage return held back and the terminator.
+        size_t capacity = mCapacity == 0 ? FIRST_CAPACITY : mCapacity * 2;
+        if (capacity > mMax + 3) capacity = mMax + 3;
+        if (capacity <= mSize + 1) return false;
+        char* grown = static_cast<char*>(std::realloc(mBuf == mEmpty ? nullptr : mBuf, capacity));
+        if (grown == nullptr) return false;
+        mBuf = grown;
+        mCapacity = capacity;
+    }
+    mBuf[mSize++] = c;
+    return true;
+}
+
+void CMfioLineReader::mKeepEarlier()
+{
+    for (unsigned i = EARLIER - 1; i > 0; --i) {
+        std::memcpy(mEarlier[i], mEarlier[i - 1], sizeof mEarlier[i]);
+        mEarlierKept[i] = mEarlierKept[i - 1];
+    }
+    mEarlierKept[0] = mSize <= EARLIER_MAX;
+    if (mEarlierKept[0]) std::memcpy(mEarlier[0], mBuf, mSize + 1);
+}
+
+bool CMfioLineReader::next()
+{
+    if (mEnded || mFault != FAULT_NONE) return false;
+    if (mHave) mKeepEarlier();
+    mSize = 0;
+    mBuf[0] = '\0';
+    bool any = false;
+    flockfile(mFile);
+    for (;;) {
+        const int c = getc_unlocked(mFile);
+        if (c == EOF) {
+            if (std::ferror(mFile) != 0) mFault = FAULT_READ;
+            else if (mSize > 0 && mBuf[mSize - 1] == '\r') mFault = FAULT_CR;
+            mEnded = true;
+            break;
+        }
+        any = true;
+        ++mTaken;
+        const bool cr_before = mSize > 0 && mBuf[mSize - 1] == '\r';
+        if (c == '\n') {
+            if (cr_before) --mSize;
+            break;
+        }
+        if (cr_before) {
+            mFault = FAULT_CR;
+            break;
+        }
+        if (c == '\0') {
+            mFault = FAULT_NUL;
+            break;
+        }
+        // A carriage return may still end the line with the line feed behind it.
+        if ((c != '\r' && mSize >= mMax) || !mAppend(static_cast<char>(c))) {
+            mFault = FAULT_TOO_LONG;
+            break;
+        }
+    }
+    funlockfile(mFile);
+    if (any || mFault != FAULT_NONE) ++mNumber;
+    if (mBuf != mEmpty) mBuf[mSize] = '\0';
+    if (mFault != FAULT_NONE) {
+        mSize = 0;
+        if (mBuf != mEmpty) mBuf[0] = '\0';
+        return false;
+    }
+    if (!any) {
+        mHave = false;
+        return false;
+    }
+    if (mFirst) {
+        mFirst = false;
+        if (mSize >= sizeof BOM && std::memcmp(mBuf, BOM, sizeof BOM) == 0) {
+            std::memmove(mBuf, mBuf + sizeof BOM, mSize - sizeof BOM + 1);
+            mSize -= sizeof BOM;
+        }
+    }
+    mHave = true;
+    return true;
+}
+
+bool CMfioLineReader::earlier_line_is(unsigned back, const char* text) const
+{
+    if (back == 0 || back > EARLIER || text == nullptr) return false;
+    const unsigned i = back - 1;
+    return mEarlierKept[i] && std::strlen(text) <= EARLIER_MAX && std::strcmp(mEarlier[i], text) == 0;
+}
+
+const char* CMfioLineReader::fault_what(Fault fault)
+{
+    switch (fault) {
+    case FAULT_TOO_LONG: return MFIO_TXT_LINE_TOO_LONG;
+    case FAULT_NUL: return MFIO_TXT_LINE_NUL;
+    case FAULT_CR: return MFIO_TXT_LINE_CR;
+    default: return nullptr;
+    }
+}
