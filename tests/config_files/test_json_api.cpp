@@ -1,6 +1,7 @@
 // JSON configurations through libpelra.so loaded with dlopen: the shipped example, files
 // that cannot be read (a folder, endless input), and a load that fails leaving the
 // configuration as it was.
+#include "endless_input.h"
 #include "files_api.h"
 
 using namespace filetest;
@@ -198,6 +199,36 @@ TEST(JsonApi, ExampleSavedAsMcdscLoadsBack)
     ASSERT_EQ(p.init(TC29X), ORVO_RET_SUCCESS);
     ASSERT_EQ(p.load_mcdsc_file((path + ".mcdsc").c_str()), ORVO_RET_SUCCESS) << p.error();
     EXPECT_TRUE(sameRecord(p.record(), before));
+}
+
+// The JSON loader opens a file once, as every loader does: a named pipe waits for its writer,
+// and the document through a named or an anonymous pipe configures as the file does.
+TEST(JsonApi, PipesLoadAsTheFile)
+{
+    const Pelra& p = api();
+    ASSERT_EQ(p.load_json_file(EXAMPLE.c_str()), ORVO_RET_SUCCESS) << p.error();
+    const orvo_mcdsc_st want = p.record(ORVO_CRSV_HOT);
+    std::ifstream in(EXAMPLE);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string other = tmpPath("other.json");
+    writeFile(other, document(FLOW));
+    {
+        orvo_test::NoHang guard(60, "named pipe of a JSON file");
+        ASSERT_EQ(p.load_json_file(other.c_str()), ORVO_RET_SUCCESS) << p.error();
+        orvo_test::LateWriterPipe pipe(tmpPath("late.json"), text.str(), 300);
+        ASSERT_TRUE(pipe.ready());
+        ASSERT_EQ(p.load_json_file(pipe.path().c_str()), ORVO_RET_SUCCESS) << p.error();
+        EXPECT_TRUE(sameRecord(p.record(ORVO_CRSV_HOT), want));
+    }
+    {
+        orvo_test::NoHang guard(60, "anonymous pipe of a JSON file");
+        ASSERT_EQ(p.load_json_file(other.c_str()), ORVO_RET_SUCCESS) << p.error();
+        orvo_test::PipedText piped(text.str());
+        ASSERT_TRUE(piped.ready());
+        ASSERT_EQ(p.load_json_file(piped.path().c_str()), ORVO_RET_SUCCESS) << p.error();
+        EXPECT_TRUE(sameRecord(p.record(ORVO_CRSV_HOT), want));
+    }
 }
 
 }  // namespace

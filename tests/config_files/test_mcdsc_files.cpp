@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <iterator>
+#include <vector>
 
+#include "damaged_mcdsc.h"
 #include "endless_input.h"
 #include "files_api.h"
 #include "record_writer.h"
@@ -443,8 +446,9 @@ TEST(McdscRefusals, CodeTextAndNothingChanged)
          ORVO_RET_ERROR_MCDSC_FILE, "McdsDeviceUsed is not defined in MCDS config file"},
         {"no registers", header29, load, ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file"},
         {"unaligned address", header29 + "F90E8004 00000001 A\nF90E8001 00000001 B\n", load,
-         ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file"},
-        {"1500 register lines", lines1500, load, ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file"},
+         ORVO_RET_ERROR_MCDSC_FILE, "Register address not a multiple of 4 in line 5 of MCDS config file"},
+        {"1500 register lines", lines1500, load, ORVO_RET_ERROR_MCDSC_FILE,
+         "More than 1499 register lines in line 1503 of MCDS config file"},
         // A number wider than 32 bits was cut to its first eight digits (0x11200000 here).
         {"value of nine digits", header29 + "F90E8004 00000001 A\nF90E8014 112000000 B\n", load,
          ORVO_RET_ERROR_MCDSC_FILE, "Register value wider than 32 bits in line 5 of MCDS config file"},
@@ -465,23 +469,15 @@ TEST(McdscRefusals, CodeTextAndNothingChanged)
          ORVO_RET_ERROR_MCDSC_FILE, "Could not read .mcdsc file"},
         // Endless input was read for ever.
         {"/dev/zero", "", [&](const std::string&) { return p.load_mcdsc_file("/dev/zero"); },
-         ORVO_RET_ERROR_MCDSC_FILE, too_large.c_str()},
+         ORVO_RET_ERROR_MCDSC_FILE, "NUL byte in line 1 of MCDS config file"},
         {"endless pipe of lines of another tool", "", endless(header29, "# another tool\n"),
          ORVO_RET_ERROR_MCDSC_FILE, too_large.c_str()},
         {"endless pipe of one line", "", endless(header29 + "F90E8004 00000001 A\n", "x"),
          ORVO_RET_ERROR_MCDSC_FILE, too_large.c_str()},
         {"endless pipe of NUL bytes", "", endless(header29, std::string(1, '\0')), ORVO_RET_ERROR_MCDSC_FILE,
-         too_large.c_str()},
+         "NUL byte in line 4 of MCDS config file"},
         {"endless pipe of register lines", "", endless(header29, "F90E8004 00000001 A\n"),
-         ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file"},
-        {"pipe without a writer", "",
-         [&](const std::string& path) {
-             EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
-             const orvo_return_et ret = p.load_mcdsc_file(path.c_str());
-             std::remove(path.c_str());
-             return ret;
-         },
-         ORVO_RET_ERROR_MCDSC_FILE, "McdsDeviceUsed is not defined in MCDS config file"},
+         ORVO_RET_ERROR_MCDSC_FILE, "More than 1499 register lines in line 1503 of MCDS config file"},
         // The device type was passed over for the generic code of the MCDS device line.
         {"device type of nine digits", "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x120205083  (TC39x)\n\nF0000478 000000A1\n",
          load, ORVO_RET_ERROR_MCDSC_FILE, "McdsDeviceUsed wider than 32 bits in line 2 of MCDS config file"},
@@ -503,7 +499,12 @@ TEST(McdscRefusals, CodeTextAndNothingChanged)
         {"full disk", "", [&](const std::string&) { return p.save_mcdsc_file(ORVO_CRSV_HOT, full.c_str()); },
          ORVO_RET_ERROR_MCDSC_FILE, "Could not write .mcdsc file"},
     };
-    for (const Row& r : rows) {
+    // The damaged files both libraries refuse with the same texts.
+    const std::vector<orvo_test::DamagedMcdsc> damaged = orvo_test::damagedMcdscFiles();
+    std::vector<Row> all(std::begin(rows), std::end(rows));
+    for (const orvo_test::DamagedMcdsc& d : damaged)
+        all.push_back({d.what, d.text, load, ORVO_RET_ERROR_MCDSC_FILE, d.refusal.c_str()});
+    for (const Row& r : all) {
         SCOPED_TRACE(r.what);
         configureTc39x();
         if (::testing::Test::HasFatalFailure()) return;
@@ -601,6 +602,54 @@ TEST(McdscLoad, GenericDeviceFromMcdsDeviceLine)
     ASSERT_EQ(p.load_mcdsc_file(path.c_str()), ORVO_RET_SUCCESS) << p.error();
     const orvo_mcdsc_st r = p.record(ORVO_CRSV_NO_FRILLS);
     EXPECT_EQ(r.hdr.device_type, 0x0A20ED83u);
+}
+
+// What an editor or another tool adds around the writer's lines loads as the writer's file:
+// the same record as the plain file, with the chip's device type.
+TEST(McdscLoad, EditedFilesLoadAsTheWritersFile)
+{
+    const Pelra& p = api();
+    for (const orvo_test::EditedMcdsc& e : orvo_test::editedMcdscFiles()) {
+        SCOPED_TRACE(e.what);
+        char plain_text[160];
+        std::snprintf(plain_text, sizeof plain_text,
+                      "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x20205083  (TC39x)\n\nFA010004 %08X\n", e.value);
+        const std::string plain = tmpPath("plain.mcdsc");
+        writeFile(plain, plain_text);
+        ASSERT_EQ(p.load_mcdsc_file(plain.c_str()), ORVO_RET_SUCCESS) << p.error();
+        const orvo_mcdsc_st want = p.record(ORVO_CRSV_NO_FRILLS);
+        const std::string edited = tmpPath("edited.mcdsc");
+        writeFile(edited, e.text);
+        ASSERT_EQ(p.load_mcdsc_file(edited.c_str()), ORVO_RET_SUCCESS) << p.error();
+        const orvo_mcdsc_st got = p.record(ORVO_CRSV_NO_FRILLS);
+        EXPECT_EQ(got.hdr.device_type, TC39X_B);
+        EXPECT_EQ(p.reg(0xFA010004), e.value);
+        EXPECT_TRUE(sameRecord(got, want));
+    }
+}
+
+// A loader opens a named pipe as any reader does: it waits for the writer and loads what it
+// writes. An anonymous pipe (a shell's `cat file |`) loads as the file.
+TEST(McdscLoad, PipesLoadAsTheFile)
+{
+    const Pelra& p = api();
+    const std::string text = "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x20205083  (TC39x)\n\nFA010004 12345678\n";
+    {
+        orvo_test::NoHang guard(60, "named pipe of a .mcdsc file");
+        orvo_test::LateWriterPipe pipe(tmpPath("late.mcdsc"), text, 300);
+        ASSERT_TRUE(pipe.ready());
+        ASSERT_EQ(p.load_mcdsc_file(pipe.path().c_str()), ORVO_RET_SUCCESS) << p.error();
+        EXPECT_EQ(p.reg(0xFA010004), 0x12345678u);
+    }
+    {
+        orvo_test::NoHang guard(60, "anonymous pipe of a .mcdsc file");
+        orvo_test::PipedText piped(text);
+        ASSERT_TRUE(piped.ready());
+        writeFile(tmpPath("other.mcdsc"), "McdsDeviceUsed=0x20205083\nFA010004 1\n");
+        ASSERT_EQ(p.load_mcdsc_file(tmpPath("other.mcdsc").c_str()), ORVO_RET_SUCCESS);  // another value first
+        ASSERT_EQ(p.load_mcdsc_file(piped.path().c_str()), ORVO_RET_SUCCESS) << p.error();
+        EXPECT_EQ(p.reg(0xFA010004), 0x12345678u);
+    }
 }
 
 }  // namespace

@@ -89,7 +89,6 @@ struct ReaderCase {
 
 TEST(McdscReader, Files)
 {
-    const std::string piece_filler(250, 'x');
     const ReaderCase cases[] = {
         {"writer order", TC39X_HEAD + "FA010004 12000000 MCDS_OCS\n", MFIO_START_OF_UNDEFINED, 0x0A20ED83, TC39X,
          ORVO_CRSV_HOT, 1, 0, 0},
@@ -147,14 +146,11 @@ TEST(McdscReader, Files)
         {"symbols", "START_OF_SYMBOLS_IN_TRACE\n", MFIO_START_OF_SYMBOLS_IN_TRACE, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
         {"code", "x START_OF_CODE_IN_TRACE x\n", MFIO_START_OF_CODE_IN_TRACE, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
         {"blocks", "START_OF_MTSC\n", MFIO_START_OF_MTSC, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
-        // 254 characters a piece: the marker behind 260 characters lies whole in the second
-        // piece, the one behind 250 characters is cut in two and not found.
-        {"long line, marker in its second piece", std::string(260, 'x') + "START_OF_TDR\n", MFIO_START_OF_TDR, NONE, 0,
-         ORVO_CRSV_HOT, 0, 0, 0},
-        {"long line, marker cut by the pieces", piece_filler + "START_OF_TDR\n", MFIO_START_OF_UNDEFINED, NONE, 0,
-         ORVO_CRSV_HOT, 0, 0, 0},
-        {"text behind a NUL byte is not read", std::string("McdsTool\0McdsDevice=TC4XX\n", 26),
-         MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
+        // Lines are taken whole: a marker is found wherever it stands in a line.
+        {"long line, marker behind 260 characters", std::string(260, 'x') + "START_OF_TDR\n", MFIO_START_OF_TDR,
+         NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
+        {"long line, marker behind 250 characters", std::string(250, 'x') + "START_OF_TDR\n", MFIO_START_OF_TDR,
+         NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
     };
     for (const ReaderCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,7 +178,7 @@ TEST(McdscReader, RegisterValuesInLineOrder)
 
 // The two numbers of a register line are read whole: leading zeros are allowed, a number
 // wider than 32 bits refuses the file and names its line (it was cut to its first eight
-// digits). The line count holds over a line longer than a piece.
+// digits). The line count holds over a long line.
 TEST(McdscReader, RegisterNumbersReadWhole)
 {
     struct Row {
@@ -255,25 +251,30 @@ TEST(McdscReader, HeaderOfAtMostOneMiB)
         t += std::string(bytes - t.size() - 1, '#') + "\n";
         return t;
     };
-    std::string whole_pieces;  // 1499 register lines that each fill a whole piece
-    for (int i = 0; i < 1499; ++i) whole_pieces += regLines(1, 0xFA010000 + 4u * i).substr(0, 17) + std::string(237, ' ') + "\n";
+    std::string long_lines;  // 1499 register lines of 254 characters each
+    for (int i = 0; i < 1499; ++i) long_lines += regLines(1, 0xFA010000 + 4u * i).substr(0, 17) + std::string(237, ' ') + "\n";
+    const char* const too_large = "MCDS config file larger than 1048576 bytes";
     struct Row {
         const char* what;
         std::string text;
-        uint32_t num_reg;  // 0: refused as too large
+        uint32_t num_reg;   // 0: refused
         mfio_section_et section;
+        const char* fault;  // of a refused header
+        uint32_t line;
     };
     const Row rows[] = {
-        {"1048576 bytes", header(1048576), 1, MFIO_START_OF_UNDEFINED},
-        {"1048577 bytes", header(1048577), 0, MFIO_START_OF_UNDEFINED},
-        {"1499 register lines of whole pieces", TC39X_HEAD + whole_pieces + "START_OF_TDR\n", 1499, MFIO_START_OF_TDR},
+        {"1048576 bytes", header(1048576), 1, MFIO_START_OF_UNDEFINED, nullptr, 0},
+        {"1048577 bytes", header(1048577), 0, MFIO_START_OF_UNDEFINED, too_large, 0},
+        {"1499 register lines of 254 characters", TC39X_HEAD + long_lines + "START_OF_TDR\n", 1499, MFIO_START_OF_TDR,
+         nullptr, 0},
         // The bound is the header's: the trace behind the marker is not read.
         {"a larger file whose header ends in time", header(1000000) + "START_OF_TDR\n" + std::string(2u << 20, '\0'), 1,
-         MFIO_START_OF_TDR},
-        {"NUL bytes", TC39X_HEAD + std::string(2u << 20, '\0'), 0, MFIO_START_OF_UNDEFINED},
-        {"one endless line", TC39X_HEAD + std::string(2u << 20, 'x'), 0, MFIO_START_OF_UNDEFINED},
+         MFIO_START_OF_TDR, nullptr, 0},
+        // No text file holds a NUL byte: the first refuses the file.
+        {"NUL bytes", TC39X_HEAD + std::string(2u << 20, '\0'), 0, MFIO_START_OF_UNDEFINED, "NUL byte", 5},
+        {"one endless line", TC39X_HEAD + std::string(2u << 20, 'x'), 0, MFIO_START_OF_UNDEFINED, too_large, 0},
         {"register lines, then empty lines", TC39X_HEAD + regLines(10) + std::string(2u << 20, '\n'), 0,
-         MFIO_START_OF_UNDEFINED},
+         MFIO_START_OF_UNDEFINED, too_large, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -289,17 +290,98 @@ TEST(McdscReader, HeaderOfAtMostOneMiB)
             continue;
         }
         ASSERT_NE(fault.what, nullptr);
-        EXPECT_STREQ(fault.what, "MCDS config file larger than 1048576 bytes");
-        EXPECT_EQ(fault.line, 0u);
-        // Nothing of it may configure the library.
-        EXPECT_EQ(h.rec.hdr.device_type, 0u);
+        EXPECT_STREQ(fault.what, r.fault);
+        EXPECT_EQ(fault.line, r.line);
         char text[128];
         mfio_header_fault_text(fault, text, sizeof text);
-        EXPECT_STREQ(text, "MCDS config file larger than 1048576 bytes");
+        EXPECT_EQ(std::string(text), r.line == 0 ? std::string(r.fault)
+                                                 : std::string(r.fault) + " in line " + std::to_string(r.line) +
+                                                       " of MCDS config file");
+        // A header too large configures nothing.
+        if (r.line == 0) {
+            EXPECT_EQ(h.rec.hdr.device_type, 0u);
+        }
     }
 }
 
-// The reader's stream: a named pipe opens without a writer, and a bound ends what a file, a
+// Every line is taken whole or refuses the file, naming the line and what is wrong with it:
+// no number is read in part, no line is cut at a NUL byte or read in pieces, and what an
+// editor adds around the writer's lines (a byte order mark, blanks, Windows line ends) hides
+// no key.
+TEST(McdscReader, LinesTakenWholeOrRefused)
+{
+    using namespace std::string_literals;
+    const std::string head = "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x20205083  (TC39x)\n\n";  // 3 lines
+    struct Row {
+        const char* what;
+        std::string text;
+        const char* fault;  // null: read
+        uint32_t line;
+        uint32_t device_type;  // of a file read
+        uint32_t last_addr;    // of its last register line
+        uint32_t last_value;
+    };
+    const std::string long_tool = std::string(300, '#') + " FA010014 11111111 x\n";
+    const Row rows[] = {
+        {"NUL in a value", head + "FA010004 12000000\nFA010014 D080\0 8080\n"s, "NUL byte", 5, 0, 0, 0},
+        {"NUL in an address", head + "FA010004 12000000\nFA01\0""0014 D0808080\n"s, "NUL byte", 5, 0, 0, 0},
+        {"NUL in a line of another tool", head + "# x\0y\nFA010004 12000000\n"s, "NUL byte", 4, 0, 0, 0},
+        {"NUL in the device type", "McdsDeviceUsed=0x2020\0""5083\n"s + "FA010004 1\n", "NUL byte", 1, 0, 0, 0},
+        {"device type running into a letter", "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x20205083G\nFA010004 1\n",
+         "McdsDeviceUsed not a hexadecimal number", 2, 0, 0, 0},
+        {"device type that is no number", "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=TC39x\nFA010004 1\n",
+         "McdsDeviceUsed not a hexadecimal number", 2, 0, 0, 0},
+        {"frequency running into a letter", head + "McdsFrequencyMHz=160.0G\nFA010004 1\n",
+         "McdsFrequencyMHz not a number", 4, 0, 0, 0},
+        {"unaligned address", head + "FA010004 1\nFA010001 1\n", "Register address not a multiple of 4", 5, 0, 0, 0},
+        {"1500 register lines", head + regLines(1500), "More than 1499 register lines", 1503, 0, 0, 0},
+        {"carriage returns alone as line ends", "McdsDevice=TC3XX_ED\rMcdsDeviceUsed=0x20205083\r\rFA010004 1\r",
+         "Carriage return without line feed", 1, 0, 0, 0},
+        {"a carriage return inside a line", head + "FA010004 1\rFA010008 2\n", "Carriage return without line feed",
+         4, 0, 0, 0},
+        // A line of another tool is passed over whole: a tail that looks like a register line
+        // was read as a line of its own and set the register.
+        {"long line of another tool", head + "FA010004 12000000\n" + long_tool, nullptr, 0, TC39X_B, 0xFA010004,
+         0x12000000},
+        {"Windows line ends", "McdsDevice=TC3XX_ED\r\nMcdsDeviceUsed=0x20205083  (TC39x)\r\n\r\nFA010004 2\r\n",
+         nullptr, 0, TC39X_B, 0xFA010004, 2},
+        // The key was hidden, and the MCDS device line gave the generic device 0x0A20ED83.
+        {"byte order mark", "\xEF\xBB\xBF" + head + "FA010004 3\n", nullptr, 0, TC39X_B, 0xFA010004, 3},
+        {"blanks before the keys", " \tMcdsDeviceUsed=0x20205083\n  McdsDevice=TC3XX_ED\nFA010004 4\n", nullptr, 0,
+         TC39X_B, 0xFA010004, 4},
+        {"byte order mark and blanks", "\xEF\xBB\xBF McdsDeviceUsed=0x20205083\nMcdsDevice=TC3XX_ED\nFA010004 5\n",
+         nullptr, 0, TC39X_B, 0xFA010004, 5},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TextStream s(r.text);
+        Header h;
+        mfio_header_fault_st fault{"untouched", 77};
+        h.section = mfio_analyze_header(s.f, &h.rec, &h.mhz, &h.time, &fault);
+        EXPECT_EQ(fault.what ? std::string(fault.what) : "<null>", r.fault ? r.fault : "<null>");
+        EXPECT_EQ(fault.line, r.line);
+        EXPECT_EQ(h.section, MFIO_START_OF_UNDEFINED);
+        if (r.fault != nullptr) {
+            EXPECT_EQ(h.rec.hdr.num_reg, 0u);
+            continue;
+        }
+        EXPECT_EQ(h.rec.hdr.device_type, r.device_type);
+        EXPECT_EQ(h.rec.hdr.mcds_device, 0x0A20ED83u);
+        ASSERT_GT(h.rec.hdr.num_reg, 0u);
+        EXPECT_EQ(h.rec.d[h.rec.hdr.num_reg - 1], r.last_addr);
+        EXPECT_EQ(h.rec.d[2 * h.rec.hdr.num_reg - 1], r.last_value);
+    }
+    // The line of each register, for a refusal that names it later.
+    TextStream s(head + "FA010004 1\n# x\n\nFA010008 2\n");
+    Header h;
+    uint32_t lines[MFIO_MAX_NUM_REG_LINES] = {};
+    mfio_analyze_header(s.f, &h.rec, &h.mhz, &h.time, nullptr, lines);
+    ASSERT_EQ(h.rec.hdr.num_reg, 2u);
+    EXPECT_EQ(lines[0], 4u);
+    EXPECT_EQ(lines[1], 7u);
+}
+
+// The reader's stream: a named pipe waits for its writer, and a bound ends what a file, a
 // device or a pipe gives.
 TEST(McdscReader, StreamsOpenedForReading)
 {
@@ -358,15 +440,19 @@ TEST(McdscReader, StreamsOpenedForReading)
     EXPECT_EQ(n, 0u);
     std::fclose(f);
 
-    // A pipe without a writer reads as empty at once; one whose writer never ends fails at
-    // the bound.
-    ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
-    f = mfio_fopen_read(name.c_str());
-    ASSERT_NE(f, nullptr);
-    EXPECT_FALSE(readAll(f, &n));
-    EXPECT_EQ(n, 0u);
-    std::fclose(f);
-    std::remove(name.c_str());
+    // A pipe waits for its writer, as for any reader, and gives what it writes; one whose
+    // writer never ends fails at the bound.
+    {
+        orvo_test::LateWriterPipe pipe(name, "late text", 300);
+        ASSERT_TRUE(pipe.ready());
+        f = mfio_fopen_read(name.c_str());
+        ASSERT_NE(f, nullptr);
+        char got[32] = {};
+        EXPECT_EQ(std::fread(got, 1, sizeof got, f), 9u);
+        EXPECT_STREQ(got, "late text");
+        EXPECT_EQ(std::ferror(f), 0);
+        std::fclose(f);
+    }
     {
         orvo_test::EndlessPipe pipe(name, "start", "endless");
         ASSERT_TRUE(pipe.ready());

@@ -3,8 +3,11 @@
 // encoder and the test block writer.
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <numeric>
+#include <vector>
 
+#include "damaged_mcdsc.h"
 #include "decoder_api_util.h"
 #include "endless_input.h"
 #include "quenta_host.h"
@@ -399,7 +402,7 @@ TEST(DecoderApi, ConfigurationFiles)
         const std::string path = dir + "/" + name;
         FILE* f = std::fopen(path.c_str(), "w");
         EXPECT_NE(f, nullptr);
-        std::fputs(text.c_str(), f);
+        std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
         return path;
     };
@@ -445,13 +448,19 @@ TEST(DecoderApi, ConfigurationFiles)
          "Register value not a hexadecimal number in line 4 of MCDS config file"},
         {"a folder", dir, ORVO_RET_ERROR_MCDSC_FILE, "Could not read .mcdsc file"},
         // Endless input was read for ever.
-        {"/dev/zero", "/dev/zero", ORVO_RET_ERROR_MCDSC_FILE, too_large},
+        {"/dev/zero", "/dev/zero", ORVO_RET_ERROR_MCDSC_FILE, "NUL byte in line 1 of MCDS config file"},
         {"endless pipe of lines of another tool", other_tool.path(), ORVO_RET_ERROR_MCDSC_FILE, too_large},
         {"endless pipe of one line", one_line.path(), ORVO_RET_ERROR_MCDSC_FILE, too_large},
         {"endless pipe of register lines", reg_lines.path(), ORVO_RET_ERROR_MCDSC_FILE,
-         "No registers found in MCDS config file"},
+         "More than 1499 register lines in line 1503 of MCDS config file"},
     };
-    for (const Row& r : rows) {
+    // The damaged files both libraries refuse with the same texts.
+    const std::vector<orvo_test::DamagedMcdsc> damaged = orvo_test::damagedMcdscFiles();
+    std::vector<Row> all(std::begin(rows), std::end(rows));
+    for (const orvo_test::DamagedMcdsc& d : damaged)
+        all.push_back({d.what, write(std::string("damaged_") + std::to_string(all.size()) + ".mcdsc", d.text),
+                       ORVO_RET_ERROR_MCDSC_FILE, d.refusal.c_str()});
+    for (const Row& r : all) {
         SCOPED_TRACE(r.what);
         orvo_test::NoHang guard(60, r.what);
         EXPECT_EQ(q.set_mcdsconfig_with_file(r.path.c_str()), r.code);

@@ -1,6 +1,8 @@
-// Inputs that never end, for the file readers: a named pipe that a child process fills for
-// as long as the test runs, and a guard that ends the test process with a message when a call
-// does not return in time (a reader that reads on forever would otherwise hang the run).
+// Inputs that never end or come late, for the file readers: a named pipe that a child process
+// fills for as long as the test runs, a named pipe whose writer comes only after the reader
+// opened it, a file's text through an anonymous pipe, and a guard that ends the test process
+// with a message when a call does not return in time (a reader that reads on forever would
+// otherwise hang the run).
 #pragma once
 
 #include <fcntl.h>
@@ -65,6 +67,87 @@ private:
         return true;
     }
 
+    std::string path_;
+    int fd_ = -1;
+    pid_t child_ = -1;
+};
+
+// A named pipe at a path whose writer, a child process, opens it only `delay_ms` after it was
+// made (a reader that opens it first waits for it), writes `text` and closes it.
+class LateWriterPipe {
+public:
+    LateWriterPipe(std::string path, const std::string& text, unsigned delay_ms) : path_(std::move(path))
+    {
+        ::unlink(path_.c_str());
+        if (::mkfifo(path_.c_str(), 0600) != 0) return;
+        child_ = ::fork();
+        if (child_ != 0) return;
+        ::usleep(delay_ms * 1000u);
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+        for (size_t done = 0; fd >= 0 && done < text.size();) {
+            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ~LateWriterPipe()
+    {
+        if (child_ > 0) {
+            ::kill(child_, SIGKILL);
+            ::waitpid(child_, nullptr, 0);
+        }
+        ::unlink(path_.c_str());
+    }
+    LateWriterPipe(const LateWriterPipe&) = delete;
+    LateWriterPipe& operator=(const LateWriterPipe&) = delete;
+
+    const std::string& path() const { return path_; }
+    bool ready() const { return child_ > 0; }
+
+private:
+    std::string path_;
+    pid_t child_ = -1;
+};
+
+// A text through an anonymous pipe, as a shell hands `cat file |` or `<(xzcat file)` on: a
+// child writes it and ends; path() names the reading end (/dev/fd/N), which a reader opens as
+// a file that cannot seek.
+class PipedText {
+public:
+    explicit PipedText(const std::string& text)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(fds[0]);
+            for (size_t done = 0; done < text.size();) {
+                const ssize_t n = ::write(fds[1], text.data() + done, text.size() - done);
+                if (n <= 0) break;
+                done += static_cast<size_t>(n);
+            }
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        fd_ = fds[0];
+        path_ = "/dev/fd/" + std::to_string(fd_);
+    }
+    ~PipedText()
+    {
+        if (fd_ >= 0) ::close(fd_);
+        if (child_ > 0) {
+            ::kill(child_, SIGKILL);
+            ::waitpid(child_, nullptr, 0);
+        }
+    }
+    PipedText(const PipedText&) = delete;
+    PipedText& operator=(const PipedText&) = delete;
+
+    const std::string& path() const { return path_; }
+    bool ready() const { return child_ > 0 && fd_ >= 0; }
+
+private:
     std::string path_;
     int fd_ = -1;
     pid_t child_ = -1;
