@@ -318,8 +318,8 @@ TEST(GuideListing, LineIsTheMostInstructionLinesBeforeTheEllipsis)
     }
 }
 
-// "What the ".mcdsc" reader passes over": lines of other tools are skipped; a register line
-// it cannot read whole is refused with its line named; a file cut between two lines loads
+// "What the ".mcdsc" reader passes over": lines of other tools are skipped; a register or
+// keyword line it cannot read whole is refused with its line named; a file cut between two lines loads
 // with the lines before the cut, in both libraries.
 TEST(GuideFiles, McdscReaderSkipsOtherLinesAndMissesACutBetweenLines)
 {
@@ -328,8 +328,8 @@ TEST(GuideFiles, McdscReaderSkipsOtherLinesAndMissesACutBetweenLines)
     const Recording rec;
     const std::string paragraph = guideParagraph("**What the \".mcdsc\" reader passes over.**");
     for (const char* says : {"the lines of other tools", "are skipped without a word",
-                             "a register line it cannot read whole is refused with its line named",
-                             "A file cut short between two lines is not detected"})
+                             "A register line or a keyword line it cannot read whole",
+                             "refuse the file with the line named", "A file cut short between two lines is not detected"})
         EXPECT_NE(paragraph.find(says), std::string::npos) << says;
 
     const std::string text = readFile(rec.mcdsc);
@@ -536,7 +536,14 @@ std::vector<FailureRow> guideFailureRows()
         std::string cell;
         while (std::getline(s, cell, '|')) cells.push_back(cell);
         if (cells.size() < 4) continue;
-        out.push_back(FailureRow{n, cells[0], cells[1], quotedTexts(cells[2])});
+        std::vector<std::string> texts = quotedTexts(cells[2]);
+        // "..., each with ` in line N of ...` behind it": the texts as the library gives them.
+        std::smatch each;
+        if (std::regex_search(cells[2], each, std::regex("each with `([^`]+)` behind it"))) {
+            const std::string suffix = std::regex_replace(each[1].str(), std::regex("\\bN\\b"), "%u");
+            for (std::string& t : texts) t += suffix;
+        }
+        out.push_back(FailureRow{n, cells[0], cells[1], texts});
     }
     return out;
 }
@@ -591,6 +598,8 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     elf_test::ElfBuilder b;
     flowgen::ProgramBuilder(2024).build().code.add_to(b);
     const std::vector<uint8_t> elf = b.build();
+    const std::string nul = base + "_nul.mcdsc";
+    writeFile(nul, std::string("McdsDeviceUsed=0x20205083\nFA010004 1200") + '\0' + "0000\n");
     const std::string cut_elf = base + "_cut.elf";
     elf_test::write_file(cut_elf, elf, elf.size() / 2);
 
@@ -613,7 +622,9 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
         {"pelra_set_mcdsconfig", [&] { return p.set_mcdsconfig(&too_many); }, true},
         {"pelra_set_mcdsconfig", [&] { return p.set_mcdsconfig(&values_outside); }, true},
         {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(folder.c_str()); }, true},
+        {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(nul.c_str()); }, true},
         {"quenta_set_mcdsconfig_with_file", [&] { return q.set_mcdsconfig_with_file(folder.c_str()); }, false},
+        {"quenta_set_mcdsconfig_with_file", [&] { return q.set_mcdsconfig_with_file(nul.c_str()); }, false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(folder.c_str(), 0); }, false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(empty.c_str(), 0); }, false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(pipe.c_str(), 0); }, false},
@@ -639,6 +650,7 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     }
     std::filesystem::remove_all(folder);
     std::remove(empty.c_str());
+    std::remove(nul.c_str());
     std::remove(pipe.c_str());
     std::remove(cut_elf.c_str());
 }
