@@ -6,6 +6,10 @@
 // loop, alternating with it: the same settings made by direct calls (JSON load), the record
 // built in memory (save), the record set again (load). "ratio" is the file operation's time
 // over the reference's; the benchmark time is the file operation's own.
+//
+// With ORVO_BENCH_BASELINE_PELRA naming another build of libpelra.so (a copy of an earlier
+// version), the loads are also timed against the same loads of that library in the same loop:
+// "ratio" is then this library's time over the baseline's.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -118,6 +122,44 @@ void BM_LoadHotMcdsc(benchmark::State& state)
 }
 BENCHMARK(BM_LoadHotMcdsc)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The same file loaded by this library and by the baseline, alternately.
+void loadAgainstBaseline(benchmark::State& state, bool json)
+{
+    static const orvo_test::DlLib baseline_lib(std::getenv("ORVO_BENCH_BASELINE_PELRA"));
+    static const Pelra baseline(baseline_lib);
+    const Pelra& p = api();
+    check(p.load_json_file(EXAMPLE.c_str()), "pelra_load_json_file");
+    check(p.save_mcdsc_file(ORVO_CRSV_HOT, SAVED.c_str()), "pelra_save_mcdsc_file");
+    const std::string file = json ? EXAMPLE : SAVED + ".mcdsc";
+    auto load = [json, &file](const Pelra& lib) {
+        const orvo_return_et ret = json ? lib.load_json_file(file.c_str()) : lib.load_mcdsc_file(file.c_str());
+        if (ret != ORVO_RET_SUCCESS) {
+            std::fprintf(stderr, "load failed: 0x%X\n", static_cast<unsigned>(ret));
+            std::abort();
+        }
+    };
+    timedAgainst(state, [&] { load(p); }, [&] { load(baseline); });
+    if (!json) std::remove(file.c_str());
+}
+
+void BM_LoadHotMcdscAgainstBaseline(benchmark::State& state) { loadAgainstBaseline(state, false); }
+void BM_LoadJsonExampleAgainstBaseline(benchmark::State& state) { loadAgainstBaseline(state, true); }
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (std::getenv("ORVO_BENCH_BASELINE_PELRA") != nullptr) {
+        benchmark::RegisterBenchmark("BM_LoadHotMcdscAgainstBaseline", BM_LoadHotMcdscAgainstBaseline)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_LoadJsonExampleAgainstBaseline", BM_LoadJsonExampleAgainstBaseline)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
