@@ -266,7 +266,9 @@ TEST(GuideFlow, WrongOrMissingCodeDecodesWithoutCountsAndTheListingShowsIt)
 }
 
 // "`line` 11 gives at most 12 lines": `line` is the most instruction lines of a listing; a
-// longer run shows that many and the "..." line; smaller values count as the least.
+// longer run shows its first that many and the "..." line, which is then the last line (the
+// message's own): the instructions behind the cut, the one that made the message among them,
+// are not shown; smaller values count as the least.
 TEST(GuideListing, LineIsTheMostInstructionLinesBeforeTheEllipsis)
 {
     const dapi::Quenta& q = dapi::api();
@@ -279,6 +281,10 @@ TEST(GuideListing, LineIsTheMostInstructionLinesBeforeTheEllipsis)
     const long asked = guideNumber(paragraph, "`line` (\\d+) gives at most (\\d+) lines");
     const long most = guideNumber(paragraph, "`line` (\\d+) gives at most (\\d+) lines", 2);
     ASSERT_GT(least, 0);
+    // What the last line of a listing cut short is, and that the message's instruction is gone.
+    EXPECT_NE(paragraph.find("in a listing cut short the \"...\" line"), std::string::npos) << paragraph;
+    EXPECT_NE(paragraph.find("the one that made the message among them, are not shown"), std::string::npos)
+        << paragraph;
 
     // The longest run of the decoding, whole.
     quenta_msg_st longest{};
@@ -300,6 +306,10 @@ TEST(GuideListing, LineIsTheMostInstructionLinesBeforeTheEllipsis)
         return std::make_pair(addr, comment);
     };
     EXPECT_EQ(listing(static_cast<uint32_t>(asked)).first.size(), static_cast<size_t>(most));
+    // The whole listing: its last line is the instruction that made the message.
+    const std::vector<std::string> whole = listing(static_cast<uint32_t>(run)).first;
+    ASSERT_EQ(whole.size(), run);
+    const std::string own = whole.back();
     for (const uint32_t line : {0u, 1u, static_cast<uint32_t>(least) - 1, static_cast<uint32_t>(least),
                                 static_cast<uint32_t>(least) + 1, static_cast<uint32_t>(run) - 1,
                                 static_cast<uint32_t>(run), static_cast<uint32_t>(run) + 5}) {
@@ -314,7 +324,11 @@ TEST(GuideListing, LineIsTheMostInstructionLinesBeforeTheEllipsis)
         ASSERT_EQ(addr.size(), instructions + 1);
         EXPECT_EQ(addr.back(), "...");
         EXPECT_EQ(comment.back(), "...");
-        for (size_t i = 0; i < instructions; ++i) EXPECT_EQ(comment[i], "NOP") << i;
+        for (size_t i = 0; i < instructions; ++i) {
+            EXPECT_EQ(addr[i], whole[i]) << i;
+            EXPECT_EQ(comment[i], "NOP") << i;
+        }
+        EXPECT_EQ(std::find(addr.begin(), addr.end(), own), addr.end()) << own << " is shown";
     }
 }
 
