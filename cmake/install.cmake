@@ -1,9 +1,9 @@
 # Install rules: the two libraries with their version links, the public headers and
 # orvo_version.h in include/orvo, a pkg-config file per library, the CMake package orvo with
-# the targets orvo::pelra and orvo::quenta, and the documents (README, LICENSE, docs/) in
-# share/doc/orvo with the example hosts decode_file.c, configure_tc39x.c and configure_tc4dx.c
-# (the guide links them) and the JSON configuration tc39x_trace.json in
-# share/doc/orvo/examples.
+# the targets orvo::pelra and orvo::quenta, and the documents (README, LICENSE, docs/ with
+# docs/perf/, fuzz/README.md) in share/doc/orvo with the example hosts decode_file.c,
+# configure_tc39x.c and configure_tc4dx.c (the guide links them) and the JSON configuration
+# tc39x_trace.json in share/doc/orvo/examples.
 # The other examples, tests, benchmarks and tools stay out.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -29,10 +29,14 @@ endforeach()
 install(FILES ${ORVO_VERSION_INCLUDE_DIR}/orvo_version.h DESTINATION ${ORVO_INSTALL_INCLUDEDIR})
 
 # Documents, at their places relative to each other, so that their links hold in the install
-# tree.
+# tree: the pages the README and the notes link (the speed figures of docs/perf and the
+# fuzzing notes) go with them.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${ORVO_INSTALL_DOCDIR})
 file(GLOB ORVO_DOCS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/docs/*.md")
 install(FILES ${ORVO_DOCS} DESTINATION ${ORVO_INSTALL_DOCDIR}/docs)
+file(GLOB ORVO_PERF_DOCS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/docs/perf/*.md")
+install(FILES ${ORVO_PERF_DOCS} DESTINATION ${ORVO_INSTALL_DOCDIR}/docs/perf)
+install(FILES ${PROJECT_SOURCE_DIR}/fuzz/README.md DESTINATION ${ORVO_INSTALL_DOCDIR}/fuzz)
 # The example hosts the guide links (they need the installed headers alone: decode_file.c
 # links libquenta, the two configure examples load libpelra with dlopen), and the JSON
 # configuration the guide and configure_tc39x.c load beside them.

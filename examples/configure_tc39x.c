@@ -3,10 +3,22 @@
  * TC39x (B-step) for program trace of CPU0 into a circular record buffer, with a data
  * trigger on CPU0's writes to a variable that stops the recording, and prints the
  * register write sequence for a running device (HOT) and the cleanup sequence.
- * It then saves the HOT configuration as a ".mcdsc" file in the build tree, loads it
- * back, loads the JSON configuration examples/tc39x_trace.json (the same trace set up
- * as a document; the JSON loader adds ticks as time stamps, fixed triggers and status
- * trace, so its sequence is longer) and prints that HOT sequence.
+ * It then saves the HOT configuration as the ".mcdsc" file configure_tc39x_hot.mcdsc in
+ * the working folder, loads it back, loads the JSON configuration tc39x_trace.json (the
+ * same trace set up as a document; the JSON loader adds ticks as time stamps, fixed
+ * triggers and status trace, so its sequence is longer) and prints that HOT sequence.
+ *
+ *   configure_tc39x [TC39X_TRACE.json]
+ *
+ *   TC39X_TRACE.json  the JSON configuration, installed beside this file in
+ *                     share/doc/orvo/examples; without it, tc39x_trace.json of the working
+ *                     folder (the build tree's program takes the one of its checkout)
+ *
+ * It uses only the installed headers, and loads libpelra.so with dlopen:
+ *   cc -std=c11 configure_tc39x.c $(pkg-config --cflags pelra) -ldl -o configure_tc39x
+ *   ./configure_tc39x /usr/local/share/doc/orvo/examples/tc39x_trace.json
+ * A prefix outside the system folders needs LD_LIBRARY_PATH for the dlopen (docs/guide.md,
+ * "Build and install").
  */
 #include <dlfcn.h>
 #include <stdio.h>
@@ -17,9 +29,12 @@
 #ifndef ORVO_PELRA_PATH
 #define ORVO_PELRA_PATH "libpelra.so"
 #endif
+/* The folder of tc39x_trace.json when no file is named: the build tree sets the checkout's
+ * examples folder. */
 #ifndef ORVO_EXAMPLE_DIR
 #define ORVO_EXAMPLE_DIR "."
 #endif
+/* The folder the ".mcdsc" file is written to: the build tree sets its examples folder. */
 #ifndef ORVO_EXAMPLE_OUT_DIR
 #define ORVO_EXAMPLE_OUT_DIR "."
 #endif
@@ -90,7 +105,7 @@ static void print_record(const char* title, const orvo_mcdsc_st* r, uint32_t mcd
     }
 }
 
-int main(void)
+int main(int argc, char** argv)
 {
     lib_version_fn lib_version;
     lib_init_fn lib_init;
@@ -114,6 +129,13 @@ int main(void)
     pelra_ptu_ctrl_st ptu;
     pelra_dtu_ctrl_st dtu;
     orvo_return_et ret;
+    const char* json = ORVO_EXAMPLE_DIR "/tc39x_trace.json";
+
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        fprintf(stderr, "usage: %s [TC39X_TRACE.json]\n", argv[0]);
+        return 2;
+    }
+    if (argc == 2) json = argv[1];
 
     lib = dlopen(ORVO_PELRA_PATH, RTLD_NOW | RTLD_LOCAL);
     if (lib == NULL) {
@@ -193,7 +215,6 @@ int main(void)
      * into a fresh model, and the JSON form of it. */
     {
         const char* saved = ORVO_EXAMPLE_OUT_DIR "/configure_tc39x_hot";
-        const char* json = ORVO_EXAMPLE_DIR "/tc39x_trace.json";
         if ((ret = save_mcdsc_file(ORVO_CRSV_HOT, saved)) != ORVO_RET_SUCCESS ||
             (ret = load_mcdsc_file(ORVO_EXAMPLE_OUT_DIR "/configure_tc39x_hot.mcdsc")) != ORVO_RET_SUCCESS) {
             fprintf(stderr, "error 0x%X: %s\n", (unsigned)ret, get_error() ? get_error() : "");

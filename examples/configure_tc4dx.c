@@ -4,6 +4,12 @@
  * instances, with a data trigger on CPU0's writes to a variable that stops the
  * recording, and prints the register write sequence for a running device (HOT) and
  * the cleanup sequence.
+ *
+ * It uses only the installed headers, and loads libpelra.so with dlopen:
+ *   cc -std=c11 configure_tc4dx.c $(pkg-config --cflags pelra) -ldl -o configure_tc4dx
+ *   ./configure_tc4dx
+ * A prefix outside the system folders needs LD_LIBRARY_PATH for the dlopen (docs/guide.md,
+ * "Build and install").
  */
 #include <dlfcn.h>
 #include <stdio.h>

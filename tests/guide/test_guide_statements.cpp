@@ -3,8 +3,8 @@
 // a wrong or missing ELF file, the length of an instruction listing, the lines a ".mcdsc"
 // reader skips and a file cut short, a ".mcds" file cut inside its trace, the names of data
 // objects at CPU-local addresses, and the failure rows of the guide's tables for calls that
-// refuse. Each test reads the guide's own words (its quoted texts, its numbers, its table rows)
-// and fails when the guide and the libraries part.
+// refuse (a decoding short of memory among them). Each test reads the guide's own words (its
+// quoted texts, its numbers, its table rows) and fails when the guide and the libraries part.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,10 +16,12 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "alloc_counter.h"  // allocations of the whole program fail on request
 #include "elf_builder.h"
 #include "guide_recording.h"
 #include "pelra_api.h"
@@ -266,7 +268,9 @@ TEST(GuideFlow, WrongOrMissingCodeDecodesWithoutCountsAndTheListingShowsIt)
 }
 
 // "`line` 11 gives at most 12 lines": `line` is the most instruction lines of a listing; a
-// longer run shows that many and the "..." line; smaller values count as the least.
+// longer run shows its first that many and the "..." line, which is then the last line (the
+// message's own): the instructions behind the cut, the one that made the message among them,
+// are not shown; smaller values count as the least.
 TEST(GuideListing, LineIsTheMostInstructionLinesBeforeTheEllipsis)
 {
     const dapi::Quenta& q = dapi::api();
@@ -279,6 +283,10 @@ TEST(GuideListing, LineIsTheMostInstructionLinesBeforeTheEllipsis)
     const long asked = guideNumber(paragraph, "`line` (\\d+) gives at most (\\d+) lines");
     const long most = guideNumber(paragraph, "`line` (\\d+) gives at most (\\d+) lines", 2);
     ASSERT_GT(least, 0);
+    // What the last line of a listing cut short is, and that the message's instruction is gone.
+    EXPECT_NE(paragraph.find("in a listing cut short the \"...\" line"), std::string::npos) << paragraph;
+    EXPECT_NE(paragraph.find("the one that made the message among them, are not shown"), std::string::npos)
+        << paragraph;
 
     // The longest run of the decoding, whole.
     quenta_msg_st longest{};
@@ -300,6 +308,10 @@ TEST(GuideListing, LineIsTheMostInstructionLinesBeforeTheEllipsis)
         return std::make_pair(addr, comment);
     };
     EXPECT_EQ(listing(static_cast<uint32_t>(asked)).first.size(), static_cast<size_t>(most));
+    // The whole listing: its last line is the instruction that made the message.
+    const std::vector<std::string> whole = listing(static_cast<uint32_t>(run)).first;
+    ASSERT_EQ(whole.size(), run);
+    const std::string own = whole.back();
     for (const uint32_t line : {0u, 1u, static_cast<uint32_t>(least) - 1, static_cast<uint32_t>(least),
                                 static_cast<uint32_t>(least) + 1, static_cast<uint32_t>(run) - 1,
                                 static_cast<uint32_t>(run), static_cast<uint32_t>(run) + 5}) {
@@ -314,7 +326,11 @@ TEST(GuideListing, LineIsTheMostInstructionLinesBeforeTheEllipsis)
         ASSERT_EQ(addr.size(), instructions + 1);
         EXPECT_EQ(addr.back(), "...");
         EXPECT_EQ(comment.back(), "...");
-        for (size_t i = 0; i < instructions; ++i) EXPECT_EQ(comment[i], "NOP") << i;
+        for (size_t i = 0; i < instructions; ++i) {
+            EXPECT_EQ(addr[i], whole[i]) << i;
+            EXPECT_EQ(comment[i], "NOP") << i;
+        }
+        EXPECT_EQ(std::find(addr.begin(), addr.end(), own), addr.end()) << own << " is shown";
     }
 }
 
@@ -583,11 +599,13 @@ const char* resultName(orvo_return_et r)
 }  // namespace
 
 // Calls refused in ways a new user meets them: each answer (result and text) has its row in
-// the guide's failure tables, under the call's name, with that result.
+// the guide's failure tables, under the call's name, with that result. A decoding that runs
+// short of memory answers the texts of its row.
 TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
 {
     const dapi::Quenta& q = dapi::api();
     const cfgtest::Pelra& p = cfgtest::api();
+    const Recording rec;
     const std::string base = std::string(ORVO_TEST_TMP_DIR) + "/guide_failures_" + std::to_string(getpid());
     const std::string folder = base + "_folder";
     std::filesystem::create_directories(folder);
@@ -633,21 +651,61 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     };
     const std::vector<FailureRow> table = guideFailureRows();
     ASSERT_GT(table.size(), 20u);
-    for (const Case& c : cases) {
-        const orvo_return_et ret = c.run();
-        const std::string text = c.pelra ? p.error() : q.error();
-        SCOPED_TRACE(std::string(c.call) + ": " + text);
+    // The row that names the call with the answer's text gives the answer's result.
+    const auto checkRow = [&](const std::string& call, orvo_return_et ret, const std::string& text) {
+        SCOPED_TRACE(call + ": " + text);
         EXPECT_NE(ret, ORVO_RET_SUCCESS);
         const FailureRow* row = nullptr;
         for (const FailureRow& r : table) {
-            if (r.calls.find("`" + std::string(c.call) + "`") == std::string::npos) continue;
+            if (r.calls.find("`" + call + "`") == std::string::npos) continue;
             for (const std::string& t : r.texts)
                 if (textMatches(t, text)) row = &r;
         }
-        ASSERT_NE(row, nullptr) << "no row of the guide's failure tables names " << c.call << " with this text";
+        if (row == nullptr) {
+            ADD_FAILURE() << "no row of the guide's failure tables names " << call << " with this text";
+            return;
+        }
         EXPECT_NE(row->result.find(std::string("`") + resultName(ret) + "`"), std::string::npos)
             << "guide line " << row->line << " gives " << row->result;
+    };
+    for (const Case& c : cases) {
+        const orvo_return_et ret = c.run();
+        checkRow(c.call, ret, c.pelra ? p.error() : q.error());
     }
+
+    // quenta_decode while the process runs short of memory: the allocations of the call fail
+    // in turn (each of the first 32, then every few, until the call makes no more). Each
+    // refusal has its row, and each text of the rows that give quenta_decode the result
+    // ORVO_RET_FUNCTION_FAILED is answered.
+    ASSERT_EQ(q.set_mcdsconfig_with_file(rec.mcdsc.c_str()), ORVO_RET_SUCCESS) << q.error();
+    std::set<std::string> answered;
+    for (long k = 1;; k += k < 32 ? 1 : k / 16) {
+        SCOPED_TRACE("allocation " + std::to_string(k));
+        orvo_test::g_fail_in.store(k);
+        const orvo_return_et ret =
+            q.decode(rec.trace.data(), static_cast<uint32_t>(rec.trace.size() / 1024), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+        const bool failed = orvo_test::g_fail_in.exchange(0) == 0;
+        if (!failed) {
+            EXPECT_EQ(ret, ORVO_RET_SUCCESS) << q.error();
+            break;
+        }
+        if (ret == ORVO_RET_SUCCESS) continue;
+        const std::string text = q.error();
+        answered.insert(text);
+        checkRow("quenta_decode", ret, text);
+        if (HasFailure()) break;
+    }
+    size_t memory_rows = 0;
+    for (const FailureRow& r : table) {
+        if (r.calls.find("`quenta_decode`") == std::string::npos ||
+            r.result.find("`ORVO_RET_FUNCTION_FAILED`") == std::string::npos)
+            continue;
+        ++memory_rows;
+        for (const std::string& t : r.texts)
+            EXPECT_EQ(answered.count(t), 1u)
+                << "guide line " << r.line << ": quenta_decode short of memory never answers \"" << t << "\"";
+    }
+    EXPECT_GT(memory_rows, 0u) << "the guide gives no row of quenta_decode short of memory";
     std::filesystem::remove_all(folder);
     std::remove(empty.c_str());
     std::remove(nul.c_str());

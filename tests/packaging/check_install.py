@@ -20,11 +20,13 @@ then used the ways a host project uses it.
                 prefix's libraries, as the guide says), both include styles; installed with
                 `cmake --install` it has no RUNPATH and stops with the loader error the guide
                 quotes; a library version given as the package version finds nothing
-  example       the installed example host decode_file.c built with pkg-config alone and
+  example       the installed example hosts built with the build lines of their head
+                comments (pkg-config alone; the configure examples with -ldl): decode_file
                 run on the recordings make_recording writes (without LD_LIBRARY_PATH: the
-                loader names libquenta); the installed configure_tc39x.c and
-                configure_tc4dx.c built with pkg-config's Cflags and -ldl and run in a folder
-                that holds the installed tc39x_trace.json
+                loader names libquenta), configure_tc39x and configure_tc4dx run as their
+                head comments show, in a folder of their own (configure_tc39x given the
+                installed tc39x_trace.json), and configure_tc39x without an argument in a
+                folder that holds tc39x_trace.json
   subproject    a CMake project that pulls the checkout in with add_subdirectory, with
                 valijson in a system include folder, run; both include styles compile
                 with the include folders of orvo::pelra and orvo::quenta alone
@@ -37,6 +39,7 @@ Each step after `install` uses only WORK/prefix (the install step makes it).
 import argparse
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -162,19 +165,21 @@ def step_layout(w):
             problems.append("lib/%s has SONAME %s, not %s" % (real, m.group(1) if m else "none", soname))
 
     # Nothing beyond the libraries, headers, pkg-config files, the CMake package and the
-    # documents: README, LICENSE, every document of docs/, the example hosts the guide links
-    # and the JSON configuration the guide loads.
+    # documents: README, LICENSE, every document of docs/ and docs/perf/, the fuzzing notes,
+    # the example hosts the guide links and the JSON configuration the guide loads.
     allowed = re.compile(r"^(lib/lib(pelra|quenta)\.so(\.[0-9]+)*"
                          r"|include/orvo/.+\.h"
                          r"|lib/pkgconfig/(pelra|quenta)\.pc"
                          r"|lib/cmake/orvo/orvo(Config|ConfigVersion|Targets|Targets-release)\.cmake"
-                         r"|share/doc/orvo/(README\.md|LICENSE|docs/[a-z0-9_]+\.md"
+                         r"|share/doc/orvo/(README\.md|LICENSE|docs/(perf/)?[a-z0-9_]+\.md|fuzz/README\.md"
                          r"|examples/(decode_file|configure_tc39x|configure_tc4dx)\.c|examples/tc39x_trace\.json))$")
     for f in files:
         if not allowed.match(f):
             problems.append("unexpected installed file %s" % f)
-    docs = sorted("share/doc/orvo/docs/" + d for d in os.listdir(os.path.join(w.a.source, "docs"))
-                  if d.endswith(".md"))
+    docs = ["share/doc/orvo/fuzz/README.md"]
+    for folder in ("docs", "docs/perf"):
+        docs += sorted("share/doc/orvo/%s/%s" % (folder, d) for d in os.listdir(os.path.join(w.a.source, folder))
+                       if d.endswith(".md"))
     for f in ["include/orvo/orvo_lib.h", "include/orvo/orvo_lib_configurator.h",
               "include/orvo/orvo_lib_decoder.h", "include/orvo/orvo_version.h",
               "include/orvo/mcds_tools/mcds_file_handler.h",
@@ -259,11 +264,6 @@ def documented_paths(w, files):
     return problems
 
 
-# Links of the installed documents to the developer's notes the install leaves out: the
-# benchmark figures (docs/perf) and the fuzzing notes, which a reader finds in a checkout.
-CHECKOUT_ONLY_LINKS = ("docs/perf/", "fuzz/")
-
-
 def installed_links(w, files):
     """Every relative link of an installed document ([text](target), outside code blocks)
     leads to a file of the install tree, so that a reader of share/doc/orvo can follow it."""
@@ -277,8 +277,6 @@ def installed_links(w, files):
             if not target or re.match(r"[a-z]+:", target):
                 continue
             path = os.path.normpath(os.path.join(os.path.dirname(doc), target))
-            if any(path.startswith(DOC_DIR + "/" + p) for p in CHECKOUT_ONLY_LINKS):
-                continue
             if path not in installed:
                 problems.append("%s links %s, which the install tree does not hold" % (doc, m.group(1)))
     return problems
@@ -443,12 +441,16 @@ def step_headers(w):
         raise Failure("\n".join(problems))
 
 
-def pkg_config(w, *args):
+def pkg_config_env(w):
     env = dict(os.environ)
     # Only the prefix's .pc files: none of the machine's own.
     env["PKG_CONFIG_LIBDIR"] = os.path.join(w.libdir, "pkgconfig")
     env.pop("PKG_CONFIG_PATH", None)
-    return run(["pkg-config"] + list(args), env=env, capture=True)
+    return env
+
+
+def pkg_config(w, *args):
+    return run(["pkg-config"] + list(args), env=pkg_config_env(w), capture=True)
 
 
 def run_host(exe, lib_dir, env=None):
@@ -556,13 +558,39 @@ def step_find_package(w):
             raise Failure("the guide does not say \"%s\"" % says)
 
 
+def example_comment_line(src, pattern):
+    """The line of an example's head comment that matches pattern (within the line)."""
+    with open(src, encoding="utf-8") as fh:
+        text = fh.read()
+    head = text[:text.find("*/")]
+    m = re.search(r"^[ \t]*\*[ \t]+(%s)[ \t]*$" % pattern, head, re.M)
+    return m.group(1) if m else None
+
+
+def build_example(w, examples, name, tmp, warnings):
+    """Builds an installed example with the build line of its head comment (`cc ... -o NAME`),
+    run in tmp with the prefix's pkg-config files: the test's compiler for cc, the warnings
+    added, the installed source for the file name."""
+    src = os.path.join(examples, name + ".c")
+    line = example_comment_line(src, r"cc[ \t].*[ \t]-o[ \t]+%s" % re.escape(name))
+    if line is None:
+        raise Failure("%s gives no build line (cc ... -o %s) in its head comment" % (src, name))
+    source = re.compile(r"(?<!\S)%s(?!\S)" % re.escape(name + ".c"))
+    if not source.search(line):
+        raise Failure("the build line of %s does not name %s.c: %s" % (src, name, line))
+    cmd = " ".join([shlex.quote(w.a.cc)] + warnings) + source.sub(lambda _: shlex.quote(src), line[len("cc"):])
+    run(["sh", "-c", cmd], cwd=tmp, env=pkg_config_env(w))
+    exe = os.path.join(tmp, name)
+    if not os.path.isfile(exe):
+        raise Failure("the build line of %s made no %s" % (src, name))
+    return exe
+
+
 def step_example(w):
     w.require_prefix()
     tmp = w.fresh_dir("example_host")
-    exe = os.path.join(tmp, "decode_file")
-    src = os.path.join(w.prefix, "share", "doc", "orvo", "examples", "decode_file.c")
-    run([w.a.cc, "-std=c11", "-pedantic", "-Wall", "-Wextra", "-Werror", src, "-o", exe]
-        + pkg_config(w, "--cflags", "--libs", "quenta").split())
+    examples = os.path.join(w.prefix, "share", "doc", "orvo", "examples")
+    exe = build_example(w, examples, "decode_file", tmp, ["-pedantic", "-Wall", "-Wextra", "-Werror"])
     env = dict(os.environ, LD_LIBRARY_PATH=w.libdir)
     # The guide: a host that links libquenta alone names libquenta.so.<major> when the loader
     # does not find it.
@@ -576,19 +604,31 @@ def step_example(w):
     except check_example.Failure as e:
         raise Failure(str(e))
 
-    # The configure examples the guide links: built against the installed headers (they load
-    # libpelra with dlopen), run where the installed JSON configuration lies beside them, as
-    # the guide has the host copy it into its working folder.
-    examples = os.path.join(w.prefix, "share", "doc", "orvo", "examples")
-    shutil.copy(os.path.join(examples, "tc39x_trace.json"), tmp)
+    # The configure examples the guide links, built with the lines of their head comments
+    # against the installed headers (they load libpelra with dlopen) and run as those comments
+    # show it, /usr/local standing for the prefix, in a working folder of their own: the
+    # installed JSON configuration is found where it is installed.
     for name, says in (("configure_tc39x", "HOT register write sequence of tc39x_trace.json"),
                        ("configure_tc4dx", "Cleanup sequence")):
-        exe = os.path.join(tmp, name)
-        run([w.a.cc, "-std=c11", "-Wall", "-Wextra", "-Werror", os.path.join(examples, name + ".c"), "-o", exe]
-            + pkg_config(w, "--cflags", "pelra").split() + ["-ldl"])
-        out = run([exe], cwd=tmp, env=env, capture=True)
+        folder = w.fresh_dir("example_" + name)
+        exe = build_example(w, examples, name, folder, ["-Wall", "-Wextra", "-Werror"])
+        shown = example_comment_line(os.path.join(examples, name + ".c"), r"\./%s(?:[ \t].*)?" % re.escape(name))
+        if shown is None:
+            raise Failure("%s.c shows no run (./%s ...) in its head comment" % (name, name))
+        args = [a.replace("/usr/local/", w.prefix + "/", 1) if a.startswith("/usr/local/") else a
+                for a in shlex.split(shown)[1:]]
+        out = run([exe] + args, cwd=folder, env=env, capture=True)
         if says not in out:
             raise Failure("%s printed no \"%s\":\n%s" % (name, says, out))
+    # configure_tc39x saves its configuration into the working folder, and without an argument
+    # takes the JSON configuration found there.
+    folder = os.path.join(w.root, "example_configure_tc39x")
+    if not os.path.isfile(os.path.join(folder, "configure_tc39x_hot.mcdsc")):
+        raise Failure("configure_tc39x wrote no configure_tc39x_hot.mcdsc into its working folder")
+    shutil.copy(os.path.join(examples, "tc39x_trace.json"), folder)
+    out = run([os.path.join(folder, "configure_tc39x")], cwd=folder, env=env, capture=True)
+    if "HOT register write sequence of tc39x_trace.json" not in out:
+        raise Failure("configure_tc39x without an argument did not load tc39x_trace.json of its folder:\n%s" % out)
 
 
 def valijson_prefix(w):
