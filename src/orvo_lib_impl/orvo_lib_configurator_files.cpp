@@ -88,6 +88,9 @@ ORVO_API orvo_return_et pelra_load_mcdsc_file(const mcd_char_t* mcdsc_file_name)
     if (mfio_header_device_type(mcdsc.get()) == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_NO_DEVICE);
     if (mcdsc->hdr.num_reg == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_NO_REGS);
     const char* why = nullptr;
+    uint32_t refused_reg = MCR_NO_REFUSED_REG;
+    if (mcr_check_mcdsc(mcdsc.get(), &why, &refused_reg) != ORVO_RET_SUCCESS && refused_reg != MCR_NO_REFUSED_REG)
+        return fail(ORVO_RET_ERROR_MCDSC_FILE, why);  // a register line the device cannot have
     const orvo_return_et ret = mfio_apply_header(mcdsc.get(), mhz, time64, true, &why);
     if (ret != ORVO_RET_SUCCESS) return fail(ret, why);
     return succeed();

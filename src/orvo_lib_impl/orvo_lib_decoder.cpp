@@ -184,6 +184,9 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_n
         return fail(ORVO_RET_ERROR_MCDSC_FILE, "McdsDeviceUsed is not defined in MCDS config file");
     if (mcdsc->hdr.num_reg == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file");
     const char* text = nullptr;
+    uint32_t refused_reg = MCR_NO_REFUSED_REG;
+    if (mcr_check_mcdsc(mcdsc.get(), &text, &refused_reg) != ORVO_RET_SUCCESS && refused_reg != MCR_NO_REFUSED_REG)
+        return fail(ORVO_RET_ERROR_MCDSC_FILE, text);  // a register line the device cannot have
     const orvo_return_et ret = Mhd.set_mcdsconfig_from_file(mcdsc.get(), mhz, time64, &text);
     if (ret != ORVO_RET_SUCCESS) return fail(ret, text);
     init_DisasmDecoder();
