@@ -74,7 +74,8 @@ TEST(A3gInternal, RecordCheckRefusesTheRegistersOfEveryLackingInstance)
         if (des->mcds_version != MCDS_VERSION_A3G && des->mcds_version != MCDS_VERSION_RC1) continue;
         SCOPED_TRACE(des->name);
         ++devices;
-        const uint32_t mcds_device = des->mcds_version == MCDS_VERSION_RC1 ? MCDS_DEVICE_TYPE_RC1 : MCDS_DEVICE_TYPE_A3G;
+        const uint32_t mcds_device =
+            des->mcds_version == MCDS_VERSION_RC1 ? MCDS_DEVICE_TYPE_RC1 : MCDS_DEVICE_TYPE_A3G;
         auto record = [&](std::initializer_list<std::pair<uint32_t, uint32_t>> regs) {
             orvo_mcdsc_st r{};
             r.hdr.mcds_device = mcds_device;
@@ -121,9 +122,9 @@ TEST(A3gInternal, RecordCheckRefusesTheRegistersOfEveryLackingInstance)
             }
         }
         EXPECT_EQ(refused, (m0 ? 0 : 829) + (m1 ? 0 : 565));
-        for (uint32_t addr : {MCDS + 0x10000, MCDS + 0x17FFC, MCDS + 0x50000, MCDS + 0x53FFC, MCDS + 0x0C,
-                              MCDS + 0x3FFFC, MCDS + 0x4FFFC, MCDS + 0x101FFC, MCDS + 0x102000, MCDS - 4, 0x14u,
-                              0x40014u, 0xFA180068u, 0xF881FD50u}) {
+        for (uint32_t addr :
+             {MCDS + 0x10000, MCDS + 0x17FFC, MCDS + 0x50000, MCDS + 0x53FFC, MCDS + 0x0C, MCDS + 0x3FFFC,
+              MCDS + 0x4FFFC, MCDS + 0x101FFC, MCDS + 0x102000, MCDS - 4, 0x14u, 0x40014u, 0xFA180068u, 0xF881FD50u}) {
             const orvo_mcdsc_st r = record({{addr, 1}, {T_CTRL, 2}});
             uint32_t index = 77;
             EXPECT_EQ(mcr_check_mcdsc(&r, nullptr, &index), ORVO_RET_SUCCESS) << std::hex << addr;

@@ -56,7 +56,8 @@ std::string text(const Line& l)
     return b;
 }
 
-// The lines of the instance-0 registers the RC1B3 file held, and a POB register.
+// Lines of instance-0 registers as a file of another tool held them for an RC1B3 (OCS, MUX,
+// MUXTCRC), and a POB register.
 const std::vector<Line> kInstance0 = {
     {{MCDS + 0x04, 0x12000000}, "MCDS4P_OCS"},
     {{MCDS + 0x14, 0x0000000C}, "MCDS4P_MUX"},
@@ -321,11 +322,12 @@ TEST(LackingInstance, RecordsAndFilesAreRefusedByEveryWayAndChangeNothing)
     }
 }
 
-// The case: a recording of an RC1B3 saved as a ".mcds" file, with the instance-0 lines
-// FA000004, FA000014 and FA000020 put into its head. Taken, the lines changed what its trace
-// decoded to, and the next save of the loaded decoding lost them, so that the file and its
-// save decoded to different messages. Now the file is refused, in a fresh library as in one
-// that holds a decoding, and its save without the lines loads to the recording's decoding.
+// A recording of an RC1B3 saved as a ".mcds" file, with the instance-0 lines
+// FA000004, FA000014 and FA000020 put into its head. Taken, the lines would change what its
+// trace decodes to, and the next save of the loaded decoding would lose them, so that the file
+// and its save would decode to different messages. The file is refused, in a fresh library as
+// in one that holds a decoding, and the save without the lines loads to the recording's
+// decoding.
 TEST(LackingInstance, Rc1RecordingWithInstance0LinesIsRefusedAndItsSaveLoadsAsRecorded)
 {
     const orvo_mcdsc_st rc1 = orvo_test::make_record(MCDS_DEVICE_TYPE_RC1, RC1B3, {{T_CTRL, 2}});
@@ -341,8 +343,7 @@ TEST(LackingInstance, Rc1RecordingWithInstance0LinesIsRefusedAndItsSaveLoadsAsRe
     const std::string saved = tmpPath("rc1_saved.mcds");
     ASSERT_EQ(r.mcds_file_save(saved.c_str(), 0, 1), ORVO_RET_SUCCESS) << r.error();
     const std::string with_lines = tmpPath("rc1_with_lines.mcds");
-    writeFile(with_lines,
-              withLines(readFile(saved), {kInstance0[0], kInstance0[1], kInstance0[2]}));
+    writeFile(with_lines, withLines(readFile(saved), {kInstance0[0], kInstance0[1], kInstance0[2]}));
 
     {
         FreshQuenta fresh;

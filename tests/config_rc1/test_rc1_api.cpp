@@ -383,8 +383,7 @@ TEST(Rc1Api, RegistersOfTheAbsentInstanceAreKeptAndNeverWritten)
         for (const Entry& e : cleanup) EXPECT_FALSE(inInstance0(e.addr)) << std::hex << e.addr;
     }
     const std::vector<uint32_t> before = image();
-    const orvo_mcdsc_st rec =
-        orvo_test::make_record(MCDS_DEVICE_TYPE_RC1, RC1B3, {{T_CTRL, 3}, {MCDS + 0x14, 0x8}});
+    const orvo_mcdsc_st rec = orvo_test::make_record(MCDS_DEVICE_TYPE_RC1, RC1B3, {{T_CTRL, 3}, {MCDS + 0x14, 0x8}});
     EXPECT_EQ(api().set_mcdsconfig(&rec), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
     EXPECT_EQ(api().error(), "Register of an MCDS instance the device does not have");
     EXPECT_EQ(image(), before);
