@@ -3,8 +3,8 @@
 // 0xFF, the header is made to name a device whose back-end this build holds (drawn
 // from the device descriptors, so a new back-end joins by itself), the counts are
 // brought inside the record and most addresses are aimed at the device's trace-unit
-// registers and the outside registers the back-ends model, so that most inputs reach
-// the model; 0xFF keeps the record as it stands. The second control byte gives the
+// registers of the device's MCDS instances and the outside registers the back-ends model, so
+// that most inputs reach the model; 0xFF keeps the record as it stands. The second control byte gives the
 // device step (bits 1..0), the start variant whose records go round ((byte / 4) mod 5)
 // and, in bit 7, a pass of setters over what the record left. A model built from the
 // record is asked every getter (through the model, also for blocks the device does not
@@ -20,6 +20,7 @@
 #include "config_devices.h"
 #include "fuzz_input.h"
 #include "mcds_config_regs.h"
+#include "mcds_config_regs_a3grc1.h"
 #include "mcds_regs_a3g.h"
 #include "orvo_lib_configurator.h"
 #include "reg_name.h"
@@ -29,6 +30,21 @@ namespace {
 constexpr orvo_crsv_et kVariants[] = {ORVO_CRSV_HOT,       ORVO_CRSV_HAR,     ORVO_CRSV_NO_START,
                                       ORVO_CRSV_NO_FRILLS, ORVO_CRSV_DAPEA2G, ORVO_CRSV_CLEANUP};
 
+// A register of the trace module of a third-generation or RC1 device: of the MCDS instances
+// the device has, or of the trace interface. (A record holding a register of an instance the
+// device lacks is refused whole: aimed at every instance, few records would reach the model.)
+uint16_t aim_selector(const mcds_device_des_t* des, uint32_t w)
+{
+    bool m0 = false, m1 = false;
+    CMcdsConfigRegsA3gRc1::instances_of(des, &m0, &m1);
+    constexpr uint32_t M1_NUM = RS_TM_T_TFIFREAD - RS_TM_M1_CLC;
+    const uint32_t first = m0 ? 0 : RS_TM_M1_CLC;
+    const uint32_t num = RS_TM_REG_NUM - first - (m1 ? 0 : M1_NUM);
+    uint32_t sel = first + (w & 0xFFFF) % num;
+    if (!m1 && sel >= RS_TM_M1_CLC) sel += M1_NUM;
+    return static_cast<uint16_t>(sel);
+}
+
 // An address a record names: mostly registers of the trace unit, sometimes the per-CPU
 // and outside registers the back-ends model, sometimes anything.
 uint32_t aim_address(const mcds_device_des_t* des, uint32_t w)
@@ -37,12 +53,17 @@ uint32_t aim_address(const mcds_device_des_t* des, uint32_t w)
     switch (w >> 30) {
     case 0:
     case 1:
-        if (blocks) return des->addr_mcds + mcdsxp_reg_mod_get_addr(static_cast<uint16_t>((w & 0xFFFF) % RS_TM_REG_NUM));
+        if (blocks) return des->addr_mcds + mcdsxp_reg_mod_get_addr(aim_selector(des, w));
         return des->addr_mcds + (w & 0xFFFC);
     case 2: {
         static const uint32_t kOutside[] = {0xF881FD50, 0xF881FD54, 0xF899FD50, 0xF895FD54, 0xF881FD4C, 0xFA180068,
                                             0xFA1801A0, 0xF881F000, 0xFA010000, 0xFA053000, 0xFA101010, 0xFA000204};
-        return kOutside[w % (sizeof kOutside / sizeof kOutside[0])];
+        const uint32_t a = kOutside[w % (sizeof kOutside / sizeof kOutside[0])];
+        if (a != 0xFA000204 || !blocks) return a;
+        // FIFOBOT of the first instance the device has.
+        bool m0 = false, m1 = false;
+        CMcdsConfigRegsA3gRc1::instances_of(des, &m0, &m1);
+        return m0 ? a : a + 0x40000;
     }
     default:
         return w;

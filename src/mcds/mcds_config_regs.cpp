@@ -9,6 +9,7 @@
 
 #include "mcds_config_regs_a1g.h"
 #include "mcds_config_regs_a2g.h"
+#include "mcds_config_regs_a3grc1.h"
 #include "mcds_config_regs_internal.h"
 #include "mcds_config_regs_trace_common.h"
 
@@ -439,8 +440,9 @@ uint32_t mcdscBackendVersion(const orvo_mcdsc_st* mcdsc)
 }
 }  // namespace
 
-orvo_return_et mcr_check_mcdsc(const orvo_mcdsc_st* mcdsc, const char** error_text)
+orvo_return_et mcr_check_mcdsc(const orvo_mcdsc_st* mcdsc, const char** error_text, uint32_t* refused_reg)
 {
+    if (refused_reg) *refused_reg = MCR_NO_REFUSED_REG;
     auto refuse = [error_text](const char* text) {
         if (error_text) *error_text = text;
         return ORVO_RET_PARAM_VALUE_NOT_SUPPORTED;
@@ -449,7 +451,19 @@ orvo_return_et mcr_check_mcdsc(const orvo_mcdsc_st* mcdsc, const char** error_te
     const uint32_t device_type = mcdsc->hdr.device_type;
     if (device_type == DEVICE_TYPE_TC39X_A) return refuse("TC39x A-step not supported anymore by this library version");
     if (device_type == DEVICE_TYPE_TC2D5ED) return refuse("Device not supported");
-    if (!mcr_backend_available(mcdscBackendVersion(mcdsc))) return refuse("Device not supported");
+    const uint32_t version = mcdscBackendVersion(mcdsc);
+    if (!mcr_backend_available(version)) return refuse("Device not supported");
+    if (version == 0x500 || version == 0x600) {
+        // The model of such a device holds the registers of an instance it lacks, but never
+        // writes them to the device: a record holding them describes a configuration the
+        // device cannot have, and its model's records and files would lose them.
+        const mcds_device_des_t* des = mcds_get_device_des(device_type);
+        for (uint32_t i = 0; i < mcdsc->hdr.num_reg; ++i) {
+            if (!CMcdsConfigRegsA3gRc1::is_reg_of_lacking_instance(des, mcdsc->d[i])) continue;
+            if (refused_reg) *refused_reg = i;
+            return refuse(MCR_TXT_REG_OF_LACKING_INSTANCE);
+        }
+    }
     if (error_text) *error_text = nullptr;
     return ORVO_RET_SUCCESS;
 }

@@ -25,6 +25,10 @@ constexpr uint32_t MCR_WATCHP_PER_OB_MAX_NUM = 16;
 constexpr uint32_t MCR_WATCHP_PER_OB_MAX_NUM_HW = 8;
 // Text of get_mcdsconfig for a start variant the model does not serve.
 constexpr const char* MCR_TXT_CRSV_NOT_SERVED = "Start variant not supported by this device";
+// Text of the record check for a register of an MCDS instance the record's device lacks.
+constexpr const char* MCR_TXT_REG_OF_LACKING_INSTANCE = "Register of an MCDS instance the device does not have";
+// Index the record check gives when it names no register of the record.
+constexpr uint32_t MCR_NO_REFUSED_REG = 0xFFFFFFFFu;
 // Length of the model's last-error text.
 constexpr uint32_t ERROR_STR_LEN = 256;
 
@@ -288,9 +292,16 @@ bool mcr_backend_available(uint32_t mcds_version);
 const char* mcr_check_mcdsc_bounds(const orvo_mcdsc_st* mcdsc);
 
 // Checks a configuration record from outside as a whole (bounds, a device with a back-end
-// of this build, no TC39x A-step or TC2D5ED code): ORVO_RET_SUCCESS, or
-// ORVO_RET_PARAM_VALUE_NOT_SUPPORTED with the reason in *error_text (when given).
-orvo_return_et mcr_check_mcdsc(const orvo_mcdsc_st* mcdsc, const char** error_text = nullptr);
+// of this build, no TC39x A-step or TC2D5ED code, and for the third generation and RC1 no
+// register of an MCDS instance the device lacks: the image would hold it, but no sequence
+// writes it, so the model's records and files would not give back what the record loaded):
+// ORVO_RET_SUCCESS, or ORVO_RET_PARAM_VALUE_NOT_SUPPORTED with the reason in *error_text
+// (when given). *refused_reg (when given) is the index in the record (0-based, the order of
+// its registers, as d[i]) of the register refused for its instance, or MCR_NO_REFUSED_REG
+// when the answer names no register (success included): a file reader turns the index into
+// the file's line.
+orvo_return_et mcr_check_mcdsc(const orvo_mcdsc_st* mcdsc, const char** error_text = nullptr,
+                               uint32_t* refused_reg = nullptr);
 
 // Rebuilds Mcr from a configuration record. The whole record is checked before the
 // factory runs; a refused record leaves Mcr exactly as it was and answers

@@ -21,6 +21,11 @@ constexpr uint32_t STATELESS_ADDRS[] = {ADDR_CBS_OEC, ADDR_CBS_TRMC, ADDR_CBS_TL
 constexpr uint32_t TBUF0_OFFSET = 0x10000, TBUF0_END = 0x18000;
 constexpr uint32_t TBUF1_OFFSET = 0x50000, TBUF1_END = 0x54000;
 constexpr uint32_t SEL_COMMON_END = 234;  // the common part of an instance: 0..233
+
+bool isTraceBufferOffset(uint32_t offset)
+{
+    return (offset >= TBUF0_OFFSET && offset < TBUF0_END) || (offset >= TBUF1_OFFSET && offset < TBUF1_END);
+}
 }  // namespace
 
 CMcdsConfigRegsA3gRc1::CMcdsConfigRegsA3gRc1()
@@ -56,13 +61,30 @@ void CMcdsConfigRegsA3gRc1::mAdaptToDeviceType()
     mIsMiniMcds = false;
     mBaMcds = mDeviceDes ? mDeviceDes->addr_mcds : 0;
     mRaMcdsEnd = mBaMcds + WINDOW_SIZE;
-    const uint32_t num_pobs = mDeviceDes ? mDeviceDes->num_pobs : 0;
-    // Creators choose this back-end only for its own devices; another layout gets no
-    // instance, so that no index reaches the image.
-    const bool ok = mDeviceDes != nullptr && mDeviceAccepted(mDeviceType & 0x0FFFFFFFu) &&
-                    mDeviceDes->addr_mcds == 0xFA000000u && (num_pobs == 2 || num_pobs == 4 || num_pobs == 6);
-    mHasMcds0 = ok && (num_pobs == 4 || num_pobs == 6);
-    mHasMcds1 = ok && (num_pobs == 2 || num_pobs == 6);
+    // Creators choose this back-end only for its own devices; another device or layout gets
+    // no instance, so that no index reaches the image.
+    instances_of(mDeviceDes, &mHasMcds0, &mHasMcds1);
+    if (mDeviceDes == nullptr || !mDeviceAccepted(mDeviceType & 0x0FFFFFFFu)) mHasMcds0 = mHasMcds1 = false;
+}
+
+void CMcdsConfigRegsA3gRc1::instances_of(const mcds_device_des_t* des, bool* has_mcds0, bool* has_mcds1)
+{
+    const uint32_t num_pobs = des != nullptr ? des->num_pobs : 0;
+    const bool ok = des != nullptr && des->addr_mcds == 0xFA000000u;
+    *has_mcds0 = ok && (num_pobs == 4 || num_pobs == 6);
+    *has_mcds1 = ok && (num_pobs == 2 || num_pobs == 6);
+}
+
+bool CMcdsConfigRegsA3gRc1::is_reg_of_lacking_instance(const mcds_device_des_t* des, uint32_t addr)
+{
+    if (des == nullptr || addr < des->addr_mcds || addr - des->addr_mcds >= WINDOW_SIZE) return false;
+    const uint32_t offset = addr - des->addr_mcds;
+    if (isTraceBufferOffset(offset)) return false;
+    const uint16_t sel = mcdsxp_reg_mod_get_sel(offset);
+    if (sel >= SEL_TRIF0) return false;  // the trace interface, or no register
+    bool has_mcds0 = false, has_mcds1 = false;
+    instances_of(des, &has_mcds0, &has_mcds1);
+    return sel < NUM_SEL_M0 ? !has_mcds0 : !has_mcds1;
 }
 
 void CMcdsConfigRegsA3gRc1::init(uint32_t device_type)
@@ -115,7 +137,7 @@ bool CMcdsConfigRegsA3gRc1::set_reg(uint32_t addr, uint32_t value)
     if (addr < 0x10000) return false;  // absolute addresses only
     if (addr >= mBaMcds && addr < mRaMcdsEnd) {
         const uint32_t offset = addr - mBaMcds;
-        if ((offset >= TBUF0_OFFSET && offset < TBUF0_END) || (offset >= TBUF1_OFFSET && offset < TBUF1_END)) return true;
+        if (isTraceBufferOffset(offset)) return true;
         const uint16_t sel = mcdsxp_reg_mod_get_sel(offset);
         if (sel >= RS_TM_REG_NUM) return false;
         if (!mCheckRegExisting(sel) && mAbsentInstanceRefused()) return false;
@@ -141,8 +163,7 @@ bool CMcdsConfigRegsA3gRc1::set_regs(const uint32_t* addr, const uint32_t* value
     bool cpus_suspend = false;
     for (uint16_t i = 0; i < num_reg; ++i) {
         const uint32_t offset = addr[i] - mBaMcds;
-        fills = fills || (addr[i] >= mBaMcds && ((offset >= TBUF0_OFFSET && offset < TBUF0_END) ||
-                                                 (offset >= TBUF1_OFFSET && offset < TBUF1_END)));
+        fills = fills || (addr[i] >= mBaMcds && isTraceBufferOffset(offset));
         cpus_suspend = cpus_suspend || addr[i] == ADDR_CPU0_HRA_DBGCFG;
     }
     if (fills && mMayChange() && (mReg[RS_TM_T_CTRL] & 0xF) == 0)

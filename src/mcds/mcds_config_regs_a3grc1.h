@@ -141,6 +141,17 @@ public:
     void set_otgb_ctrl(const mctrl_otgb_ctrl_st* otgb_ctrl) override;
     void get_otgb_src(mctrl_otgb_src_et* otgb_src) override;
 
+    // ---- the MCDS instances of a device, from its descriptor alone ----
+    // Which instances a device of this core has: instance 1 alone with 2 POBs, instance 0
+    // alone with 4, both with 6; none for another count or an MCDS base other than
+    // 0xFA000000.
+    static void instances_of(const mcds_device_des_t* des, bool* has_mcds0, bool* has_mcds1);
+    // Whether an absolute address is a register of an MCDS instance the device lacks
+    // (instance 0: offsets below 0x40000, instance 1: 0x4xxxx). Such a register never reaches
+    // the device: no sequence writes it. Trace-buffer memory, the trace interface, offsets
+    // that name no register and addresses outside the trace module are of no instance.
+    static bool is_reg_of_lacking_instance(const mcds_device_des_t* des, uint32_t addr);
+
     // ---- for tests and the decoder ----
     bool has_mcds0() const { return mHasMcds0; }
     bool has_mcds1() const { return mHasMcds1; }

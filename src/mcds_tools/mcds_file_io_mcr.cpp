@@ -58,6 +58,17 @@ bool mfio_write_config_regs_no_frills(FILE* fd, CMcdsConfigRegs* config_regs)
     return true;
 }
 
+bool mfio_refused_register_line(const orvo_mcdsc_st* mcdsc, const uint32_t* reg_lines, mfio_header_fault_st* fault)
+{
+    const char* why = nullptr;
+    uint32_t refused = MCR_NO_REFUSED_REG;
+    if (mcr_check_mcdsc(mcdsc, &why, &refused) == ORVO_RET_SUCCESS || refused == MCR_NO_REFUSED_REG ||
+        refused >= mcdsc->hdr.num_reg || refused >= MFIO_MAX_NUM_REG_LINES)
+        return false;
+    *fault = mfio_header_fault_st{why, reg_lines[refused]};
+    return true;
+}
+
 orvo_return_et mfio_apply_header(const orvo_mcdsc_st* mcdsc, float mcds_frequency_mhz, int64_t recording_time64,
                                  bool is_mcds_file, const char** error_text)
 {

@@ -45,6 +45,11 @@ bool mfio_write_mcdsc_file(FILE* fd, CMcdsConfigRegs* config_regs, const char* t
 // ".mcds" file). False, and nothing written, when the model gives no sequence.
 bool mfio_write_config_regs_no_frills(FILE* fd, CMcdsConfigRegs* config_regs);
 
+// A register line of an analysed header that the record check refuses (a register of an MCDS
+// instance the device lacks): true, with what is wrong and the line (reg_lines of
+// mfio_analyze_header) in *fault. False when the check names no register line.
+bool mfio_refused_register_line(const orvo_mcdsc_st* mcdsc, const uint32_t* reg_lines, mfio_header_fault_st* fault);
+
 // Makes an analysed header the library's configuration: checks the record as
 // mcr_init_with_mcdsc does and, when it is refused, answers its code and reason and changes
 // nothing. Otherwise loads the chip register names of the device into RegName (first: the

@@ -76,7 +76,8 @@ ORVO_API orvo_return_et pelra_load_mcdsc_file(const mcd_char_t* mcdsc_file_name)
     float mhz = 0.0f;
     int64_t time64 = 0;
     mfio_header_fault_st fault;
-    mfio_analyze_header(fd, mcdsc.get(), &mhz, &time64, &fault);
+    uint32_t reg_lines[MFIO_MAX_NUM_REG_LINES];
+    mfio_analyze_header(fd, mcdsc.get(), &mhz, &time64, &fault, reg_lines);
     const bool read_error = std::ferror(fd) != 0;
     std::fclose(fd);
 
@@ -87,6 +88,8 @@ ORVO_API orvo_return_et pelra_load_mcdsc_file(const mcd_char_t* mcdsc_file_name)
     if (mfio_header_device_type(mcdsc.get()) == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_NO_DEVICE);
     if (mcdsc->hdr.num_reg == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_NO_REGS);
     const char* why = nullptr;
+    // A register line the device cannot have.
+    if (mfio_refused_register_line(mcdsc.get(), reg_lines, &fault)) return failMcdscLine(fault);
     const orvo_return_et ret = mfio_apply_header(mcdsc.get(), mhz, time64, true, &why);
     if (ret != ORVO_RET_SUCCESS) return fail(ret, why);
     return succeed();

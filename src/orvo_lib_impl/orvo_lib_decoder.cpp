@@ -9,6 +9,7 @@
 #include <new>
 
 #include "mcds_file_io_basic.h"
+#include "mcds_file_io_mcr.h"
 #include "mcds_file_io_trace.h"
 #include "orvo_lib_decoder_internal.h"
 #include "orvo_version.h"
@@ -174,7 +175,8 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_n
     float mhz = 0.0f;
     int64_t time64 = 0;
     mfio_header_fault_st fault;
-    mfio_analyze_header(fd, mcdsc.get(), &mhz, &time64, &fault);
+    uint32_t reg_lines[MFIO_MAX_NUM_REG_LINES];
+    mfio_analyze_header(fd, mcdsc.get(), &mhz, &time64, &fault, reg_lines);
     const bool read_error = std::ferror(fd) != 0;
     std::fclose(fd);
     // The whole file is checked before anything of the library changes.
@@ -184,6 +186,8 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_n
         return fail(ORVO_RET_ERROR_MCDSC_FILE, "McdsDeviceUsed is not defined in MCDS config file");
     if (mcdsc->hdr.num_reg == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, "No registers found in MCDS config file");
     const char* text = nullptr;
+    // A register line the device cannot have.
+    if (mfio_refused_register_line(mcdsc.get(), reg_lines, &fault)) return failMcdscLine(fault);
     const orvo_return_et ret = Mhd.set_mcdsconfig_from_file(mcdsc.get(), mhz, time64, &text);
     if (ret != ORVO_RET_SUCCESS) return fail(ret, text);
     init_DisasmDecoder();

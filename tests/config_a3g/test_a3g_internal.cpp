@@ -7,6 +7,7 @@
 #include <string>
 
 #include "mcds_config_otgb_a3g.h"
+#include "mcds_config_regs.h"
 #include "mcds_config_regs_a3g.h"
 #include "mcds_config_regs_soc_a3g.h"
 #include "reg_name.h"
@@ -56,6 +57,99 @@ TEST(A3gInternal, InstancesAndIndexes)
     uint32_t start = 1, bytes = 1;
     m->get_trace_buf_range(&start, &bytes);
     EXPECT_EQ(bytes, 0u);
+}
+
+// The record check knows the instances of a device from its descriptor alone, as the model
+// built from the record has them: for every third-generation and RC1 descriptor, a record
+// holding one register is refused exactly when that register belongs to an instance the
+// model lacks, naming the register's place in the record. Trace-buffer memory, the trace
+// interface, window offsets that name no register and offsets below 0x10000 (which the model
+// does not take) belong to no instance.
+TEST(A3gInternal, RecordCheckRefusesTheRegistersOfEveryLackingInstance)
+{
+    constexpr uint32_t MCDS = 0xFA000000, T_CTRL = MCDS + 0x101010;
+    int devices = 0;
+    for (uint32_t di = 0; di < mdd_all_num; ++di) {
+        const mcds_device_des_t* des = mdd_all[di];
+        if (des->mcds_version != MCDS_VERSION_A3G && des->mcds_version != MCDS_VERSION_RC1) continue;
+        SCOPED_TRACE(des->name);
+        ++devices;
+        const uint32_t mcds_device =
+            des->mcds_version == MCDS_VERSION_RC1 ? MCDS_DEVICE_TYPE_RC1 : MCDS_DEVICE_TYPE_A3G;
+        auto record = [&](std::initializer_list<std::pair<uint32_t, uint32_t>> regs) {
+            orvo_mcdsc_st r{};
+            r.hdr.mcds_device = mcds_device;
+            r.hdr.device_type = des->device_type;
+            r.hdr.num_reg = static_cast<uint32_t>(regs.size());
+            r.hdr.vsi = r.hdr.num_reg;
+            uint32_t i = 0;
+            for (const auto& [a, v] : regs) {
+                r.d[i] = a;
+                r.d[r.hdr.vsi + i++] = v;
+            }
+            return r;
+        };
+        const orvo_mcdsc_st plain = record({{T_CTRL, 2}});
+        ASSERT_EQ(mcr_init_with_mcdsc(&plain), ORVO_RET_SUCCESS);
+        const auto* model = dynamic_cast<const CMcdsConfigRegsA3gRc1*>(Mcr);
+        ASSERT_NE(model, nullptr);
+        bool m0 = false, m1 = false;
+        CMcdsConfigRegsA3gRc1::instances_of(des, &m0, &m1);
+        EXPECT_EQ(m0, model->has_mcds0());
+        EXPECT_EQ(m1, model->has_mcds1());
+        EXPECT_TRUE(m0 || m1);
+        // The number of POBs decides.
+        EXPECT_EQ(m0, des->num_pobs >= 4);
+        EXPECT_EQ(m1, des->num_pobs != 4);
+
+        int refused = 0;
+        for (uint16_t sel = 0; sel < RS_TM_REG_NUM; ++sel) {
+            const uint32_t addr = MCDS + mcdsxp_reg_mod_get_addr(sel);
+            const bool lacking = sel < RS_TM_M1_CLC ? !m0 : sel < RS_TM_T_TFIFREAD ? !m1 : false;
+            const orvo_mcdsc_st r = record({{T_CTRL, 2}, {addr, 1}});
+            const char* text = nullptr;
+            uint32_t index = 77;
+            const orvo_return_et ret = mcr_check_mcdsc(&r, &text, &index);
+            if (lacking) {
+                ++refused;
+                ASSERT_EQ(ret, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED) << mcdsxp_reg_mod_name[sel];
+                EXPECT_STREQ(text, "Register of an MCDS instance the device does not have");
+                EXPECT_EQ(index, 1u);
+            } else {
+                ASSERT_EQ(ret, ORVO_RET_SUCCESS) << mcdsxp_reg_mod_name[sel];
+                EXPECT_EQ(text, nullptr);
+                EXPECT_EQ(index, MCR_NO_REFUSED_REG);
+            }
+        }
+        EXPECT_EQ(refused, (m0 ? 0 : 829) + (m1 ? 0 : 565));
+        for (uint32_t addr :
+             {MCDS + 0x10000, MCDS + 0x17FFC, MCDS + 0x50000, MCDS + 0x53FFC, MCDS + 0x0C, MCDS + 0x3FFFC,
+              MCDS + 0x4FFFC, MCDS + 0x101FFC, MCDS + 0x102000, MCDS - 4, 0x14u, 0x40014u, 0xFA180068u, 0xF881FD50u}) {
+            const orvo_mcdsc_st r = record({{addr, 1}, {T_CTRL, 2}});
+            uint32_t index = 77;
+            EXPECT_EQ(mcr_check_mcdsc(&r, nullptr, &index), ORVO_RET_SUCCESS) << std::hex << addr;
+            EXPECT_EQ(index, MCR_NO_REFUSED_REG);
+        }
+    }
+    EXPECT_EQ(devices, 11);
+    // The first refused register is named, and a refused record leaves the model.
+    const CMcdsConfigRegs* before = Mcr;
+    orvo_mcdsc_st r{};
+    r.hdr.mcds_device = MCDS_DEVICE_TYPE_RC1;
+    r.hdr.device_type = 0x00333083;
+    r.hdr.num_reg = 4;
+    r.hdr.vsi = 4;
+    const uint32_t addrs[4] = {T_CTRL, MCDS + 0x40014, MCDS + 0x20, MCDS + 0x14};
+    std::memcpy(r.d, addrs, sizeof addrs);
+    uint32_t index = 0;
+    EXPECT_EQ(mcr_check_mcdsc(&r, nullptr, &index), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+    EXPECT_EQ(index, 2u);
+    const char* text = nullptr;
+    EXPECT_EQ(mcr_init_with_mcdsc(&r, &text), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+    EXPECT_STREQ(text, "Register of an MCDS instance the device does not have");
+    EXPECT_EQ(Mcr, before);
+    delete Mcr;
+    Mcr = nullptr;
 }
 
 TEST(A3gInternal, AllInstanceHelpers)

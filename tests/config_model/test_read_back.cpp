@@ -3,7 +3,9 @@
 // back what the getter answered leaves the NO_FRILLS record byte for byte as it was and
 // answers success; or the getter and the setter refuse alike, with a text. The models under
 // test: fresh, with each observation point set up alone, with as many points as fit, the
-// guide's set-up, the JSON example and every example ".mcdsc" file of the repository.
+// guide's set-up, the JSON example and every example ".mcdsc" file of the repository. On each of
+// them, the records of every start variant and the cleanup record hold no register of an MCDS
+// instance the device lacks, and the cleanup record is taken back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "pelra_api.h"
 #include "record_writer.h"
 #include "tc39x_example.h"
+#include "written_records.h"
 
 using namespace cfgtest;
 
@@ -285,6 +288,10 @@ TEST(ReadBack, EverySetterTakesWhatItsGetterRead)
     size_t files = 0;
     for (const ModelUnderTest& s : modelsUnderTest(devices)) {
         files += s.name.rfind("loaded ", 0) == 0;
+        ASSERT_TRUE(s.build(p)) << s.name << ": " << p.error();
+        // The records the model writes hold no register of an MCDS instance the device lacks,
+        // and its cleanup record is taken back (as the records of the variants are below).
+        EXPECT_EQ(orvo_test::writtenRecordFaults(p), "") << s.name;
         ASSERT_TRUE(s.build(p)) << s.name << ": " << p.error();
         const size_t num_pairs = pairsOf(p, s.with_registers).size();
         for (size_t i = 0; i < num_pairs; ++i) {

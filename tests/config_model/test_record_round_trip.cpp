@@ -4,7 +4,9 @@
 // a file of each start variant saved and loaded (pelra_save_mcdsc_file, pelra_load_mcdsc_file)
 // leave every start variant's record as the model gave it before, the NO_FRILLS record
 // included. The round trips start from a model of another generation, so that nothing of the
-// model before carries over.
+// model before carries over. No record of a variant nor the cleanup record holds a register of
+// an MCDS instance the device lacks (which a record must not hold), and the cleanup record is
+// taken back too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "pelra_api.h"
 #include "record_writer.h"
 #include "tc39x_example.h"
+#include "written_records.h"
 
 using namespace cfgtest;
 
@@ -253,6 +256,7 @@ TEST(RecordRoundTrip, ReloadedModelGivesTheSameRecordsOfEveryStartVariant)
                 continue;
             }
             const Records before = records(p);
+            EXPECT_EQ(orvo_test::writtenRecordFaults(p), "") << s.name << " on " << hex(device);
             for (bool file : {false, true}) {
                 for (orvo_crsv_et crsv : kRoundTripVariants) {
                     SCOPED_TRACE(std::string(s.name) + " on " + hex(device) + ", " + (file ? "file" : "record") +

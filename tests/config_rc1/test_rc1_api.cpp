@@ -255,8 +255,6 @@ TEST(Rc1Api, ImagesThatGiveNoSequenceAreRefused)
         {"mode 15, NO_FRILLS", {{T_CTRL, 0xF}}, ORVO_CRSV_NO_FRILLS, nullptr},
         {"CLEANUP", {{T_CTRL, 2}}, ORVO_CRSV_CLEANUP, "crsv value not supported"},
         {"DAPEA2G", {{T_CTRL, 2}}, ORVO_CRSV_DAPEA2G, "crsv value not supported"},
-        // The absent instance 0 holding registers is no reason to refuse on RC1.
-        {"instance 0 registers", {{T_CTRL, 2}, {MCDS + 0x204, 0x100}}, ORVO_CRSV_HOT, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -364,21 +362,32 @@ TEST(Rc1Api, RecordRoundTrip)
     }
 }
 
+// pelra_set_reg stores registers of the absent instance 0 and reads them back, and no sequence
+// writes them nor refuses for them. A record holding them is refused (its model's records
+// would lose them), the model staying as it was.
 TEST(Rc1Api, RegistersOfTheAbsentInstanceAreKeptAndNeverWritten)
 {
-    load({{T_CTRL, 2}, {MCDS + 0x8F4, 0x1234}, {MCDS + 0x2888, 0xC6}, {MCDS + 0x14, 0x8}});
+    loadMode2();
+    for (const RegWrite& w : {RegWrite{MCDS + 0x8F4, 0x1234}, RegWrite{MCDS + 0x2888, 0xC6}, RegWrite{MCDS + 0x14, 0x8},
+                              RegWrite{MCDS + 0x204, 0x100}})
+        ASSERT_EQ(api().set_reg(w.addr, w.value), ORVO_RET_SUCCESS) << std::hex << w.addr;
     EXPECT_EQ(api().reg(MCDS + 0x8F4), 0x1234u);
     EXPECT_EQ(api().reg(MCDS + 0x2888), 0xC6u);
     EXPECT_EQ(api().reg(MCDS + 0x14), 0x8u);
+    EXPECT_EQ(api().reg(MCDS + 0x204), 0x100u);  // FIFOBOT of the absent instance: no reason to refuse
     // POB 0 is not a POB of the device, whatever its MUX field holds.
     EXPECT_EQ(api().get_active_opoints(nullptr), 0u);
-    api().put(MCDS + 0x208, 0x40);  // set_reg takes them as well
     for (orvo_crsv_et crsv : {ORVO_CRSV_HOT, ORVO_CRSV_HAR, ORVO_CRSV_NO_START, ORVO_CRSV_NO_FRILLS}) {
         std::vector<Entry> cleanup;
         for (const Entry& e : sequence(crsv, &cleanup)) EXPECT_FALSE(inInstance0(e.addr)) << crsv << std::hex << e.addr;
         for (const Entry& e : cleanup) EXPECT_FALSE(inInstance0(e.addr)) << std::hex << e.addr;
     }
-    EXPECT_EQ(api().reg(MCDS + 0x208), 0x40u);
+    const std::vector<uint32_t> before = image();
+    const orvo_mcdsc_st rec = orvo_test::make_record(MCDS_DEVICE_TYPE_RC1, RC1B3, {{T_CTRL, 3}, {MCDS + 0x14, 0x8}});
+    EXPECT_EQ(api().set_mcdsconfig(&rec), ORVO_RET_PARAM_VALUE_NOT_SUPPORTED);
+    EXPECT_EQ(api().error(), "Register of an MCDS instance the device does not have");
+    EXPECT_EQ(image(), before);
+    EXPECT_EQ(api().reg(T_CTRL), 2u);
 }
 
 // ---------------------------------------------------------------------------

@@ -629,6 +629,19 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     too_many.hdr.num_reg = ORVO_MCDSC_MAX_NUM_REG + 1;
     values_outside = *hot;
     values_outside.hdr.vsi = ORVO_MCDSC_NUM_WORDS - hot->hdr.num_reg + 1;
+    // An RC1B3 record and files holding the multiplexer of instance 0, which the device lacks.
+    static orvo_mcdsc_st lacking{};
+    lacking.hdr.mcds_device = MCDS_DEVICE_TYPE_RC1;
+    lacking.hdr.device_type = 0x00333083;
+    lacking.hdr.num_reg = lacking.hdr.vsi = 2;
+    const uint32_t lacking_words[4] = {0xFA101010, 0xFA000014, 2, 0xC};
+    std::memcpy(lacking.d, lacking_words, sizeof lacking_words);
+    const std::string lacking_head =
+        "McdsDeviceUsed=0x00333083\n\nSTART_OF_MCDS_CONFIG\nFA101010 00000002 TRIF_CTRL\nFA000014 0000000C MCDS4P_MUX\n";
+    const std::string lacking_mcdsc = base + "_lacking.mcdsc";
+    writeFile(lacking_mcdsc, lacking_head);
+    const std::string lacking_mcds = base + "_lacking.mcds";
+    writeFile(lacking_mcds, lacking_head + "\nSTART_OF_TDR\n" + std::string(32 * 3, '0') + "   0000\n");
 
     struct Case {
         const char* call;
@@ -639,10 +652,15 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
         {"pelra_set_mcdsconfig", [&] { return p.set_mcdsconfig(nullptr); }, true},
         {"pelra_set_mcdsconfig", [&] { return p.set_mcdsconfig(&too_many); }, true},
         {"pelra_set_mcdsconfig", [&] { return p.set_mcdsconfig(&values_outside); }, true},
+        {"pelra_set_mcdsconfig", [&] { return p.set_mcdsconfig(&lacking); }, true},
         {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(folder.c_str()); }, true},
         {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(nul.c_str()); }, true},
+        {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(lacking_mcdsc.c_str()); }, true},
+        {"quenta_set_mcdsconfig", [&] { return q.set_mcdsconfig(&lacking, 0); }, false},
         {"quenta_set_mcdsconfig_with_file", [&] { return q.set_mcdsconfig_with_file(folder.c_str()); }, false},
         {"quenta_set_mcdsconfig_with_file", [&] { return q.set_mcdsconfig_with_file(nul.c_str()); }, false},
+        {"quenta_set_mcdsconfig_with_file", [&] { return q.set_mcdsconfig_with_file(lacking_mcdsc.c_str()); }, false},
+        {"quenta_mcds_file_load", [&] { return q.mcds_file_load(lacking_mcds.c_str()); }, false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(folder.c_str(), 0); }, false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(empty.c_str(), 0); }, false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(pipe.c_str(), 0); }, false},
@@ -707,6 +725,8 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     }
     EXPECT_GT(memory_rows, 0u) << "the guide gives no row of quenta_decode short of memory";
     std::filesystem::remove_all(folder);
+    std::remove(lacking_mcdsc.c_str());
+    std::remove(lacking_mcds.c_str());
     std::remove(empty.c_str());
     std::remove(nul.c_str());
     std::remove(pipe.c_str());
