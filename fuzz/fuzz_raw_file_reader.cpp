@@ -1,13 +1,15 @@
 // Raw trace file reader: the input after three control bytes is the dump file. The
 // first byte chooses the entry (the reader that recognises the layout itself, or one
-// of the per-layout readers on the same file), the second the size of the trace
-// buffer, the third where in the file the dump begins. Laws: nothing is stored
-// beyond the buffer, and the count of stored bytes never exceeds it.
+// of the per-layout readers over the lines of the same file), the second the size of
+// the trace buffer, the third where in the file the dump begins. Laws: nothing is
+// stored beyond the buffer, the count of stored bytes never exceeds it, and a refused
+// dump names one of its lines with a text.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "fuzz_input.h"
+#include "mcds_file_io_lines.h"
 #include "mcds_raw_file_reader.h"
 
 namespace {
@@ -15,18 +17,26 @@ namespace {
 // Buffer sizes around the line sizes of the layouts (2, 16 and 32 bytes a line).
 constexpr uint32_t kBufferSizes[] = {0, 1, 2, 15, 16, 17, 31, 32, 33, 1000, 1024, 4096, 8192, 65536};
 
-uint32_t read_with(uint8_t entry, FILE* f, uint8_t* buf, uint32_t n_bytes, uint32_t* start)
+uint32_t read_with(uint8_t entry, FILE* f, const std::vector<char>& file, uint8_t* buf, uint32_t n_bytes,
+                   uint32_t* start, mrfr_fault_st* fault, mrfr_result_et* result)
 {
     uint32_t n_ok = 0;
+    CMfioLineReader lines(f, MFIO_MAX_SECTION_LINE, 7);
     switch (entry % 8) {
-    case 0: mcds_raw_file_reader(f, buf, n_bytes, &n_ok, start); break;
-    case 1: mrfr_read_ASCII_STD(f, buf, n_bytes, &n_ok, start); break;
-    case 2: mrfr_read_ASCII_KVX_SIM0(f, buf, n_bytes, &n_ok, start); break;
-    case 3: mrfr_read_ASCII_KVX_SIM1(f, buf, n_bytes, &n_ok, start); break;
-    case 4: mrfr_read_ASCII_PLS(f, buf, n_bytes, &n_ok, start); break;
-    case 5: mrfr_read_ASCII_LAU(f, MRFR_TFT_ASCII_LAU_4W, buf, n_bytes, &n_ok, start); break;
-    case 6: mrfr_read_ASCII_LAU(f, MRFR_TFT_ASCII_LAU_8W, buf, n_bytes, &n_ok, start); break;
-    default: (void)mrfr_get_file_type(f); mcds_raw_file_reader(f, buf, n_bytes, &n_ok, start); break;
+    case 0: *result = mcds_raw_file_reader(f, 7, buf, n_bytes, &n_ok, start, fault); break;
+    case 1: *result = mrfr_read_ASCII_STD(lines, buf, n_bytes, &n_ok, start, fault); break;
+    case 2: *result = mrfr_read_ASCII_KVX_SIM0(lines, buf, n_bytes, &n_ok, start, fault); break;
+    case 3: *result = mrfr_read_ASCII_KVX_SIM1(lines, buf, n_bytes, &n_ok, start, fault); break;
+    case 4: *result = mrfr_read_ASCII_PLS(lines, buf, n_bytes, &n_ok, start, fault); break;
+    case 5: *result = mrfr_read_ASCII_LAU(lines, MRFR_TFT_ASCII_LAU_4W, buf, n_bytes, &n_ok, start, fault); break;
+    case 6: *result = mrfr_read_ASCII_LAU(lines, MRFR_TFT_ASCII_LAU_8W, buf, n_bytes, &n_ok, start, fault); break;
+    default: {
+        size_t begin = 0;
+        (void)mrfr_get_file_type(file.data(), file.size(), &begin);
+        if (begin > file.size()) orvo_fuzz::fail("the reader begins behind the dump");
+        *result = mcds_raw_file_reader(f, 7, buf, n_bytes, &n_ok, start, fault);
+        break;
+    }
     }
     return n_ok;
 }
@@ -49,8 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::vector<uint8_t> buf(n_bytes);
     uint32_t start = 0;
-    const uint32_t n_ok = read_with(entry, f, n_bytes == 0 ? nullptr : buf.data(), n_bytes, &start);
+    mrfr_fault_st fault = {nullptr, 0};
+    mrfr_result_et result = MRFR_RESULT_OK;
+    const uint32_t n_ok = read_with(entry, f, file, n_bytes == 0 ? nullptr : buf.data(), n_bytes, &start, &fault, &result);
     if (n_ok > n_bytes) orvo_fuzz::fail("more bytes stored than the buffer holds");
+    if (result == MRFR_RESULT_REFUSED && (fault.what == nullptr || fault.line < 7))
+        orvo_fuzz::fail("a refused dump names no line of its own");
     fclose(f);
     return 0;
 }

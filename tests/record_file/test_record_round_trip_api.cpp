@@ -525,7 +525,8 @@ TEST(RecordFileRoundTrip, RefusedLoadKeepsTheHostsState)
     // symbol line with one character changed.
     const std::string head = "McdsDeviceUsed=0x001DA083\n\nSTART_OF_MCDS_CONFIG\nF900000C 00000001 X\n";
     const std::string symbols = "\nSTART_OF_SYMBOLS_IN_TRACE\nCS@80000000   40 from_file\n";
-    const std::string code = "\nSTART_OF_CODE_IN_TRACE\nC@80000000 1 2 3 4 5 6 7 8\n";
+    const std::string words = " 00000001 00000002 00000003 00000004 00000005 00000006 00000007 00000008";
+    const std::string code = "\nSTART_OF_CODE_IN_TRACE\nC@80000000" + words + "\n";
     blockw::Writer blocks;
     blocks.streams(dapi::encoded(tdrenc::Gen::A1G, 4, 1500).bytes);
     // Line 1 of the first block: trace of source 1.
@@ -549,7 +550,7 @@ TEST(RecordFileRoundTrip, RefusedLoadKeepsTheHostsState)
          "ERROR in section SYMBOLS_IN_TRACE) in line 8 of .mcds file"},
         {"a broken code line", head + symbols + code + "C@80000020 1 2\n",
          "ERROR in section CODE_IN_TRACE) in line 11 of .mcds file"},
-        {"no trace", head + symbols + code + "C@80000020 1 2 3 4 5 6 7 8 9\n", "ERROR no trace data in file"},
+        {"no trace", head + symbols + code + "C@80000020" + words + "\n", "ERROR no trace data in file"},
         {"too little trace", head + symbols + "\nSTART_OF_TDR\n" + std::string(31, '\0'),
          "ERROR no trace data in file"},
         {"a register value wider than 32 bits", head + "F9000010 100000000 X\n",
