@@ -219,11 +219,12 @@ private:
     // the reason in *alert_str. Nothing in the library asks it.
     int mGetTlqTraceSource(const char** alert_str) const;
     friend struct PackagedDecoderProbe;  // tests ask mGetTlqTraceSource
-    // The trace section of a file, read into a buffer of the library's own: lines, the line
-    // reader that read the file up to the section's marker line (the stream stands right
-    // behind it). 0, or a result of mcds_file_load with a text.
-    int mReadTraceSection(FILE* mcds_file, const CMfioLineReader& lines, mfio_section_et section, uint8_t** buffer,
-                          uint32_t* num_bytes, const char** alert_str);
+    // The trace section of a file, read into a buffer of the library's own (from malloc, also
+    // after a failure): lines, the line reader that read the file up to the section's marker
+    // line (the stream stands right behind it); file_bytes, the size of a regular file (0 for
+    // another stream). 0, or a result of mcds_file_load with a text.
+    int mReadTraceSection(FILE* mcds_file, const CMfioLineReader& lines, mfio_section_et section, uint64_t file_bytes,
+                          uint8_t** buffer, uint32_t* num_bytes, const char** alert_str);
     // The read trace as the configuration in Mcr decodes it (in place): blocks, or the memory
     // layout of the devices with one MCDS instance; *count blocks or bytes. 0, or a result
     // with a text.
@@ -232,8 +233,9 @@ private:
     // A reader's text with the number of the file's line it names, in mAlertString (the text
     // alone for line 0).
     const char* mLineText(const char* text, uint32_t line);
-    // mcds_file_load without the bound.
-    int mLoadFile(FILE* mcds_file, const char** alert_str);
+    // mcds_file_load without the bound; file_bytes: the size of a regular file (0 for another
+    // stream).
+    int mLoadFile(FILE* mcds_file, const char** alert_str, uint64_t file_bytes);
 
     quenta_error_counter_st mErrorCounter = {};
     quenta_trace_marker_st mTraceMarker = {};

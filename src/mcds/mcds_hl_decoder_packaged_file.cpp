@@ -162,13 +162,13 @@ int CMcdsHlDecoderPackaged::mcds_file_load(FILE* mcds_file, const char** alert_s
 {
     const char* dummy = nullptr;
     if (alert_str == nullptr) alert_str = &dummy;
-    const int r = mLoadFile(mcds_file, alert_str);
+    const int r = mLoadFile(mcds_file, alert_str, bound != nullptr ? bound->regular_file_bytes : 0);
     // The stream failed at the bound: whatever the reader made of that, the file is too large.
     if (r != 0 && !mFileTaken && bound != nullptr && bound->exceeded) return fail(alert_str, -1, TXT_MCDS_TOO_LARGE);
     return r;
 }
 
-int CMcdsHlDecoderPackaged::mLoadFile(FILE* mcds_file, const char** alert_str)
+int CMcdsHlDecoderPackaged::mLoadFile(FILE* mcds_file, const char** alert_str, uint64_t file_bytes)
 {
     *alert_str = nullptr;
     mFileTaken = false;
@@ -209,7 +209,7 @@ int CMcdsHlDecoderPackaged::mLoadFile(FILE* mcds_file, const char** alert_str)
         return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
     uint8_t* raw = nullptr;
     uint32_t num_bytes = 0;
-    const int read = mReadTraceSection(mcds_file, lines, section, &raw, &num_bytes, alert_str);
+    const int read = mReadTraceSection(mcds_file, lines, section, file_bytes, &raw, &num_bytes, alert_str);
     std::unique_ptr<uint8_t, decltype(&std::free)> trace(raw, &std::free);
     if (read != 0) return read;
 
@@ -261,34 +261,46 @@ const char* CMcdsHlDecoderPackaged::mLineText(const char* text, uint32_t line)
 }
 
 int CMcdsHlDecoderPackaged::mReadTraceSection(FILE* mcds_file, const CMfioLineReader& lines, mfio_section_et section,
-                                              uint8_t** buffer, uint32_t* num_bytes, const char** alert_str)
+                                              uint64_t file_bytes, uint8_t** buffer, uint32_t* num_bytes,
+                                              const char** alert_str)
 {
     *buffer = nullptr;
     *num_bytes = 0;
-    // The buffer holds every byte a decoding takes and one line more, so that a larger section
-    // is seen, and their conversion into blocks. Its pages are taken as the bytes come: what is
-    // left over is given back once the section is read.
-    const uint32_t read_cap = MAX_TRACE_BYTES + MTSC_LINE_BYTES;
-    const size_t buffer_bytes = static_cast<size_t>(mtscutils_calc_num_mtsc(read_cap)) * MTSC_BLOCK_BYTES;
-    *buffer = static_cast<uint8_t*>(std::malloc(buffer_bytes));
-    if (*buffer == nullptr) return fail(alert_str, -1, TXT_NO_MEMORY);
+    // The buffer takes every byte a decoding takes and one line more, so that a larger section
+    // is seen. No layout stores more bytes than its text takes: the rest of a regular file
+    // (with their conversion into blocks) is taken without growing the buffer; for any other
+    // stream the buffer grows as the bytes come.
+    mrfr_out_st out = {nullptr, 0, 0, MAX_TRACE_BYTES + MTSC_LINE_BYTES};
+    if (file_bytes > lines.taken()) {
+        const uint32_t left = static_cast<uint32_t>(std::min<uint64_t>(file_bytes - lines.taken(), out.max));
+        out.capacity = std::max<uint32_t>(mtscutils_calc_num_mtsc(left) * MTSC_BLOCK_BYTES, 1);
+        out.data = static_cast<uint8_t*>(std::malloc(out.capacity));
+        if (out.data == nullptr) return fail(alert_str, -1, TXT_NO_MEMORY);
+    }
     uint32_t start_addr = 0;
     mrfr_fault_st fault = {nullptr, 0};
     // A binary section this library wrote is read as it stands, whatever its bytes hold; the
     // reader tells the layout of any other one by its first line (and, for the dumps of the
     // simulators, by the lines behind it).
     const mrfr_result_et read = mfio_trace_marked_binary(lines, section)
-                                    ? mrfr_read_BINARY(mcds_file, *buffer, read_cap, num_bytes, &start_addr)
-                                    : mcds_raw_file_reader(mcds_file, lines.number() + 1, *buffer, read_cap, num_bytes,
-                                                           &start_addr, &fault);
+                                    ? mrfr_read_BINARY(mcds_file, &out, &start_addr)
+                                    : mcds_raw_file_reader(mcds_file, lines.number() + 1, &out, &start_addr, &fault);
+    *buffer = out.data;
+    *num_bytes = out.size;
     if (read == MRFR_RESULT_READ_FAILED || std::ferror(mcds_file) != 0) return fail(alert_str, -1, MFIO_TXT_READ_FAILED);
+    if (read == MRFR_RESULT_NO_MEMORY) return fail(alert_str, -1, TXT_NO_MEMORY);
     if (read == MRFR_RESULT_REFUSED) return fail(alert_str, -1, mLineText(fault.what, fault.line));
     if (*num_bytes > MAX_TRACE_BYTES) return fail(alert_str, -1, TXT_TOO_MUCH_TRACE);
-    // What the conversion into blocks may take beyond the bytes read starts as zero bytes.
+    // What the conversion into blocks may take beyond the bytes read starts as zero bytes; what
+    // the buffer holds beyond that is given back.
     const size_t keep = std::max<size_t>({*num_bytes, MTSC_BLOCK_BYTES,
                                           static_cast<size_t>(mtscutils_calc_num_mtsc(*num_bytes)) * MTSC_BLOCK_BYTES});
+    if (keep != out.capacity) {
+        uint8_t* resized = static_cast<uint8_t*>(std::realloc(out.data, keep));
+        if (resized == nullptr && keep > out.capacity) return fail(alert_str, -1, TXT_NO_MEMORY);
+        if (resized != nullptr) *buffer = resized;
+    }
     std::memset(*buffer + *num_bytes, 0, keep - *num_bytes);
-    if (void* smaller = std::realloc(*buffer, keep)) *buffer = static_cast<uint8_t*>(smaller);
     return 0;
 }
 

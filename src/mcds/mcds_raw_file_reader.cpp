@@ -10,10 +10,11 @@
  * The record file's own text form is read with a scan of its own: every data
  * line must hold 32 bytes, or the dump is refused. The dumps of other tools are
  * scanned with their scan formats, as they always were: items missing from a
- * short data line read as 0. Nothing is ever stored beyond n_bytes bytes.
+ * short data line read as 0. Nothing is ever stored beyond out->max bytes.
  */
 #include "mcds_raw_file_reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,8 +50,10 @@ constexpr uint32_t MRFR_KVX_SIM1_TRAILER = 2;    /* lines behind every block, no
 /* A first line that begins with this many items of the record file's text form is one of its
    lines, damaged further on when it is not whole: no other dump begins so. */
 constexpr uint32_t MRFR_STD_ITEMS_SEEN = 8;
-/* Bytes taken from the stream at a time while the dump is searched. */
+/* Bytes taken from the stream at a time while the dump is searched, or as raw bytes. */
 constexpr size_t MRFR_SPOOL_CHUNK = 65536;
+/* The first buffer of a reader that grows it. */
+constexpr uint32_t MRFR_FIRST_CAPACITY = 65536;
 
 #define MRFR_FMT_STD4 "%2X %2X %2X %2X "
 #define MRFR_FMT_STD MRFR_FMT_STD4 MRFR_FMT_STD4 MRFR_FMT_STD4 MRFR_FMT_STD4 \
@@ -143,33 +146,53 @@ bool beginsLikeStd(const char* p)
     return true;
 }
 
-/*
- * Appends n bytes behind the bytes stored so far, as many as the buffer has
- * room for. Returns true while the buffer has room left for more.
- */
-bool mrfr_store(uint8_t* tdr, uint32_t n_bytes, uint32_t* n_bytes_ok, const uint8_t* src,
-                uint32_t n)
+/* Makes room for `more` bytes behind those stored (at most up to out->max): false when the
+   buffer cannot grow. */
+bool mrfr_room(mrfr_out_st* out, uint32_t more)
 {
-    const uint32_t room = n_bytes - *n_bytes_ok;
-    const uint32_t k = n < room ? n : room;
-    if (k > 0) memcpy(tdr + *n_bytes_ok, src, k);
-    *n_bytes_ok += k;
-    return *n_bytes_ok < n_bytes;
+    const uint32_t need = out->size + more;
+    if (need <= out->capacity) return true;
+    // Doubling keeps the copies of a growing buffer to the size of the trace.
+    uint64_t c = std::max<uint64_t>({need, uint64_t{out->capacity} * 2, MRFR_FIRST_CAPACITY});
+    if (c > out->max) c = out->max;
+    uint8_t* grown = static_cast<uint8_t*>(realloc(out->data, static_cast<size_t>(c)));
+    if (grown == nullptr) return false;
+    out->data = grown;
+    out->capacity = static_cast<uint32_t>(c);
+    return true;
 }
 
+/*
+ * Appends n bytes behind the bytes stored so far, as many as out->max leaves
+ * room for. MORE while the buffer has room left for more.
+ */
+enum class Stored { MORE, FULL, NO_MEMORY };
+Stored mrfr_store(mrfr_out_st* out, const uint8_t* src, uint32_t n)
+{
+    const uint32_t room = out->max - out->size;
+    const uint32_t k = n < room ? n : room;
+    if (k > 0) {
+        if (!mrfr_room(out, k)) return Stored::NO_MEMORY;
+        memcpy(out->data + out->size, src, k);
+        out->size += k;
+    }
+    return out->size < out->max ? Stored::MORE : Stored::FULL;
+}
+
+/* The result of a reader that stopped storing. */
+mrfr_result_et stopped(Stored s) { return s == Stored::NO_MEMORY ? MRFR_RESULT_NO_MEMORY : MRFR_RESULT_OK; }
+
 /* Stores one KVX_SIM0 line: the first item is the highest byte of the line. */
-bool mrfr_store_reversed_line(const unsigned int v[32], uint8_t* tdr, uint32_t n_bytes,
-                              uint32_t* n_bytes_ok)
+Stored mrfr_store_reversed_line(const unsigned int v[32], mrfr_out_st* out)
 {
     uint8_t b[MRFR_LINE_BYTES];
     for (uint32_t i = 0; i < MRFR_LINE_BYTES; ++i)
         b[MRFR_LINE_BYTES - 1 - i] = static_cast<uint8_t>(v[i]);
-    return mrfr_store(tdr, n_bytes, n_bytes_ok, b, MRFR_LINE_BYTES);
+    return mrfr_store(out, b, MRFR_LINE_BYTES);
 }
 
 /* Stores 32-bit words least significant byte first. */
-bool mrfr_store_words(const unsigned int* w, uint32_t num_words, uint8_t* tdr, uint32_t n_bytes,
-                      uint32_t* n_bytes_ok)
+Stored mrfr_store_words(const unsigned int* w, uint32_t num_words, mrfr_out_st* out)
 {
     uint8_t b[32];
     for (uint32_t i = 0; i < num_words; ++i) {
@@ -178,7 +201,7 @@ bool mrfr_store_words(const unsigned int* w, uint32_t num_words, uint8_t* tdr, u
         b[4 * i + 2] = static_cast<uint8_t>(w[i] >> 16);
         b[4 * i + 3] = static_cast<uint8_t>(w[i] >> 24);
     }
-    return mrfr_store(tdr, n_bytes, n_bytes_ok, b, 4 * num_words);
+    return mrfr_store(out, b, 4 * num_words);
 }
 
 /* The result of a reader whose line reader gave no more lines. */
@@ -280,16 +303,16 @@ struct Search {
 };
 
 /* Reads the dump of a layout from its lines. */
-mrfr_result_et readLayout(mrfr_tft_et type, CMfioLineReader& lines, uint8_t* tdr, uint32_t n_bytes,
-                          uint32_t* n_bytes_ok, uint32_t* start_addr, mrfr_fault_st* fault)
+mrfr_result_et readLayout(mrfr_tft_et type, CMfioLineReader& lines, mrfr_out_st* out, uint32_t* start_addr,
+                          mrfr_fault_st* fault)
 {
     switch (type) {
-    case MRFR_TFT_ASCII_STD: return mrfr_read_ASCII_STD(lines, tdr, n_bytes, n_bytes_ok, start_addr, fault);
-    case MRFR_TFT_ASCII_KVX_SIM0: return mrfr_read_ASCII_KVX_SIM0(lines, tdr, n_bytes, n_bytes_ok, start_addr, fault);
-    case MRFR_TFT_ASCII_KVX_SIM1: return mrfr_read_ASCII_KVX_SIM1(lines, tdr, n_bytes, n_bytes_ok, start_addr, fault);
-    case MRFR_TFT_ASCII_PLS: return mrfr_read_ASCII_PLS(lines, tdr, n_bytes, n_bytes_ok, start_addr, fault);
+    case MRFR_TFT_ASCII_STD: return mrfr_read_ASCII_STD(lines, out, start_addr, fault);
+    case MRFR_TFT_ASCII_KVX_SIM0: return mrfr_read_ASCII_KVX_SIM0(lines, out, start_addr, fault);
+    case MRFR_TFT_ASCII_KVX_SIM1: return mrfr_read_ASCII_KVX_SIM1(lines, out, start_addr, fault);
+    case MRFR_TFT_ASCII_PLS: return mrfr_read_ASCII_PLS(lines, out, start_addr, fault);
     case MRFR_TFT_ASCII_LAU_4W:
-    case MRFR_TFT_ASCII_LAU_8W: return mrfr_read_ASCII_LAU(lines, type, tdr, n_bytes, n_bytes_ok, start_addr, fault);
+    case MRFR_TFT_ASCII_LAU_8W: return mrfr_read_ASCII_LAU(lines, type, out, start_addr, fault);
     default: return MRFR_RESULT_OK;
     }
 }
@@ -342,48 +365,58 @@ mrfr_tft_et mrfr_get_file_type(const char* data, size_t size, size_t* begin)
     return search.sof ? MRFR_TFT_ASCII_KVX_SIM1 : MRFR_TFT_BINARY;
 }
 
-mrfr_result_et mrfr_read_ASCII_STD(CMfioLineReader& lines, uint8_t* tdr, uint32_t n_bytes, uint32_t* n_bytes_ok,
-                                   uint32_t* start_addr, mrfr_fault_st* fault)
+mrfr_result_et mrfr_read_ASCII_STD(CMfioLineReader& lines, mrfr_out_st* out, uint32_t* start_addr,
+                                   mrfr_fault_st* fault)
 {
     (void)start_addr;
-    *n_bytes_ok = 0;
-    if (n_bytes == 0) return MRFR_RESULT_OK;
+    out->size = 0;
+    if (out->max == 0) return MRFR_RESULT_OK;
     while (lines.next()) {
         const char* p = lines.text();
         while (isBlank(*p)) ++p;
         if (hexOf(*p) < 0) continue;  // no data line: an empty line, a note
-        uint8_t b[MRFR_LINE_BYTES];
-        if (const char* what = scanStdLine(p, b)) {
+        // A whole line is scanned into its place in the buffer (the hot path of a text trace);
+        // the last one, when the buffer ends inside it, beside it.
+        const bool whole = out->max - out->size >= MRFR_LINE_BYTES;
+        if (whole && !mrfr_room(out, MRFR_LINE_BYTES)) return MRFR_RESULT_NO_MEMORY;
+        uint8_t last[MRFR_LINE_BYTES];
+        if (const char* what = scanStdLine(p, whole ? out->data + out->size : last)) {
             if (fault != nullptr) *fault = mrfr_fault_st{what, lines.number()};
             return MRFR_RESULT_REFUSED;
         }
-        if (!mrfr_store(tdr, n_bytes, n_bytes_ok, b, MRFR_LINE_BYTES)) return MRFR_RESULT_OK;
+        if (whole) {
+            out->size += MRFR_LINE_BYTES;
+            if (out->size == out->max) return MRFR_RESULT_OK;
+            continue;
+        }
+        return stopped(mrfr_store(out, last, MRFR_LINE_BYTES));
     }
     return linesEnded(lines, fault);
 }
 
-mrfr_result_et mrfr_read_ASCII_KVX_SIM0(CMfioLineReader& lines, uint8_t* tdr, uint32_t n_bytes, uint32_t* n_bytes_ok,
-                                        uint32_t* start_addr, mrfr_fault_st* fault)
+mrfr_result_et mrfr_read_ASCII_KVX_SIM0(CMfioLineReader& lines, mrfr_out_st* out, uint32_t* start_addr,
+                                        mrfr_fault_st* fault)
 {
     (void)start_addr;
-    *n_bytes_ok = 0;
-    if (n_bytes == 0) return MRFR_RESULT_OK;
+    out->size = 0;
+    if (out->max == 0) return MRFR_RESULT_OK;
     while (lines.next()) {
         const char* tag = strstr(lines.text(), MRFR_TAG_KVX_SIM0);
         if (tag == nullptr) continue;
         unsigned int v[32] = {};
         if (mrfr_scan_std(tag + sizeof(MRFR_TAG_KVX_SIM0) - 1, v) < 1) continue;
-        if (!mrfr_store_reversed_line(v, tdr, n_bytes, n_bytes_ok)) return MRFR_RESULT_OK;
+        const Stored s = mrfr_store_reversed_line(v, out);
+        if (s != Stored::MORE) return stopped(s);
     }
     return linesEnded(lines, fault);
 }
 
-mrfr_result_et mrfr_read_ASCII_KVX_SIM1(CMfioLineReader& lines, uint8_t* tdr, uint32_t n_bytes, uint32_t* n_bytes_ok,
-                                        uint32_t* start_addr, mrfr_fault_st* fault)
+mrfr_result_et mrfr_read_ASCII_KVX_SIM1(CMfioLineReader& lines, mrfr_out_st* out, uint32_t* start_addr,
+                                        mrfr_fault_st* fault)
 {
     (void)start_addr;
-    *n_bytes_ok = 0;
-    if (n_bytes == 0) return MRFR_RESULT_OK;
+    out->size = 0;
+    if (out->max == 0) return MRFR_RESULT_OK;
     bool at_frame = false; /* the line just read opened a frame */
     for (;;) {
         while (!at_frame) {
@@ -399,7 +432,8 @@ mrfr_result_et mrfr_read_ASCII_KVX_SIM1(CMfioLineReader& lines, uint8_t* tdr, ui
                 if (sscanf(lines.text(), MRFR_FMT_KVX_SIM1, &a, &b) < 1) continue;
                 const uint8_t two[2] = {static_cast<uint8_t>(a), static_cast<uint8_t>(b)};
                 got += 2;
-                if (!mrfr_store(tdr, n_bytes, n_bytes_ok, two, 2)) return MRFR_RESULT_OK;
+                const Stored s = mrfr_store(out, two, 2);
+                if (s != Stored::MORE) return stopped(s);
             }
             for (uint32_t i = 0; i < MRFR_KVX_SIM1_TRAILER; ++i)
                 if (!lines.next()) return linesEnded(lines, fault);
@@ -411,10 +445,10 @@ mrfr_result_et mrfr_read_ASCII_KVX_SIM1(CMfioLineReader& lines, uint8_t* tdr, ui
     }
 }
 
-mrfr_result_et mrfr_read_ASCII_PLS(CMfioLineReader& lines, uint8_t* tdr, uint32_t n_bytes, uint32_t* n_bytes_ok,
-                                   uint32_t* start_addr, mrfr_fault_st* fault)
+mrfr_result_et mrfr_read_ASCII_PLS(CMfioLineReader& lines, mrfr_out_st* out, uint32_t* start_addr,
+                                   mrfr_fault_st* fault)
 {
-    *n_bytes_ok = 0;
+    out->size = 0;
     bool first = true;
     uint32_t prev_addr = 0;
     while (lines.next()) {
@@ -428,15 +462,16 @@ mrfr_result_et mrfr_read_ASCII_PLS(CMfioLineReader& lines, uint8_t* tdr, uint32_
             return MRFR_RESULT_OK; /* the address sequence breaks off: keep what was read */
         }
         prev_addr = addr;
-        if (!mrfr_store_words(w, 4, tdr, n_bytes, n_bytes_ok)) return MRFR_RESULT_OK;
+        const Stored s = mrfr_store_words(w, 4, out);
+        if (s != Stored::MORE) return stopped(s);
     }
     return linesEnded(lines, fault);
 }
 
-mrfr_result_et mrfr_read_ASCII_LAU(CMfioLineReader& lines, mrfr_tft_et tdr_file_type, uint8_t* tdr, uint32_t n_bytes,
-                                   uint32_t* n_bytes_ok, uint32_t* start_addr, mrfr_fault_st* fault)
+mrfr_result_et mrfr_read_ASCII_LAU(CMfioLineReader& lines, mrfr_tft_et tdr_file_type, mrfr_out_st* out,
+                                   uint32_t* start_addr, mrfr_fault_st* fault)
 {
-    *n_bytes_ok = 0;
+    out->size = 0;
     const uint32_t num_words = tdr_file_type == MRFR_TFT_ASCII_LAU_8W ? 8 : 4;
     const uint32_t line_bytes = 4 * num_words;
     bool first = true;
@@ -455,29 +490,34 @@ mrfr_result_et mrfr_read_ASCII_LAU(CMfioLineReader& lines, mrfr_tft_et tdr_file_
             return MRFR_RESULT_OK; /* the address sequence breaks off: keep what was read */
         }
         prev_addr = addr;
-        if (!mrfr_store_words(w, num_words, tdr, n_bytes, n_bytes_ok)) return MRFR_RESULT_OK;
+        const Stored s = mrfr_store_words(w, num_words, out);
+        if (s != Stored::MORE) return stopped(s);
     }
     return linesEnded(lines, fault);
 }
 
-mrfr_result_et mrfr_read_BINARY(FILE* tdr_file, uint8_t* tdr, uint32_t n_bytes, uint32_t* n_bytes_ok,
-                                uint32_t* start_addr)
+mrfr_result_et mrfr_read_BINARY(FILE* tdr_file, mrfr_out_st* out, uint32_t* start_addr)
 {
-    *n_bytes_ok = 0;
+    out->size = 0;
     *start_addr = 0;
-    if (n_bytes == 0) return MRFR_RESULT_OK;
-    *n_bytes_ok = static_cast<uint32_t>(fread(tdr, 1, n_bytes, tdr_file));
+    // In the buffer as it is, then in a grown one while the stream gives more.
+    while (out->size < out->max) {
+        if (out->size >= out->capacity && !mrfr_room(out, 1)) return MRFR_RESULT_NO_MEMORY;
+        const uint32_t want = std::min(out->capacity, out->max) - out->size;
+        const size_t got = fread(out->data + out->size, 1, want, tdr_file);
+        out->size += static_cast<uint32_t>(got);
+        if (got < want) break;
+    }
     return ferror(tdr_file) != 0 ? MRFR_RESULT_READ_FAILED : MRFR_RESULT_OK;
 }
 
-mrfr_result_et mcds_raw_file_reader(FILE* tdr_file, uint32_t first_line, uint8_t* tdr, uint32_t n_bytes,
-                                    uint32_t* n_bytes_ok, uint32_t* start_addr, mrfr_fault_st* fault)
+mrfr_result_et mcds_raw_file_reader(FILE* tdr_file, uint32_t first_line, mrfr_out_st* out, uint32_t* start_addr,
+                                    mrfr_fault_st* fault)
 {
-    if (n_bytes_ok == nullptr || start_addr == nullptr) return MRFR_RESULT_OK;
-    *n_bytes_ok = 0;
+    if (out == nullptr || start_addr == nullptr) return MRFR_RESULT_OK;
+    out->size = 0;
     *start_addr = MRFR_START_ADDR_NONE;
     if (tdr_file == nullptr) return MRFR_RESULT_OK;
-    if (tdr == nullptr) n_bytes = 0;
 
     /* The first line as bytes, as far as the detection looks at it (one byte more tells a
        longer line). */
@@ -493,21 +533,21 @@ mrfr_result_et mcds_raw_file_reader(FILE* tdr_file, uint32_t first_line, uint8_t
         /* A ruler line is whole among the bytes taken: its reader begins behind it, on the stream. */
         CMfioLineReader lines(type.behind ? nullptr : first, type.behind ? 0 : len, tdr_file, MFIO_MAX_SECTION_LINE,
                               type.behind ? first_line + 1 : first_line);
-        return readLayout(type.type, lines, tdr, n_bytes, n_bytes_ok, start_addr, fault);
+        return readLayout(type.type, lines, out, start_addr, fault);
     }
 
     /* The searches: the dump is taken into memory as far as they must look. */
     Spool spool;
-    if (!spool.reserve(len)) return MRFR_RESULT_READ_FAILED;
+    if (!spool.reserve(len + MRFR_SPOOL_CHUNK)) return MRFR_RESULT_NO_MEMORY;
     memcpy(spool.data, first, len);
     spool.size = len;
     Search search;
     search.search_from = type.behind ? len : 0;
-    const size_t binary_beyond = n_bytes > MRFR_SEARCH_MIN_BYTES ? n_bytes : MRFR_SEARCH_MIN_BYTES;
+    const size_t binary_beyond = std::max<size_t>(out->max, MRFR_SEARCH_MIN_BYTES);
     bool ended = false;
     while (!search.look(spool.data, spool.size, ended) && !ended) {
         if (!search.sof && spool.size > binary_beyond) break; /* raw bytes, more than the buffer holds */
-        if (!spool.reserve(MRFR_SPOOL_CHUNK)) return MRFR_RESULT_READ_FAILED;
+        if (!spool.reserve(MRFR_SPOOL_CHUNK)) return MRFR_RESULT_NO_MEMORY;
         const size_t got = fread(spool.data + spool.size, 1, MRFR_SPOOL_CHUNK, tdr_file);
         spool.size += got;
         if (got < MRFR_SPOOL_CHUNK) {
@@ -520,15 +560,13 @@ mrfr_result_et mcds_raw_file_reader(FILE* tdr_file, uint32_t first_line, uint8_t
         const size_t at = search.kvx0_at;
         CMfioLineReader lines(spool.data + at, spool.size - at, tdr_file, MFIO_MAX_SECTION_LINE,
                               first_line + linesIn(spool.data, at));
-        return mrfr_read_ASCII_KVX_SIM0(lines, tdr, n_bytes, n_bytes_ok, start_addr, fault);
+        return mrfr_read_ASCII_KVX_SIM0(lines, out, start_addr, fault);
     }
     if (search.sof) {
         CMfioLineReader lines(spool.data, spool.size, nullptr, MFIO_MAX_SECTION_LINE, first_line);
-        return mrfr_read_ASCII_KVX_SIM1(lines, tdr, n_bytes, n_bytes_ok, start_addr, fault);
+        return mrfr_read_ASCII_KVX_SIM1(lines, out, start_addr, fault);
     }
     *start_addr = 0;
-    const size_t n = spool.size < n_bytes ? spool.size : n_bytes;
-    if (n > 0) memcpy(tdr, spool.data, n);
-    *n_bytes_ok = static_cast<uint32_t>(n);
-    return MRFR_RESULT_OK;
+    const size_t n = std::min<size_t>(spool.size, out->max);
+    return stopped(mrfr_store(out, reinterpret_cast<const uint8_t*>(spool.data), static_cast<uint32_t>(n)));
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -71,15 +72,19 @@ struct ReadResult {
 };
 
 // Reads from the stream into a heap buffer of exactly cap bytes, so that an overrun shows
-// under ASan; the dump's first line is line first_line.
-ReadResult read_stream(FILE* f, uint32_t cap, uint32_t first_line)
+// under ASan (or, with grow, into a buffer the reader grows up to cap bytes); the dump's first
+// line is line first_line.
+ReadResult read_stream(FILE* f, uint32_t cap, uint32_t first_line, bool grow = false)
 {
-    std::unique_ptr<uint8_t[]> buf(new uint8_t[cap > 0 ? cap : 1]);
-    uint32_t n_ok = 0xDEAD, start = 0xDEAD;
+    mrfr_out_st out = {grow ? nullptr : static_cast<uint8_t*>(malloc(cap > 0 ? cap : 1)), 0, grow ? 0 : cap, cap};
+    uint32_t start = 0xDEAD;
     mrfr_fault_st fault = {nullptr, 0};
-    const mrfr_result_et r = mcds_raw_file_reader(f, first_line, cap > 0 ? buf.get() : nullptr, cap, &n_ok, &start, &fault);
-    EXPECT_LE(n_ok, cap);
-    return {Bytes(buf.get(), buf.get() + (n_ok <= cap ? n_ok : 0)), start, r, fault};
+    const mrfr_result_et r = mcds_raw_file_reader(f, first_line, &out, &start, &fault);
+    EXPECT_LE(out.size, cap);
+    EXPECT_LE(out.size, out.capacity);
+    ReadResult res{Bytes(out.data, out.data + (out.size <= cap ? out.size : 0)), start, r, fault};
+    free(out.data);
+    return res;
 }
 
 ReadResult read_dump(const std::string& content, uint32_t cap, const std::string& before = "")
@@ -213,7 +218,7 @@ TEST(RawFileReader, APipeGivesWhatTheFileGives)
         const uint32_t cap = uint32_t(c.text.size() + 64);
         ReadResult file = read_dump(c.text, cap);
         PipeStream p(c.text);
-        ReadResult pipe = read_stream(p.f, cap, 1);
+        ReadResult pipe = read_stream(p.f, cap, 1, true);
         EXPECT_EQ(pipe.result, MRFR_RESULT_OK);
         EXPECT_EQ(pipe.bytes, c.expected);
         EXPECT_EQ(pipe.start, c.start);
@@ -315,9 +320,10 @@ TEST(RawFileReader, ReadErrorsAreNoEndOfTheDump)
             SCOPED_TRACE(text.substr(0, 12) + " failing at " + std::to_string(fail_at));
             FILE* f = failingStream(text, fail_at);
             ASSERT_NE(f, nullptr);
-            std::vector<uint8_t> buf(8192);
-            uint32_t n_ok = 0, start = 0;
-            EXPECT_EQ(mcds_raw_file_reader(f, 1, buf.data(), uint32_t(buf.size()), &n_ok, &start), MRFR_RESULT_READ_FAILED);
+            mrfr_out_st out = {nullptr, 0, 0, 8192};
+            uint32_t start = 0;
+            EXPECT_EQ(mcds_raw_file_reader(f, 1, &out, &start), MRFR_RESULT_READ_FAILED);
+            free(out.data);
             fclose(f);
         }
     }
@@ -404,12 +410,16 @@ TEST(RawFileReader, DamagedDumpsStayInsideTheBuffer)
     }
 }
 
-TEST(RawFileReader, NullBufferStoresNothing)
+TEST(RawFileReader, NoRoomStoresNothing)
 {
-    TmpFile t(gen_std(pattern(64)));
-    uint32_t n_ok = 5, start = 5;
-    mcds_raw_file_reader(t.f, 1, nullptr, 64, &n_ok, &start);
-    EXPECT_EQ(n_ok, 0u);
+    for (const std::string& text : {gen_std(pattern(64)), std::string("raw bytes")}) {
+        TmpFile t(text);
+        mrfr_out_st out = {nullptr, 5, 0, 0};
+        uint32_t start = 5;
+        EXPECT_EQ(mcds_raw_file_reader(t.f, 1, &out, &start), MRFR_RESULT_OK);
+        EXPECT_EQ(out.size, 0u);
+        EXPECT_EQ(out.data, nullptr);
+    }
 }
 
 }  // namespace
