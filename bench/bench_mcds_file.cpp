@@ -1,6 +1,6 @@
 // Loading ".mcds" trace record files through libquenta.so as a host loads it: the walk of
 // bench_job's program as 20 MiB of second-generation trace, decoded with its ELF file and saved
-// with symbols and code, as text lines (some 69 MiB) and as binary trace. Every load is timed
+// with symbols and code, as text lines (some 66 MiB) and as binary trace. Every load is timed
 // against a reference in the same round of the same process: quenta_decode of the same bytes in
 // the same library (the load decodes them as well), so that the ratio tells what reading the
 // file adds and a busy machine changes it little. Times are CPU seconds of the calling thread
