@@ -100,13 +100,14 @@ public:
     // Why a save as asked for cannot be written (null: it can): no trace, or symbols and code
     // asked for where the snapshot of the decoding could not record all it used.
     const char* mcds_file_save_refused(bool include_symbols_and_code) const;
-    // Reads a file from its start and decodes its trace (single mode): 0 loaded; -1 no usable
+    // Reads a file from the stream's position, the start of the file, forward only (a pipe gives
+    // what the file gives), and decodes its trace (single mode): 0 loaded; -1 no usable
     // device in the header (or its configuration refused), a refused or corrupt trace, too
     // much trace; -2 the symbols section failed; -3 the code section failed; -4 no trace data.
     // Every failure leaves a text in *alert_str (a broken line of the head or of a section
-    // named by its number). The whole file is read and checked before it replaces the
-    // configuration, the sources, the trace reference and the decoding: a refused file
-    // leaves them as they were (mcds_file_taken() false). A stream opened with a bound
+    // named by its number; "Could not read .mcds file" for a read error anywhere). The whole
+    // file is read and checked before it replaces the configuration, the sources, the trace
+    // reference and the decoding: a refused file leaves them as they were (mcds_file_taken() false). A stream opened with a bound
     // (mfio_fopen_read) that fails at it refuses the file with TXT_MCDS_TOO_LARGE.
     int mcds_file_load(FILE* mcds_file, const char** alert_str, const mfio_read_bound_st* bound = nullptr);
     // Whether the last mcds_file_load took its file over (also when its decoding then ended
@@ -218,10 +219,12 @@ private:
     // the reason in *alert_str. Nothing in the library asks it.
     int mGetTlqTraceSource(const char** alert_str) const;
     friend struct PackagedDecoderProbe;  // tests ask mGetTlqTraceSource
-    // The trace section of a file, read into a buffer of the library's own (the stream stands
-    // behind the section's marker): 0, or a result of mcds_file_load with a text.
-    int mReadTraceSection(FILE* mcds_file, mfio_section_et section, uint8_t** buffer, uint32_t* num_bytes,
-                          const char** alert_str);
+    // The trace section of a file, read into a buffer of the library's own (from malloc, also
+    // after a failure): lines, the line reader that read the file up to the section's marker
+    // line (the stream stands right behind it); file_bytes, the size of a regular file (0 for
+    // another stream). 0, or a result of mcds_file_load with a text.
+    int mReadTraceSection(FILE* mcds_file, const CMfioLineReader& lines, mfio_section_et section, uint64_t file_bytes,
+                          uint8_t** buffer, uint32_t* num_bytes, const char** alert_str);
     // The read trace as the configuration in Mcr decodes it (in place): blocks, or the memory
     // layout of the devices with one MCDS instance; *count blocks or bytes. 0, or a result
     // with a text.
@@ -230,8 +233,9 @@ private:
     // A reader's text with the number of the file's line it names, in mAlertString (the text
     // alone for line 0).
     const char* mLineText(const char* text, uint32_t line);
-    // mcds_file_load without the bound.
-    int mLoadFile(FILE* mcds_file, const char** alert_str);
+    // mcds_file_load without the bound; file_bytes: the size of a regular file (0 for another
+    // stream).
+    int mLoadFile(FILE* mcds_file, const char** alert_str, uint64_t file_bytes);
 
     quenta_error_counter_st mErrorCounter = {};
     quenta_trace_marker_st mTraceMarker = {};

@@ -2,12 +2,14 @@
 // needs: the configuration, optionally the symbols and device code the decoding used, and the
 // trace as it was handed in (a circular recording is stored as recorded and put in order again
 // when it is loaded).
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "mcds_file_io_lines.h"
 #include "mcds_file_io_mcr.h"
 #include "mcds_file_io_trace.h"
 #include "mcds_hl_decoder_packaged.h"
@@ -33,7 +35,6 @@ const char* const TXT_HEAD_TOO_LARGE = "Header of .mcds file larger than 1048576
 static_assert(MFIO_MAX_HEADER_BYTES == 1048576, "the text names the bound");
 const char* const TXT_TOO_MUCH_TRACE = "Maximum trace size in MCDS file is 20MB";
 const char* const TXT_NO_SEQUENCE = "The configuration gives no register sequence to save";
-const char* const TXT_READ = "Could not read .mcds file";
 const char* const TXT_NAME = "The name of a .mcds file must end in .mcds";
 
 int fail(const char** alert_str, int result, const char* text)
@@ -46,31 +47,6 @@ bool hasMcdsEnding(const char* name)
 {
     const char* dot = name != nullptr ? std::strrchr(name, '.') : nullptr;
     return dot != nullptr && std::strcmp(dot, ".mcds") == 0;
-}
-
-// The number of the line the stream's position lies in (from 1: the line feeds in front of
-// it and one); 0 when the stream cannot tell. The position is kept.
-uint32_t lineOfPosition(FILE* f)
-{
-    const long pos = std::ftell(f);
-    if (pos < 0 || std::fseek(f, 0, SEEK_SET) != 0) return 0;
-    uint32_t line = 1;
-    for (long i = 0; i < pos; ++i) {
-        const int c = std::fgetc(f);
-        if (c == EOF) break;
-        line += c == '\n';
-    }
-    return std::fseek(f, pos, SEEK_SET) == 0 ? line : 0;
-}
-
-// Bytes from the stream's position to its end; -1 when the stream cannot tell.
-long bytesToEnd(FILE* f)
-{
-    const long pos = std::ftell(f);
-    if (pos < 0 || std::fseek(f, 0, SEEK_END) != 0) return -1;
-    const long end = std::ftell(f);
-    if (std::fseek(f, pos, SEEK_SET) != 0 || end < pos) return -1;
-    return end - pos;
 }
 
 }  // namespace
@@ -186,51 +162,58 @@ int CMcdsHlDecoderPackaged::mcds_file_load(FILE* mcds_file, const char** alert_s
 {
     const char* dummy = nullptr;
     if (alert_str == nullptr) alert_str = &dummy;
-    const int r = mLoadFile(mcds_file, alert_str);
+    const int r = mLoadFile(mcds_file, alert_str, bound != nullptr ? bound->regular_file_bytes : 0);
     // The stream failed at the bound: whatever the reader made of that, the file is too large.
     if (r != 0 && !mFileTaken && bound != nullptr && bound->exceeded) return fail(alert_str, -1, TXT_MCDS_TOO_LARGE);
     return r;
 }
 
-int CMcdsHlDecoderPackaged::mLoadFile(FILE* mcds_file, const char** alert_str)
+int CMcdsHlDecoderPackaged::mLoadFile(FILE* mcds_file, const char** alert_str, uint64_t file_bytes)
 {
     *alert_str = nullptr;
     mFileTaken = false;
     if (mcds_file == nullptr) return fail(alert_str, -1, TXT_MCDS_OPEN);
-    std::rewind(mcds_file);
 
     // The whole file is read and checked aside: until it takes over, the decoding (messages,
     // analysis, error counter, trace reference), the configuration, the sources and the device
-    // stay as they are, so that a refused file leaves the host what it had.
+    // stay as they are, so that a refused file leaves the host what it had. One line reader
+    // runs through its text part, head and sections, and the stream is read forward only: a
+    // file read through a pipe gives what the file gives.
     std::unique_ptr<orvo_mcdsc_st> rec(new (std::nothrow) orvo_mcdsc_st);
     if (!rec) return fail(alert_str, -1, TXT_NO_MEMORY);
+    CMfioLineReader lines(mcds_file, MFIO_MAX_HEADER_BYTES);
     float mhz = 0.0f;
     int64_t time64 = 0;
     mfio_header_fault_st fault;
-    mfio_section_et section = mfio_analyze_header(mcds_file, rec.get(), &mhz, &time64, &fault);
-    if (std::ferror(mcds_file) != 0) return fail(alert_str, -1, TXT_READ);
+    uint32_t reg_lines[MFIO_MAX_NUM_REG_LINES];
+    mfio_section_et section = mfio_analyze_header(lines, rec.get(), &mhz, &time64, &fault, reg_lines);
+    if (std::ferror(mcds_file) != 0) return fail(alert_str, -1, MFIO_TXT_READ_FAILED);
     if (fault.what != nullptr)
         return fail(alert_str, -1, fault.line == 0 ? TXT_HEAD_TOO_LARGE : mLineText(fault.what, fault.line));
     if (mfio_header_device_type(rec.get()) == 0) return fail(alert_str, -1, TXT_NO_DEVICE);
+    // A register line the device cannot have.
+    if (mfio_refused_register_line(rec.get(), reg_lines, &fault))
+        return fail(alert_str, -1, mLineText(fault.what, fault.line));
 
     // Symbols and code go into a device model of their own first.
     std::unique_ptr<CMcdsDeviceModel> file(new (std::nothrow) CMcdsDeviceModel);
     if (!file) return fail(alert_str, -1, TXT_NO_MEMORY);
+    lines.set_max_line(MFIO_MAX_SECTION_LINE);
     const bool with_symbols = section == MFIO_START_OF_SYMBOLS_IN_TRACE;
-    uint32_t line = lineOfPosition(mcds_file);
+    uint32_t line = 0;
     if (with_symbols) {
-        if (const char* text = mfio_read_symbols_in_trace(mcds_file, file.get(), &section, &line))
+        if (const char* text = mfio_read_symbols_in_trace(lines, file.get(), &section, &line))
             return fail(alert_str, -2, mLineText(text, line));
     }
     if (section == MFIO_START_OF_CODE_IN_TRACE) {
-        if (const char* text = mfio_read_code_in_trace(mcds_file, file.get(), &section, &line))
+        if (const char* text = mfio_read_code_in_trace(lines, file.get(), &section, &line))
             return fail(alert_str, -3, mLineText(text, line));
     }
     if (section != MFIO_START_OF_TDR && section != MFIO_START_OF_MTSC)
         return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
     uint8_t* raw = nullptr;
     uint32_t num_bytes = 0;
-    const int read = mReadTraceSection(mcds_file, section, &raw, &num_bytes, alert_str);
+    const int read = mReadTraceSection(mcds_file, lines, section, file_bytes, &raw, &num_bytes, alert_str);
     std::unique_ptr<uint8_t, decltype(&std::free)> trace(raw, &std::free);
     if (read != 0) return read;
 
@@ -281,30 +264,47 @@ const char* CMcdsHlDecoderPackaged::mLineText(const char* text, uint32_t line)
     return mAlertString;
 }
 
-int CMcdsHlDecoderPackaged::mReadTraceSection(FILE* mcds_file, mfio_section_et section, uint8_t** buffer,
-                                              uint32_t* num_bytes, const char** alert_str)
+int CMcdsHlDecoderPackaged::mReadTraceSection(FILE* mcds_file, const CMfioLineReader& lines, mfio_section_et section,
+                                              uint64_t file_bytes, uint8_t** buffer, uint32_t* num_bytes,
+                                              const char** alert_str)
 {
     *buffer = nullptr;
     *num_bytes = 0;
-    // The buffer holds every byte the section may give (one line more than a decoding takes,
-    // so that a larger section is seen) and their conversion into blocks.
-    long left = bytesToEnd(mcds_file);
-    if (left < 0 || left > static_cast<long>(MAX_TRACE_BYTES + MTSC_LINE_BYTES))
-        left = static_cast<long>(MAX_TRACE_BYTES + MTSC_LINE_BYTES);
-    const uint32_t read_cap = static_cast<uint32_t>(left);
-    if (read_cap == 0) return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
-    const size_t buffer_bytes = static_cast<size_t>(mtscutils_calc_num_mtsc(read_cap)) * MTSC_BLOCK_BYTES;
-    *buffer = static_cast<uint8_t*>(std::calloc(buffer_bytes, 1));
-    if (*buffer == nullptr) return fail(alert_str, -1, TXT_NO_MEMORY);
+    // The buffer takes every byte a decoding takes and one line more, so that a larger section
+    // is seen. No layout stores more bytes than its text takes: the rest of a regular file
+    // (with their conversion into blocks) is taken without growing the buffer; for any other
+    // stream the buffer grows as the bytes come.
+    mrfr_out_st out = {nullptr, 0, 0, MAX_TRACE_BYTES + MTSC_LINE_BYTES};
+    if (file_bytes > lines.taken()) {
+        const uint32_t left = static_cast<uint32_t>(std::min<uint64_t>(file_bytes - lines.taken(), out.max));
+        out.capacity = std::max<uint32_t>(mtscutils_calc_num_mtsc(left) * MTSC_BLOCK_BYTES, 1);
+        out.data = static_cast<uint8_t*>(std::malloc(out.capacity));
+        if (out.data == nullptr) return fail(alert_str, -1, TXT_NO_MEMORY);
+    }
     uint32_t start_addr = 0;
+    mrfr_fault_st fault = {nullptr, 0};
     // A binary section this library wrote is read as it stands, whatever its bytes hold; the
-    // reader tells the layout of any other one by its first lines.
-    if (mfio_trace_marked_binary(mcds_file, section))
-        mrfr_read_BINARY(mcds_file, *buffer, read_cap, num_bytes, &start_addr);
-    else
-        mcds_raw_file_reader(mcds_file, *buffer, read_cap, num_bytes, &start_addr);
-    if (std::ferror(mcds_file) != 0) return fail(alert_str, -1, TXT_READ);
+    // reader tells the layout of any other one by its first line (and, for the dumps of the
+    // simulators, by the lines behind it).
+    const mrfr_result_et read = mfio_trace_marked_binary(lines, section)
+                                    ? mrfr_read_BINARY(mcds_file, &out, &start_addr)
+                                    : mcds_raw_file_reader(mcds_file, lines.number() + 1, &out, &start_addr, &fault);
+    *buffer = out.data;
+    *num_bytes = out.size;
+    if (read == MRFR_RESULT_READ_FAILED || std::ferror(mcds_file) != 0) return fail(alert_str, -1, MFIO_TXT_READ_FAILED);
+    if (read == MRFR_RESULT_NO_MEMORY) return fail(alert_str, -1, TXT_NO_MEMORY);
+    if (read == MRFR_RESULT_REFUSED) return fail(alert_str, -1, mLineText(fault.what, fault.line));
     if (*num_bytes > MAX_TRACE_BYTES) return fail(alert_str, -1, TXT_TOO_MUCH_TRACE);
+    // What the conversion into blocks may take beyond the bytes read starts as zero bytes; what
+    // the buffer holds beyond that is given back.
+    const size_t keep = std::max<size_t>({*num_bytes, MTSC_BLOCK_BYTES,
+                                          static_cast<size_t>(mtscutils_calc_num_mtsc(*num_bytes)) * MTSC_BLOCK_BYTES});
+    if (keep != out.capacity) {
+        uint8_t* resized = static_cast<uint8_t*>(std::realloc(out.data, keep));
+        if (resized == nullptr && keep > out.capacity) return fail(alert_str, -1, TXT_NO_MEMORY);
+        if (resized != nullptr) *buffer = resized;
+    }
+    std::memset(*buffer + *num_bytes, 0, keep - *num_bytes);
     return 0;
 }
 

@@ -1,22 +1,33 @@
 /*
  * Raw trace file reader.
  *
- * Text dumps are read line by line. Every line is read with a bounded read of
- * the layout's piece size; a line longer than that is examined in its first
- * piece and the rest of it is skipped. Items are scanned as hexadecimal into
- * unsigned variables that start at zero, so an item missing from a short line
- * stores 0. Nothing is ever stored beyond n_bytes bytes.
+ * The layout is told by the first line of the dump, read as bytes (it may be
+ * the start of raw bytes) and looked at in its first 1022 characters. The text
+ * layouts told there are read on with the line reader from those bytes and the
+ * stream behind them; the searches for the simulators' tags take the rest of
+ * the dump into memory and read it from there. Nothing goes back in the stream.
+ *
+ * The record file's own text form is read with a scan of its own: every data
+ * line must hold 32 bytes, or the dump is refused. The dumps of other tools are
+ * scanned with their scan formats, as they always were: items missing from a
+ * short data line read as 0. Nothing is ever stored beyond out->max bytes.
  */
 #include "mcds_raw_file_reader.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+
+#include "mcds_file_io_lines.h"
+
+const char* const MRFR_TXT_STD_SHORT = "Trace line of fewer than 32 bytes";
+const char* const MRFR_TXT_STD_NOT_HEX = "Trace byte not a hexadecimal number";
+const char* const MRFR_TXT_STD_WIDE = "Trace byte wider than 8 bits";
 
 namespace {
 
-/* Piece sizes of the bounded line reads (characters, line end included). */
+/* Characters of a line the detection looks at. */
 constexpr uint32_t MRFR_PIECE_DETECT = 1022;
-constexpr uint32_t MRFR_PIECE_TEXT = 254;
-constexpr uint32_t MRFR_PIECE_PLS = 126;
 
 /* Longest line (line end included) that is still taken as a LAU ruler line. */
 constexpr uint32_t MRFR_RULER_8W_MAX_LINE = 87;
@@ -36,6 +47,13 @@ constexpr uint32_t MRFR_LINE_BYTES = 32;         /* STD, KVX_SIM0 */
 constexpr uint32_t MRFR_KVX_SIM1_BLOCK = 1024;   /* bytes of one KVX_SIM1 block */
 constexpr uint32_t MRFR_KVX_SIM1_BLOCKS = 4;     /* blocks of one KVX_SIM1 frame */
 constexpr uint32_t MRFR_KVX_SIM1_TRAILER = 2;    /* lines behind every block, not read */
+/* A first line that begins with this many items of the record file's text form is one of its
+   lines, damaged further on when it is not whole: no other dump begins so. */
+constexpr uint32_t MRFR_STD_ITEMS_SEEN = 8;
+/* Bytes taken from the stream at a time while the dump is searched, or as raw bytes. */
+constexpr size_t MRFR_SPOOL_CHUNK = 65536;
+/* The first buffer of a reader that grows it. */
+constexpr uint32_t MRFR_FIRST_CAPACITY = 65536;
 
 #define MRFR_FMT_STD4 "%2X %2X %2X %2X "
 #define MRFR_FMT_STD MRFR_FMT_STD4 MRFR_FMT_STD4 MRFR_FMT_STD4 MRFR_FMT_STD4 \
@@ -45,28 +63,8 @@ constexpr uint32_t MRFR_KVX_SIM1_TRAILER = 2;    /* lines behind every block, no
 #define MRFR_FMT_LAU ":" MRFR_FMT_LAU_WORDS
 #define MRFR_FMT_KVX_SIM1 "%2X %2X"
 
-/*
- * Reads one line into buf: at most piece characters are kept (buf needs
- * piece + 1 bytes), the rest of a longer line is read and dropped.
- * *line_len gets the length of the whole line, line end included.
- * Returns false at the end of the file when nothing was left to read.
- */
-bool mrfr_read_line(FILE* f, char* buf, uint32_t piece, uint32_t* line_len = nullptr)
-{
-    uint32_t kept = 0;
-    uint32_t total = 0;
-    int c;
-    while ((c = getc(f)) != EOF) {
-        if (kept < piece) buf[kept++] = static_cast<char>(c);
-        if (total < UINT32_MAX) ++total;
-        if (c == '\n') break;
-    }
-    buf[kept] = '\0';
-    if (line_len != nullptr) *line_len = total;
-    return total > 0;
-}
-
-/* Scans the 32 items of a STD line; v receives them in file order. */
+/* Scans the 32 items of a STD line with the C library's scanning; v receives them in file order.
+   Tells the layout by the first line, and reads the tagged lines of a KVX_SIM0 log. */
 int mrfr_scan_std(const char* s, unsigned int v[32])
 {
     return sscanf(s, MRFR_FMT_STD, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8],
@@ -86,33 +84,115 @@ int mrfr_scan_lau(const char* s, bool with_colon, unsigned int* addr, char* mark
                   &w[6], &w[7]);
 }
 
+/* Hexadecimal digits and the blanks of a text line (space, tab, vertical tab, form feed: the
+   line reader hands out no line ends) for the scan of the record file's text form. */
+struct CharTable {
+    signed char hex[256];
+    bool blank[256];
+    constexpr CharTable() : hex(), blank()
+    {
+        for (int c = 0; c < 256; ++c) {
+            hex[c] = -1;
+            blank[c] = c == ' ' || c == '\t' || c == '\v' || c == '\f';
+        }
+        for (int c = '0'; c <= '9'; ++c) hex[c] = static_cast<signed char>(c - '0');
+        for (int c = 'a'; c <= 'f'; ++c) hex[c] = static_cast<signed char>(c - 'a' + 10);
+        for (int c = 'A'; c <= 'F'; ++c) hex[c] = static_cast<signed char>(c - 'A' + 10);
+    }
+};
+constexpr CharTable CHARS;
+
+inline int hexOf(char c) { return CHARS.hex[static_cast<unsigned char>(c)]; }
+inline bool isBlank(char c) { return CHARS.blank[static_cast<unsigned char>(c)]; }
+
 /*
- * Appends n bytes behind the bytes stored so far, as many as the buffer has
- * room for. Returns true while the buffer has room left for more.
+ * A data line of the record file's text form, from its first item on: 32 items of one or two
+ * hexadecimal digits with blanks between them, the last one followed by a blank or the line's
+ * end (the suffix behind it, the line's offset or block note, is not read). out[31] gets the
+ * first item. Null when the line is taken, else what is wrong with it.
  */
-bool mrfr_store(uint8_t* tdr, uint32_t n_bytes, uint32_t* n_bytes_ok, const uint8_t* src,
-                uint32_t n)
+const char* scanStdLine(const char* p, uint8_t out[MRFR_LINE_BYTES])
 {
-    const uint32_t room = n_bytes - *n_bytes_ok;
-    const uint32_t k = n < room ? n : room;
-    if (k > 0) memcpy(tdr + *n_bytes_ok, src, k);
-    *n_bytes_ok += k;
-    return *n_bytes_ok < n_bytes;
+    for (int i = MRFR_LINE_BYTES - 1;; --i) {
+        const int hi = hexOf(p[0]);
+        if (hi < 0) return MRFR_TXT_STD_NOT_HEX;
+        const int lo = hexOf(p[1]);
+        int v = hi;
+        ++p;
+        if (lo >= 0) {
+            v = (hi << 4) | lo;
+            ++p;
+            if (hexOf(*p) >= 0) return MRFR_TXT_STD_WIDE;
+        }
+        if (*p != '\0' && !isBlank(*p)) return MRFR_TXT_STD_NOT_HEX;
+        out[i] = static_cast<uint8_t>(v);
+        if (i == 0) return nullptr;
+        while (isBlank(*p)) ++p;
+        if (*p == '\0') return MRFR_TXT_STD_SHORT;
+    }
 }
 
-/* Stores one STD or KVX_SIM0 line: the first item is the highest byte of the line. */
-bool mrfr_store_reversed_line(const unsigned int v[32], uint8_t* tdr, uint32_t n_bytes,
-                              uint32_t* n_bytes_ok)
+/* Whether the line begins (behind blanks) with MRFR_STD_ITEMS_SEEN items of the record file's
+   text form, each followed by a blank. */
+bool beginsLikeStd(const char* p)
+{
+    for (uint32_t i = 0; i < MRFR_STD_ITEMS_SEEN; ++i) {
+        while (isBlank(*p)) ++p;
+        if (hexOf(*p) < 0) return false;
+        ++p;
+        if (hexOf(*p) >= 0) ++p;
+        if (!isBlank(*p)) return false;
+    }
+    return true;
+}
+
+/* Makes room for `more` bytes behind those stored (at most up to out->max): false when the
+   buffer cannot grow. */
+bool mrfr_room(mrfr_out_st* out, uint32_t more)
+{
+    const uint32_t need = out->size + more;
+    if (need <= out->capacity) return true;
+    // Doubling keeps the copies of a growing buffer to the size of the trace.
+    uint64_t c = std::max<uint64_t>({need, uint64_t{out->capacity} * 2, MRFR_FIRST_CAPACITY});
+    if (c > out->max) c = out->max;
+    uint8_t* grown = static_cast<uint8_t*>(realloc(out->data, static_cast<size_t>(c)));
+    if (grown == nullptr) return false;
+    out->data = grown;
+    out->capacity = static_cast<uint32_t>(c);
+    return true;
+}
+
+/*
+ * Appends n bytes behind the bytes stored so far, as many as out->max leaves
+ * room for. MORE while the buffer has room left for more.
+ */
+enum class Stored { MORE, FULL, NO_MEMORY };
+Stored mrfr_store(mrfr_out_st* out, const uint8_t* src, uint32_t n)
+{
+    const uint32_t room = out->max - out->size;
+    const uint32_t k = n < room ? n : room;
+    if (k > 0) {
+        if (!mrfr_room(out, k)) return Stored::NO_MEMORY;
+        memcpy(out->data + out->size, src, k);
+        out->size += k;
+    }
+    return out->size < out->max ? Stored::MORE : Stored::FULL;
+}
+
+/* The result of a reader that stopped storing. */
+mrfr_result_et stopped(Stored s) { return s == Stored::NO_MEMORY ? MRFR_RESULT_NO_MEMORY : MRFR_RESULT_OK; }
+
+/* Stores one KVX_SIM0 line: the first item is the highest byte of the line. */
+Stored mrfr_store_reversed_line(const unsigned int v[32], mrfr_out_st* out)
 {
     uint8_t b[MRFR_LINE_BYTES];
     for (uint32_t i = 0; i < MRFR_LINE_BYTES; ++i)
         b[MRFR_LINE_BYTES - 1 - i] = static_cast<uint8_t>(v[i]);
-    return mrfr_store(tdr, n_bytes, n_bytes_ok, b, MRFR_LINE_BYTES);
+    return mrfr_store(out, b, MRFR_LINE_BYTES);
 }
 
 /* Stores 32-bit words least significant byte first. */
-bool mrfr_store_words(const unsigned int* w, uint32_t num_words, uint8_t* tdr, uint32_t n_bytes,
-                      uint32_t* n_bytes_ok)
+Stored mrfr_store_words(const unsigned int* w, uint32_t num_words, mrfr_out_st* out)
 {
     uint8_t b[32];
     for (uint32_t i = 0; i < num_words; ++i) {
@@ -121,168 +201,283 @@ bool mrfr_store_words(const unsigned int* w, uint32_t num_words, uint8_t* tdr, u
         b[4 * i + 2] = static_cast<uint8_t>(w[i] >> 16);
         b[4 * i + 3] = static_cast<uint8_t>(w[i] >> 24);
     }
-    return mrfr_store(tdr, n_bytes, n_bytes_ok, b, 4 * num_words);
+    return mrfr_store(out, b, 4 * num_words);
 }
 
-void mrfr_seek(FILE* f, long pos)
+/* The result of a reader whose line reader gave no more lines. */
+mrfr_result_et linesEnded(const CMfioLineReader& lines, mrfr_fault_st* fault)
 {
-    (void)fseek(f, pos, SEEK_SET);
+    if (lines.fault() == CMfioLineReader::FAULT_READ) return MRFR_RESULT_READ_FAILED;
+    const char* what = CMfioLineReader::fault_what(lines.fault());
+    if (what == nullptr) return MRFR_RESULT_OK;
+    if (fault != nullptr) *fault = mrfr_fault_st{what, lines.number()};
+    return MRFR_RESULT_REFUSED;
 }
+
+/* What the first line tells: a layout (type), and whether its reader begins behind the line. A
+   type MRFR_TFT_ERROR asks for the searches, which begin behind the line with behind set. */
+struct FirstLine {
+    mrfr_tft_et type;
+    bool behind;
+};
+
+/* piece: the first min(len, 1022) characters of the first line (its line end included when it
+   is among them), terminated; len: the length of the whole line, line end included (any value
+   above 1022 for a longer one). */
+FirstLine firstLineType(const char* piece, size_t len)
+{
+    unsigned int v[32] = {};
+    if (mrfr_scan_std(piece, v) == 32) return {MRFR_TFT_ASCII_STD, false};
+    unsigned int a = 0, w0 = 0, w1 = 0, w2 = 0, w3 = 0;
+    if (sscanf(piece, MRFR_FMT_PLS, &a, &w0, &w1, &w2, &w3) == 5) return {MRFR_TFT_ASCII_PLS, false};
+    if (strncmp(piece, MRFR_RULER_8W, MRFR_RULER_8W_LEN) == 0)
+        return {len <= MRFR_RULER_8W_MAX_LINE ? MRFR_TFT_ASCII_LAU_8W : MRFR_TFT_ERROR, true};
+    if (strncmp(piece, MRFR_RULER_8W, MRFR_RULER_4W_LEN) == 0)
+        return {len <= MRFR_RULER_4W_MAX_LINE ? MRFR_TFT_ASCII_LAU_4W : MRFR_TFT_ERROR, true};
+    if (strncmp(piece, "EEC:", 4) == 0 || strncmp(piece, "  D:", 4) == 0) {
+        unsigned int addr = 0;
+        char marker = 0;
+        unsigned int w[8] = {};
+        const int n = mrfr_scan_lau(piece + 4, false, &addr, &marker, w);
+        if (n == 10) return {MRFR_TFT_ASCII_LAU_8W, false};
+        if (n == 6) return {MRFR_TFT_ASCII_LAU_4W, false};
+    }
+    // A line of the record file's text form that is not whole: its reader names what is wrong,
+    // rather than the line's text being taken for raw bytes.
+    if (beginsLikeStd(piece)) return {MRFR_TFT_ASCII_STD, false};
+    return {MRFR_TFT_ERROR, false};
+}
+
+/* The first min(len, 1022) characters of a line as the detection looks at them (up to a NUL
+   byte, as a C text). */
+struct Piece {
+    char text[MRFR_PIECE_DETECT + 1];
+    Piece(const char* line, size_t len)
+    {
+        const size_t n = len < MRFR_PIECE_DETECT ? len : MRFR_PIECE_DETECT;
+        memcpy(text, line, n);
+        text[n] = '\0';
+    }
+};
+
+/* The tags the searches look for in a line. */
+bool lineHolds(const char* line, size_t len, const char* tag)
+{
+    return strstr(Piece(line, len).text, tag) != nullptr;
+}
+
+/* Length of the line at data (line feed included), at most size. */
+size_t lineLength(const char* data, size_t size)
+{
+    const void* nl = memchr(data, '\n', size);
+    return nl != nullptr ? static_cast<size_t>(static_cast<const char*>(nl) - data) + 1 : size;
+}
+
+/* The searches over the lines of a dump as they come: the first line that holds the KVX_SIM0
+   tag (looked for from search_from on), and whether a line holds "#SOF". */
+struct Search {
+    size_t search_from = 0;
+    size_t scanned = 0;  // offset of the first line not looked at
+    bool kvx0 = false;
+    size_t kvx0_at = 0;
+    bool sof = false;
+
+    /* Looks at the whole lines of [0, size) not looked at yet (and at the last one when the
+       dump ended). True once the KVX_SIM0 tag is found. */
+    bool look(const char* data, size_t size, bool ended)
+    {
+        while (scanned < size) {
+            const size_t len = lineLength(data + scanned, size - scanned);
+            if (data[scanned + len - 1] != '\n' && !ended) break;
+            const char* line = data + scanned;
+            if (scanned >= search_from && lineHolds(line, len, MRFR_TAG_KVX_SIM0_DETECT)) {
+                kvx0 = true;
+                kvx0_at = scanned;
+                return true;
+            }
+            if (!sof) sof = lineHolds(line, len, MRFR_TAG_SOF);
+            scanned += len;
+        }
+        return false;
+    }
+};
+
+/* Reads the dump of a layout from its lines. */
+mrfr_result_et readLayout(mrfr_tft_et type, CMfioLineReader& lines, mrfr_out_st* out, uint32_t* start_addr,
+                          mrfr_fault_st* fault)
+{
+    switch (type) {
+    case MRFR_TFT_ASCII_STD: return mrfr_read_ASCII_STD(lines, out, start_addr, fault);
+    case MRFR_TFT_ASCII_KVX_SIM0: return mrfr_read_ASCII_KVX_SIM0(lines, out, start_addr, fault);
+    case MRFR_TFT_ASCII_KVX_SIM1: return mrfr_read_ASCII_KVX_SIM1(lines, out, start_addr, fault);
+    case MRFR_TFT_ASCII_PLS: return mrfr_read_ASCII_PLS(lines, out, start_addr, fault);
+    case MRFR_TFT_ASCII_LAU_4W:
+    case MRFR_TFT_ASCII_LAU_8W: return mrfr_read_ASCII_LAU(lines, type, out, start_addr, fault);
+    default: return MRFR_RESULT_OK;
+    }
+}
+
+/* Lines in [data, data + n). */
+uint32_t linesIn(const char* data, size_t n)
+{
+    uint32_t count = 0;
+    for (const char* p = data; (p = static_cast<const char*>(memchr(p, '\n', n - static_cast<size_t>(p - data)))) != nullptr; ++p)
+        ++count;
+    return count;
+}
+
+/* A buffer of bytes taken from the stream, grown as the searches read on. */
+struct Spool {
+    char* data = nullptr;
+    size_t size = 0;
+    size_t capacity = 0;
+    ~Spool() { free(data); }
+    bool reserve(size_t more)
+    {
+        if (size + more <= capacity) return true;
+        size_t c = capacity == 0 ? MRFR_SPOOL_CHUNK * 2 : capacity;
+        while (c < size + more) c *= 2;
+        char* grown = static_cast<char*>(realloc(data, c));
+        if (grown == nullptr) return false;
+        data = grown;
+        capacity = c;
+        return true;
+    }
+};
 
 }  // namespace
 
-mrfr_tft_et mrfr_get_file_type(FILE* tdr_file)
+mrfr_tft_et mrfr_get_file_type(const char* data, size_t size, size_t* begin)
 {
-    const long p = ftell(tdr_file);
-    if (p < 0) return MRFR_TFT_BINARY; /* no way back to the start: take the bytes as they come */
-
-    char line[MRFR_PIECE_DETECT + 1];
-    uint32_t len = 0;
-    if (mrfr_read_line(tdr_file, line, MRFR_PIECE_DETECT, &len)) {
-        unsigned int v[32] = {};
-        if (mrfr_scan_std(line, v) == 32) {
-            mrfr_seek(tdr_file, p);
-            return MRFR_TFT_ASCII_STD;
-        }
-        unsigned int a = 0, w0 = 0, w1 = 0, w2 = 0, w3 = 0;
-        if (sscanf(line, MRFR_FMT_PLS, &a, &w0, &w1, &w2, &w3) == 5) {
-            mrfr_seek(tdr_file, p);
-            return MRFR_TFT_ASCII_PLS;
-        }
-        if (strncmp(line, MRFR_RULER_8W, MRFR_RULER_8W_LEN) == 0) {
-            if (len <= MRFR_RULER_8W_MAX_LINE) return MRFR_TFT_ASCII_LAU_8W;
-            /* too long for a ruler line: search on behind it */
-        } else if (strncmp(line, MRFR_RULER_8W, MRFR_RULER_4W_LEN) == 0) {
-            if (len <= MRFR_RULER_4W_MAX_LINE) return MRFR_TFT_ASCII_LAU_4W;
-        } else {
-            mrfr_seek(tdr_file, p);
-            if (strncmp(line, "EEC:", 4) == 0 || strncmp(line, "  D:", 4) == 0) {
-                unsigned int addr = 0;
-                char marker = 0;
-                unsigned int w[8] = {};
-                const int n = mrfr_scan_lau(line + 4, false, &addr, &marker, w);
-                if (n == 10) return MRFR_TFT_ASCII_LAU_8W;
-                if (n == 6) return MRFR_TFT_ASCII_LAU_4W;
-            }
-        }
+    *begin = 0;
+    const size_t len = lineLength(data, size);
+    const FirstLine first = firstLineType(Piece(data, len).text, len);
+    if (first.type != MRFR_TFT_ERROR) {
+        if (first.behind) *begin = len;
+        return first.type;
     }
-
-    /* KVX_SIM0: a log with tagged lines; the reader starts at the first of them. */
-    for (;;) {
-        const long at = ftell(tdr_file);
-        if (!mrfr_read_line(tdr_file, line, MRFR_PIECE_DETECT)) break;
-        if (strstr(line, MRFR_TAG_KVX_SIM0_DETECT) != nullptr && at >= 0) {
-            mrfr_seek(tdr_file, at);
-            return MRFR_TFT_ASCII_KVX_SIM0;
-        }
+    Search search;
+    search.search_from = first.behind ? len : 0;
+    if (search.look(data, size, true)) {
+        *begin = search.kvx0_at;
+        return MRFR_TFT_ASCII_KVX_SIM0;
     }
-    mrfr_seek(tdr_file, p);
-
-    /* KVX_SIM1: frames opened by "#SOF". */
-    bool sof = false;
-    while (!sof && mrfr_read_line(tdr_file, line, MRFR_PIECE_DETECT))
-        sof = strstr(line, MRFR_TAG_SOF) != nullptr;
-    mrfr_seek(tdr_file, p);
-    return sof ? MRFR_TFT_ASCII_KVX_SIM1 : MRFR_TFT_BINARY;
+    return search.sof ? MRFR_TFT_ASCII_KVX_SIM1 : MRFR_TFT_BINARY;
 }
 
-void mrfr_read_ASCII_STD(FILE* tdr_file, uint8_t* tdr, uint32_t n_bytes, uint32_t* n_bytes_ok,
-                         uint32_t* start_addr)
+mrfr_result_et mrfr_read_ASCII_STD(CMfioLineReader& lines, mrfr_out_st* out, uint32_t* start_addr,
+                                   mrfr_fault_st* fault)
 {
     (void)start_addr;
-    *n_bytes_ok = 0;
-    if (*n_bytes_ok >= n_bytes) return;
-    char line[MRFR_PIECE_TEXT + 1];
-    while (mrfr_read_line(tdr_file, line, MRFR_PIECE_TEXT)) {
-        unsigned int v[32] = {};
-        if (mrfr_scan_std(line, v) < 1) continue;
-        if (!mrfr_store_reversed_line(v, tdr, n_bytes, n_bytes_ok)) break;
+    out->size = 0;
+    if (out->max == 0) return MRFR_RESULT_OK;
+    while (lines.next()) {
+        const char* p = lines.text();
+        while (isBlank(*p)) ++p;
+        if (hexOf(*p) < 0) continue;  // no data line: an empty line, a note
+        // A whole line is scanned into its place in the buffer (the hot path of a text trace);
+        // the last one, when the buffer ends inside it, beside it.
+        const bool whole = out->max - out->size >= MRFR_LINE_BYTES;
+        if (whole && !mrfr_room(out, MRFR_LINE_BYTES)) return MRFR_RESULT_NO_MEMORY;
+        uint8_t last[MRFR_LINE_BYTES];
+        if (const char* what = scanStdLine(p, whole ? out->data + out->size : last)) {
+            if (fault != nullptr) *fault = mrfr_fault_st{what, lines.number()};
+            return MRFR_RESULT_REFUSED;
+        }
+        if (whole) {
+            out->size += MRFR_LINE_BYTES;
+            if (out->size == out->max) return MRFR_RESULT_OK;
+            continue;
+        }
+        return stopped(mrfr_store(out, last, MRFR_LINE_BYTES));
     }
+    return linesEnded(lines, fault);
 }
 
-void mrfr_read_ASCII_KVX_SIM0(FILE* tdr_file, uint8_t* tdr, uint32_t n_bytes, uint32_t* n_bytes_ok,
-                              uint32_t* start_addr)
+mrfr_result_et mrfr_read_ASCII_KVX_SIM0(CMfioLineReader& lines, mrfr_out_st* out, uint32_t* start_addr,
+                                        mrfr_fault_st* fault)
 {
     (void)start_addr;
-    *n_bytes_ok = 0;
-    if (*n_bytes_ok >= n_bytes) return;
-    char line[MRFR_PIECE_TEXT + 1];
-    while (mrfr_read_line(tdr_file, line, MRFR_PIECE_TEXT)) {
-        const char* tag = strstr(line, MRFR_TAG_KVX_SIM0);
+    out->size = 0;
+    if (out->max == 0) return MRFR_RESULT_OK;
+    while (lines.next()) {
+        const char* tag = strstr(lines.text(), MRFR_TAG_KVX_SIM0);
         if (tag == nullptr) continue;
         unsigned int v[32] = {};
         if (mrfr_scan_std(tag + sizeof(MRFR_TAG_KVX_SIM0) - 1, v) < 1) continue;
-        if (!mrfr_store_reversed_line(v, tdr, n_bytes, n_bytes_ok)) break;
+        const Stored s = mrfr_store_reversed_line(v, out);
+        if (s != Stored::MORE) return stopped(s);
     }
+    return linesEnded(lines, fault);
 }
 
-void mrfr_read_ASCII_KVX_SIM1(FILE* tdr_file, uint8_t* tdr, uint32_t n_bytes, uint32_t* n_bytes_ok,
-                              uint32_t* start_addr)
+mrfr_result_et mrfr_read_ASCII_KVX_SIM1(CMfioLineReader& lines, mrfr_out_st* out, uint32_t* start_addr,
+                                        mrfr_fault_st* fault)
 {
     (void)start_addr;
-    *n_bytes_ok = 0;
-    if (*n_bytes_ok >= n_bytes) return;
-    char line[MRFR_PIECE_TEXT + 1];
+    out->size = 0;
+    if (out->max == 0) return MRFR_RESULT_OK;
     bool at_frame = false; /* the line just read opened a frame */
     for (;;) {
         while (!at_frame) {
-            if (!mrfr_read_line(tdr_file, line, MRFR_PIECE_TEXT)) return;
-            at_frame = strstr(line, MRFR_TAG_SOF) != nullptr;
+            if (!lines.next()) return linesEnded(lines, fault);
+            at_frame = strstr(lines.text(), MRFR_TAG_SOF) != nullptr;
         }
         at_frame = false;
         for (uint32_t blk = 0; blk < MRFR_KVX_SIM1_BLOCKS; ++blk) {
             uint32_t got = 0;
             while (got < MRFR_KVX_SIM1_BLOCK) {
-                if (!mrfr_read_line(tdr_file, line, MRFR_PIECE_TEXT)) return;
+                if (!lines.next()) return linesEnded(lines, fault);
                 unsigned int a = 0, b = 0;
-                if (sscanf(line, MRFR_FMT_KVX_SIM1, &a, &b) < 1) continue;
+                if (sscanf(lines.text(), MRFR_FMT_KVX_SIM1, &a, &b) < 1) continue;
                 const uint8_t two[2] = {static_cast<uint8_t>(a), static_cast<uint8_t>(b)};
                 got += 2;
-                if (!mrfr_store(tdr, n_bytes, n_bytes_ok, two, 2)) return;
+                const Stored s = mrfr_store(out, two, 2);
+                if (s != Stored::MORE) return stopped(s);
             }
             for (uint32_t i = 0; i < MRFR_KVX_SIM1_TRAILER; ++i)
-                if (!mrfr_read_line(tdr_file, line, MRFR_PIECE_TEXT)) return;
+                if (!lines.next()) return linesEnded(lines, fault);
         }
         /* The line behind the fourth block closes the frame ("#EOF"); a frame
            opened there instead is taken as the next one. */
-        if (!mrfr_read_line(tdr_file, line, MRFR_PIECE_TEXT)) return;
-        at_frame = strstr(line, MRFR_TAG_SOF) != nullptr;
+        if (!lines.next()) return linesEnded(lines, fault);
+        at_frame = strstr(lines.text(), MRFR_TAG_SOF) != nullptr;
     }
 }
 
-void mrfr_read_ASCII_PLS(FILE* tdr_file, uint8_t* tdr, uint32_t n_bytes, uint32_t* n_bytes_ok,
-                         uint32_t* start_addr)
+mrfr_result_et mrfr_read_ASCII_PLS(CMfioLineReader& lines, mrfr_out_st* out, uint32_t* start_addr,
+                                   mrfr_fault_st* fault)
 {
-    *n_bytes_ok = 0;
-    char line[MRFR_PIECE_PLS + 1];
+    out->size = 0;
     bool first = true;
     uint32_t prev_addr = 0;
-    while (mrfr_read_line(tdr_file, line, MRFR_PIECE_PLS)) {
+    while (lines.next()) {
         unsigned int addr = 0;
         unsigned int w[4] = {};
-        if (sscanf(line, MRFR_FMT_PLS, &addr, &w[0], &w[1], &w[2], &w[3]) < 1) continue;
+        if (sscanf(lines.text(), MRFR_FMT_PLS, &addr, &w[0], &w[1], &w[2], &w[3]) < 1) continue;
         if (first) {
             *start_addr = addr;
             first = false;
         } else if (addr != prev_addr + 16u) {
-            break; /* the address sequence breaks off: keep what was read */
+            return MRFR_RESULT_OK; /* the address sequence breaks off: keep what was read */
         }
         prev_addr = addr;
-        if (!mrfr_store_words(w, 4, tdr, n_bytes, n_bytes_ok)) break;
+        const Stored s = mrfr_store_words(w, 4, out);
+        if (s != Stored::MORE) return stopped(s);
     }
+    return linesEnded(lines, fault);
 }
 
-void mrfr_read_ASCII_LAU(FILE* tdr_file, mrfr_tft_et tdr_file_type, uint8_t* tdr, uint32_t n_bytes,
-                         uint32_t* n_bytes_ok, uint32_t* start_addr)
+mrfr_result_et mrfr_read_ASCII_LAU(CMfioLineReader& lines, mrfr_tft_et tdr_file_type, mrfr_out_st* out,
+                                   uint32_t* start_addr, mrfr_fault_st* fault)
 {
-    *n_bytes_ok = 0;
+    out->size = 0;
     const uint32_t num_words = tdr_file_type == MRFR_TFT_ASCII_LAU_8W ? 8 : 4;
     const uint32_t line_bytes = 4 * num_words;
-    char line[MRFR_PIECE_TEXT + 1];
     bool first = true;
     uint32_t prev_addr = 0;
-    while (mrfr_read_line(tdr_file, line, MRFR_PIECE_TEXT)) {
-        const char* colon = strchr(line, ':');
+    while (lines.next()) {
+        const char* colon = strchr(lines.text(), ':');
         if (colon == nullptr) continue;
         unsigned int addr = 0;
         char marker = 0;
@@ -292,52 +487,86 @@ void mrfr_read_ASCII_LAU(FILE* tdr_file, mrfr_tft_et tdr_file_type, uint8_t* tdr
             *start_addr = addr;
             first = false;
         } else if (addr != prev_addr + line_bytes) {
-            break; /* the address sequence breaks off: keep what was read */
+            return MRFR_RESULT_OK; /* the address sequence breaks off: keep what was read */
         }
         prev_addr = addr;
-        if (!mrfr_store_words(w, num_words, tdr, n_bytes, n_bytes_ok)) break;
+        const Stored s = mrfr_store_words(w, num_words, out);
+        if (s != Stored::MORE) return stopped(s);
     }
+    return linesEnded(lines, fault);
 }
 
-void mrfr_read_BINARY(FILE* tdr_file, uint8_t* tdr, uint32_t n_bytes, uint32_t* n_bytes_ok,
-                      uint32_t* start_addr)
+mrfr_result_et mrfr_read_BINARY(FILE* tdr_file, mrfr_out_st* out, uint32_t* start_addr)
 {
-    *n_bytes_ok = 0;
+    out->size = 0;
     *start_addr = 0;
-    if (n_bytes == 0) return;
-    *n_bytes_ok = static_cast<uint32_t>(fread(tdr, 1, n_bytes, tdr_file));
+    // In the buffer as it is, then in a grown one while the stream gives more.
+    while (out->size < out->max) {
+        if (out->size >= out->capacity && !mrfr_room(out, 1)) return MRFR_RESULT_NO_MEMORY;
+        const uint32_t want = std::min(out->capacity, out->max) - out->size;
+        const size_t got = fread(out->data + out->size, 1, want, tdr_file);
+        out->size += static_cast<uint32_t>(got);
+        if (got < want) break;
+    }
+    return ferror(tdr_file) != 0 ? MRFR_RESULT_READ_FAILED : MRFR_RESULT_OK;
 }
 
-void mcds_raw_file_reader(FILE* tdr_file, uint8_t* tdr, uint32_t n_bytes, uint32_t* n_bytes_ok,
-                          uint32_t* start_addr)
+mrfr_result_et mcds_raw_file_reader(FILE* tdr_file, uint32_t first_line, mrfr_out_st* out, uint32_t* start_addr,
+                                    mrfr_fault_st* fault)
 {
-    if (n_bytes_ok == nullptr || start_addr == nullptr) return;
-    *n_bytes_ok = 0;
+    if (out == nullptr || start_addr == nullptr) return MRFR_RESULT_OK;
+    out->size = 0;
     *start_addr = MRFR_START_ADDR_NONE;
-    if (tdr_file == nullptr) return;
-    if (tdr == nullptr) n_bytes = 0;
+    if (tdr_file == nullptr) return MRFR_RESULT_OK;
 
-    const mrfr_tft_et type = mrfr_get_file_type(tdr_file);
-    switch (type) {
-    case MRFR_TFT_ASCII_STD:
-        mrfr_read_ASCII_STD(tdr_file, tdr, n_bytes, n_bytes_ok, start_addr);
-        break;
-    case MRFR_TFT_ASCII_KVX_SIM0:
-        mrfr_read_ASCII_KVX_SIM0(tdr_file, tdr, n_bytes, n_bytes_ok, start_addr);
-        break;
-    case MRFR_TFT_ASCII_KVX_SIM1:
-        mrfr_read_ASCII_KVX_SIM1(tdr_file, tdr, n_bytes, n_bytes_ok, start_addr);
-        break;
-    case MRFR_TFT_ASCII_PLS:
-        mrfr_read_ASCII_PLS(tdr_file, tdr, n_bytes, n_bytes_ok, start_addr);
-        break;
-    case MRFR_TFT_ASCII_LAU_4W:
-    case MRFR_TFT_ASCII_LAU_8W:
-        mrfr_read_ASCII_LAU(tdr_file, type, tdr, n_bytes, n_bytes_ok, start_addr);
-        break;
-    case MRFR_TFT_BINARY:
-    case MRFR_TFT_ERROR:
-        mrfr_read_BINARY(tdr_file, tdr, n_bytes, n_bytes_ok, start_addr);
-        break;
+    /* The first line as bytes, as far as the detection looks at it (one byte more tells a
+       longer line). */
+    char first[MRFR_PIECE_DETECT + 1];
+    size_t len = 0;
+    for (int c; len < sizeof first && (c = getc(tdr_file)) != EOF;) {
+        first[len++] = static_cast<char>(c);
+        if (c == '\n') break;
     }
+    if (ferror(tdr_file) != 0) return MRFR_RESULT_READ_FAILED;
+    const FirstLine type = firstLineType(Piece(first, len).text, len);
+    if (type.type != MRFR_TFT_ERROR) {
+        /* A ruler line is whole among the bytes taken: its reader begins behind it, on the stream. */
+        CMfioLineReader lines(type.behind ? nullptr : first, type.behind ? 0 : len, tdr_file, MFIO_MAX_SECTION_LINE,
+                              type.behind ? first_line + 1 : first_line);
+        return readLayout(type.type, lines, out, start_addr, fault);
+    }
+
+    /* The searches: the dump is taken into memory as far as they must look. */
+    Spool spool;
+    if (!spool.reserve(len + MRFR_SPOOL_CHUNK)) return MRFR_RESULT_NO_MEMORY;
+    memcpy(spool.data, first, len);
+    spool.size = len;
+    Search search;
+    search.search_from = type.behind ? len : 0;
+    const size_t binary_beyond = std::max<size_t>(out->max, MRFR_SEARCH_MIN_BYTES);
+    bool ended = false;
+    while (!search.look(spool.data, spool.size, ended) && !ended) {
+        if (!search.sof && spool.size > binary_beyond) break; /* raw bytes, more than the buffer holds */
+        if (!spool.reserve(MRFR_SPOOL_CHUNK)) return MRFR_RESULT_NO_MEMORY;
+        const size_t got = fread(spool.data + spool.size, 1, MRFR_SPOOL_CHUNK, tdr_file);
+        spool.size += got;
+        if (got < MRFR_SPOOL_CHUNK) {
+            if (ferror(tdr_file) != 0) return MRFR_RESULT_READ_FAILED;
+            ended = true;
+        }
+    }
+    if (search.kvx0) {
+        /* Its reader begins at the tagged line: the bytes from there, then the stream. */
+        const size_t at = search.kvx0_at;
+        CMfioLineReader lines(spool.data + at, spool.size - at, tdr_file, MFIO_MAX_SECTION_LINE,
+                              first_line + linesIn(spool.data, at));
+        return mrfr_read_ASCII_KVX_SIM0(lines, out, start_addr, fault);
+    }
+    if (search.sof) {
+        CMfioLineReader lines(spool.data, spool.size, nullptr, MFIO_MAX_SECTION_LINE, first_line);
+        return mrfr_read_ASCII_KVX_SIM1(lines, out, start_addr, fault);
+    }
+    *start_addr = 0;
+    const size_t n = std::min<size_t>(spool.size, out->max);
+    return stopped(mrfr_store(out, reinterpret_cast<const uint8_t*>(spool.data), static_cast<uint32_t>(n)));
 }

@@ -316,7 +316,10 @@ constexpr size_t READ_BUFFER_BYTES = 65536;
 
 FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
 {
-    if (bound != nullptr) bound->exceeded = false;
+    if (bound != nullptr) {
+        bound->exceeded = false;
+        bound->regular_file_bytes = 0;
+    }
     if (filename == nullptr) return nullptr;
     // A plain open: a named pipe waits for its writer here, as for every other reader.
     int fd;
@@ -330,6 +333,7 @@ FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
         return nullptr;
     }
     const uint64_t max_bytes = bound != nullptr ? bound->max_bytes : UINT64_MAX;
+    if (bound != nullptr) bound->regular_file_bytes = S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size) : 0;
     if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > max_bytes) {
         ::close(fd);
         bound->exceeded = true;

@@ -73,6 +73,9 @@ struct mfio_read_bound_st {
     // The file holds more than max_bytes: the stream failed at the bound and fails from then
     // on, also after a seek.
     bool exceeded = false;
+    // The size of a regular file when it was opened (0 for any other file): what a reader may
+    // expect to take, for the size of its buffers; no bound (the file may change meanwhile).
+    uint64_t regular_file_bytes = 0;
 };
 // Opens a file for reading under its name as it stands, as every reader of the libraries does:
 // a named pipe waits in the open until a writer comes, as with any other reader, and every read

@@ -14,9 +14,18 @@ constexpr unsigned char BOM[3] = {0xEF, 0xBB, 0xBF};
 }  // namespace
 
 CMfioLineReader::CMfioLineReader(FILE* f, size_t max_line, uint32_t first_line)
+    : CMfioLineReader(nullptr, 0, f, max_line, first_line)
+{
+}
+
+CMfioLineReader::CMfioLineReader(const char* data, size_t size, FILE* f, size_t max_line, uint32_t first_line)
     : mFile(f), mMax(max_line), mBuf(mEmpty), mNumber(first_line > 0 ? first_line - 1 : 0), mFirst(first_line == 1)
 {
-    if (mFile == nullptr) mEnded = true;
+    if (data != nullptr && size > 0) {
+        mFirstBytes = reinterpret_cast<const unsigned char*>(data);
+        mFirstEnd = mFirstBytes + size;
+    }
+    if (mFile == nullptr && mFirstBytes == nullptr) mEnded = true;
 }
 
 CMfioLineReader::~CMfioLineReader()
@@ -24,19 +33,16 @@ CMfioLineReader::~CMfioLineReader()
     if (mBuf != mEmpty) std::free(mBuf);
 }
 
-bool CMfioLineReader::mAppend(char c)
+bool CMfioLineReader::mGrow()
 {
-    if (mSize + 1 >= mCapacity) {
-        // Room for the character, a carriage return held back and the terminator.
-        size_t capacity = mCapacity == 0 ? FIRST_CAPACITY : mCapacity * 2;
-        if (capacity > mMax + 3) capacity = mMax + 3;
-        if (capacity <= mSize + 1) return false;
-        char* grown = static_cast<char*>(std::realloc(mBuf == mEmpty ? nullptr : mBuf, capacity));
-        if (grown == nullptr) return false;
-        mBuf = grown;
-        mCapacity = capacity;
-    }
-    mBuf[mSize++] = c;
+    // Room for the text up to the longest line, a carriage return held back and the terminator.
+    size_t capacity = mCapacity == 0 ? FIRST_CAPACITY : mCapacity * 2;
+    if (capacity > mMax + 3) capacity = mMax + 3;
+    if (capacity <= mSize + 1) return false;
+    char* grown = static_cast<char*>(std::realloc(mBuf == mEmpty ? nullptr : mBuf, capacity));
+    if (grown == nullptr) return false;
+    mBuf = grown;
+    mCapacity = capacity;
     return true;
 }
 
@@ -56,40 +62,54 @@ bool CMfioLineReader::next()
     if (mHave) mKeepEarlier();
     mSize = 0;
     mBuf[0] = '\0';
+    // The loop runs once per byte of every text file the libraries read (a text trace of 69 MiB
+    // among them): the state lives in locals, and the stream is read without its lock.
+    size_t size = 0;
+    uint64_t taken = 0;
     bool any = false;
-    flockfile(mFile);
+    bool cr = false;  // the byte before was a carriage return
+    if (mFile != nullptr) flockfile(mFile);
     for (;;) {
-        const int c = getc_unlocked(mFile);
+        int c;
+        if (mFirstBytes != nullptr) {
+            c = *mFirstBytes++;
+            if (mFirstBytes == mFirstEnd) mFirstBytes = nullptr;
+        } else if (mFile != nullptr) {
+            c = getc_unlocked(mFile);
+        } else {
+            c = EOF;
+        }
         if (c == EOF) {
-            if (std::ferror(mFile) != 0) mFault = FAULT_READ;
-            else if (mSize > 0 && mBuf[mSize - 1] == '\r') mFault = FAULT_CR;
+            if (mFile != nullptr && std::ferror(mFile) != 0) mFault = FAULT_READ;
+            else if (cr) mFault = FAULT_CR;
             mEnded = true;
             break;
         }
         any = true;
-        ++mTaken;
-        const bool cr_before = mSize > 0 && mBuf[mSize - 1] == '\r';
-        if (c == '\n') {
-            if (cr_before) --mSize;
-            break;
-        }
-        if (cr_before) {
+        ++taken;
+        if (c == '\n') break;
+        if (cr) {
             mFault = FAULT_CR;
             break;
+        }
+        if (c == '\r') {
+            // It may still end the line with the line feed behind it.
+            cr = true;
+            continue;
         }
         if (c == '\0') {
             mFault = FAULT_NUL;
             break;
         }
-        // A carriage return may still end the line with the line feed behind it.
-        if ((c != '\r' && mSize >= mMax) || !mAppend(static_cast<char>(c))) {
+        if (size >= mMax || (size + 1 >= mCapacity && (mSize = size, !mGrow()))) {
             mFault = FAULT_TOO_LONG;
             break;
         }
+        mBuf[size++] = static_cast<char>(c);
     }
-    funlockfile(mFile);
+    if (mFile != nullptr) funlockfile(mFile);
+    mTaken += taken;
     if (any || mFault != FAULT_NONE) ++mNumber;
-    if (mBuf != mEmpty) mBuf[mSize] = '\0';
     if (mFault != FAULT_NONE) {
         mSize = 0;
         if (mBuf != mEmpty) mBuf[0] = '\0';
@@ -99,6 +119,8 @@ bool CMfioLineReader::next()
         mHave = false;
         return false;
     }
+    mSize = size;
+    if (mBuf != mEmpty) mBuf[mSize] = '\0';
     if (mFirst) {
         mFirst = false;
         if (mSize >= sizeof BOM && std::memcmp(mBuf, BOM, sizeof BOM) == 0) {

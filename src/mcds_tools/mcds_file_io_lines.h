@@ -25,6 +25,11 @@ public:
     // the file. A line of more than max_line characters (its line end not counted) is a fault.
     // At line 1 a UTF-8 byte order mark, as Windows editors write it, is no part of the text.
     CMfioLineReader(FILE* f, size_t max_line, uint32_t first_line = 1);
+    // Reads the bytes [data, data + size) first and then, when f is not null, the stream f from
+    // its position on: bytes a caller already took from a stream that cannot go back (the first
+    // line of a trace section, looked at to tell its layout), or a text held in memory. The
+    // caller keeps the bytes until the reader is done with them.
+    CMfioLineReader(const char* data, size_t size, FILE* f, size_t max_line, uint32_t first_line);
     ~CMfioLineReader();
     CMfioLineReader(const CMfioLineReader&) = delete;
     CMfioLineReader& operator=(const CMfioLineReader&) = delete;
@@ -32,7 +37,8 @@ public:
     // The next line: its text without the line end ("\n", or "\r\n"), terminated. A last line
     // without line feed counts as a line. False at the end of the file (fault() FAULT_NONE) and
     // on a fault, after which the reader gives no more lines. The stream stands right behind
-    // the line end of the line read, so that a caller can read on behind any line itself.
+    // the line end of the line read (once the bytes given first are read), so that a caller can
+    // read on behind any line itself.
     bool next();
 
     // The longest line taken from here on.
@@ -57,10 +63,13 @@ public:
 
 private:
     static constexpr unsigned EARLIER = 2;
-    bool mAppend(char c);
+    bool mGrow();
     void mKeepEarlier();
 
     FILE* mFile;
+    // Bytes read before the stream.
+    const unsigned char* mFirstBytes = nullptr;
+    const unsigned char* mFirstEnd = nullptr;
     size_t mMax;
     char* mBuf;
     size_t mSize = 0;
@@ -76,6 +85,10 @@ private:
     bool mEarlierKept[EARLIER] = {};
     char mEmpty[1] = {'\0'};
 };
+
+// The longest line the readers behind the head of a ".mcds" file take (symbols, code, a text
+// trace): the writer's lines have at most 150 characters, other tools' dumps some 200.
+constexpr size_t MFIO_MAX_SECTION_LINE = 65536;
 
 // Texts of the faults (the "what" of a refusal that names the line).
 extern const char* const MFIO_TXT_LINE_NUL;

@@ -5,98 +5,92 @@
 #include <iterator>
 
 #include "mcds_device_model.h"
+#include "mcds_file_io_lines.h"
 
 const char* const MFIO_CODE_RULER =
     "           31    28 27    24 23    20 19    16 15    12 11     8  7     4  3     0\n";
 const char* const MFIO_TXT_SYMBOLS_SECTION = "ERROR in section SYMBOLS_IN_TRACE)";
 const char* const MFIO_TXT_CODE_SECTION = "ERROR in section CODE_IN_TRACE)";
 const char* const MFIO_TXT_NO_TRACE_DATA = "ERROR no trace data in file";
+const char* const MFIO_TXT_READ_FAILED = "Could not read .mcds file";
 const char* const MFIO_BINARY_TRACE_LINE = "TRACE_DATA_BINARY";
 
 namespace {
 
 constexpr uint32_t CODE_WORDS = 8;
-constexpr uint32_t MFIO_LINE_PIECE_LEN = 254;
 constexpr uint32_t CODE_BLOCK_BYTES = CODE_WORDS * 4;
 constexpr uint32_t TRACE_LINE_BYTES = 32;
 constexpr uint32_t TRACE_BLOCK_BYTES = 1024;
 // Names of the symbol lines are written cut to this length.
 constexpr int SYMBOL_NAME_WRITTEN = 128;
+// The numbers of a code line have exactly this many digits, as the writer writes them.
+constexpr unsigned CODE_DIGITS = 8;
 
-// Items read from a line that starts with prefix, as the C library's scanning counts them:
-// -1 when the line ends right behind the prefix (blanks aside), 0 when it does not start
-// with the prefix or its first item cannot be read, else the items read.
-struct Items {
-    int count = 0;
-    const char* rest = nullptr;  // behind the prefix and its blanks; null without the prefix
-};
-
-Items startItems(const char* piece, const char* prefix)
+// A hexadecimal number of min_digits to max_digits digits at p, read whole: it ends at a blank
+// or the line's end (a number glued to a letter, or one digit more than the field has, is none:
+// taking its first digits would give another value than the line holds). p moves behind it.
+bool scanWhole(const char*& p, unsigned min_digits, unsigned max_digits, uint32_t* value)
 {
-    Items it;
-    const size_t n = std::strlen(prefix);
-    if (std::strncmp(piece, prefix, n) != 0) return it;
-    const char* p = piece + n;
-    mfio_skip_blanks(p);
-    it.count = *p == '\0' ? -1 : 0;
-    it.rest = p;
-    return it;
+    uint32_t v = 0;
+    unsigned n = 0;
+    for (int d; (d = mfio_hex_digit(p[n])) >= 0; ++n) {
+        if (n == max_digits) return false;
+        v = (v << 4) | static_cast<uint32_t>(d);
+    }
+    if (n < min_digits || (p[n] != '\0' && !mfio_is_blank(p[n]))) return false;
+    p += n;
+    *value = v;
+    return true;
 }
 
-// "<prefix>%8X %X %s": address, size (at most 8 digits), name (up to the first blank, cut).
-int scanSymbolLine(const char* piece, const char* prefix, uint32_t* addr, uint32_t* size, char* name)
+// Blanks, then a whole number of exactly CODE_DIGITS digits.
+bool scanCodeNumber(const char*& p, uint32_t* value)
 {
-    Items it = startItems(piece, prefix);
-    if (it.rest == nullptr || it.count != 0) return it.count;
-    const char* p = it.rest;
-    if (!mfio_scan_hex(p, 8, addr)) return 0;
     mfio_skip_blanks(p);
-    if (!mfio_scan_hex(p, 8, size) || mfio_hex_digit(*p) >= 0) return 1;
+    return scanWhole(p, CODE_DIGITS, CODE_DIGITS, value);
+}
+
+// A symbol line behind its prefix: address, size and the name up to the first blank.
+bool scanSymbolLine(const char* p, uint32_t* addr, uint32_t* size, const char** name, size_t* name_len)
+{
+    mfio_skip_blanks(p);
+    if (!scanWhole(p, 1, 8, addr)) return false;
+    mfio_skip_blanks(p);
+    if (!scanWhole(p, 1, 8, size)) return false;
     mfio_skip_blanks(p);
     size_t n = 0;
     while (p[n] != '\0' && !mfio_is_blank(p[n])) ++n;
-    if (n == 0) return 2;
-    if (n > MFIO_SYMBOL_NAME_MAX) n = MFIO_SYMBOL_NAME_MAX;
-    std::memcpy(name, p, n);
-    name[n] = '\0';
-    return 3;
+    if (n == 0 || n > MFIO_SYMBOL_NAME_MAX) return false;
+    *name = p;
+    *name_len = n;
+    return true;
 }
 
-// "C@%8X" and eight more "%8X": address and words 7 down to 0; *rest behind the last item read.
-int scanCodeLine(const char* piece, uint32_t* addr, uint32_t* words, const char** rest)
+// A code line behind its prefix: the address and words 7 down to 0, then nothing, or the tag
+// of program-image code with its mask and, when the image holds the block at another address
+// than the line's, that address. *image: the block is program-image code.
+bool scanCodeLine(const char* p, uint32_t* addr, uint32_t* words, bool* image, uint32_t* mask, uint32_t* image_addr)
 {
-    Items it = startItems(piece, "C@");
-    if (it.rest == nullptr || it.count != 0) return it.count;
-    const char* p = it.rest;
-    if (!mfio_scan_hex(p, 8, addr)) return 0;
-    int count = 1;
-    for (int w = CODE_WORDS - 1; w >= 0; --w, ++count) {
-        mfio_skip_blanks(p);
-        if (!mfio_scan_hex(p, 8, &words[w])) break;
-    }
-    *rest = p;
-    return count;
-}
-
-// Behind the nine items of a code line: "ELF", the mask of a block of program-image code and,
-// when the image holds it at another address than the line's, that address (a multiple of
-// 32). 1: such a block (mask and *image_addr read), 0: device code (nothing or other text
-// behind), -1: a mask or address that cannot be read.
-int scanImageMask(const char* p, uint32_t* mask, uint32_t* image_addr)
-{
-    if (!mfio_is_blank(*p)) return 0;  // text glued to the last word is no tag
+    if (!scanCodeNumber(p, addr) || (*addr & (CODE_BLOCK_BYTES - 1)) != 0) return false;
+    for (int w = CODE_WORDS - 1; w >= 0; --w)
+        if (!scanCodeNumber(p, &words[w])) return false;
     mfio_skip_blanks(p);
+    *image = false;
+    *image_addr = *addr;
+    if (*p == '\0') return true;
     const size_t n = std::strlen(MFIO_CODE_IMAGE_TAG);
-    if (std::strncmp(p, MFIO_CODE_IMAGE_TAG, n) != 0 || !mfio_is_blank(p[n])) return 0;
+    if (std::strncmp(p, MFIO_CODE_IMAGE_TAG, n) != 0 || !mfio_is_blank(p[n])) return false;
     p += n;
+    if (!scanCodeNumber(p, mask)) return false;
     mfio_skip_blanks(p);
-    if (!mfio_scan_hex(p, 8, mask) || mfio_hex_digit(*p) >= 0) return -1;
+    *image = true;
+    if (*p == '\0') return true;
+    if (!scanCodeNumber(p, image_addr) || (*image_addr & (CODE_BLOCK_BYTES - 1)) != 0) return false;
     mfio_skip_blanks(p);
-    if (mfio_hex_digit(*p) < 0) return 1;
-    if (!mfio_scan_hex(p, 8, image_addr) || mfio_hex_digit(*p) >= 0 || (*image_addr & (CODE_BLOCK_BYTES - 1)) != 0)
-        return -1;
-    return 1;
+    return *p == '\0';
 }
+
+bool startsWith(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
 
 void writeCodeLine(FILE* fd, uint32_t addr, const uint32_t* w)
 {
@@ -104,11 +98,11 @@ void writeCodeLine(FILE* fd, uint32_t addr, const uint32_t* w)
                  w[2], w[1], w[0]);
 }
 
-// The section whose marker the piece holds among those that may follow, tested in order.
-bool findMarker(const char* piece, const mfio_section_et* sections, size_t n, mfio_section_et* found)
+// The section whose marker the line holds among those that may follow, tested in order.
+bool findMarker(const char* line, const mfio_section_et* sections, size_t n, mfio_section_et* found)
 {
     for (size_t i = 0; i < n; ++i) {
-        if (std::strstr(piece, mfio_section_marker(sections[i])) != nullptr) {
+        if (std::strstr(line, mfio_section_marker(sections[i])) != nullptr) {
             *found = sections[i];
             return true;
         }
@@ -116,13 +110,16 @@ bool findMarker(const char* piece, const mfio_section_et* sections, size_t n, mf
     return false;
 }
 
-// The number of the line a reader's pieces come from: a piece that ends its line moves it on.
-struct LineCount {
-    uint32_t* line;
-    explicit LineCount(uint32_t* l) : line(l) {}
-    void after(const char* piece) { *line += std::strchr(piece, '\n') != nullptr; }
-    void ended() { *line = 0; }
-};
+// The text a section reader answers when the line reader gives no more lines.
+const char* endOfLines(const CMfioLineReader& lines, uint32_t* line)
+{
+    if (const char* what = CMfioLineReader::fault_what(lines.fault())) {
+        *line = lines.number();
+        return what;
+    }
+    *line = 0;
+    return lines.fault() == CMfioLineReader::FAULT_READ ? MFIO_TXT_READ_FAILED : MFIO_TXT_NO_TRACE_DATA;
+}
 
 void writeMarker(FILE* fd, mfio_section_et section) { std::fprintf(fd, "\n%s\n", mfio_section_marker(section)); }
 
@@ -207,83 +204,72 @@ void mfio_write_trace_data(FILE* fd, const uint8_t* trace_data, uint32_t num_byt
 // Readers
 // ---------------------------------------------------------------------------
 
-const char* mfio_read_symbols_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section,
-                                       uint32_t* line)
+const char* mfio_read_symbols_in_trace(CMfioLineReader& lines, CMcdsDeviceModel* device_model,
+                                       mfio_section_et* next_section, uint32_t* line)
 {
     static constexpr mfio_section_et FOLLOWING[] = {MFIO_START_OF_CODE_IN_TRACE, MFIO_START_OF_TDR,
                                                    MFIO_START_OF_MTSC};
     *next_section = MFIO_START_OF_UNDEFINED;
     uint32_t unused = 0;
-    LineCount at(line != nullptr ? line : &unused);
-    char piece[MFIO_LINE_PIECE_LEN + 1];
+    if (line == nullptr) line = &unused;
     char name[MFIO_SYMBOL_NAME_MAX + 1];
-    for (; std::fgets(piece, sizeof piece, fd) != nullptr; at.after(piece)) {
-        uint32_t addr = 0, size = 0;
-        const bool code = std::strstr(piece, "CS@") != nullptr;
-        int items = 0;
-        if (code) items = scanSymbolLine(piece, "CS@", &addr, &size, name);
-        else if (std::strstr(piece, "DS@") != nullptr) items = scanSymbolLine(piece, "DS@", &addr, &size, name);
-        if (items == 3) {
+    while (lines.next()) {
+        const char* text = lines.text();
+        const bool code = startsWith(text, "CS@");
+        if (code || startsWith(text, "DS@")) {
+            uint32_t addr = 0, size = 0;
+            const char* at = nullptr;
+            size_t len = 0;
+            if (!scanSymbolLine(text + 3, &addr, &size, &at, &len)) {
+                *line = lines.number();
+                return MFIO_TXT_SYMBOLS_SECTION;
+            }
+            std::memcpy(name, at, len);
+            name[len] = '\0';
             if (code) device_model->set_code_symbol_in_trace(addr, size, name);
             else device_model->set_data_symbol_in_trace(addr, size, name);
             continue;
         }
-        if (items != 0) return MFIO_TXT_SYMBOLS_SECTION;
-        if (findMarker(piece, FOLLOWING, std::size(FOLLOWING), next_section)) {
-            at.after(piece);
+        if (findMarker(text, FOLLOWING, std::size(FOLLOWING), next_section)) {
+            *line = lines.number();
             return nullptr;
         }
     }
-    at.ended();
-    return MFIO_TXT_NO_TRACE_DATA;
+    return endOfLines(lines, line);
 }
 
-const char* mfio_read_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section,
-                                    uint32_t* line)
+const char* mfio_read_code_in_trace(CMfioLineReader& lines, CMcdsDeviceModel* device_model,
+                                    mfio_section_et* next_section, uint32_t* line)
 {
     static constexpr mfio_section_et FOLLOWING[] = {MFIO_START_OF_TDR, MFIO_START_OF_MTSC};
     *next_section = MFIO_START_OF_UNDEFINED;
     uint32_t unused = 0;
-    LineCount at(line != nullptr ? line : &unused);
-    char piece[MFIO_LINE_PIECE_LEN + 1];
-    for (; std::fgets(piece, sizeof piece, fd) != nullptr; at.after(piece)) {
-        uint32_t addr = 0, mask = 0;
-        uint32_t words[CODE_WORDS] = {};
-        const char* rest = nullptr;
-        const int items = scanCodeLine(piece, &addr, words, &rest);
-        if (items == 1 + static_cast<int>(CODE_WORDS)) {
-            // Code is kept in whole blocks: a block address off the 32-byte grid names bytes
-            // of two blocks.
-            if ((addr & (CODE_BLOCK_BYTES - 1)) != 0) return MFIO_TXT_CODE_SECTION;
-            uint32_t image_addr = addr;
-            const int image = scanImageMask(rest, &mask, &image_addr);
-            if (image < 0) return MFIO_TXT_CODE_SECTION;
-            if (image > 0) device_model->set_image_code_in_trace(image_addr, words, mask);
+    if (line == nullptr) line = &unused;
+    while (lines.next()) {
+        const char* text = lines.text();
+        if (startsWith(text, "C@")) {
+            uint32_t addr = 0, mask = 0, image_addr = 0;
+            uint32_t words[CODE_WORDS] = {};
+            bool image = false;
+            if (!scanCodeLine(text + 2, &addr, words, &image, &mask, &image_addr)) {
+                *line = lines.number();
+                return MFIO_TXT_CODE_SECTION;
+            }
+            if (image) device_model->set_image_code_in_trace(image_addr, words, mask);
             else device_model->set_code_in_trace(addr, words);
             continue;
         }
-        if (items > 0) return MFIO_TXT_CODE_SECTION;
-        if (findMarker(piece, FOLLOWING, std::size(FOLLOWING), next_section)) {
-            at.after(piece);
+        if (findMarker(text, FOLLOWING, std::size(FOLLOWING), next_section)) {
+            *line = lines.number();
             return nullptr;
         }
     }
-    at.ended();
-    return MFIO_TXT_NO_TRACE_DATA;
+    return endOfLines(lines, line);
 }
 
-bool mfio_trace_marked_binary(FILE* fd, mfio_section_et section)
+bool mfio_trace_marked_binary(const CMfioLineReader& lines, mfio_section_et section)
 {
-    // The bytes in front of the position, as the writer puts them: the line, an empty line,
-    // the marker line.
-    char expected[64];
-    const int n = std::snprintf(expected, sizeof expected, "\n%s\n\n%s\n", MFIO_BINARY_TRACE_LINE,
-                                mfio_section_marker(section) != nullptr ? mfio_section_marker(section) : "");
-    const long pos = std::ftell(fd);
-    if (n <= 0 || static_cast<size_t>(n) >= sizeof expected || pos < n) return false;
-    char seen[sizeof expected] = {};
-    bool same = std::fseek(fd, pos - n, SEEK_SET) == 0 && std::fread(seen, 1, static_cast<size_t>(n), fd) == static_cast<size_t>(n) &&
-                std::memcmp(seen, expected, static_cast<size_t>(n)) == 0;
-    if (std::fseek(fd, pos, SEEK_SET) != 0) same = false;
-    return same;
+    const char* marker = mfio_section_marker(section);
+    return marker != nullptr && std::strcmp(lines.text(), marker) == 0 && lines.earlier_line_is(1, "") &&
+           lines.earlier_line_is(2, MFIO_BINARY_TRACE_LINE);
 }

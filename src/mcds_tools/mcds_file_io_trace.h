@@ -39,6 +39,7 @@
 #include "mcds_file_io_basic.h"
 
 class CMcdsDeviceModel;
+class CMfioLineReader;
 
 // A ".mcds" file larger than this is refused before it is read (a regular file), or when the
 // reading gets there (a file that grows, a device, a pipe). What a writer writes: a head of
@@ -60,6 +61,7 @@ constexpr const char* MFIO_CODE_IMAGE_TAG = "ELF";
 extern const char* const MFIO_TXT_SYMBOLS_SECTION;
 extern const char* const MFIO_TXT_CODE_SECTION;
 extern const char* const MFIO_TXT_NO_TRACE_DATA;
+extern const char* const MFIO_TXT_READ_FAILED;
 
 // The symbols section: marker, the code symbols and then the data symbols the device model
 // lists as used in the trace (entries without a name are left out).
@@ -75,23 +77,30 @@ void mfio_write_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model);
 void mfio_write_trace_data(FILE* fd, const uint8_t* trace_data, uint32_t num_bytes, mctrl_trace_data_format_et tdf,
                            bool print_start_of, bool ascii_not_binary);
 
-// Section readers, entered behind the marker of their section (*next_section names it). They
-// read to the next section marker and answer null with that section in *next_section, or an
-// error text (a broken line, or the file ends inside the section). Lines are taken in pieces
-// of at most MFIO_LINE_PIECE_LEN characters, each tested on its own. *line (when given)
-// counts the lines: in, the number of the line the stream stands in; out, the line the
-// stream stands in after the marker, that of a broken line, or 0 when the file ended.
-//   Symbols: "CS@%8X %X %s" and "DS@%8X %X %s" lines from the start of a piece (the name up
-//   to the first blank, at most MFIO_SYMBOL_NAME_MAX characters) go to the device model.
-//   Code: "C@" and nine hexadecimal numbers of at most 8 digits; the address must be a
-//   multiple of 32. Behind them "ELF", a mask and optionally the image's address (a multiple
-//   of 32) make the block program-image code at that address (else at the line's).
+// Section readers, entered behind the marker line of their section (*next_section names it),
+// over the line reader that read the file up to there: each line is taken whole or refuses the
+// file. They read to the next section marker (a line that holds it, not a symbol or code line)
+// and answer null with that section in *next_section, or a text: what is wrong with a line
+// (MFIO_TXT_SYMBOLS_SECTION, MFIO_TXT_CODE_SECTION, or the line reader's fault: a NUL byte, a
+// carriage return without line feed, a line longer than the reader takes), with that line's
+// number in *line; MFIO_TXT_NO_TRACE_DATA when the file ends inside the section and
+// MFIO_TXT_READ_FAILED when the stream fails, both with *line 0. Other lines (empty lines, the
+// ruler, lines of other tools) are passed over.
+//   Symbols: a line that starts with "CS@" or "DS@" is a symbol line and must be whole: the
+//   address and the size, 1 to 8 hexadecimal digits each, and the name up to the first blank
+//   (at most MFIO_SYMBOL_NAME_MAX characters; a longer one is refused, not cut), each behind
+//   blanks; text behind the name is passed over.
+//   Code: a line that starts with "C@" is a code line and must be whole: the address and the
+//   words 7 down to 0, exactly 8 hexadecimal digits each as the writer writes them (the address
+//   a multiple of 32), then nothing, or "ELF", the mask and optionally the image's address
+//   (exactly 8 digits each, the address a multiple of 32), which make the block program-image
+//   code at that address (else at the line's).
 constexpr uint32_t MFIO_SYMBOL_NAME_MAX = 255;
-const char* mfio_read_symbols_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section,
-                                       uint32_t* line = nullptr);
-const char* mfio_read_code_in_trace(FILE* fd, CMcdsDeviceModel* device_model, mfio_section_et* next_section,
-                                    uint32_t* line = nullptr);
+const char* mfio_read_symbols_in_trace(CMfioLineReader& lines, CMcdsDeviceModel* device_model,
+                                       mfio_section_et* next_section, uint32_t* line = nullptr);
+const char* mfio_read_code_in_trace(CMfioLineReader& lines, CMcdsDeviceModel* device_model,
+                                    mfio_section_et* next_section, uint32_t* line = nullptr);
 
-// Whether the marker line of `section` just read (the stream stands behind it) follows the line
-// that says the trace is binary, as this library writes it. The position is kept.
-bool mfio_trace_marked_binary(FILE* fd, mfio_section_et section);
+// Whether the marker line of `section` the line reader read last follows the line that says the
+// trace is binary and an empty line, as this library writes them.
+bool mfio_trace_marked_binary(const CMfioLineReader& lines, mfio_section_et section);

@@ -409,7 +409,8 @@ TEST(GuideFiles, McdsCutInsideTheTraceLoadsWithFewerMessages)
     for (const char* says : {"A file cut short inside its trace", "the messages of the trace before the cut",
                              "a binary trace answers `ORVO_RET_SUCCESS`",
                              "a text trace too when the cut falls between two lines",
-                             "Only a cut before the trace (in the head, the symbols or the code) is refused"})
+                             "A cut among a line's bytes is refused",
+                             "A cut before the trace (in the head, the symbols or the code) is refused"})
         EXPECT_NE(paragraph.find(says), std::string::npos) << says;
 
     for (const bool ascii : {false, true}) {
@@ -449,14 +450,25 @@ TEST(GuideFiles, McdsCutInsideTheTraceLoadsWithFewerMessages)
                 ASSERT_EQ(std::memcmp(&cut[i].m, &whole[i].m, sizeof cut[i].m), 0) << "message " << i;
         }
         if (ascii) {
-            // Inside a line: loaded, as a trace that may be corrupt at its end.
-            for (size_t at = trace + trace_bytes / 3, n = 0; n < 40; ++n, ++at) {
+            // Inside a line: refused when the line lost bytes (the decoding before stays), else
+            // loaded, as a trace that may be corrupt at its end.
+            size_t refused = 0;
+            for (size_t at = trace + trace_bytes / 3, n = 0; n < 110; ++n, ++at) {
+                SCOPED_TRACE("cut at byte " + std::to_string(at));
                 const orvo_return_et ret = loadCut(at);
+                const size_t line = 1 + static_cast<size_t>(std::count(file.begin(), file.begin() + at, '\n'));
+                if (q.error() == "Trace line of fewer than 32 bytes in line " + std::to_string(line) + " of .mcds file") {
+                    EXPECT_EQ(ret, ORVO_RET_ERROR_TRACE_FILE);
+                    EXPECT_EQ(static_cast<size_t>(q.get_num_msg()), whole.size());
+                    ++refused;
+                    continue;
+                }
                 EXPECT_TRUE(ret == ORVO_RET_SUCCESS || ret == ORVO_RET_TRACE_DECODING_ERRORS ||
                             ret == ORVO_RET_ERROR_TRACE_FILE)
                     << q.error();
-                EXPECT_LT(static_cast<size_t>(q.get_num_msg()), whole.size()) << "cut at byte " << at;
+                EXPECT_LT(static_cast<size_t>(q.get_num_msg()), whole.size());
             }
+            EXPECT_GT(refused, 0u);
         }
         for (const size_t at : {file.find('\n', file.size() / 100) + 1, symbols + (code - symbols) / 2,
                                 code + (trace - code) / 2, trace + 4}) {

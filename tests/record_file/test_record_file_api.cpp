@@ -100,7 +100,7 @@ TEST(RecordFileApi, ReaderErrorTable)
     corrupt.bytes.resize(corrupt.bytes.size() + 1024, 0);
     corrupt.bytes[corrupt.stream_bytes + 1] = 0x5F;
     const std::string tdr = "\nSTART_OF_TDR\n" + bytesOf(good.bytes);
-    const std::string code_line = "C@A0000000 1 2 3 4 5 6 7 8";
+    const std::string code_line = "C@A0000000 00000001 00000002 00000003 00000004 00000005 00000006 00000007 00000008";
     // What the head's configuration shows of the traces, decoded by the host in the load's mode.
     const std::string path = tmpPath("api_table.mcds");
     writeFile(path, head + tdr);
@@ -133,7 +133,7 @@ TEST(RecordFileApi, ReaderErrorTable)
          ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, KEPT},
         {"code line of eight numbers", head + "\nSTART_OF_CODE_IN_TRACE\nC@A0000000 1 2 3 4 5 6 7\n" + tdr,
          ORVO_RET_ERROR_TRACE_FILE, "ERROR in section CODE_IN_TRACE) in line 7 of .mcds file", KEPT},
-        {"code line off the 32-byte grid", head + "\nSTART_OF_CODE_IN_TRACE\nC@A0000004 1 2 3 4 5 6 7 8 9\n" + tdr,
+        {"code line off the 32-byte grid", head + "\nSTART_OF_CODE_IN_TRACE\nC@A0000004" + code_line.substr(10) + "\n" + tdr,
          ORVO_RET_ERROR_TRACE_FILE, "ERROR in section CODE_IN_TRACE) in line 7 of .mcds file", KEPT},
         {"code section to the end", head + "\nSTART_OF_CODE_IN_TRACE\n" + code_line + "\n",
          ORVO_RET_ERROR_TRACE_FILE, NO_TRACE, KEPT},
@@ -199,21 +199,31 @@ TEST(RecordFileApi, EndlessAndOversizedFiles)
     };
     const char* const head_too_large = "Header of .mcds file larger than 1048576 bytes";
     const char* const too_large = "MCDS file larger than 1073741824 bytes";
+    std::string text_line;
+    for (int i = 0; i < 32; ++i) text_line += "00 ";
+    text_line += "  0000\n";
     struct Row {
         const char* what;
         std::function<orvo_return_et()> load;
         const char* text;
     };
     const Row rows[] = {
-        {"/dev/zero", [&]() { return q.mcds_file_load("/dev/zero"); }, head_too_large},
+        // No text file holds a NUL byte: the first byte refuses the stream.
+        {"/dev/zero", [&]() { return q.mcds_file_load("/dev/zero"); }, "NUL byte in line 1 of .mcds file"},
         {"endless pipe of one line in the head", endless(head, "x"), head_too_large},
-        // The 1500th register line refuses the head's registers: no section follows.
-        {"endless pipe of register lines", endless(head, "FA010004 12000000 MCDS_OCS\n"), NO_TRACE},
+        // The 1500th register line refuses the head's registers.
+        {"endless pipe of register lines", endless(head, "FA010004 12000000 MCDS_OCS\n"),
+         "More than 1499 register lines in line 1504 of .mcds file"},
+        {"endless pipe of NUL bytes in the symbols section",
+         endless(head + "\nSTART_OF_SYMBOLS_IN_TRACE\n", std::string(1, '\0')), "NUL byte in line 8 of .mcds file"},
         // A gigabyte is read: the bound of the file as a whole.
-        {"endless pipe of NUL bytes in the symbols section", endless(head + "\nSTART_OF_SYMBOLS_IN_TRACE\n", std::string(1, '\0')),
-         too_large},
-        {"endless pipe of binary trace", endless(head + "\nSTART_OF_TDR\n", std::string(1, '\0')),
+        {"endless pipe of other tools' lines in the symbols section",
+         endless(head + "\nSTART_OF_SYMBOLS_IN_TRACE\n", "note of another tool\n"), too_large},
+        {"endless pipe of binary trace", endless(head + "\nTRACE_DATA_BINARY\n\nSTART_OF_TDR\n", std::string(1, '\0')),
          "Maximum trace size in MCDS file is 20MB"},
+        {"endless pipe of raw bytes behind an unmarked trace marker",
+         endless(head + "\nSTART_OF_TDR\n", std::string(1, '\0')), "Maximum trace size in MCDS file is 20MB"},
+        {"endless pipe of text trace", endless(head + "\nSTART_OF_TDR\n", text_line), "Maximum trace size in MCDS file is 20MB"},
         {"file of 1073741825 bytes", sparse((uint64_t{1} << 30) + 1), too_large},
         {"file of 1073741824 bytes", sparse(uint64_t{1} << 30), "Maximum trace size in MCDS file is 20MB"},
         {"a folder",
@@ -224,14 +234,6 @@ TEST(RecordFileApi, EndlessAndOversizedFiles)
              return ret;
          },
          "Could not read .mcds file"},
-        {"pipe without a writer",
-         [&]() {
-             EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
-             const orvo_return_et ret = q.mcds_file_load(path.c_str());
-             std::remove(path.c_str());
-             return ret;
-         },
-         "McdsDeviceUsed parameter in in .mcds file is missing or wrong"},
     };
     decodeSomething(good.bytes);
     const int32_t before = q.get_num_msg();

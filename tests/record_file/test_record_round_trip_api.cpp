@@ -20,6 +20,7 @@
 #include "fake_device.h"
 #include "file_bytes.h"
 #include "flow_program.h"
+#include "program_recording.h"
 #include "record_writer.h"
 #include "round_trip_api.h"
 #include "trace_block_writer.h"
@@ -29,63 +30,18 @@ using rtapi::QuentaLib;
 
 namespace {
 
-constexpr uint32_t TC39X_B = 0x20205083;
+using rtapi::COUNTER;
+using rtapi::holdProgram;
+using rtapi::NO_SYMBOL;
+using rtapi::ProgramRecording;
+using rtapi::TABLE;
+using rtapi::TC39X_B;
+using rtapi::tmpPath;
 constexpr uint32_t TC27X = 0x001DA083;
 constexpr uint32_t RC1B3 = 0x00333083;
-// Data objects of the program's image, and an address of the LMU no symbol covers.
-constexpr uint32_t COUNTER = 0x90000010, TABLE = 0x90000100, NO_SYMBOL = 0x90000800;
-
-std::string tmpPath(const std::string& name)
-{
-    return std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(getpid()) + "_" + name;
-}
 
 using orvo_test::readFile;
 using orvo_test::writeFile;
-
-// The generated program of the analysis tests with two data objects beside it, and a
-// recording of a walk of it on CPU0 of a TC39x, followed by data writes of CPU0 into the
-// objects and into memory no symbol covers.
-struct ProgramRecording {
-    flowgen::Program program = flowgen::ProgramBuilder(2024).build();
-    std::string elf;
-    std::vector<uint8_t> trace;
-
-    explicit ProgramRecording(const std::string& name)
-    {
-        elf_test::ElfBuilder b;
-        program.code.add_to(b);
-        const int ds = b.add_segment(0x90000000, 0x90000000, std::vector<uint8_t>(0x200, 0), 0,
-                                     elf_test::PF_R | elf_test::PF_W);
-        b.add_segment_section(".data", ds, elf_test::SHF_ALLOC | elf_test::SHF_WRITE);
-        b.add_object("counter", COUNTER, 4);
-        b.add_object("table", TABLE, 0x40);
-        elf = tmpPath(name);
-        elf_test::write_file(elf, b.build());
-
-        flowgen::TraceWriter w(program, tdrenc::Gen::A2G, 77, 1000);
-        w.keep_expected = false;
-        w.walk(2500);
-        w.finish(trace);
-        tdrenc::Generator g(tdrenc::Gen::A2G, 5);
-        tdrenc::Stream s;
-        for (uint32_t a : {COUNTER, TABLE + 8, NO_SYMBOL, COUNTER + 2}) g.named_message(s, "DTU0_TCZ", "DTWA", a);
-        s.end_of_trace();
-        const std::vector<uint8_t> tail = s.bytes();
-        trace.insert(trace.end(), tail.begin(), tail.end());
-        trace.resize((trace.size() + 1023) / 1024 * 1024, 0);
-    }
-    ~ProgramRecording() { std::remove(elf.c_str()); }
-    uint32_t kb() const { return static_cast<uint32_t>(trace.size() / 1024); }
-};
-
-// A TC39x device whose memory holds the program's code (read through the uncached view).
-void holdProgram(dctest::FakeDevice& dev, const flowgen::Program& p)
-{
-    dev.device_type = TC39X_B;
-    const std::vector<uint8_t>& code = p.code.code();
-    for (size_t i = 0; i < code.size(); ++i) dev.mem[0xA0000000u + static_cast<uint32_t>(i)] = code[i];
-}
 
 // The host library set up for a TC39x with CPU0 traced, no sources and no device.
 void configure(const QuentaLib& q, const orvo_mcdsc_st& rec)
@@ -483,20 +439,7 @@ TEST(RecordFileRoundTrip, SaveWithCodeAfterASetUpHoldsWhatTheDecodingUsed)
     std::remove(path.c_str());
 }
 
-namespace {
-
-// What a host reads of its decoding besides the records and rows: the error counter, the trace
-// marker and the message counts.
-std::vector<std::string> decodingState(const QuentaLib& q)
-{
-    std::vector<std::string> v = rtapi::decodingView(q);
-    v.push_back("counter " + orvo_test::hexBytes(q.get_error_counter(), sizeof(quenta_error_counter_st)));
-    v.push_back("marker " + orvo_test::hexBytes(q.get_trace_marker(), sizeof(quenta_trace_marker_st)));
-    v.push_back("messages " + std::to_string(q.get_num_msg()));
-    return v;
-}
-
-}  // namespace
+using rtapi::decodingState;
 
 // A load that fails leaves everything the host had: the configuration, the program images and
 // the device, and the decoding with its rows, error counter, trace marker and the trace a save
@@ -525,7 +468,8 @@ TEST(RecordFileRoundTrip, RefusedLoadKeepsTheHostsState)
     // symbol line with one character changed.
     const std::string head = "McdsDeviceUsed=0x001DA083\n\nSTART_OF_MCDS_CONFIG\nF900000C 00000001 X\n";
     const std::string symbols = "\nSTART_OF_SYMBOLS_IN_TRACE\nCS@80000000   40 from_file\n";
-    const std::string code = "\nSTART_OF_CODE_IN_TRACE\nC@80000000 1 2 3 4 5 6 7 8\n";
+    const std::string words = " 00000001 00000002 00000003 00000004 00000005 00000006 00000007 00000008";
+    const std::string code = "\nSTART_OF_CODE_IN_TRACE\nC@80000000" + words + "\n";
     blockw::Writer blocks;
     blocks.streams(dapi::encoded(tdrenc::Gen::A1G, 4, 1500).bytes);
     // Line 1 of the first block: trace of source 1.
@@ -549,7 +493,7 @@ TEST(RecordFileRoundTrip, RefusedLoadKeepsTheHostsState)
          "ERROR in section SYMBOLS_IN_TRACE) in line 8 of .mcds file"},
         {"a broken code line", head + symbols + code + "C@80000020 1 2\n",
          "ERROR in section CODE_IN_TRACE) in line 11 of .mcds file"},
-        {"no trace", head + symbols + code + "C@80000020 1 2 3 4 5 6 7 8 9\n", "ERROR no trace data in file"},
+        {"no trace", head + symbols + code + "C@80000020" + words + "\n", "ERROR no trace data in file"},
         {"too little trace", head + symbols + "\nSTART_OF_TDR\n" + std::string(31, '\0'),
          "ERROR no trace data in file"},
         {"a register value wider than 32 bits", head + "F9000010 100000000 X\n",

@@ -11,6 +11,7 @@
 
 #include "code_image.h"
 #include "mcds_device_model.h"
+#include "mcds_file_io_lines.h"
 #include "mcds_file_io_trace.h"
 #include "mem_stream.h"
 
@@ -29,6 +30,14 @@ struct TextStream {
     ~TextStream() { std::fclose(f); }
 };
 
+// The section as the loader reads it: its lines through the line reader, the first one line 5
+// of the file.
+struct SectionLines {
+    TextStream s;
+    CMfioLineReader lines;
+    explicit SectionLines(const std::string& text) : s(text), lines(s.f, MFIO_MAX_SECTION_LINE, 5) {}
+};
+
 using orvo_test::written;
 
 class Sections : public testing::Test {
@@ -45,42 +54,52 @@ TEST_F(Sections, SymbolsReader)
         const char* what;
         std::string text;
         const char* result;           // null: the section ended at a marker
+        uint32_t line;                // of a refused line
         mfio_section_et next;
         const char* code_symbol;      // found afterwards (null: none looked for)
         const char* data_symbol;
     };
     const char* const BROKEN = "ERROR in section SYMBOLS_IN_TRACE)";
     const char* const NO_TRACE = "ERROR no trace data in file";
-    const std::string longName(300, 'n');
     const Row rows[] = {
         {"code and data symbols", "CS@80000000   40 main\n\nDS@70000010    4 counter\nSTART_OF_CODE_IN_TRACE\n",
-         nullptr, MFIO_START_OF_CODE_IN_TRACE, "main", "counter"},
-        {"markers anywhere in a line, tested in order", "x START_OF_MTSC START_OF_TDR\n", nullptr, MFIO_START_OF_TDR,
+         nullptr, 0, MFIO_START_OF_CODE_IN_TRACE, "main", "counter"},
+        {"markers anywhere in a line, tested in order", "x START_OF_MTSC START_OF_TDR\n", nullptr, 0, MFIO_START_OF_TDR,
          nullptr, nullptr},
-        {"name cut at its first blank", "CS@80000000 40 a b\nSTART_OF_MTSC\n", nullptr, MFIO_START_OF_MTSC, "a",
+        {"name up to its first blank, text behind it passed over", "CS@80000000 40 a b\nSTART_OF_MTSC\n", nullptr, 0,
+         MFIO_START_OF_MTSC, "a", nullptr},
+        {"lines of other tools, also with the prefix further in",
+         " CS@80000000 40 main\nDS@70000010 4 c CS@\nSTART_OF_TDR\n", nullptr, 0, MFIO_START_OF_TDR, nullptr, "c"},
+        {"size missing", "CS@80000000 40\nSTART_OF_TDR\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"name missing", "CS@80000000 40 main\nDS@70000010 4   \n", BROKEN, 6, MFIO_START_OF_UNDEFINED, nullptr,
          nullptr},
-        {"size missing", "CS@80000000 40\nSTART_OF_TDR\n", BROKEN, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
-        {"name missing", "DS@70000010 4   \n", BROKEN, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
-        {"line ends behind the prefix", "CS@\n", BROKEN, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
-        {"size of more than 32 bits", "CS@80000000 123456789 big\n", BROKEN, MFIO_START_OF_UNDEFINED, nullptr,
+        {"line ends behind the prefix", "CS@\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"size of 9 digits", "CS@80000000 123456789 big\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"address of 9 digits", "CS@800000000 40 big\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"size glued to a letter", "CS@80000000 2G main\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"address glued to a letter", "DS@7000001G 4 counter\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"address unreadable", "CS@zz 40 main\nSTART_OF_TDR\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"a name longer than the reader takes", "CS@80000000 40 " + std::string(256, 'n') + "\nSTART_OF_TDR\n", BROKEN, 5,
+         MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"a NUL byte", "CS@80000000 40 main\nCS@80000040 40 m" + std::string(1, '\0') + "\n", "NUL byte", 6,
+         MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"a carriage return without line feed", "CS@80000000 40 main\rCS@80000040 40 f\n",
+         "Carriage return without line feed", 5, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"section runs to the end of the file", "CS@80000000 40 main\n", NO_TRACE, 0, MFIO_START_OF_UNDEFINED, "main",
          nullptr},
-        {"address unreadable: not a symbol line", "CS@zz 40 main\nSTART_OF_TDR\n", nullptr, MFIO_START_OF_TDR,
-         nullptr, nullptr},
-        {"prefix not at the start", " CS@80000000 40 main\nDS@70000010 4 c CS@\nSTART_OF_TDR\n", nullptr,
-         MFIO_START_OF_TDR, nullptr, nullptr},
-        {"long line: the name of its first piece", "CS@80000000 40 " + longName + "\nSTART_OF_TDR\n", nullptr,
-         MFIO_START_OF_TDR, nullptr, nullptr},
-        {"section runs to the end of the file", "CS@80000000 40 main\n", NO_TRACE, MFIO_START_OF_UNDEFINED, "main",
-         nullptr},
-        {"empty section at the end of the file", "", NO_TRACE, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"empty section at the end of the file", "", NO_TRACE, 0, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         dm.elf_file_unload_all();
-        TextStream s(r.text);
+        SectionLines s(r.text);
         mfio_section_et next = MFIO_START_OF_SYMBOLS_IN_TRACE;
-        const char* result = mfio_read_symbols_in_trace(s.f, &dm, &next);
+        uint32_t line = 99;
+        const char* result = mfio_read_symbols_in_trace(s.lines, &dm, &next, &line);
         EXPECT_STREQ(result, r.result);
+        if (r.result != nullptr) {
+            EXPECT_EQ(line, r.line);
+        }
         EXPECT_EQ(next, r.next);
         uint32_t start = 0, end = 0;
         if (r.code_symbol != nullptr) {
@@ -93,45 +112,64 @@ TEST_F(Sections, SymbolsReader)
             EXPECT_EQ(start, 0x70000010u);
         }
     }
-    // A name as long as the piece allows is stored whole.
+    // A name as long as the reader takes is stored whole.
     dm.elf_file_unload_all();
-    const std::string name(254 - 15, 'n');
-    TextStream s("CS@80000000 40 " + name + "\nSTART_OF_TDR\n");
+    const std::string name(MFIO_SYMBOL_NAME_MAX, 'n');
+    SectionLines s("CS@80000000 40 " + name + "\nSTART_OF_TDR\n");
     mfio_section_et next = MFIO_START_OF_SYMBOLS_IN_TRACE;
-    EXPECT_EQ(mfio_read_symbols_in_trace(s.f, &dm, &next), nullptr);
+    EXPECT_EQ(mfio_read_symbols_in_trace(s.lines, &dm, &next), nullptr);
     EXPECT_TRUE(dm.get_symbol_info(true, name.c_str(), nullptr, nullptr, 255));
 }
 
 TEST_F(Sections, CodeReader)
 {
     const char* const BROKEN = "ERROR in section CODE_IN_TRACE)";
-    const std::string line = "C@A0000120 77777777 66666666 55555555 44444444 33333333 22222222 11111111 03020100\n";
+    const std::string words = " 77777777 66666666 55555555 44444444 33333333 22222222 11111111 03020100";
+    const std::string line = "C@A0000120" + words + "\n";
+    const std::string seven = " 77777777 66666666 55555555 44444444 33333333 22222222 11111111";
     struct Row {
         const char* what;
         std::string text;
         const char* result;
+        uint32_t line;
         mfio_section_et next;
         bool stored;
     };
     const Row rows[] = {
-        {"ruler, code line, empty line, marker", std::string(MFIO_CODE_RULER) + line + "\nSTART_OF_MTSC\n", nullptr,
+        {"ruler, code line, empty line, marker", std::string(MFIO_CODE_RULER) + line + "\nSTART_OF_MTSC\n", nullptr, 0,
          MFIO_START_OF_MTSC, true},
-        {"address and seven words", "C@A0000120 1 2 3 4 5 6 7\nSTART_OF_TDR\n", BROKEN, MFIO_START_OF_UNDEFINED,
+        {"lines of other tools", "CS@80000000 4 f\n C@zz\nSTART_OF_TDR\n", nullptr, 0, MFIO_START_OF_TDR, false},
+        {"address and seven words", "C@A0000120" + seven + "\nSTART_OF_TDR\n", BROKEN, 5, MFIO_START_OF_UNDEFINED,
          false},
-        {"address only", "C@A0000120\n", BROKEN, MFIO_START_OF_UNDEFINED, false},
-        {"address off the 32-byte grid", "C@A0000110 1 2 3 4 5 6 7 8 9\nSTART_OF_TDR\n", BROKEN,
+        {"seven words and the image tag", "C@A0000120" + seven + "  ELF FFFFFFFF\n", BROKEN, 5,
          MFIO_START_OF_UNDEFINED, false},
-        {"nothing read: skipped", "C@\nC@zz\nCS@80000000 4 f\nSTART_OF_TDR\n", nullptr, MFIO_START_OF_TDR, false},
+        {"seven words, the image tag and an address", "C@A0000120" + seven + "  ELF FFFFFFFF 80000120\n", BROKEN, 5,
+         MFIO_START_OF_UNDEFINED, false},
+        {"words of one digit", "C@A0000120 1 2 3 4 5 6 7 8\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, false},
+        {"a word of 9 digits", line + "C@A0000140" + seven + " 003020100\n", BROKEN, 6, MFIO_START_OF_UNDEFINED, true},
+        {"a word of 7 digits", "C@A0000140" + seven + " 3020100\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, false},
+        {"a word glued to a letter", "C@A0000140" + seven + " 0302010G\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, false},
+        {"an address of 7 digits", "C@000120" + words + "\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, false},
+        {"address only", "C@A0000120\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, false},
+        {"nothing behind the prefix", "C@\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, false},
+        {"address off the 32-byte grid", "C@A0000110" + words + "\nSTART_OF_TDR\n", BROKEN, 5,
+         MFIO_START_OF_UNDEFINED, false},
+        {"a line too long", line + "C@A0000140" + words + std::string(70000, ' ') + "\n", "Line too long", 6,
+         MFIO_START_OF_UNDEFINED, true},
         {"the symbols marker does not end the section", "START_OF_CODE_IN_TRACE\n" + line,
-         "ERROR no trace data in file", MFIO_START_OF_UNDEFINED, true},
+         "ERROR no trace data in file", 0, MFIO_START_OF_UNDEFINED, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         dm.init(TC39X_B, nullptr);
-        TextStream s(r.text);
+        SectionLines s(r.text);
         mfio_section_et next = MFIO_START_OF_CODE_IN_TRACE;
-        const char* result = mfio_read_code_in_trace(s.f, &dm, &next);
+        uint32_t at = 99;
+        const char* result = mfio_read_code_in_trace(s.lines, &dm, &next, &at);
         EXPECT_STREQ(result, r.result);
+        if (r.result != nullptr) {
+            EXPECT_EQ(at, r.line);
+        }
         EXPECT_EQ(next, r.next);
         uint32_t addr = 0, w[8] = {};
         ASSERT_EQ(dm.get_next_code_in_trace(&addr, w, true) != 0, r.stored);
@@ -146,8 +184,8 @@ TEST_F(Sections, CodeReader)
 }
 
 // Code lines with the image tag and a mask are program-image code: they make the ".mcds"
-// source the only source, which answers as the image did; other text behind the nine numbers
-// leaves a line device code.
+// source the only source, which answers as the image did; any other text behind the nine
+// numbers refuses the line.
 TEST_F(Sections, ProgramImageCodeLines)
 {
     const char* const BROKEN = "ERROR in section CODE_IN_TRACE)";
@@ -156,26 +194,31 @@ TEST_F(Sections, ProgramImageCodeLines)
         const char* what;
         std::string line;
         const char* result;
-        bool device;          // stored as device code
         uint32_t image_mask;  // stored as image code with this mask (0: not)
     };
     const Row rows[] = {
-        {"image code, whole block", "C@80000120" + words + "  ELF FFFFFFFF", nullptr, false, 0xFFFFFFFF},
-        {"image code, first bytes", "C@80000120" + words + " ELF 0000000F", nullptr, false, 0xF},
-        {"other text behind the words", "C@80000120" + words + "  DEV 0000000F", nullptr, true, 0},
-        {"tag glued to the words' end", "C@80000120" + words + "ELF 0000000F", nullptr, true, 0},
-        {"tag without mask", "C@80000120" + words + "  ELF", BROKEN, false, 0},
-        {"mask of more than 8 digits", "C@80000120" + words + "  ELF 1FFFFFFFF", BROKEN, false, 0},
+        {"image code, whole block", "C@80000120" + words + "  ELF FFFFFFFF", nullptr, 0xFFFFFFFF},
+        {"image code, first bytes", "C@80000120" + words + " ELF 0000000F", nullptr, 0xF},
+        {"image code held by the image at another address", "C@A0000120" + words + "  ELF FFFFFFFF 80000120", nullptr,
+         0xFFFFFFFF},
+        {"other text behind the words", "C@80000120" + words + "  DEV 0000000F", BROKEN, 0},
+        {"tag glued to the words' end", "C@80000120" + words + "ELF 0000000F", BROKEN, 0},
+        {"tag without mask", "C@80000120" + words + "  ELF", BROKEN, 0},
+        {"mask of more than 8 digits", "C@80000120" + words + "  ELF 1FFFFFFFF", BROKEN, 0},
+        {"mask of 7 digits", "C@80000120" + words + "  ELF FFFFFFF", BROKEN, 0},
+        {"mask glued to a letter", "C@80000120" + words + "  ELF FFFFFFFG 80000120", BROKEN, 0},
+        {"image address off the 32-byte grid", "C@A0000120" + words + "  ELF FFFFFFFF 80000124", BROKEN, 0},
+        {"text behind the image address", "C@A0000120" + words + "  ELF FFFFFFFF 80000120 x", BROKEN, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         dm.init(TC39X_B, nullptr);
         dm.elf_file_unload_all();
-        TextStream s(r.line + "\nSTART_OF_TDR\n");
+        SectionLines s(r.line + "\nSTART_OF_TDR\n");
         mfio_section_et next = MFIO_START_OF_CODE_IN_TRACE;
-        EXPECT_STREQ(mfio_read_code_in_trace(s.f, &dm, &next), r.result);
+        EXPECT_STREQ(mfio_read_code_in_trace(s.lines, &dm, &next), r.result);
         uint32_t addr = 0, w[8] = {};
-        EXPECT_EQ(dm.get_next_code_in_trace(&addr, w, true) != 0, r.device);
+        EXPECT_EQ(dm.get_next_code_in_trace(&addr, w, true), 0u);
         ASSERT_EQ(dm.get_num_elf_files(), r.image_mask != 0 ? 1u : 0u);
         if (r.image_mask == 0) continue;
         EXPECT_STREQ(dm.elf_file_name(0), "Symbols and code from .mcds file");
@@ -188,8 +231,9 @@ TEST_F(Sections, ProgramImageCodeLines)
     }
 }
 
-// The line that marks a binary trace section is looked for in front of the marker the stream
-// stands behind, exactly as the writer puts it.
+// The line that marks a binary trace section is looked for among the lines in front of the
+// marker line the line reader read last, exactly as the writer puts them; the stream stands
+// right behind the marker line, where the binary bytes begin.
 TEST(TraceSection, MarkedBinary)
 {
     struct Row {
@@ -201,18 +245,21 @@ TEST(TraceSection, MarkedBinary)
     const Row rows[] = {
         {"blocks as written", "x\n\nTRACE_DATA_BINARY\n\nSTART_OF_MTSC\n", MFIO_START_OF_MTSC, true},
         {"memory layout as written", "\nTRACE_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, true},
+        {"line ends of a Windows editor", "\r\nTRACE_DATA_BINARY\r\n\r\nSTART_OF_TDR\r\n", MFIO_START_OF_TDR, true},
+        {"at the start of the stream", "TRACE_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, true},
         {"another marker", "\nTRACE_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_MTSC, false},
         {"no line", "x\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false},
         {"no empty line between", "\nTRACE_DATA_BINARY\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false},
         {"the line's end only", "_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false},
-        {"at the start of the stream", "TRACE_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false},
+        {"other text on the marker's line", "\nTRACE_DATA_BINARY\n\nx START_OF_TDR\n", MFIO_START_OF_TDR, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         TextStream s(r.text + "trace");
-        ASSERT_EQ(std::fseek(s.f, static_cast<long>(r.text.size()), SEEK_SET), 0);
-        EXPECT_EQ(mfio_trace_marked_binary(s.f, r.section), r.binary);
-        EXPECT_EQ(std::ftell(s.f), static_cast<long>(r.text.size()));  // the position is kept
+        CMfioLineReader lines(s.f, MFIO_MAX_SECTION_LINE);
+        for (auto n = std::count(r.text.begin(), r.text.end(), '\n'); n > 0; --n) ASSERT_TRUE(lines.next());
+        EXPECT_EQ(mfio_trace_marked_binary(lines, r.section), r.binary);
+        EXPECT_EQ(std::ftell(s.f), static_cast<long>(r.text.size()));
     }
 }
 

@@ -86,6 +86,17 @@ inline std::vector<std::string> decodingView(const QuentaLib& q)
     return v;
 }
 
+// What a host reads of its decoding: every view of decodingView, the error counter, the trace
+// marker and the message count.
+inline std::vector<std::string> decodingState(const QuentaLib& q)
+{
+    std::vector<std::string> v = decodingView(q);
+    v.push_back("counter " + orvo_test::hexBytes(q.get_error_counter(), sizeof(quenta_error_counter_st)));
+    v.push_back("marker " + orvo_test::hexBytes(q.get_trace_marker(), sizeof(quenta_trace_marker_st)));
+    v.push_back("messages " + std::to_string(q.get_num_msg()));
+    return v;
+}
+
 // How many items differ, and the first difference, for a readable failure.
 inline std::string differences(const std::vector<std::string>& a, const std::vector<std::string>& b)
 {

@@ -1,12 +1,18 @@
 // Raw trace file reader: layout detection, the per-layout readers and the
-// buffer bound, on dump files generated here.
+// buffer bound, on dump files generated here; the same dumps through a pipe;
+// the lines the reader refuses.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dump_writer.h"
@@ -16,12 +22,6 @@ namespace {
 
 using namespace dump_writer;
 
-Bytes cat(const Bytes& a, const Bytes& b)
-{
-    Bytes r = a;
-    r.insert(r.end(), b.begin(), b.end());
-    return r;
-}
 Bytes head(const Bytes& a, size_t n) { return Bytes(a.begin(), a.begin() + long(n)); }
 
 struct TmpFile {
@@ -37,20 +37,60 @@ struct TmpFile {
     ~TmpFile() { fclose(f); }
 };
 
+// A stream that cannot go back: a pipe whose writer (a thread) writes the content and closes
+// its end.
+struct PipeStream {
+    FILE* f = nullptr;
+    std::thread writer;
+    explicit PipeStream(const std::string& content)
+    {
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        f = fdopen(fds[0], "r");
+        const int w = fds[1];
+        writer = std::thread([w, content] {
+            for (size_t done = 0; done < content.size();) {
+                const ssize_t n = write(w, content.data() + done, content.size() - done);
+                if (n <= 0) break;
+                done += size_t(n);
+            }
+            close(w);
+        });
+    }
+    ~PipeStream()
+    {
+        fclose(f);  // a writer that still writes fails and ends
+        writer.join();
+    }
+};
+
 struct ReadResult {
     Bytes bytes;
     uint32_t start;
+    mrfr_result_et result;
+    mrfr_fault_st fault;
 };
 
-// Reads into a heap buffer of exactly cap bytes, so that an overrun shows under ASan.
+// Reads from the stream into a heap buffer of exactly cap bytes, so that an overrun shows
+// under ASan (or, with grow, into a buffer the reader grows up to cap bytes); the dump's first
+// line is line first_line.
+ReadResult read_stream(FILE* f, uint32_t cap, uint32_t first_line, bool grow = false)
+{
+    mrfr_out_st out = {grow ? nullptr : static_cast<uint8_t*>(malloc(cap > 0 ? cap : 1)), 0, grow ? 0 : cap, cap};
+    uint32_t start = 0xDEAD;
+    mrfr_fault_st fault = {nullptr, 0};
+    const mrfr_result_et r = mcds_raw_file_reader(f, first_line, &out, &start, &fault);
+    EXPECT_LE(out.size, cap);
+    EXPECT_LE(out.size, out.capacity);
+    ReadResult res{Bytes(out.data, out.data + (out.size <= cap ? out.size : 0)), start, r, fault};
+    free(out.data);
+    return res;
+}
+
 ReadResult read_dump(const std::string& content, uint32_t cap, const std::string& before = "")
 {
     TmpFile t(content, before);
-    std::unique_ptr<uint8_t[]> buf(new uint8_t[cap > 0 ? cap : 1]);
-    uint32_t n_ok = 0xDEAD, start = 0xDEAD;
-    mcds_raw_file_reader(t.f, cap > 0 ? buf.get() : nullptr, cap, &n_ok, &start);
-    EXPECT_LE(n_ok, cap);
-    return {Bytes(buf.get(), buf.get() + (n_ok <= cap ? n_ok : 0)), start};
+    return read_stream(t.f, cap, before.empty() ? 1 : 2);
 }
 
 constexpr uint32_t NONE = MRFR_START_ADDR_NONE;
@@ -77,16 +117,7 @@ std::vector<DumpCase> dump_cases()
         c.push_back({"std_mixed", s, MRFR_TFT_ASCII_STD, head(d, 96), NONE});
     }
     {
-        // A later line with only 3 items: 32 bytes stored, the missing ones 0.
-        std::string s = std_line(d, 0) + "A1 B2 C3\n" + std_line(d, 32);
-        Bytes e = head(d, 32);
-        Bytes shortl(32, 0);
-        shortl[31] = 0xA1, shortl[30] = 0xB2, shortl[29] = 0xC3;
-        e = cat(cat(e, shortl), Bytes(d.begin() + 32, d.begin() + 64));
-        c.push_back({"std_short_line", s, MRFR_TFT_ASCII_STD, e, NONE});
-    }
-    {
-        // A line longer than a piece is examined in its first 254 characters only.
+        // Text behind the 32 items, however long, is passed over.
         std::string longl = std_line(d, 32);
         longl.pop_back();
         longl += std::string(300, ' ') + "77 77 77 77\n";
@@ -161,13 +192,140 @@ TEST(RawFileReader, ReadsEveryLayout)
 {
     for (const DumpCase& c : dump_cases()) {
         SCOPED_TRACE(c.name);
-        {
-            TmpFile t(c.text, "START_OF_TDR\n");
-            EXPECT_EQ(mrfr_get_file_type(t.f), c.type);
-        }
+        size_t begin = 0;
+        EXPECT_EQ(mrfr_get_file_type(c.text.data(), c.text.size(), &begin), c.type);
         ReadResult r = read_dump(c.text, uint32_t(c.text.size() + 64), "START_OF_TDR\n");
+        EXPECT_EQ(r.result, MRFR_RESULT_OK);
         EXPECT_EQ(r.bytes, c.expected);
         EXPECT_EQ(r.start, c.start);
+    }
+}
+
+// A stream that cannot go back gives what the file gives: the layout is told from the bytes
+// taken, never by going back.
+TEST(RawFileReader, APipeGivesWhatTheFileGives)
+{
+    std::vector<DumpCase> cases = dump_cases();
+    // More than a pipe holds at once, and a text of more than the search takes before it
+    // settles on raw bytes.
+    const Bytes big = pattern(3u << 20, 5);
+    cases.push_back({"std_3MiB", gen_std(big), MRFR_TFT_ASCII_STD, big, NONE});
+    cases.push_back({"binary_3MiB", std::string(big.begin(), big.end()), MRFR_TFT_BINARY, big, 0});
+    cases.push_back({"kvx0_late_tag", std::string(200000, '\n') + gen_kvx0(head(big, 1024)), MRFR_TFT_ASCII_KVX_SIM0,
+                     head(big, 1024), NONE});
+    for (const DumpCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t cap = uint32_t(c.text.size() + 64);
+        ReadResult file = read_dump(c.text, cap);
+        PipeStream p(c.text);
+        ReadResult pipe = read_stream(p.f, cap, 1, true);
+        EXPECT_EQ(pipe.result, MRFR_RESULT_OK);
+        EXPECT_EQ(pipe.bytes, c.expected);
+        EXPECT_EQ(pipe.start, c.start);
+        EXPECT_EQ(file.bytes, pipe.bytes);
+    }
+}
+
+// The record file's own text form is read whole: a data line (a hexadecimal digit first) holds
+// 32 bytes of one or two digits, the last one followed by a blank or the line's end, or the
+// dump is refused, naming the line. The lines of any layout are taken whole: a NUL byte, a
+// carriage return without line feed and a line longer than the reader takes refuse the dump.
+TEST(RawFileReader, RefusedLinesAreNamed)
+{
+    const Bytes d = pattern(256, 4);
+    const std::string l0 = std_line(d, 0), l1 = std_line(d, 32), l2 = std_line(d, 64);
+    auto with = [](std::string line, size_t item, const std::string& text) {
+        return line.replace(3 * item, 2, text);
+    };
+    struct Row {
+        const char* what;
+        std::string text;
+        const char* refused;
+        uint32_t line;  // the dump's first line is line 10
+    };
+    const Row rows[] = {
+        {"a byte glued to a letter", l0 + with(l1, 5, "EG") + l2, MRFR_TXT_STD_NOT_HEX, 11},
+        {"three digits", l0 + l1 + with(l2, 31, "123"), MRFR_TXT_STD_WIDE, 12},
+        {"33 digits glued", l0 + with(l1, 0, "1F3"), MRFR_TXT_STD_WIDE, 11},
+        {"fewer than 32 bytes", l0 + "A1 B2 C3\n" + l1, MRFR_TXT_STD_SHORT, 11},
+        {"31 bytes and the offset glued to the last", l0 + l1.substr(0, 3 * 31 - 1) + "0020\n", MRFR_TXT_STD_WIDE, 11},
+        {"a prefix 0x", l0 + with(l1, 3, "0x"), MRFR_TXT_STD_NOT_HEX, 11},
+        {"a NUL byte", l0 + with(l1, 7, std::string("A\0", 2)) + l2, "NUL byte", 11},
+        {"a carriage return without line feed", l0 + "\r" + l1, "Carriage return without line feed", 11},
+        {"a line of 70000 characters", l0 + std::string(70000, ' ') + "\n" + l1, "Line too long", 11},
+        // A first line that begins as one of the text form's is one, damaged further on.
+        {"the first line's byte glued to a letter", with(l0, 20, "EG") + l1, MRFR_TXT_STD_NOT_HEX, 10},
+        {"the first line's NUL byte", with(l0, 9, std::string("\0F", 2)) + l1, "NUL byte", 10},
+        {"the first line cut short", l0.substr(0, 3 * 20) + "\n" + l1, MRFR_TXT_STD_SHORT, 10},
+        // Other layouts keep their scanning; their lines are taken whole.
+        {"a NUL byte in a PLS dump", gen_pls(head(d, 32), 0x100) + std::string(1, '\0') + "\n", "NUL byte", 12},
+        {"a carriage return in a simulator log", gen_kvx0(head(d, 64)) + "x\ry\n", "Carriage return without line feed",
+         16},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        for (const bool through_pipe : {false, true}) {
+            SCOPED_TRACE(through_pipe ? "pipe" : "file");
+            ReadResult res;
+            if (through_pipe) {
+                PipeStream p(r.text);
+                res = read_stream(p.f, 4096, 10);
+            } else {
+                TmpFile t(r.text);
+                res = read_stream(t.f, 4096, 10);
+            }
+            EXPECT_EQ(res.result, MRFR_RESULT_REFUSED);
+            EXPECT_STREQ(res.fault.what, r.refused);
+            EXPECT_EQ(res.fault.line, r.line);
+        }
+    }
+}
+
+// A stream whose reads give the text up to fail_at bytes and then fail (EIO).
+FILE* failingStream(const std::string& text, size_t fail_at)
+{
+    struct Cookie {
+        std::string text;
+        size_t at = 0;
+        size_t fail_at;
+    };
+    cookie_io_functions_t io = {};
+    io.read = [](void* c, char* buf, size_t size) -> ssize_t {
+        Cookie* k = static_cast<Cookie*>(c);
+        if (k->at >= k->fail_at) {
+            errno = EIO;
+            return -1;
+        }
+        const size_t n = std::min({size, k->fail_at - k->at, k->text.size() - k->at});
+        std::memcpy(buf, k->text.data() + k->at, n);
+        k->at += n;
+        return ssize_t(n);
+    };
+    io.close = [](void* c) {
+        delete static_cast<Cookie*>(c);
+        return 0;
+    };
+    return fopencookie(new Cookie{text, 0, fail_at}, "r", io);
+}
+
+// A read error is told from the end of the dump, in every layout and wherever it comes: in the
+// first line, in the lines read on from the stream, in the lines a search takes.
+TEST(RawFileReader, ReadErrorsAreNoEndOfTheDump)
+{
+    const Bytes d = pattern(2048, 6);
+    const std::string texts[] = {gen_std(d), gen_pls(d, 0), gen_lau(d, 0, 8, "EEC:", true), gen_kvx0(d),
+                                 "log\n" + gen_kvx1_frame(pattern(4096), 0), "raw" + std::string(d.begin(), d.end())};
+    for (const std::string& text : texts) {
+        for (const size_t fail_at : {size_t{0}, size_t{40}, text.size() / 2, text.size() - 1}) {
+            SCOPED_TRACE(text.substr(0, 12) + " failing at " + std::to_string(fail_at));
+            FILE* f = failingStream(text, fail_at);
+            ASSERT_NE(f, nullptr);
+            mrfr_out_st out = {nullptr, 0, 0, 8192};
+            uint32_t start = 0;
+            EXPECT_EQ(mcds_raw_file_reader(f, 1, &out, &start), MRFR_RESULT_READ_FAILED);
+            free(out.data);
+            fclose(f);
+        }
     }
 }
 
@@ -186,12 +344,10 @@ TEST(RawFileReader, NeverStoresMoreThanTheBuffer)
     }
 }
 
-// Where the file stands after the detection, for each layout.
-TEST(RawFileReader, DetectionLeavesTheFileWhereTheReaderBegins)
+// Where the reader of each layout begins.
+TEST(RawFileReader, DetectionTellsWhereTheReaderBegins)
 {
     const Bytes d = pattern(256);
-    const std::string before = "HEADER LINE\nSTART_OF_MTSC\n";
-    const long p = long(before.size());
     const std::string ruler8 = std::string(kRuler8) + "\n";
     const std::string ruler4 = std::string(kRuler8).substr(0, 49) + "\n";
     const std::string kvx = gen_kvx0(head(d, 64));
@@ -199,24 +355,25 @@ TEST(RawFileReader, DetectionLeavesTheFileWhereTheReaderBegins)
         const char* name;
         std::string text;
         mrfr_tft_et type;
-        long pos;
+        size_t begin;
     } cases[] = {
-        {"std", gen_std(head(d, 64)), MRFR_TFT_ASCII_STD, p},
-        {"pls", gen_pls(head(d, 64), 0), MRFR_TFT_ASCII_PLS, p},
-        {"lau8 ruler", gen_lau(head(d, 64), 0, 8, "  D:", true), MRFR_TFT_ASCII_LAU_8W,
-         p + long(ruler8.size())},
-        {"lau4 ruler", gen_lau(head(d, 64), 0, 4, "  D:", true), MRFR_TFT_ASCII_LAU_4W,
-         p + long(ruler4.size())},
-        {"lau8 no ruler", gen_lau(head(d, 64), 0, 8, "EEC:", false), MRFR_TFT_ASCII_LAU_8W, p},
-        {"kvx0", kvx, MRFR_TFT_ASCII_KVX_SIM0, p + long(kvx.find("[12.500"))},
-        {"kvx1", "x\n" + gen_kvx1_frame(pattern(4096), 0), MRFR_TFT_ASCII_KVX_SIM1, p},
-        {"binary", "abc\ndef", MRFR_TFT_BINARY, p},
+        {"std", gen_std(head(d, 64)), MRFR_TFT_ASCII_STD, 0},
+        {"pls", gen_pls(head(d, 64), 0), MRFR_TFT_ASCII_PLS, 0},
+        {"lau8 ruler", gen_lau(head(d, 64), 0, 8, "  D:", true), MRFR_TFT_ASCII_LAU_8W, ruler8.size()},
+        {"lau4 ruler", gen_lau(head(d, 64), 0, 4, "  D:", true), MRFR_TFT_ASCII_LAU_4W, ruler4.size()},
+        {"lau8 no ruler", gen_lau(head(d, 64), 0, 8, "EEC:", false), MRFR_TFT_ASCII_LAU_8W, 0},
+        {"kvx0", kvx, MRFR_TFT_ASCII_KVX_SIM0, kvx.find("[12.500")},
+        {"kvx1", "x\n" + gen_kvx1_frame(pattern(4096), 0), MRFR_TFT_ASCII_KVX_SIM1, 0},
+        {"binary", "abc\ndef", MRFR_TFT_BINARY, 0},
+        {"a first line that begins as one of the text form's",
+         gen_std(head(d, 64)).substr(0, 3 * 8) + "zz\n", MRFR_TFT_ASCII_STD, 0},
+        {"seven of its items", gen_std(head(d, 64)).substr(0, 3 * 7) + "zz\n", MRFR_TFT_BINARY, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TmpFile t(c.text, before);
-        EXPECT_EQ(mrfr_get_file_type(t.f), c.type);
-        EXPECT_EQ(ftell(t.f), c.pos);
+        size_t begin = 99;
+        EXPECT_EQ(mrfr_get_file_type(c.text.data(), c.text.size(), &begin), c.type);
+        EXPECT_EQ(begin, c.begin);
     }
 }
 
@@ -253,12 +410,16 @@ TEST(RawFileReader, DamagedDumpsStayInsideTheBuffer)
     }
 }
 
-TEST(RawFileReader, NullBufferStoresNothing)
+TEST(RawFileReader, NoRoomStoresNothing)
 {
-    TmpFile t(gen_std(pattern(64)));
-    uint32_t n_ok = 5, start = 5;
-    mcds_raw_file_reader(t.f, nullptr, 64, &n_ok, &start);
-    EXPECT_EQ(n_ok, 0u);
+    for (const std::string& text : {gen_std(pattern(64)), std::string("raw bytes")}) {
+        TmpFile t(text);
+        mrfr_out_st out = {nullptr, 5, 0, 0};
+        uint32_t start = 5;
+        EXPECT_EQ(mcds_raw_file_reader(t.f, 1, &out, &start), MRFR_RESULT_OK);
+        EXPECT_EQ(out.size, 0u);
+        EXPECT_EQ(out.data, nullptr);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,375 @@
+// Trace record files as the loader meets them from outside, through libquenta.so as a host
+// loads it: a saved recording damaged line by line, each damage refused with the line it names
+// while the host's decoding and configuration stay; the file through a named pipe whose writer
+// comes after the load began and through anonymous pipes, which give what the regular file
+// gives; read errors anywhere in the file (injected by this program's own read()).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "decoder_api_util.h"
+#include "endless_input.h"
+#include "fake_device.h"
+#include "file_bytes.h"
+#include "program_recording.h"
+#include "read_injection.h"
+#include "round_trip_api.h"
+
+using orvo_test::readFile;
+using orvo_test::writeFile;
+using rtapi::QuentaLib;
+
+namespace {
+
+// The host's session: the program's ELF file and a device that holds the program (both read,
+// so that the code section holds device lines and program-image lines), the recording decoded,
+// and the decoding saved with symbols and code as text and as binary trace.
+struct Session {
+    const QuentaLib& q = rtapi::main_lib();
+    rtapi::ProgramRecording rec;
+    dctest::FakeDevice dev;
+    orvo_return_et decoded = ORVO_RET_UNKNOWN_ERROR;
+    std::string text_path, binary_path;
+    std::string text, binary;
+
+    // `walk`: program-trace messages of the recording.
+    explicit Session(const std::string& name, uint64_t walk = 2500) : rec(name + ".elf", walk)
+    {
+        rtapi::holdProgram(dev, rec.program);
+        text_path = rtapi::tmpPath(name + "_text.mcds");
+        binary_path = rtapi::tmpPath(name + "_binary.mcds");
+        decode();
+        EXPECT_EQ(q.mcds_file_save(text_path.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+        EXPECT_EQ(q.mcds_file_save(binary_path.c_str(), 1, 0), ORVO_RET_SUCCESS) << q.error();
+        text = readFile(text_path);
+        binary = readFile(binary_path);
+    }
+    ~Session()
+    {
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+        q.elf_file_unload_all();
+        std::remove(text_path.c_str());
+        std::remove(binary_path.c_str());
+    }
+    // The host's configuration, sources and decoding.
+    void decode()
+    {
+        q.elf_file_unload_all();
+        const orvo_mcdsc_st cfg = dapi::record(rtapi::TC39X_B);
+        ASSERT_EQ(q.set_mcdsconfig(&cfg, 0), ORVO_RET_SUCCESS) << q.error();
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
+        ASSERT_NE(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_ERROR_ELF_FILE) << q.error();
+        decoded = q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+        ASSERT_TRUE(decoded == ORVO_RET_SUCCESS || decoded == ORVO_RET_TRACE_DECODING_ERRORS) << q.error();
+    }
+};
+
+// Lines of a file's text: where they start, their number, their words.
+size_t lineNumber(const std::string& file, size_t at)
+{
+    return 1 + static_cast<size_t>(std::count(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+}
+// Offset of the first line at or behind `from` that starts with prefix (and holds `with`).
+size_t lineStarting(const std::string& file, const std::string& prefix, size_t from = 0, const std::string& with = "",
+                    const std::string& without = "")
+{
+    for (size_t at = from; at < file.size(); at = file.find('\n', at) + 1) {
+        const std::string line = file.substr(at, file.find('\n', at) - at);
+        if (line.rfind(prefix, 0) == 0 && line.find(with) != std::string::npos &&
+            (without.empty() || line.find(without) == std::string::npos))
+            return at;
+        if (file.find('\n', at) == std::string::npos) break;
+    }
+    ADD_FAILURE() << "no line starts with " << prefix;
+    return 0;
+}
+// Offset of the line n lines behind the one that starts at `at`.
+size_t linesBehind(const std::string& file, size_t at, int n)
+{
+    for (; n > 0; --n) at = file.find('\n', at) + 1;
+    return at;
+}
+std::vector<std::string> wordsOf(const std::string& line)
+{
+    std::vector<std::string> w;
+    for (size_t at = 0; (at = line.find_first_not_of(' ', at)) != std::string::npos;) {
+        const size_t end = std::min(line.find(' ', at), line.size());
+        w.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return w;
+}
+std::string joined(const std::vector<std::string>& words)
+{
+    std::string s;
+    for (const std::string& w : words) s += (s.empty() ? "" : " ") + w;
+    return s;
+}
+// The file with the line at `at` changed by edit (its words in, the new line out).
+std::string withLine(const std::string& file, size_t at, const std::function<std::string(std::vector<std::string>)>& edit)
+{
+    const size_t end = file.find('\n', at);
+    return file.substr(0, at) + edit(wordsOf(file.substr(at, end - at))) + file.substr(end);
+}
+// " in line N of .mcds file" for the line at `at`.
+std::string inLine(const std::string& file, size_t at)
+{
+    return " in line " + std::to_string(lineNumber(file, at)) + " of .mcds file";
+}
+
+// Refused loads leave the host's decoding and configuration: the state it reads, the file a
+// save writes, and a decoding of its trace again under the configuration in use.
+void expectHostsStateKept(Session& s, const std::vector<std::string>& state, const std::string& saved)
+{
+    EXPECT_EQ(rtapi::differences(state, rtapi::decodingState(s.q)), "");
+    const std::string again = rtapi::tmpPath("kept.mcds");
+    ASSERT_EQ(s.q.mcds_file_save(again.c_str(), 1, 0), ORVO_RET_SUCCESS) << s.q.error();
+    EXPECT_TRUE(readFile(again) == saved);
+    std::remove(again.c_str());
+    EXPECT_EQ(s.q.decode(s.rec.trace.data(), s.rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), s.decoded);
+    EXPECT_EQ(rtapi::differences(state, rtapi::decodingState(s.q)), "");
+}
+
+}  // namespace
+
+// A file damaged in one line is refused with the line's number and what is wrong with it: the
+// numbers of symbol and code lines are read whole, a text trace line holds 32 bytes, no line
+// holds a NUL byte or ends in a carriage return alone. The host keeps its decoding and
+// configuration.
+TEST(RecordFileInput, DamagedFilesAreRefusedNamingTheLine)
+{
+    Session s("in_damaged");
+    const std::string& t = s.text;
+    const std::vector<std::string> state = rtapi::decodingState(s.q);
+    const std::string saved = s.binary;
+
+    const char* const SYMBOLS = "ERROR in section SYMBOLS_IN_TRACE)";
+    const char* const CODE = "ERROR in section CODE_IN_TRACE)";
+    const size_t code_symbol = lineStarting(t, "CS@");
+    const size_t image_code = lineStarting(t, "C@", 0, "  ELF ");
+    const size_t device_code = lineStarting(t, "C@", 0, "", "ELF");
+    const size_t trace = lineStarting(t, "START_OF_TDR") + 13;
+    const size_t trace_line_5 = linesBehind(t, trace, 4);
+    const size_t register_line = lineStarting(t, "START_OF_MCDS_CONFIG") + 21;
+    const size_t tool = lineStarting(t, "McdsToolUsed=");
+    const size_t device_used = lineStarting(t, "McdsDeviceUsed=");
+    ASSERT_LT(code_symbol, image_code);
+    ASSERT_LT(image_code, trace);
+    ASSERT_LT(device_code, trace);
+
+    struct Row {
+        const char* what;
+        std::string file;
+        std::string text;
+    };
+    std::string cr_only = t;
+    std::replace(cr_only.begin(), cr_only.end(), '\n', '\r');
+    const Row rows[] = {
+        {"a symbol size glued to a letter",
+         withLine(t, code_symbol, [](std::vector<std::string> w) { return w[0] + " 2G " + w[2]; }),
+         SYMBOLS + inLine(t, code_symbol)},
+        {"an image mask glued to a letter",
+         withLine(t, image_code, [](std::vector<std::string> w) {
+             w[10] += "G";
+             return joined(w);
+         }),
+         CODE + inLine(t, image_code)},
+        {"a code word of 9 digits",
+         withLine(t, device_code, [](std::vector<std::string> w) {
+             w[4] = "0" + w[4];
+             return joined(w);
+         }),
+         CODE + inLine(t, device_code)},
+        {"a code word of 7 digits",
+         withLine(t, image_code, [](std::vector<std::string> w) {
+             w[8] = w[8].substr(1);
+             return joined(w);
+         }),
+         CODE + inLine(t, image_code)},
+        {"a code line short of a word",
+         withLine(t, device_code, [](std::vector<std::string> w) {
+             w.pop_back();
+             return joined(w);
+         }),
+         CODE + inLine(t, device_code)},
+        // The tag's letters are hexadecimal digits: "ELF" must not pass for the last word.
+        {"an image code line short of a word, the tag behind it",
+         withLine(t, image_code, [](std::vector<std::string> w) {
+             w.erase(w.begin() + 8);
+             return joined(w);
+         }),
+         CODE + inLine(t, image_code)},
+        {"a trace byte glued to a letter",
+         withLine(t, trace_line_5, [](std::vector<std::string> w) {
+             w[3] = "EG";
+             return joined(w);
+         }),
+         "Trace byte not a hexadecimal number" + inLine(t, trace_line_5)},
+        {"a trace byte glued to a letter in the first trace line",
+         withLine(t, trace, [](std::vector<std::string> w) {
+             w[20] = "EG";
+             return joined(w);
+         }),
+         "Trace byte not a hexadecimal number" + inLine(t, trace)},
+        {"33 digits of a trace line glued",
+         withLine(t, trace_line_5, [](std::vector<std::string> w) {
+             w[30] += w[31];
+             w.erase(w.begin() + 31);
+             return joined(w);
+         }),
+         "Trace byte wider than 8 bits" + inLine(t, trace_line_5)},
+        {"a NUL byte in a trace line",
+         withLine(t, trace_line_5, [](std::vector<std::string> w) {
+             w[7] = std::string("0\0", 2);
+             return joined(w);
+         }),
+         "NUL byte" + inLine(t, trace_line_5)},
+        {"a NUL byte in the head",
+         withLine(t, tool, [](std::vector<std::string> w) { return joined(w) + std::string(1, '\0'); }),
+         "NUL byte" + inLine(t, tool)},
+        {"carriage returns for line ends", cr_only, "Carriage return without line feed in line 1 of .mcds file"},
+        {"a register address of the head not a multiple of 4",
+         withLine(t, register_line, [](std::vector<std::string> w) {
+             w[0].back() = '2';
+             return joined(w);
+         }),
+         "Register address not a multiple of 4" + inLine(t, register_line)},
+        {"a device type glued to a letter",
+         withLine(t, device_used, [](std::vector<std::string>) { return std::string("McdsDeviceUsed=0x20205083G"); }),
+         "McdsDeviceUsed not a hexadecimal number" + inLine(t, device_used)},
+    };
+    const std::string path = rtapi::tmpPath("in_damaged.mcds");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_NE(r.file, t);
+        writeFile(path, r.file);
+        EXPECT_EQ(s.q.mcds_file_load(path.c_str()), ORVO_RET_ERROR_TRACE_FILE);
+        EXPECT_EQ(s.q.error(), r.text);
+        expectHostsStateKept(s, state, saved);
+    }
+    std::remove(path.c_str());
+}
+
+namespace {
+
+// Writes the bytes into a descriptor from a thread of its own and closes it, after `delay`.
+class PipeWriter {
+public:
+    PipeWriter(std::function<int()> open_fd, std::string bytes, std::chrono::milliseconds delay)
+        : thread_([open_fd = std::move(open_fd), bytes = std::move(bytes), delay] {
+              std::this_thread::sleep_for(delay);
+              const int fd = open_fd();
+              if (fd < 0) return;
+              for (size_t done = 0; done < bytes.size();) {
+                  const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+                  if (n <= 0) break;
+                  done += static_cast<size_t>(n);
+              }
+              ::close(fd);
+          })
+    {
+    }
+    ~PipeWriter() { thread_.join(); }
+
+private:
+    std::thread thread_;
+};
+
+}  // namespace
+
+// The file read through pipes gives what the regular file gives, text and binary: a named pipe
+// whose writer comes after the load began (the load waits for it, as every reader does), and an
+// anonymous pipe reached by its descriptor's name, as a shell hands one over ("cat rec.mcds |",
+// "<(xzcat rec.mcds.xz)").
+TEST(RecordFileInput, PipesGiveWhatTheFileGives)
+{
+    Session s("in_pipes", 6000);
+    ASSERT_GT(s.text.size(), 65536u) << "more than a pipe holds at once";
+    const std::string fifo = rtapi::tmpPath("in_pipes.fifo");
+    for (const bool ascii : {true, false}) {
+        SCOPED_TRACE(ascii ? "text" : "binary");
+        const std::string& path = ascii ? s.text_path : s.binary_path;
+        const std::string& bytes = ascii ? s.text : s.binary;
+        ASSERT_EQ(s.q.mcds_file_load(path.c_str()), s.decoded) << s.q.error();
+        const std::vector<std::string> loaded = rtapi::decodingState(s.q);
+
+        {
+            SCOPED_TRACE("named pipe");
+            s.decode();  // another decoding (raw display) before the load
+            ASSERT_EQ(s.q.decode(s.rec.trace.data(), s.rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_RAW), s.decoded);
+            ::unlink(fifo.c_str());
+            ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+            orvo_test::NoHang guard(120, "a load through a named pipe");
+            orvo_return_et ret;
+            {
+                PipeWriter writer([&] { return ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC); }, bytes,
+                                  std::chrono::milliseconds(300));
+                ret = s.q.mcds_file_load(fifo.c_str());
+            }
+            EXPECT_EQ(ret, s.decoded) << s.q.error();
+            EXPECT_EQ(rtapi::differences(loaded, rtapi::decodingState(s.q)), "");
+            ::unlink(fifo.c_str());
+        }
+        for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+            SCOPED_TRACE(folder);
+            ASSERT_EQ(s.q.decode(s.rec.trace.data(), s.rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_RAW), s.decoded);
+            int fds[2];
+            ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+            orvo_test::NoHang guard(120, "a load through an anonymous pipe");
+            orvo_return_et ret;
+            {
+                const int w = fds[1];
+                PipeWriter writer([w] { return w; }, bytes, std::chrono::milliseconds(0));
+                ret = s.q.mcds_file_load((folder + std::to_string(fds[0])).c_str());
+            }
+            ::close(fds[0]);
+            EXPECT_EQ(ret, s.decoded) << s.q.error();
+            EXPECT_EQ(rtapi::differences(loaded, rtapi::decodingState(s.q)), "");
+        }
+    }
+}
+
+// A read error anywhere in the file (the head, the symbols, the code, the trace) refuses it
+// with the read text, not with what the bytes read before it would give; the host keeps its
+// decoding and configuration.
+TEST(RecordFileInput, ReadErrorsRefuseTheFile)
+{
+    Session s("in_read_error");
+    const std::vector<std::string> state = rtapi::decodingState(s.q);
+    const std::string saved = s.binary;
+    for (const bool ascii : {true, false}) {
+        const std::string& f = ascii ? s.text : s.binary;
+        const std::string& path = ascii ? s.text_path : s.binary_path;
+        const size_t trace = f.find("START_OF_TDR\n") + 13;
+        const struct {
+            const char* where;
+            size_t at;
+        } points[] = {
+            {"head", 20},
+            {"symbols", f.find("\nCS@") + 8},
+            {"code", f.find("\nC@") + 30},
+            {"trace", trace + (f.size() - trace) / 2},
+            {"the trace's last byte", f.size() - 1},
+        };
+        for (const auto& p : points) {
+            SCOPED_TRACE(std::string(ascii ? "text: " : "binary: ") + p.where);
+            ASSERT_LT(p.at, f.size());
+            {
+                readinj::Armed armed(path.c_str(), p.at);
+                EXPECT_EQ(s.q.mcds_file_load(path.c_str()), ORVO_RET_ERROR_TRACE_FILE);
+                EXPECT_GT(readinj::failures(), 0u) << "the library's reads reach the program's read()";
+            }
+            EXPECT_EQ(s.q.error(), "Could not read .mcds file");
+            expectHostsStateKept(s, state, saved);
+        }
+    }
+}
