@@ -299,12 +299,15 @@ ORVO_API orvo_return_et quenta_lib_init(uint8_t version_major);
 ORVO_API const mcd_char_t* quenta_get_error(void);
 
 /* The configuration that was active while recording, and the MCDS clock in Hz
- * (0: not given, else above 10 MHz). A refused record changes nothing. An
- * accepted one leaves the last decoding as it was decoded (messages, records,
- * rows, error counter, trace marker and what a save writes) until the next
- * decoding, which decodes under the new configuration; meanwhile a display
- * switch of that decoding is refused and an ELF load does not analyse it again.
- * It drops the device callback. */
+ * (0: not given, else above 10 MHz). A refused record changes nothing, also one
+ * refused for want of memory. An accepted one leaves the last decoding as it was
+ * decoded (messages, records, rows, error counter, trace marker and what a save
+ * writes) until the next decoding, which decodes under the new configuration;
+ * meanwhile a display switch of that decoding is refused and an ELF load does
+ * not analyse it again. The configuration the decoding was decoded under, set
+ * again (the same device, registers, MCDS clock and recording time), changes
+ * nothing of it: the switch and an ELF load analyse it again as without the
+ * call. It drops the device callback. */
 ORVO_API orvo_return_et quenta_set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz);
 
 /* The same from a ".mcdsc" configuration file (its frequency and recording time when it
@@ -358,8 +361,9 @@ ORVO_API int32_t quenta_get_msg(int mi, quenta_msg_st* msg);
 ORVO_API int32_t quenta_get_next_msg(const quenta_msg_st* msg_ref, quenta_msg_st* msg);
 ORVO_API int32_t quenta_get_previous_msg(const quenta_msg_st* msg_ref, quenta_msg_st* msg);
 /* Error counter of the last decoding: a record in library memory that every
- * decoding fills anew. The pointer holds as long as the library is loaded, so a
- * host may keep it and read it after each decoding. */
+ * decoding fills anew; until then it keeps its values (also over quenta_clear
+ * and configurations of any device). The pointer holds as long as the library
+ * is loaded, so a host may keep it and read it after each decoding. */
 ORVO_API const quenta_error_counter_st* quenta_get_error_counter(void);
 /* Trace marker of the last decoding: kept like the error counter (the pointer
  * holds as long as the library is loaded). */

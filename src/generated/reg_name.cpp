@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <utility>
 
 #include "mcds_kvx_devices_tools.h"
 
@@ -78,6 +79,13 @@ void CRegName::init(uint32_t device_type) {
 void CRegName::init_with_table(const rn_table_st* table) {
     clear();
     load(table);
+}
+
+void CRegName::swap(CRegName& other) noexcept {
+    std::swap(mDeviceType, other.mDeviceType);
+    std::swap(mNumAddrName, other.mNumAddrName);
+    std::swap(mAddrName, other.mAddrName);
+    std::swap(mNameAddr, other.mNameAddr);
 }
 
 void CRegName::load(const rn_table_st* table) {

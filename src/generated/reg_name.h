@@ -46,6 +46,11 @@ public:
     // stay alive while it is loaded. Null unloads.
     void init_with_table(const rn_table_st* table);
 
+    // Exchanges what two objects hold. A caller that sets up a new device loads its names into
+    // an object of its own first (the load needs memory) and exchanges them with the library's
+    // only when the whole set-up is accepted.
+    void swap(CRegName& other) noexcept;
+
     // Name of the register at addr with its two lowest bits cleared; null when none. Where several
     // names share the address, the table's first one answers (the generated tables put the flat
     // register name, the one with the fewest '_', first).

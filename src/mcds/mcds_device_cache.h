@@ -37,6 +37,9 @@ public:
 
     CMcdsDeviceCache();
     ~CMcdsDeviceCache();
+    // Whether the cache got its table of blocks (without it, it holds nothing: a set-up that
+    // takes a new cache refuses one without a table for want of memory).
+    bool has_table() const { return mBlock != nullptr; }
     CMcdsDeviceCache(const CMcdsDeviceCache&) = delete;
     CMcdsDeviceCache& operator=(const CMcdsDeviceCache&) = delete;
 

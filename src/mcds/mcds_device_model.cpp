@@ -36,31 +36,54 @@ CMcdsDeviceModel::CMcdsDeviceModel()
 
 CMcdsDeviceModel::~CMcdsDeviceModel() { elf_file_unload_all(); }
 
-void CMcdsDeviceModel::mOwnCache()
+void CMcdsDeviceModel::mOwnCache(std::shared_ptr<CMcdsDeviceCache> own)
 {
-    if (mDecState == DecState::NONE || mDec.cache != mNow.cache) return;
+    if (!mDecodingHoldsCache()) return;
     // The decoding keeps the cache it read through; it asks no device any more.
-    auto own = std::make_shared<CMcdsDeviceCache>();
+    if (own == nullptr) own = std::make_shared<CMcdsDeviceCache>();
     own->set_device_type(mNow.cache->mapping_device_type());
     mDec.cache->set_device_callback(nullptr);
     mNow.cache = std::move(own);
 }
 
-void CMcdsDeviceModel::mFreshMcdsSource()
+bool CMcdsDeviceModel::mDecodingHoldsMcdsSource() const
 {
-    for (uint32_t i = 0; i < mDec.num_elf; ++i) {
-        if (mDec.elf[i] != mMcdsSource) continue;
+    for (uint32_t i = 0; i < mDec.num_elf; ++i)
+        if (mDec.elf[i] == mMcdsSource) return true;
+    return false;
+}
+
+void CMcdsDeviceModel::mFreshMcdsSource(std::shared_ptr<CMcdsElfFromMcdsFile> fresh)
+{
+    if (mDecodingHoldsMcdsSource()) {
         // A decoding answers from it: it keeps it, the model takes a new one.
-        mMcdsSource = std::make_shared<CMcdsElfFromMcdsFile>();
+        mMcdsSource = fresh != nullptr ? std::move(fresh) : std::make_shared<CMcdsElfFromMcdsFile>();
         return;
     }
     mMcdsSource->init();
 }
 
+CMcdsDeviceModel::SetUpMemory CMcdsDeviceModel::set_up_memory() const
+{
+    SetUpMemory memory;
+    if (mDecodingHoldsCache()) {
+        memory.cache = std::make_shared<CMcdsDeviceCache>();
+        if (!memory.cache->has_table()) throw std::bad_alloc();
+    }
+    if (mDecodingHoldsMcdsSource()) memory.mcds_source = std::make_shared<CMcdsElfFromMcdsFile>();
+    return memory;
+}
+
 void CMcdsDeviceModel::init(uint32_t device_type, const quenta_device_callback_st* device_callback)
 {
+    init(device_type, device_callback, set_up_memory());
+}
+
+void CMcdsDeviceModel::init(uint32_t device_type, const quenta_device_callback_st* device_callback,
+                            SetUpMemory memory)
+{
     ++mCodeChange;
-    mOwnCache();
+    mOwnCache(std::move(memory.cache));
     CMcdsDeviceCache& cache = *mNow.cache;
     cache.set_device_callback(usableCallback(device_callback));
     const uint32_t connected_type = cache.get_device_type();
@@ -86,8 +109,8 @@ void CMcdsDeviceModel::init(uint32_t device_type, const quenta_device_callback_s
     cache.clear();
     mCodeInTrace = false;
     // The ".mcds" symbol source is emptied; in use, it goes with every other source.
-    if (mcds_in_use) elf_file_unload_all();
-    else mFreshMcdsSource();
+    if (mcds_in_use) mUnloadAll(std::move(memory.mcds_source));
+    else mFreshMcdsSource(std::move(memory.mcds_source));
     set_options(mOptRcfd, mRecordInTrace);
     mNow.ranges.init(mNow.device_type);
 }
@@ -144,7 +167,9 @@ int CMcdsDeviceModel::elf_file_load(const char* file_name, bool add_file, const 
     return r;
 }
 
-void CMcdsDeviceModel::elf_file_unload_all()
+void CMcdsDeviceModel::elf_file_unload_all() { mUnloadAll(nullptr); }
+
+void CMcdsDeviceModel::mUnloadAll(std::shared_ptr<CMcdsElfFromMcdsFile> fresh)
 {
     ++mCodeChange;
     if (mNow.num_elf != 0) {
@@ -155,7 +180,7 @@ void CMcdsDeviceModel::elf_file_unload_all()
     // that answers from it lets it go too.
     for (uint32_t i = 0; i < mNow.num_elf; ++i) mNow.elf[i].reset();
     mNow.num_elf = 0;
-    mFreshMcdsSource();
+    mFreshMcdsSource(std::move(fresh));
 }
 
 const char* CMcdsDeviceModel::elf_file_name(uint32_t index)
@@ -195,14 +220,17 @@ void CMcdsDeviceModel::set_image_code_in_trace(uint32_t addr, const uint32_t* va
 
 void CMcdsDeviceModel::take_file_in_trace(CMcdsDeviceModel& file)
 {
-    uint32_t addr = 0;
-    uint32_t words[CMcdsDeviceCache::ATOMSIZE / 4];
-    for (bool first = true; file.get_next_code_in_trace(&addr, words, first) != 0; first = false)
-        mNow.cache->set_code_in_trace(addr, words);
+    // The file's device code comes with the cache that holds it, for this model's address
+    // mapping; the model's own cache (emptied by the set-up before) goes to the file's model.
+    // Nothing is copied: nothing fails once the file is taken over.
+    file.mNow.cache->set_device_type(mNow.cache->mapping_device_type());
+    file.mNow.cache->set_device_callback(nullptr);
+    mNow.cache.swap(file.mNow.cache);
+    ++mCodeChange;
     if (!file.mMcdsSymbolsInUse() || mNow.num_elf != 0) return;
-    // The file's source becomes this model's (a decoding may keep the one it replaces).
-    mMcdsSource = std::move(file.mMcdsSource);
-    file.mMcdsSource = std::make_shared<CMcdsElfFromMcdsFile>();
+    // The file's source becomes this model's (a decoding may keep the one it replaces); the
+    // file's model takes this model's, which no decoding answers from, and empties it.
+    mMcdsSource.swap(file.mMcdsSource);
     file.elf_file_unload_all();
     if (!mMcdsSource->empty()) {
         mNow.elf[0] = mMcdsSource;

@@ -49,7 +49,19 @@ public:
     // Device type (a connected device names its own) and device access (null: none; a record
     // with a null function, or whose device reports no type, counts as none). Empties the
     // cache and the ".mcds" symbols; loaded ELF files and the snapshot of the last decoding stay.
+    // The memory it needs is had first: one that runs out of it (std::bad_alloc) changes nothing.
     void init(uint32_t device_type, const quenta_device_callback_st* device_callback);
+    // The memory a set-up needs while a decoding keeps what the model holds: a device memory
+    // cache of the model's own and an empty ".mcds" symbol source (each null when not needed).
+    // A caller that sets up more than the device model has it before anything changes
+    // (set_up_memory may throw std::bad_alloc) and sets up with it, which then cannot fail as
+    // long as nothing else of the model changed meanwhile.
+    struct SetUpMemory {
+        std::shared_ptr<CMcdsDeviceCache> cache;
+        std::shared_ptr<CMcdsElfFromMcdsFile> mcds_source;
+    };
+    SetUpMemory set_up_memory() const;
+    void init(uint32_t device_type, const quenta_device_callback_st* device_callback, SetUpMemory memory);
     // The read-code option, and whether what decoding uses from the sources is recorded for
     // the trace record file (switching the recording off empties the record).
     void set_options(mctrl_rcfd_et rcfd, bool record_symbols_in_trace);
@@ -114,7 +126,8 @@ public:
     void set_data_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol);
     void set_image_code_in_trace(uint32_t addr, const uint32_t* value_32bytes, uint32_t mask);
     // Takes over what another model read from a ".mcds" file: its device code, and, when no
-    // source is loaded here, its symbols and program-image code as the only source.
+    // source is loaded here, its symbols and program-image code as the only source. Right
+    // after init (the device memory cache is empty then): it allocates nothing.
     void take_file_in_trace(CMcdsDeviceModel& file);
 
     // ---- the snapshot of the decoding: its sources and symbols and code in trace ----
@@ -210,11 +223,15 @@ private:
     // The ".mcds" symbol source becomes the only source when none is loaded; whether it is.
     bool mUseMcdsSource();
     // An empty ".mcds" symbol source (while none is in use): emptied in place, or a new one
-    // where a decoding still answers from the old one.
-    void mFreshMcdsSource();
+    // (`fresh` when given) where a decoding still answers from the old one.
+    void mFreshMcdsSource(std::shared_ptr<CMcdsElfFromMcdsFile> fresh = nullptr);
+    bool mDecodingHoldsMcdsSource() const;
+    bool mDecodingHoldsCache() const { return mDecState != DecState::NONE && mDec.cache == mNow.cache; }
     // The device memory cache of the model is its own: a decoding that still reads through
-    // it keeps it, and the model takes a new one for the same device mapping.
-    void mOwnCache();
+    // it keeps it, and the model takes the new one `own` for the same device mapping.
+    void mOwnCache(std::shared_ptr<CMcdsDeviceCache> own);
+    // elf_file_unload_all with the ".mcds" symbol source that replaces one a decoding keeps.
+    void mUnloadAll(std::shared_ptr<CMcdsElfFromMcdsFile> fresh);
     // Image code a lookup used, recorded with the bytes of the blocks at addr (as the sources
     // hold it).
     void mNoteImageCode(const Sources& s, uint8_t i_cpu, uint32_t addr, uint8_t n_bytes);

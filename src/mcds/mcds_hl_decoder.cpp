@@ -31,17 +31,25 @@ constexpr uint32_t OFF_NONE = 0xFFFFFFFFu;
 
 CMcdsHlDecoder::CMcdsHlDecoder()
 {
-    mMsm_Addr = new char[MSM_ADDR_SIZE]();
-    mMsm_Symbol = new char[MSM_SYMBOL_SIZE]();
-    mMsm_SymbolOffset = new char[MSM_SYMBOLOFFSET_SIZE]();
-    mMsm_Comment = new char[MSM_COMMENT_SIZE]();
+    // A decoder that cannot have all of its buffers releases those it had (no destructor runs).
+    try {
+        mMsm_Addr = new char[MSM_ADDR_SIZE]();
+        mMsm_Symbol = new char[MSM_SYMBOL_SIZE]();
+        mMsm_SymbolOffset = new char[MSM_SYMBOLOFFSET_SIZE]();
+        mMsm_Comment = new char[MSM_COMMENT_SIZE]();
+        mDisDec = new DisasmDecoder(TC_18);
+    } catch (...) {
+        mRelease();
+        throw;
+    }
     mMsmMl = {mMsm_Addr, mMsm_Symbol, mMsm_SymbolOffset, mMsm_Comment};
-    mDisDec = new DisasmDecoder(TC_18);
     mSetCpuOfOpoint();
     mResetTraceMarker();
 }
 
-CMcdsHlDecoder::~CMcdsHlDecoder()
+CMcdsHlDecoder::~CMcdsHlDecoder() { mRelease(); }
+
+void CMcdsHlDecoder::mRelease()
 {
     delete[] mMsm_Addr;
     delete[] mMsm_Symbol;
@@ -69,12 +77,10 @@ void CMcdsHlDecoder::drop_decoding()
 
 void CMcdsHlDecoder::bind_results(quenta_error_counter_st* error_counter, quenta_trace_marker_st* trace_marker)
 {
-    if (error_counter == nullptr) error_counter = &mOwnErrorCounter;
-    if (trace_marker == nullptr) trace_marker = &mOwnTraceMarker;
-    if (error_counter != mErrorCounter) *error_counter = *mErrorCounter;
-    if (trace_marker != mTraceMarker) *trace_marker = *mTraceMarker;
-    mErrorCounter = error_counter;
-    mTraceMarker = trace_marker;
+    // The records keep their values: a decoder made for another configuration counts nothing
+    // of the decoding before, whose counter the host reads until the next decoding.
+    mErrorCounter = error_counter != nullptr ? error_counter : &mOwnErrorCounter;
+    mTraceMarker = trace_marker != nullptr ? trace_marker : &mOwnTraceMarker;
 }
 
 void CMcdsHlDecoder::mSumErrors()
@@ -93,20 +99,45 @@ void CMcdsHlDecoder::mResetTraceMarker()
 // Set-up
 // ---------------------------------------------------------------------------
 
-void CMcdsHlDecoder::mInitBinding(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model)
+void CMcdsHlDecoder::init(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model)
+{
+    if (config_regs == nullptr || device_model == nullptr) return;
+    Binding binding;
+    make_binding(config_regs, &binding);
+    take_binding(config_regs, device_model, &binding);
+}
+
+void CMcdsHlDecoder::mMakeBindingDevice(CMcdsConfigRegs* config_regs, Binding* binding) const
+{
+    binding->device_type = config_regs->get_device_type();
+    binding->device_des = config_regs->get_device_des();
+    if (binding->device_des == nullptr) binding->device_des = mcds_get_device_des(binding->device_type);
+    // The decoder's own instruction decoder is made for TriCore 1.8; one set up otherwise is
+    // replaced by a new one (its tables are rebuilt, which may run out of memory).
+    if (mDisDec == nullptr || mDisDec->get_instruction_block().implementation() != TC_18)
+        binding->dis_dec = std::make_unique<DisasmDecoder>(TC_18);
+}
+
+void CMcdsHlDecoder::take_binding(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model,
+                                  Binding* binding) noexcept
 {
     mDeviceModel = device_model;
     mMcr = config_regs;
-    mDeviceType = config_regs->get_device_type();
+    mDeviceType = binding->device_type;
     mDeviceTypeVmo = mDeviceType & MKDT_DEVICE_TYPE_FAMILY_MASK;
-    mDeviceDes = config_regs->get_device_des();
-    if (mDeviceDes == nullptr) mDeviceDes = mcds_get_device_des(mDeviceType);
+    mDeviceDes = binding->device_des;
     mAurixGen = mDeviceDes->aurix_gen;
     mSetCpuOfOpoint();
     mMcdsVersion = mDeviceDes->mcds_version;
-    mDisDec->new_instr_architecture(TC_18);
+    if (binding->dis_dec != nullptr) {
+        delete mDisDec;
+        mDisDec = binding->dis_dec.release();
+    }
     mInstr.bind(device_model, mDisDec);
     mDeleteMcdsDecoders();
+    for (uint32_t i = 0; i < MAX_NUM_MCDS; ++i) mMcdsDecoder[i] = binding->mcds_decoder[i].release();
+    mSetOtgbDecoder(binding->otgb_decoder.release());
+    mInitAfterDecoders();
 }
 
 void CMcdsHlDecoder::mDeleteMcdsDecoders()
@@ -117,17 +148,16 @@ void CMcdsHlDecoder::mDeleteMcdsDecoders()
     }
 }
 
-CMcdsDecoder* CMcdsHlDecoder::mNewMcdsDecoder(CMcdsDecoder* decoder, uint8_t instance, uint32_t off_mux,
-                                              uint32_t off_muxtcrc, bool is_minimcds)
+std::unique_ptr<CMcdsDecoder> CMcdsHlDecoder::mNewMcdsDecoder(std::unique_ptr<CMcdsDecoder> decoder,
+                                                              CMcdsConfigRegs* config_regs, uint32_t device_type,
+                                                              uint8_t instance, uint32_t off_mux, uint32_t off_muxtcrc,
+                                                              bool is_minimcds)
 {
     uint32_t mux = 0, muxtcrc = 0;
-    mMcr->get_reg(off_mux, &mux);
-    if (off_muxtcrc != OFF_NONE) mMcr->get_reg(off_muxtcrc, &muxtcrc);
-    if (!decoder->init(instance, mDeviceType, mux, muxtcrc, is_minimcds, true, nullptr)) {
-        // The decoder does not know the device: that instance yields no messages.
-        delete decoder;
-        return nullptr;
-    }
+    config_regs->get_reg(off_mux, &mux);
+    if (off_muxtcrc != OFF_NONE) config_regs->get_reg(off_muxtcrc, &muxtcrc);
+    // A decoder that does not know the device is dropped: that instance yields no messages.
+    if (!decoder->init(instance, device_type, mux, muxtcrc, is_minimcds, true, nullptr)) decoder.reset();
     return decoder;
 }
 
@@ -139,7 +169,6 @@ void CMcdsHlDecoder::mSetOtgbDecoder(CMcdsOtgbDecoder* otgb_decoder)
 
 void CMcdsHlDecoder::mInitAfterDecoders()
 {
-    if (mOtgbDecoder != nullptr) mOtgbDecoder->init(mMcr);
     std::memset(mCpu, 0, sizeof mCpu);
     for (mhd_cpu_st& c : mCpu) {
         c.first_ipa = 0xFFFFFFFFu;
@@ -170,50 +199,52 @@ void CMcdsHlDecoder::mInitAfterDecoders()
     }
 }
 
-void CMcdsHlDecoderAxg::init(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model)
+void CMcdsHlDecoderAxg::make_binding(CMcdsConfigRegs* config_regs, Binding* binding) const
 {
-    if (config_regs == nullptr || device_model == nullptr) return;
-    mInitBinding(config_regs, device_model);
-    const bool mini = mMcr->is_minimcds();
-    switch (mMcdsVersion & MCDS_VERSION_MAJOR_MASK) {
+    mMakeBindingDevice(config_regs, binding);
+    const uint32_t type = binding->device_type;
+    const bool mini = config_regs->is_minimcds();
+    auto decoder = [&](std::unique_ptr<CMcdsDecoder> d, uint8_t instance, uint32_t off_mux, uint32_t off_muxtcrc,
+                       bool is_minimcds) {
+        binding->mcds_decoder[instance] =
+            mNewMcdsDecoder(std::move(d), config_regs, type, instance, off_mux, off_muxtcrc, is_minimcds);
+    };
+    switch (binding->device_des->mcds_version & MCDS_VERSION_MAJOR_MASK) {
     case MCDS_VERSION_A1G:
-        mMcdsDecoder[0] = mNewMcdsDecoder(new CMcdsDecoderA1g(), 0, OFF_MUX_0, OFF_NONE, mini);
-        mSetOtgbDecoder(new CMcdsOtgbDecoderA1g2g());
+        decoder(std::make_unique<CMcdsDecoderA1g>(), 0, OFF_MUX_0, OFF_NONE, mini);
+        binding->otgb_decoder = std::make_unique<CMcdsOtgbDecoderA1g2g>();
         break;
     case MCDS_VERSION_A2G:
-        mMcdsDecoder[0] = mNewMcdsDecoder(new CMcdsDecoderA2g(), 0, OFF_MUX_0, OFF_MUXTCRC_0, mini);
-        mSetOtgbDecoder(new CMcdsOtgbDecoderA1g2g());
+        decoder(std::make_unique<CMcdsDecoderA2g>(), 0, OFF_MUX_0, OFF_MUXTCRC_0, mini);
+        binding->otgb_decoder = std::make_unique<CMcdsOtgbDecoderA1g2g>();
         break;
     case MCDS_VERSION_A3G:
         // The TC49aa A-step has a stream syntax of its own (compared with its step).
-        if (mDeviceType == MKDT_DEVICE_TYPE_TC49AAA) {
-            mMcdsDecoder[0] = mNewMcdsDecoder(new CMcdsDecoderA3gTc49a(), 0, OFF_MUX_0, OFF_MUXTCRC_0, false);
-            mMcdsDecoder[1] = mNewMcdsDecoder(new CMcdsDecoderA3gTc49a(), 1, OFF_MUX_1, OFF_MUXTCRC_1, false);
+        if (type == MKDT_DEVICE_TYPE_TC49AAA) {
+            decoder(std::make_unique<CMcdsDecoderA3gTc49a>(), 0, OFF_MUX_0, OFF_MUXTCRC_0, false);
+            decoder(std::make_unique<CMcdsDecoderA3gTc49a>(), 1, OFF_MUX_1, OFF_MUXTCRC_1, false);
         } else {
-            mMcdsDecoder[0] = mNewMcdsDecoder(new CMcdsDecoderA3g(), 0, OFF_MUX_0, OFF_MUXTCRC_0, false);
-            mMcdsDecoder[1] = mNewMcdsDecoder(new CMcdsDecoderA3g(), 1, OFF_MUX_1, OFF_MUXTCRC_1, false);
+            decoder(std::make_unique<CMcdsDecoderA3g>(), 0, OFF_MUX_0, OFF_MUXTCRC_0, false);
+            decoder(std::make_unique<CMcdsDecoderA3g>(), 1, OFF_MUX_1, OFF_MUXTCRC_1, false);
         }
-        mSetOtgbDecoder(new CMcdsOtgbDecoderA3g());
+        binding->otgb_decoder = std::make_unique<CMcdsOtgbDecoderA3g>();
         break;
     default:
         // No trace unit this class serves: no message decoder, no comments.
-        mSetOtgbDecoder(nullptr);
         break;
     }
-    mInitAfterDecoders();
+    if (binding->otgb_decoder != nullptr) binding->otgb_decoder->init(config_regs);
 }
 
-void CMcdsHlDecoderRcx::init(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model)
+void CMcdsHlDecoderRcx::make_binding(CMcdsConfigRegs* config_regs, Binding* binding) const
 {
-    if (config_regs == nullptr || device_model == nullptr) return;
-    mInitBinding(config_regs, device_model);
-    if ((mMcdsVersion & MCDS_VERSION_MAJOR_MASK) == MCDS_VERSION_RC1) {
-        mMcdsDecoder[0] = mNewMcdsDecoder(new CMcdsDecoderRc1(), 0, OFF_MUX_0, OFF_MUXTCRC_0, false);
-        mSetOtgbDecoder(new CMcdsOtgbDecoderRc1());
-    } else {
-        mSetOtgbDecoder(nullptr);
+    mMakeBindingDevice(config_regs, binding);
+    if ((binding->device_des->mcds_version & MCDS_VERSION_MAJOR_MASK) == MCDS_VERSION_RC1) {
+        binding->mcds_decoder[0] = mNewMcdsDecoder(std::make_unique<CMcdsDecoderRc1>(), config_regs,
+                                                   binding->device_type, 0, OFF_MUX_0, OFF_MUXTCRC_0, false);
+        binding->otgb_decoder = std::make_unique<CMcdsOtgbDecoderRc1>();
+        binding->otgb_decoder->init(config_regs);
     }
-    mInitAfterDecoders();
 }
 
 // ---------------------------------------------------------------------------

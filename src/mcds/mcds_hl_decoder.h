@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -191,9 +192,26 @@ public:
     CMcdsHlDecoder(const CMcdsHlDecoder&) = delete;
     CMcdsHlDecoder& operator=(const CMcdsHlDecoder&) = delete;
 
+    // What binding to a configuration makes: the device it names, the message decoders and the
+    // trigger-bus commentator of its generation, and an instruction decoder when the decoder's
+    // own is set up for another instruction set.
+    struct Binding {
+        uint32_t device_type = 0;
+        const mcds_device_des_t* device_des = nullptr;
+        std::unique_ptr<CMcdsDecoder> mcds_decoder[MAX_NUM_MCDS];
+        std::unique_ptr<CMcdsOtgbDecoder> otgb_decoder;
+        std::unique_ptr<DisasmDecoder> dis_dec;
+    };
     // Binds the decoder to a configuration and the device model: new message decoders and
     // trigger-bus commentator, CPU table. Decoded messages stay. Both device types agree.
-    virtual void init(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model) = 0;
+    // Everything the binding needs is made before the decoder changes: a binding that runs out
+    // of memory (std::bad_alloc) leaves the decoder bound as it was.
+    void init(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model);
+    // The two halves of init, for a caller that makes a binding beside other set-up steps and
+    // takes it with them: make_binding reads the configuration only (it may throw
+    // std::bad_alloc); take_binding binds with what was made and cannot fail.
+    virtual void make_binding(CMcdsConfigRegs* config_regs, Binding* binding) const = 0;
+    void take_binding(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model, Binding* binding) noexcept;
     // No messages shown, trace marker reset; binding, decoders and error counter stay.
     void clear();
     // After a decoding or an analysis that ran out of memory: nothing of it stays to be read
@@ -204,8 +222,9 @@ public:
     uint32_t get_device_type() const { return mDeviceType; }
     quenta_trace_marker_st* get_trace_marker() { return mTraceMarker; }
     // The error counter and the trace marker are written into records of the caller's from
-    // here on (they must outlive the decoder); their values go with them. By default they are
-    // the decoder's own.
+    // here on (they must outlive the decoder), which keep the values they hold: the counter of
+    // the last decoding stays until the next decoding, whichever decoder makes it. By default
+    // they are the decoder's own.
     void bind_results(quenta_error_counter_st* error_counter, quenta_trace_marker_st* trace_marker);
 
     // Decoding (each refills the low-level messages from index 0). False when the message
@@ -331,15 +350,21 @@ public:
     int64_t get_trigger_trace_time_r() const { return mTriggerTraceTimeR; }
 
 protected:
-    // Set-up steps every generation shares: binding and instruction decoder (before the
-    // message decoders), trigger-bus commentator, CPU table and sideband widths (after them).
-    void mInitBinding(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model);
+    // The part of a binding every generation shares: the device, and the instruction decoder
+    // when the decoder's own is not set up for TriCore 1.8.
+    void mMakeBindingDevice(CMcdsConfigRegs* config_regs, Binding* binding) const;
+    // CPU table and sideband widths, from the bound configuration (after the message decoders).
     void mInitAfterDecoders();
     void mDeleteMcdsDecoders();
+    // Frees the listing buffers, the instruction decoder, the message decoders and the
+    // trigger-bus commentator.
+    void mRelease();
     // A message decoder of an instance, initialised with the MUX/MUXTCRC registers at the
-    // given offsets; null when the decoder refuses the device.
-    CMcdsDecoder* mNewMcdsDecoder(CMcdsDecoder* decoder, uint8_t instance, uint32_t off_mux, uint32_t off_muxtcrc,
-                                  bool is_minimcds);
+    // given offsets of the configuration; null when the decoder refuses the device.
+    static std::unique_ptr<CMcdsDecoder> mNewMcdsDecoder(std::unique_ptr<CMcdsDecoder> decoder,
+                                                         CMcdsConfigRegs* config_regs, uint32_t device_type,
+                                                         uint8_t instance, uint32_t off_mux, uint32_t off_muxtcrc,
+                                                         bool is_minimcds);
     void mSetOtgbDecoder(CMcdsOtgbDecoder* otgb_decoder);
 
     // Message arrays. The message array is reserved for the most messages a decoding can
@@ -622,11 +647,11 @@ int mhdDEBUG_check_PobDcuStatusTraceDisabled(CMcdsConfigRegs* configRegs, uint32
 // First, second and third generation (MCDS version major 0x300 to 0x500).
 class CMcdsHlDecoderAxg : public CMcdsHlDecoder {
 public:
-    void init(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model) override;
+    void make_binding(CMcdsConfigRegs* config_regs, Binding* binding) const override;
 };
 
 // RC1 (MCDS version major 0x600): one MCDS instance.
 class CMcdsHlDecoderRcx : public CMcdsHlDecoder {
 public:
-    void init(CMcdsConfigRegs* config_regs, CMcdsDeviceModel* device_model) override;
+    void make_binding(CMcdsConfigRegs* config_regs, Binding* binding) const override;
 };

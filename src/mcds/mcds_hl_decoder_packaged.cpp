@@ -1,11 +1,13 @@
 #include "mcds_hl_decoder_packaged.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "mcds_file_io_mcr.h"
 #include "mcds_mtsc.h"
 #include "reg_name.h"
 
@@ -102,14 +104,68 @@ void CMcdsHlDecoderPackaged::mSetDefaultConfiguration()
 }
 
 // ---------------------------------------------------------------------------
-// Set-up
+// Set-up: a configuration built aside, then taken over
 // ---------------------------------------------------------------------------
 
+CMcdsHlDecoderPackaged::ConfigurationAside::~ConfigurationAside()
+{
+    if (mEntered) swap();
+    std::free(head);
+}
+
+void CMcdsHlDecoderPackaged::ConfigurationAside::load_names(uint32_t device_type)
+{
+    const rn_table_st* table = CRegName::table_of_device(device_type);
+    mOwnNames = RegName.loaded_table() != table;
+    if (!mOwnNames) return;
+    mNames.init(device_type);
+    if (table != nullptr && mNames.loaded_table() != table) throw std::bad_alloc();
+}
+
+void CMcdsHlDecoderPackaged::ConfigurationAside::swap() noexcept
+{
+    CMcdsConfigRegs* in_use = Mcr;
+    Mcr = model.release();
+    model.reset(in_use);
+    if (mOwnNames) RegName.swap(mNames);
+    mEntered = !mEntered;
+}
+
+void CMcdsHlDecoderPackaged::ConfigurationAside::take() noexcept
+{
+    if (!mEntered) swap();
+    mEntered = false;
+}
+
+namespace {
+
+// Whether two configurations are the same for a decoding: the same device (type, MCDS device,
+// miniMCDS), the same register sequence (the register image as records and files carry it),
+// the same MCDS clock (the rows' times) and recording time (the head of a save). The register
+// names of their device must be loaded (the sequence finds trigger-bus registers by name).
+bool sameConfiguration(CMcdsConfigRegs& a, CMcdsConfigRegs& b)
+{
+    if (&a == &b) return true;
+    if (a.get_device_type() != b.get_device_type() || a.get_mcds_device_type() != b.get_mcds_device_type() ||
+        a.is_minimcds() != b.is_minimcds() || a.get_mcds_frequency() != b.get_mcds_frequency() ||
+        a.get_recording_time() != b.get_recording_time())
+        return false;
+    const std::unique_ptr<mfio_reg_sequence_st> sa(new mfio_reg_sequence_st);
+    const std::unique_ptr<mfio_reg_sequence_st> sb(new mfio_reg_sequence_st);
+    // A configuration without a sequence is not known to be the same as any.
+    if (!mfio_get_config_reg_sequence(&a, ORVO_CRSV_NO_FRILLS, sa.get()) ||
+        !mfio_get_config_reg_sequence(&b, ORVO_CRSV_NO_FRILLS, sb.get()) || sa->num_reg != sb->num_reg)
+        return false;
+    const size_t n = sa->num_reg;
+    return std::equal(sa->addr, sa->addr + n, sb->addr) && std::equal(sa->value, sa->value + n, sb->value);
+}
+
+}  // namespace
+
 orvo_return_et CMcdsHlDecoderPackaged::mBuildConfiguration(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz,
-                                                           int64_t recording_time, CMcdsConfigRegs** previous,
+                                                           int64_t recording_time, ConfigurationAside* aside,
                                                            const char** error_text)
 {
-    *previous = nullptr;
     if (error_text != nullptr) *error_text = nullptr;
     if (mcdsc == nullptr) return refuse(error_text, ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
     if (const char* bounds = mcr_check_mcdsc_bounds(mcdsc))
@@ -123,56 +179,95 @@ orvo_return_et CMcdsHlDecoderPackaged::mBuildConfiguration(const orvo_mcdsc_st* 
     const orvo_return_et checked = mcr_check_mcdsc(mcdsc, &why);
     if (checked != ORVO_RET_SUCCESS) return refuse(error_text, checked, why);
 
-    // The trace of the last decoding stays for a save, which must write it with the
-    // configuration it was decoded under.
-    if (!mKeepTraceConfiguration()) return refuse(error_text, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
-    // The model in use is kept aside (the factory would free it) until the caller takes the
-    // new one or puts it back.
-    CMcdsConfigRegs* kept = Mcr;
-    Mcr = nullptr;
-    // The record's trigger-bus registers are recognised by their names: the record's device
-    // names must be loaded before the record is applied.
-    RegName.init(mcdsc->hdr.device_type);
-    if (mcr_init_with_mcdsc(mcdsc, &why) != ORVO_RET_SUCCESS || Mcr == nullptr) {
-        // The record passed its check: only a failed allocation of the model ends here.
-        mRestoreConfiguration(kept);
-        return refuse(error_text, ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
-    }
+    // The record's trigger-bus registers are recognised by their names: the model is built
+    // while the library holds the names of the record's device, and the model in use is aside
+    // meanwhile (the factory would free it).
+    aside->load_names(mcdsc->hdr.device_type);
+    const ConfigurationAside::Entered entered(*aside);
+    // The record passed its check: only a failed allocation leaves no model.
+    if (mcr_init_with_mcdsc(mcdsc, &why) != ORVO_RET_SUCCESS || Mcr == nullptr) throw std::bad_alloc();
     Mcr->set_mcds_frequency(mcds_frequency_hz);
     Mcr->set_recording_time(recording_time);
-    *previous = kept;
+    // The decoding's model: the one in use, or the one kept for the decoding.
+    CMcdsConfigRegs* decoded = mHlDecoder != nullptr ? mHlDecoder->get_config_regs() : nullptr;
+    if (decoded != aside->model.get() && decoded != mDecodingMcr) decoded = nullptr;
+    aside->same_as_decoding = decoded != nullptr && sameConfiguration(*decoded, *Mcr);
     return ORVO_RET_SUCCESS;
 }
 
-void CMcdsHlDecoderPackaged::mRestoreConfiguration(CMcdsConfigRegs* previous)
+void CMcdsHlDecoderPackaged::mPrepareTakeOver(ConfigurationAside* aside, bool rebind)
 {
-    delete Mcr;
-    Mcr = previous;
-    // The register names of the device the device model is set up for (of the configuration
-    // when no device type is known there).
-    const uint32_t device_type = mDeviceModel->get_device_type();
-    RegName.init(device_type != 0 || Mcr == nullptr ? device_type : Mcr->get_device_type());
+    // The trace of the last decoding stays for a save, which must write it with the
+    // configuration it was decoded under.
+    mMakeTraceConfigurationHead(aside);
+    aside->device = mDeviceModel->set_up_memory();
+    if (rebind) {
+        // The decoder reads the new model with the names of its device.
+        const ConfigurationAside::Entered entered(*aside);
+        mPrepareDecoder(Mcr, &aside->decoder);
+    }
 }
 
-orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz,
-                                                      int64_t recording_time, const char** error_text)
+void CMcdsHlDecoderPackaged::mTakeConfiguration(ConfigurationAside* aside, bool rebind) noexcept
 {
-    CMcdsConfigRegs* previous = nullptr;
-    const orvo_return_et built = mBuildConfiguration(mcdsc, mcds_frequency_hz, recording_time, &previous, error_text);
-    if (built != ORVO_RET_SUCCESS) return built;
-    mDeviceModel->init(Mcr->get_device_type(), nullptr);
-    if (mNumHlMsg == 0) {
-        // Nothing is shown: the decoder is bound to the new configuration at once (records the
-        // host makes itself are rendered for its device).
+    if (aside->head != nullptr) {
+        mTraceConfigHead = aside->head;
+        mTraceConfigHeadBytes = aside->head_bytes;
+        mTraceConfigHasSequence = aside->head_has_sequence;
+        aside->head = nullptr;
+    }
+    aside->take();
+    CMcdsConfigRegs* previous = aside->model.release();
+    mDeviceModel->init(Mcr->get_device_type(), nullptr, std::move(aside->device));
+    if (rebind) {
+        // Nothing is bound any more to the model before, nor to one kept for a decoding.
+        mTakeDecoder(&aside->decoder);
         delete previous;
-        rebind_configuration();
-        return ORVO_RET_SUCCESS;
+        clear();
+        return;
     }
     // The decoding stays as it was decoded (messages, rows, counter, marker, what a save
     // writes) until the next decoding, which sets the decoder up for the new configuration:
     // the model it was decoded under stays while the decoder is bound to it.
     mRetireConfiguration(previous);
     mDecoderWasInitialized = false;
+}
+
+void CMcdsHlDecoderPackaged::mKeepDecodingConfiguration(ConfigurationAside* aside) noexcept
+{
+    CMcdsConfigRegs* decoded = mHlDecoder->get_config_regs();
+    aside->take();
+    // The model just built, equal to the decoding's, goes; the decoding's is the one in use.
+    delete Mcr;
+    Mcr = decoded;
+    if (aside->model.get() == decoded) {
+        static_cast<void>(aside->model.release());
+    } else {
+        // The model in use was set after the decoding (the aside frees it): the decoding's is
+        // no longer kept apart, nor is the head of a file for its trace.
+        mDecodingMcr = nullptr;
+        mDropKeptTraceConfiguration();
+    }
+    mDeviceModel->init(Mcr->get_device_type(), nullptr, std::move(aside->device));
+}
+
+orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz,
+                                                      int64_t recording_time, const char** error_text)
+{
+    ConfigurationAside aside;
+    const orvo_return_et built = mBuildConfiguration(mcdsc, mcds_frequency_hz, recording_time, &aside, error_text);
+    if (built != ORVO_RET_SUCCESS) return built;
+    if (aside.same_as_decoding) {
+        // The configuration the decoding was decoded under: nothing of the decoding changes.
+        aside.device = mDeviceModel->set_up_memory();
+        mKeepDecodingConfiguration(&aside);
+        return ORVO_RET_SUCCESS;
+    }
+    // Nothing is shown: the decoder is bound to the new configuration at once (records the
+    // host makes itself are rendered for its device).
+    const bool rebind = mNumHlMsg == 0;
+    mPrepareTakeOver(&aside, rebind);
+    mTakeConfiguration(&aside, rebind);
     return ORVO_RET_SUCCESS;
 }
 
@@ -240,24 +335,39 @@ bool CMcdsHlDecoderPackaged::device_types_agree() const
 void CMcdsHlDecoderPackaged::mSetHlDecoder()
 {
     if (Mcr == nullptr) return;
-    const mcds_device_des_t* des = Mcr->get_device_des();
+    DecoderAside next;
+    mPrepareDecoder(Mcr, &next);
+    mTakeDecoder(&next);
+}
+
+void CMcdsHlDecoderPackaged::mPrepareDecoder(CMcdsConfigRegs* model, DecoderAside* next) const
+{
+    next->model = model;
+    const mcds_device_des_t* des = model->get_device_des();
     const mkdt_aurix_gen_t gen = des != nullptr ? des->aurix_gen : MKDT_AG_UNKNOWN;
     const mcds_device_des_t* cur = mHlDecoder != nullptr ? mHlDecoder->get_device_des() : nullptr;
-    if (mHlDecoder == nullptr || cur == nullptr || cur->aurix_gen != gen) {
-        CMcdsHlDecoder* next = nullptr;
-        if (gen == MKDT_RC1) next = new (std::nothrow) CMcdsHlDecoderRcx();
-        else next = new (std::nothrow) CMcdsHlDecoderAxg();
-        if (next != nullptr) {
-            next->bind_results(&mErrorCounter, &mTraceMarker);
-            delete mHlDecoder;
-            mHlDecoder = next;
-            mNumMsg = 0;
-            mNumHlMsg = 0;
-        }
+    if (cur != nullptr && cur->aurix_gen == gen) {
+        mHlDecoder->make_binding(model, &next->binding);
+        return;
     }
-    if (mHlDecoder != nullptr) mHlDecoder->init(Mcr, mDeviceModel);
+    if (gen == MKDT_RC1) next->decoder = std::make_unique<CMcdsHlDecoderRcx>();
+    else next->decoder = std::make_unique<CMcdsHlDecoderAxg>();
+    next->decoder->init(model, mDeviceModel);
+}
+
+void CMcdsHlDecoderPackaged::mTakeDecoder(DecoderAside* next) noexcept
+{
+    if (next->decoder != nullptr) {
+        next->decoder->bind_results(&mErrorCounter, &mTraceMarker);
+        delete mHlDecoder;
+        mHlDecoder = next->decoder.release();
+        mNumMsg = 0;
+        mNumHlMsg = 0;
+    } else {
+        mHlDecoder->take_binding(next->model, mDeviceModel, &next->binding);
+    }
     // Nothing is bound any more to the model of a decoding kept over a configuration change.
-    if (mDecodingMcr != nullptr && (mHlDecoder == nullptr || mHlDecoder->get_config_regs() != mDecodingMcr)) {
+    if (mDecodingMcr != nullptr && mHlDecoder->get_config_regs() != mDecodingMcr) {
         delete mDecodingMcr;
         mDecodingMcr = nullptr;
     }

@@ -12,10 +12,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "mcds_file_io_basic.h"
 #include "mcds_hl_decoder.h"
 #include "orvo_lib_decoder.h"
+#include "reg_name.h"
 
 class CMcdsHlDecoderPackaged {
 public:
@@ -40,11 +42,15 @@ public:
 
     // ---- set-up ----
     // The configuration that was active while recording, its MCDS clock (0 or above 10 MHz)
-    // and recording time. Validated before anything changes; on success the register names,
-    // the configuration model and the device model are set for the record's device. The last
-    // decoding stays as it was decoded, under the model it was decoded with, until the next
-    // decoding sets the high-level decoder up anew (a continued decoding starts afresh); a
-    // display switch of it is refused meanwhile, and an ELF load does not analyse it again.
+    // and recording time. Validated and built aside before anything changes (a refusal, also
+    // one for want of memory, std::bad_alloc, leaves the library as it was); on success the
+    // register names, the configuration model and the device model are set for the record's
+    // device. The last decoding stays as it was decoded, under the model it was decoded with,
+    // until the next decoding sets the high-level decoder up anew (a continued decoding starts
+    // afresh); a display switch of it is refused meanwhile, and an ELF load does not analyse it
+    // again. The configuration the decoding was decoded under, set again (the same device,
+    // register sequence, MCDS clock and recording time), leaves the decoding bound to it as if
+    // it had not been set: switch, ELF analysis and a continued decoding go on.
     orvo_return_et set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz, int64_t recording_time,
                                   const char** error_text);
     // The same for a configuration read from a file: its frequency in MHz (one the
@@ -169,8 +175,67 @@ public:
     CMcdsHlDecoder* get_hl_decoder() { return mHlDecoder; }
 
 private:
-    // Chooses (by generation) and binds the high-level decoder.
+    // The high-level decoder a configuration binds: a new one of its generation (bound to it),
+    // or the binding of the one in use.
+    struct DecoderAside {
+        CMcdsConfigRegs* model = nullptr;
+        std::unique_ptr<CMcdsHlDecoder> decoder;
+        CMcdsHlDecoder::Binding binding;
+    };
+    // A configuration built beside the one in use, which stays the library's until the new one
+    // is taken over: the new model and the register names of its device (and, entered, the
+    // other way round: the new ones are the library's, Mcr and RegName, and the ones in use are
+    // here); what taking it over needs besides; whether it is the configuration the decoding in
+    // the high-level decoder was decoded under. Whatever it holds when it goes is freed; it is
+    // left first when entered, so a refusal anywhere puts the configuration in use back.
+    class ConfigurationAside {
+    public:
+        ConfigurationAside() = default;
+        ~ConfigurationAside();
+        ConfigurationAside(const ConfigurationAside&) = delete;
+        ConfigurationAside& operator=(const ConfigurationAside&) = delete;
+        // The register names of the device, loaded here unless the library holds them
+        // (std::bad_alloc when the load runs short).
+        void load_names(uint32_t device_type);
+        // Exchanges model and names with the library's: enters, or leaves.
+        void swap() noexcept;
+        // The new configuration becomes the library's for good: the model and names in use
+        // before are here now, freed with the object unless the caller takes them.
+        void take() noexcept;
+        // Entered for a scope.
+        class Entered {
+        public:
+            explicit Entered(ConfigurationAside& aside) : mAside(aside) { mAside.swap(); }
+            ~Entered() { mAside.swap(); }
+            Entered(const Entered&) = delete;
+            Entered& operator=(const Entered&) = delete;
+
+        private:
+            ConfigurationAside& mAside;
+        };
+
+        std::unique_ptr<CMcdsConfigRegs> model;
+        // The file head of the configuration in use, for the trace decoded under it (from malloc).
+        char* head = nullptr;
+        size_t head_bytes = 0;
+        bool head_has_sequence = false;
+        CMcdsDeviceModel::SetUpMemory device;
+        DecoderAside decoder;
+        bool same_as_decoding = false;
+
+    private:
+        CRegName mNames;
+        bool mOwnNames = false;
+        bool mEntered = false;
+    };
+
+    // Chooses (by generation) and binds the high-level decoder (std::bad_alloc: it stays as it
+    // was).
     void mSetHlDecoder();
+    // The decoder a configuration model binds, made aside (may throw std::bad_alloc), and taken
+    // (cannot fail).
+    void mPrepareDecoder(CMcdsConfigRegs* model, DecoderAside* next) const;
+    void mTakeDecoder(DecoderAside* next) noexcept;
     // Checks every decoding shares: data, mode, device types, continued decoding of a FIFO
     // recording; the record buffer settings into *rb.
     orvo_return_et mCheckCall(const uint8_t* data, unsigned count, quenta_decoding_mode_et decoding_mode,
@@ -193,12 +258,22 @@ private:
     void mAfterSourcesChange(uint32_t change_count_before);
     // The configuration of the library's start (TC39x, every register at reset).
     void mSetDefaultConfiguration();
-    // Checks a record and builds its configuration model in Mcr; the model in use before is
-    // handed back in *previous, neither freed nor bound anew: the caller frees it when it keeps
-    // the new one, or puts it back with mRestoreConfiguration. A refusal changes nothing.
+    // Checks a record and builds its configuration aside (model and register names); whether
+    // it is the decoding's configuration. A refusal returns its result with a text; a build
+    // that runs out of memory throws std::bad_alloc. Either way the configuration in use stays.
     orvo_return_et mBuildConfiguration(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz, int64_t recording_time,
-                                       CMcdsConfigRegs** previous, const char** error_text);
-    void mRestoreConfiguration(CMcdsConfigRegs* previous);
+                                       ConfigurationAside* aside, const char** error_text);
+    // What taking a built configuration over needs besides (the file head kept for the trace,
+    // the device model's set-up memory, and with rebind the decoder bound to the new model),
+    // made aside: std::bad_alloc changes nothing.
+    void mPrepareTakeOver(ConfigurationAside* aside, bool rebind);
+    // Takes a prepared configuration over: the device model set up for its device and, with
+    // rebind, the decoder bound to it (the decoded messages dropped); without, the decoding
+    // stays under the model it was decoded with. Nothing in it fails.
+    void mTakeConfiguration(ConfigurationAside* aside, bool rebind) noexcept;
+    // The decoding's configuration set again: the decoding's model is the one in use (the one
+    // built, equal to it, goes) and the device model is set up anew. Nothing in it fails.
+    void mKeepDecodingConfiguration(ConfigurationAside* aside) noexcept;
     // The model a new configuration replaced: kept while the high-level decoder is bound to
     // it (the decoding under it stays readable), freed otherwise.
     void mRetireConfiguration(CMcdsConfigRegs* previous);
@@ -210,8 +285,8 @@ private:
     // Before the configuration in use is replaced: the head of a file for it is kept while the
     // trace reference stays the one decoded under it, so that a save pairs the trace with the
     // configuration it was decoded under (the first replacement after a decoding keeps it).
-    // False when there was no memory for it.
-    bool mKeepTraceConfiguration();
+    // Made into the aside (std::bad_alloc when there is no memory for it).
+    void mMakeTraceConfigurationHead(ConfigurationAside* aside) const;
     // A new trace reference goes with the configuration in use: a kept head is dropped.
     void mDropKeptTraceConfiguration();
     // Which MCDS instance of a device with trace blocks has its trace source multiplexer

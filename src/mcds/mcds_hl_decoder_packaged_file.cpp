@@ -102,24 +102,31 @@ bool CMcdsHlDecoderPackaged::mWriteFileHead(FILE* mcds_file) const
     return mfio_write_config_regs_no_frills(mcds_file, Mcr);
 }
 
-bool CMcdsHlDecoderPackaged::mKeepTraceConfiguration()
+void CMcdsHlDecoderPackaged::mMakeTraceConfigurationHead(ConfigurationAside* aside) const
 {
     if (mTraceConfigHead != nullptr || mTraceData == nullptr || mTraceDataNumBytesEffective == 0 || Mcr == nullptr)
-        return true;
+        return;
     char* head = nullptr;
     size_t bytes = 0;
     FILE* f = open_memstream(&head, &bytes);
-    if (f == nullptr) return false;
+    if (f == nullptr) throw std::bad_alloc();
     const bool has_sequence = mWriteFileHead(f);
     const bool written = std::ferror(f) == 0;
     if (std::fclose(f) != 0 || !written || head == nullptr) {
         std::free(head);
-        return false;
+        throw std::bad_alloc();
     }
-    mTraceConfigHead = head;
-    mTraceConfigHeadBytes = bytes;
-    mTraceConfigHasSequence = has_sequence;
-    return true;
+    if (!has_sequence) {
+        // The writer answers alike for a configuration without a register sequence and for
+        // one whose sequence it had no memory for.
+        std::unique_ptr<char, decltype(&std::free)> written_head(head, &std::free);
+        const std::unique_ptr<mfio_reg_sequence_st> seq(new mfio_reg_sequence_st);
+        if (mfio_get_config_reg_sequence(Mcr, ORVO_CRSV_NO_FRILLS, seq.get())) throw std::bad_alloc();
+        static_cast<void>(written_head.release());
+    }
+    aside->head = head;
+    aside->head_bytes = bytes;
+    aside->head_has_sequence = has_sequence;
 }
 
 void CMcdsHlDecoderPackaged::mDropKeptTraceConfiguration()
@@ -188,6 +195,7 @@ int CMcdsHlDecoderPackaged::mLoadFile(FILE* mcds_file, const char** alert_str, u
     uint32_t reg_lines[MFIO_MAX_NUM_REG_LINES];
     mfio_section_et section = mfio_analyze_header(lines, rec.get(), &mhz, &time64, &fault, reg_lines);
     if (std::ferror(mcds_file) != 0) return fail(alert_str, -1, MFIO_TXT_READ_FAILED);
+    if (fault.what == MFIO_TXT_NO_MEMORY) return fail(alert_str, -1, TXT_NO_MEMORY);
     if (fault.what != nullptr)
         return fail(alert_str, -1, fault.line == 0 ? TXT_HEAD_TOO_LARGE : mLineText(fault.what, fault.line));
     if (mfio_header_device_type(rec.get()) == 0) return fail(alert_str, -1, TXT_NO_DEVICE);
@@ -218,35 +226,32 @@ int CMcdsHlDecoderPackaged::mLoadFile(FILE* mcds_file, const char** alert_str, u
     if (read != 0) return read;
 
     // The file's configuration, built beside the one in use, and its trace as that
-    // configuration decodes it: a refusal puts the configuration in use back.
-    CMcdsConfigRegs* previous = nullptr;
+    // configuration decodes it: a refusal leaves the configuration in use as it is.
+    ConfigurationAside aside;
     const char* why = nullptr;
-    const bool head_kept_before = mTraceConfigHead != nullptr;
-    if (mBuildConfiguration(rec.get(), mcds_frequency_of_file(mhz), time64, &previous, &why) != ORVO_RET_SUCCESS)
+    if (mBuildConfiguration(rec.get(), mcds_frequency_of_file(mhz), time64, &aside, &why) != ORVO_RET_SUCCESS)
         return fail(alert_str, -1, why != nullptr ? why : TXT_NO_DEVICE);
     bool mtsc = false;
     uint32_t count = 0;
-    const int prepared = mPrepareFileTrace(section, trace.get(), num_bytes, &mtsc, &count, alert_str);
-    if (prepared != 0) {
-        mRestoreConfiguration(previous);
-        // The configuration in use is the one the trace was decoded under again.
-        if (!head_kept_before) mDropKeptTraceConfiguration();
-        return prepared;
+    int prepared = 0;
+    {
+        const ConfigurationAside::Entered entered(aside);
+        prepared = mPrepareFileTrace(section, trace.get(), num_bytes, &mtsc, &count, alert_str);
     }
+    if (prepared != 0) return prepared;
+    mPrepareTakeOver(&aside, true);
 
     // Everything is read and accepted: the file replaces configuration, sources, trace and
     // the decoding.
     mFileTaken = true;
-    mRetireConfiguration(previous);
+    const uint32_t changes = mDeviceModel->sources_change_count();
+    mTakeConfiguration(&aside, true);
     // The recorded configuration stays as the file has it until the host sets another one.
     Mcr->set_read_only(true);
-    const uint32_t changes = mDeviceModel->sources_change_count();
-    mDeviceModel->init(Mcr->get_device_type(), nullptr);
     // The file's symbols replace the program images (also when the section holds none).
     if (with_symbols) mDeviceModel->elf_file_unload_all();
     mDeviceModel->take_file_in_trace(*file);
     mAfterSourcesChange(changes);
-    rebind_configuration();
     mReleaseFileTrace();
     mTraceDataFromFile = trace.release();
 

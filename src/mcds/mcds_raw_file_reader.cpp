@@ -208,6 +208,7 @@ Stored mrfr_store_words(const unsigned int* w, uint32_t num_words, mrfr_out_st* 
 mrfr_result_et linesEnded(const CMfioLineReader& lines, mrfr_fault_st* fault)
 {
     if (lines.fault() == CMfioLineReader::FAULT_READ) return MRFR_RESULT_READ_FAILED;
+    if (lines.fault() == CMfioLineReader::FAULT_NO_MEMORY) return MRFR_RESULT_NO_MEMORY;
     const char* what = CMfioLineReader::fault_what(lines.fault());
     if (what == nullptr) return MRFR_RESULT_OK;
     if (fault != nullptr) *fault = mrfr_fault_st{what, lines.number()};

@@ -25,6 +25,7 @@ const char* const MFIO_TXT_TOO_MANY_REGS = "More than 1499 register lines";
 const char* const MFIO_TXT_DEVICE_USED_WIDE = "McdsDeviceUsed wider than 32 bits";
 const char* const MFIO_TXT_DEVICE_USED_NOT_HEX = "McdsDeviceUsed not a hexadecimal number";
 const char* const MFIO_TXT_FREQUENCY_NOT_NUMBER = "McdsFrequencyMHz not a number";
+const char* const MFIO_TXT_NO_MEMORY = "Not enough memory";
 static_assert(MFIO_MAX_NUM_REG_LINES == 1499, "the text names the count");
 static_assert(MFIO_MAX_HEADER_BYTES == 1048576, "the text names the bound");
 
@@ -541,6 +542,8 @@ mfio_section_et mfio_analyze_header(CMfioLineReader& lines, orvo_mcdsc_st* mcdsc
     if (why != nullptr) {
         *fault = mfio_header_fault_st{why, lines.number()};
         no_device = why == MFIO_TXT_DEVICE_USED_WIDE || why == MFIO_TXT_DEVICE_USED_NOT_HEX;
+    } else if (lines.fault() == CMfioLineReader::FAULT_NO_MEMORY) {
+        *fault = mfio_header_fault_st{MFIO_TXT_NO_MEMORY, 0};
     } else if (lines.fault() == CMfioLineReader::FAULT_TOO_LONG || lines.taken() - taken_before > MFIO_MAX_HEADER_BYTES) {
         // No writer writes such a header: an endless stream, or no configuration file.
         *fault = mfio_header_fault_st{MFIO_TXT_HEADER_TOO_LARGE, 0};

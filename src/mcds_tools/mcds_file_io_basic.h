@@ -122,6 +122,9 @@ extern const char* const MFIO_TXT_TOO_MANY_REGS;
 extern const char* const MFIO_TXT_DEVICE_USED_WIDE;
 extern const char* const MFIO_TXT_DEVICE_USED_NOT_HEX;
 extern const char* const MFIO_TXT_FREQUENCY_NOT_NUMBER;
+// The reader's fault (line 0) when it had no memory for a line: the callers answer their own
+// text for want of memory.
+extern const char* const MFIO_TXT_NO_MEMORY;
 
 // Reads header and register lines, each taken whole (CMfioLineReader), from the stream's
 // position up to and including the first section marker ("START_OF_SYMBOLS_IN_TRACE",

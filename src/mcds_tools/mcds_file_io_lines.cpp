@@ -101,8 +101,12 @@ bool CMfioLineReader::next()
             mFault = FAULT_NUL;
             break;
         }
-        if (size >= mMax || (size + 1 >= mCapacity && (mSize = size, !mGrow()))) {
+        if (size >= mMax) {
             mFault = FAULT_TOO_LONG;
+            break;
+        }
+        if (size + 1 >= mCapacity && (mSize = size, !mGrow())) {
+            mFault = FAULT_NO_MEMORY;
             break;
         }
         mBuf[size++] = static_cast<char>(c);

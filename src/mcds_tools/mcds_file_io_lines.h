@@ -19,6 +19,7 @@ public:
         FAULT_TOO_LONG,  // a line longer than the reader takes
         FAULT_NUL,       // a NUL byte in a line: no text file holds one
         FAULT_CR,        // a carriage return not in front of a line feed (a lone CR ends no line here)
+        FAULT_NO_MEMORY, // no memory for a longer line
     };
 
     // Reads the lines of f from its position on; the first line read is line first_line of
@@ -58,7 +59,7 @@ public:
     bool earlier_line_is(unsigned back, const char* text) const;
 
     // What is wrong with a line of the fault, as a refusal names it ("<what> in line <n> of
-    // ..."); null for FAULT_NONE and FAULT_READ, which name no line.
+    // ..."); null for FAULT_NONE, FAULT_READ and FAULT_NO_MEMORY, which name no line.
     static const char* fault_what(Fault fault);
 
 private:

@@ -118,6 +118,7 @@ const char* endOfLines(const CMfioLineReader& lines, uint32_t* line)
         return what;
     }
     *line = 0;
+    if (lines.fault() == CMfioLineReader::FAULT_NO_MEMORY) return MFIO_TXT_NO_MEMORY;
     return lines.fault() == CMfioLineReader::FAULT_READ ? MFIO_TXT_READ_FAILED : MFIO_TXT_NO_TRACE_DATA;
 }
 

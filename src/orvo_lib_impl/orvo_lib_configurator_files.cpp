@@ -84,6 +84,7 @@ ORVO_API orvo_return_et pelra_load_mcdsc_file(const mcd_char_t* mcdsc_file_name)
     // Everything is checked before the model, the register names, the frequency or the
     // time change: a refused file leaves the configuration as it was.
     if (read_error) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_READ);
+    if (fault.what == MFIO_TXT_NO_MEMORY) return fail(ORVO_RET_UNKNOWN_ERROR, TXT_NO_MEMORY);
     if (fault.what != nullptr) return failMcdscLine(fault);
     if (mfio_header_device_type(mcdsc.get()) == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_NO_DEVICE);
     if (mcdsc->hdr.num_reg == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_NO_REGS);

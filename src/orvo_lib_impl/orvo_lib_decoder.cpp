@@ -47,6 +47,12 @@ orvo_return_et fail(orvo_return_et code, const char* text)
     return code;
 }
 
+// A file a call opened, closed also when the call ends for want of memory.
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using OpenFile = std::unique_ptr<FILE, FileCloser>;
+
 // Text of the last failure that names a line of a file: the library keeps it until the next
 // such failure.
 char LineErrorText[256];
@@ -125,11 +131,26 @@ orvo_return_et resultOfErrorCounter()
 
 void init_DisasmDecoder()
 {
-    if (DisDec == nullptr) {
-        DisDec = new DisasmDecoder(TC_18);
-        DisDec->new_instr_architecture(TC_18);
+    if (DisDec != nullptr) return;
+    // Kept only when made whole: a set-up that ran out of memory is tried again next time.
+    std::unique_ptr<DisasmDecoder> made(new DisasmDecoder(TC_18));
+    made->new_instr_architecture(TC_18);
+    DisDec = made.release();
+}
+
+namespace {
+
+// After a call has done its work: the instruction decoder of the queries is made now if there
+// is memory for it, else by the first query that needs it (the call does not fail for it).
+void initDisasmDecoderAfterSetUp()
+{
+    try {
+        init_DisasmDecoder();
+    } catch (const std::bad_alloc&) {
     }
 }
+
+}  // namespace
 
 // No exception leaves the library: a failed allocation becomes a result code.
 #define QUENTA_GUARD_BEGIN try {
@@ -160,7 +181,7 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float 
     const char* text = nullptr;
     const orvo_return_et ret = Mhd.set_mcdsconfig(mcdsc, mcds_frequency_hz, 0, &text);
     if (ret != ORVO_RET_SUCCESS) return fail(ret, text);
-    init_DisasmDecoder();
+    initDisasmDecoderAfterSetUp();
     return succeed();
     QUENTA_GUARD_END
 }
@@ -169,18 +190,19 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_n
 {
     QUENTA_GUARD_BEGIN
     if (mcdsc_file_name == nullptr) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
-    FILE* fd = mfio_fopen_read(mcdsc_file_name);
+    OpenFile fd(mfio_fopen_read(mcdsc_file_name));
     if (fd == nullptr) return fail(ORVO_RET_ERROR_MCDSC_FILE, "Could not open .mcdsc file");
     std::unique_ptr<orvo_mcdsc_st> mcdsc(new orvo_mcdsc_st);
     float mhz = 0.0f;
     int64_t time64 = 0;
     mfio_header_fault_st fault;
     uint32_t reg_lines[MFIO_MAX_NUM_REG_LINES];
-    mfio_analyze_header(fd, mcdsc.get(), &mhz, &time64, &fault, reg_lines);
-    const bool read_error = std::ferror(fd) != 0;
-    std::fclose(fd);
+    mfio_analyze_header(fd.get(), mcdsc.get(), &mhz, &time64, &fault, reg_lines);
+    const bool read_error = std::ferror(fd.get()) != 0;
+    fd.reset();
     // The whole file is checked before anything of the library changes.
     if (read_error) return fail(ORVO_RET_ERROR_MCDSC_FILE, "Could not read .mcdsc file");
+    if (fault.what == MFIO_TXT_NO_MEMORY) return fail(ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     if (fault.what != nullptr) return failMcdscLine(fault);
     if (mfio_header_device_type(mcdsc.get()) == 0)
         return fail(ORVO_RET_ERROR_MCDSC_FILE, "McdsDeviceUsed is not defined in MCDS config file");
@@ -190,7 +212,7 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_n
     if (mfio_refused_register_line(mcdsc.get(), reg_lines, &fault)) return failMcdscLine(fault);
     const orvo_return_et ret = Mhd.set_mcdsconfig_from_file(mcdsc.get(), mhz, time64, &text);
     if (ret != ORVO_RET_SUCCESS) return fail(ret, text);
-    init_DisasmDecoder();
+    initDisasmDecoderAfterSetUp();
     return succeed();
     QUENTA_GUARD_END
 }
@@ -209,7 +231,7 @@ ORVO_API orvo_return_et quenta_elf_file_load(const mcd_char_t* elf_file_name, mc
     const char* alert = nullptr;
     if (Mhd.elf_file_load(elf_file_name, add_file != 0, &alert) != 0)
         return fail(ORVO_RET_ERROR_ELF_FILE, alert != nullptr ? alert : "ELF file could not be loaded");
-    init_DisasmDecoder();
+    initDisasmDecoderAfterSetUp();
     // Loaded, but the decoding analysed again with the new code ran out of memory.
     if (alert == CMcdsHlDecoderPackaged::TXT_NO_MEMORY) return fail(ORVO_RET_FUNCTION_FAILED, alert);
     return resultOfErrorCounter();
@@ -274,12 +296,12 @@ ORVO_API orvo_return_et quenta_mcds_file_save(const mcd_char_t* mcds_file_name, 
         return fail(refused == CMcdsHlDecoderPackaged::TXT_CODE_INCOMPLETE ? ORVO_RET_FUNCTION_FAILED
                                                                           : ORVO_RET_FUNCTION_USED_WRONGLY,
                     refused);
-    FILE* fd = mfio_fopen_mcds(mcds_file_name, "wb+", ".mcds");
+    OpenFile fd(mfio_fopen_mcds(mcds_file_name, "wb+", ".mcds"));
     if (fd == nullptr) return fail(ORVO_RET_ERROR_TRACE_FILE, "Cannot open .mcds file for writing");
     const char* alert = nullptr;
-    const int r = Mhd.mcds_file_save(fd, include_symbols_and_code != 0, ascii_not_binary != 0, &alert);
+    const int r = Mhd.mcds_file_save(fd.get(), include_symbols_and_code != 0, ascii_not_binary != 0, &alert);
     // Data still buffered reaches the disk only at the close: a full disk shows there.
-    const bool closed = std::fclose(fd) == 0;
+    const bool closed = std::fclose(fd.release()) == 0;
     if (r != 0) return fail(ORVO_RET_FUNCTION_FAILED, alert != nullptr ? alert : CMcdsHlDecoderPackaged::TXT_MCDS_WRITE);
     if (!closed) return fail(ORVO_RET_FUNCTION_FAILED, CMcdsHlDecoderPackaged::TXT_MCDS_WRITE);
     return succeed();
@@ -293,18 +315,18 @@ ORVO_API orvo_return_et quenta_mcds_file_load(const char* mcds_file_name)
     // A file larger than any the library writes is refused, also one that never ends.
     mfio_read_bound_st bound;
     bound.max_bytes = MFIO_MAX_MCDS_FILE_BYTES;
-    FILE* fd = mfio_fopen_read(mcds_file_name, &bound);
+    OpenFile fd(mfio_fopen_read(mcds_file_name, &bound));
     if (fd == nullptr)
         return fail(ORVO_RET_ERROR_TRACE_FILE, bound.exceeded ? CMcdsHlDecoderPackaged::TXT_MCDS_TOO_LARGE
                                                               : CMcdsHlDecoderPackaged::TXT_MCDS_OPEN);
     const char* alert = nullptr;
-    const int r = Mhd.mcds_file_load(fd, &alert, &bound);
-    std::fclose(fd);
+    const int r = Mhd.mcds_file_load(fd.get(), &alert, &bound);
+    fd.reset();
     // The OLDA addresses follow the file once it took over: a file refused before leaves
     // them, as everything else, as the decoding before had them (looking the OLDA words up
     // again would add to the record of what that decoding used).
     if (Mhd.mcds_file_taken()) mgmsOldaInit();
-    init_DisasmDecoder();
+    initDisasmDecoderAfterSetUp();
     if (r != 0) return fail(ORVO_RET_ERROR_TRACE_FILE, alert != nullptr ? alert : CMcdsHlDecoderPackaged::TXT_MCDS_OPEN);
     return resultOfErrorCounter();
     QUENTA_GUARD_END

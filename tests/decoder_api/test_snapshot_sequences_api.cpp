@@ -18,10 +18,13 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "host_view.h"
 #include "image_pair.h"
 #include "record_writer.h"
 #include "trace_block_writer.h"
 
+using hostview::hostView;
+using hostview::TC4DX;
 using imgpair::addElf;
 using imgpair::configureAt160MHz;
 using imgpair::CutDevice;
@@ -37,7 +40,6 @@ using rtapi::QuentaLib;
 
 namespace {
 
-constexpr uint32_t TC4DX = 0x00225083;
 constexpr uint32_t RC1B3 = 0x00333083;
 constexpr float MHZ_160 = 160000000.0f;
 
@@ -51,34 +53,12 @@ Step then(Step first, Step second)
     };
 }
 
-// A ".mcdsc" file of a TC4Dx with CPU0 traced, as the configurator writes it.
-std::string tc4dxConfigurationFile()
-{
-    const cfgtest::Pelra& p = cfgtest::api();
-    const std::string path = tmpPath("sequences_tc4dx.mcdsc");
-    EXPECT_EQ(p.init(TC4DX), ORVO_RET_SUCCESS) << p.error();
-    EXPECT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS) << p.error();
-    EXPECT_EQ(p.save_mcdsc_file(ORVO_CRSV_NO_FRILLS, path.c_str()), ORVO_RET_SUCCESS) << p.error();
-    return path;
-}
+std::string tc4dxConfigurationFile() { return hostview::tc4dxConfigurationFile("sequences_tc4dx.mcdsc"); }
 
 void decode(const QuentaLib& q, const std::vector<uint8_t>& trace, quenta_decoding_mode_et mode = QUENTA_DM_SINGLE)
 {
     const orvo_return_et r = q.decode(trace.data(), kbOf(trace), MCTRL_TDF_TDR, mode);
     EXPECT_TRUE(r == ORVO_RET_SUCCESS || r == ORVO_RET_TRACE_DECODING_ERRORS) << q.error();
-}
-
-// What a host reads of a decoding: the records and rows of every shown message, their number,
-// the error counter and the trace marker.
-std::vector<std::string> hostView(const QuentaLib& q)
-{
-    std::vector<std::string> v = rtapi::decodingView(q);
-    const quenta_error_counter_st* errors = q.get_error_counter();
-    const quenta_trace_marker_st* marker = q.get_trace_marker();
-    v.push_back("messages " + std::to_string(q.get_num_msg()));
-    v.push_back("counter " + (errors != nullptr ? hexBytes(errors, sizeof *errors) : "none"));
-    v.push_back("marker " + (marker != nullptr ? hexBytes(marker, sizeof *marker) : "none"));
-    return v;
 }
 
 // A file's bytes as lines, other bytes than printable ones escaped.
@@ -344,6 +324,90 @@ TEST(SnapshotSequences, NewConfigurationLeavesTheDecoding)
     std::remove(tc4dx.c_str());
 }
 
+// The configuration a decoding was decoded under, set again after it (as a host that sets its
+// configuration before every step does): an ELF load and a display switch analyse the decoding
+// again as they do without it. A configuration that differs (the same device at another MCDS
+// clock, another generation) leaves the decoding as it was decoded: an ELF load loads the file
+// without analysing the decoding again, and the switch is refused with its text.
+TEST(SnapshotSequences, TheDecodingsConfigurationSetAgainLeavesItBound)
+{
+    Programs p;
+    const std::string tc4dx = tc4dxConfigurationFile();
+    const std::string tc39_file = tmpPath("sequences_tc39x.mcdsc");
+    {
+        const cfgtest::Pelra& pelra = cfgtest::api();
+        ASSERT_EQ(pelra.init(TC39X_B), ORVO_RET_SUCCESS) << pelra.error();
+        ASSERT_EQ(pelra.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS) << pelra.error();
+        ASSERT_EQ(pelra.save_mcdsc_file(ORVO_CRSV_NO_FRILLS, tc39_file.c_str()), ORVO_RET_SUCCESS) << pelra.error();
+    }
+    const orvo_mcdsc_st tc39 = dapi::record(TC39X_B);
+    const auto record_at = [&](float hz) -> Step {
+        return [&tc39, hz](const QuentaLib& q) {
+            EXPECT_EQ(q.set_mcdsconfig(&tc39, hz), ORVO_RET_SUCCESS) << q.error();
+        };
+    };
+    const auto file = [](const std::string& path) -> Step {
+        return [path](const QuentaLib& q) {
+            EXPECT_EQ(q.set_mcdsconfig_with_file(path.c_str()), ORVO_RET_SUCCESS) << q.error();
+        };
+    };
+    const auto switched = [](const QuentaLib& q) { return q.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_RAW); };
+    struct Row {
+        const char* what;
+        Step configure;  // before the decoding
+        Step again;      // after it
+        bool same;
+    };
+    const Row rows[] = {
+        {"the record at 160 MHz, set again", record_at(MHZ_160), record_at(MHZ_160), true},
+        {"the TC39x file, set again", file(tc39_file), file(tc39_file), true},
+        {"the record at 160 MHz, then at 200 MHz", record_at(MHZ_160), record_at(200000000.0f), false},
+        {"the record at 160 MHz, then a TC4Dx file", record_at(MHZ_160), file(tc4dx), false},
+    };
+    const QuentaLib& q = rtapi::main_lib();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // Without the configuration set again: the decoding, an ELF load, the switch.
+        std::vector<std::string> decoded, loaded, raw;
+        orvo_return_et load_ret = ORVO_RET_FUNCTION_FAILED, raw_ret = ORVO_RET_FUNCTION_FAILED;
+        {
+            FreshQuenta fresh;
+            const QuentaLib& f = fresh.lib();
+            r.configure(f);
+            decode(f, p.data_trace);
+            decoded = hostView(f);
+            load_ret = f.elf_file_load(p.elf_a.c_str(), 0);
+            loaded = hostView(f);
+            raw_ret = switched(f);
+            raw = hostView(f);
+        }
+        ASSERT_NE(rtapi::differences(decoded, loaded), "") << "the ELF file names the decoding's functions";
+        ASSERT_TRUE(raw_ret == ORVO_RET_SUCCESS || raw_ret == ORVO_RET_TRACE_DECODING_ERRORS);
+
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+        q.elf_file_unload_all();
+        r.configure(q);
+        decode(q, p.data_trace);
+        r.again(q);
+        const orvo_return_et load_again = q.elf_file_load(p.elf_a.c_str(), 0);
+        if (r.same) {
+            EXPECT_EQ(load_again, load_ret) << q.error();
+            EXPECT_EQ(rtapi::differences(loaded, hostView(q)), "") << "analysed again with the ELF file";
+            r.again(q);
+            EXPECT_EQ(switched(q), raw_ret) << q.error();
+            EXPECT_EQ(rtapi::differences(raw, hostView(q)), "") << "every message shown";
+        } else {
+            EXPECT_NE(load_again, ORVO_RET_ERROR_ELF_FILE) << q.error();
+            EXPECT_EQ(rtapi::differences(decoded, hostView(q)), "") << "the decoding as it was decoded";
+            EXPECT_EQ(switched(q), ORVO_RET_FUNCTION_USED_WRONGLY);
+            EXPECT_EQ(q.error(), "Configuration set since the decoding: decode again to show the trace another way");
+            EXPECT_EQ(rtapi::differences(decoded, hostView(q)), "") << "the decoding after the refused switch";
+        }
+    }
+    std::remove(tc39_file.c_str());
+    std::remove(tc4dx.c_str());
+}
+
 // quenta_clear: nothing is shown afterwards, and a save still writes the last trace with the
 // configuration it was decoded under.
 TEST(SnapshotSequences, ClearShowsNothingAndSavesTheLastTrace)
@@ -380,10 +444,14 @@ TEST(SnapshotSequences, ClearShowsNothingAndSavesTheLastTrace)
 
 // The error counter and the trace marker a host keeps from one decoding: read through the kept
 // pointers (a plain read, which the sanitizer build checks), they show that decoding after a
-// configuration of another generation, and the next decoding's values after it.
+// configuration of another generation, and the next decoding's values after it. The counter
+// keeps the last decoding's values until the next decoding, also over quenta_clear (which
+// resets the marker) and a configuration of another generation after it: an ELF load then
+// answers from them.
 TEST(SnapshotSequences, KeptCounterAndMarkerStayReadable)
 {
     Programs p;
+    CutDevice dev;
     const std::string tc4dx = tc4dxConfigurationFile();
     const orvo_mcdsc_st tc39 = dapi::record(TC39X_B);
     const orvo_mcdsc_st rc1 = orvo_test::make_record(MCDS_DEVICE_TYPE_RC1, RC1B3, {{0xFA101010, 2}});
@@ -402,33 +470,64 @@ TEST(SnapshotSequences, KeptCounterAndMarkerStayReadable)
     ASSERT_NE(errors, nullptr);
     ASSERT_NE(marker, nullptr);
 
+    enum class Does { SETS_UP, DECODES, CLEARS };
     struct Row {
         const char* what;
         Step action;
-        bool decodes;
+        Does does;
     };
     const Row rows[] = {
         {"a TC4Dx configuration file",
-         [&](auto& q) { EXPECT_EQ(q.set_mcdsconfig_with_file(tc4dx.c_str()), ORVO_RET_SUCCESS) << q.error(); }, false},
+         [&](auto& q) { EXPECT_EQ(q.set_mcdsconfig_with_file(tc4dx.c_str()), ORVO_RET_SUCCESS) << q.error(); },
+         Does::SETS_UP},
         {"a TC4Dx decoding",
          [&](auto& q) {
              const orvo_return_et r =
                  q.decode(blocks.out.data(), blocks.num_blocks(), MCTRL_TDF_MTSC, QUENTA_DM_SINGLE);
              EXPECT_TRUE(r == ORVO_RET_SUCCESS || r == ORVO_RET_TRACE_DECODING_ERRORS) << q.error();
          },
-         true},
-        {"an RC1 record", [&](auto& q) { EXPECT_EQ(q.set_mcdsconfig(&rc1, 0), ORVO_RET_SUCCESS) << q.error(); }, false},
-        {"an RC1 decoding", [&](auto& q) { decode(q, rc1_trace.bytes); }, true},
+         Does::DECODES},
+        {"an RC1 record", [&](auto& q) { EXPECT_EQ(q.set_mcdsconfig(&rc1, 0), ORVO_RET_SUCCESS) << q.error(); },
+         Does::SETS_UP},
+        {"an RC1 decoding", [&](auto& q) { decode(q, rc1_trace.bytes); }, Does::DECODES},
         {"the TC39x record",
-         [&](auto& q) { EXPECT_EQ(q.set_mcdsconfig(&tc39, MHZ_160), ORVO_RET_SUCCESS) << q.error(); }, false},
-        {"a TC39x decoding", [&](auto& q) { decode(q, p.trace); }, true},
+         [&](auto& q) { EXPECT_EQ(q.set_mcdsconfig(&tc39, MHZ_160), ORVO_RET_SUCCESS) << q.error(); },
+         Does::SETS_UP},
+        {"a TC39x decoding", [&](auto& q) { decode(q, p.trace); }, Does::DECODES},
+        // The device holds the other image: its code differs from the ELF file's, which the
+        // analysis counts as errors.
+        {"a TC39x decoding with errors",
+         [&](auto& q) {
+             p.dev.mem.clear();
+             p.device_holds(p.other);
+             CutDevice::whole();
+             q.set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
+             decode(q, p.trace);
+             ASSERT_GT(q.get_error_counter()->sum_of_all, q.get_error_counter()->wced) << "no errors to keep";
+         },
+         Does::DECODES},
+        {"quenta_clear", [](auto& q) { q.clear(); }, Does::CLEARS},
+        // Nothing is shown: the configuration binds a decoder of its generation at once.
+        {"a TC4Dx configuration file after the clear",
+         [&](auto& q) {
+             EXPECT_EQ(q.set_mcdsconfig_with_file(tc4dx.c_str()), ORVO_RET_SUCCESS) << q.error();
+             EXPECT_EQ(q.elf_file_load(p.elf_a.c_str(), 0), ORVO_RET_TRACE_DECODING_ERRORS);
+             EXPECT_EQ(q.error(), "Trace file decodes with errors");
+         },
+         Does::SETS_UP},
+        {"the TC39x record after it",
+         [&](auto& q) {
+             EXPECT_EQ(q.set_mcdsconfig(&tc39, MHZ_160), ORVO_RET_SUCCESS) << q.error();
+             EXPECT_EQ(q.elf_file_load(p.elf_a.c_str(), 0), ORVO_RET_TRACE_DECODING_ERRORS);
+         },
+         Does::SETS_UP},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         const std::string errors_before = hexBytes(errors, sizeof *errors);
         const std::string marker_before = hexBytes(marker, sizeof *marker);
         r.action(q);
-        if (r.decodes) {
+        if (r.does == Does::DECODES) {
             EXPECT_GT(q.get_num_msg(), 0);
         }
         // Through the kept pointers first, then as the library answers now.
@@ -437,10 +536,18 @@ TEST(SnapshotSequences, KeptCounterAndMarkerStayReadable)
         EXPECT_EQ(hexBytes(&kept_errors, sizeof kept_errors), hexBytes(q.get_error_counter(), sizeof kept_errors));
         EXPECT_EQ(hexBytes(&kept_marker, sizeof kept_marker), hexBytes(q.get_trace_marker(), sizeof kept_marker));
         EXPECT_EQ(kept_marker.num_msg, q.get_num_msg());
-        if (!r.decodes) {
+        if (r.does != Does::DECODES) {
             EXPECT_EQ(hexBytes(&kept_errors, sizeof kept_errors), errors_before) << "the decoding's counter";
+        }
+        if (r.does == Does::SETS_UP) {
             EXPECT_EQ(hexBytes(&kept_marker, sizeof kept_marker), marker_before) << "the decoding's marker";
         }
+        if (r.does == Does::CLEARS) {
+            EXPECT_EQ(kept_marker.num_msg, 0);
+            EXPECT_EQ(kept_marker.mi_trigger_trace, -1);
+        }
     }
+    q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+    CutDevice::whole();
     std::remove(tc4dx.c_str());
 }

@@ -1,8 +1,15 @@
 // Counts every heap allocation of the test program, and fails one on request: the replaced
 // global operators new take their memory from malloc and count each call. Include this header
 // in exactly one source file of a test program; read the count with orvo_test::allocations(),
-// and set orvo_test::g_fail_in to k > 0 to make the k-th throwing allocation from then on
-// throw std::bad_alloc (every later one runs; the counter stands at 0 again then).
+// and set orvo_test::g_fail_in to k > 0 to make the k-th allocation from then on fail (every
+// later one runs; the counter stands at 0 again then): the throwing operator new throws
+// std::bad_alloc, the non-throwing one answers null.
+//
+// A program that defines ORVO_TEST_FAIL_MALLOC before the include replaces malloc, calloc and
+// realloc of the whole process as well (glibc's allocator does the work; free stays glibc's),
+// so that allocations a library makes with them count and fail in the same sequence. The
+// address sanitizer owns malloc: under it they are not replaced, and
+// orvo_test::malloc_fails_on_request is false.
 #pragma once
 
 #include <atomic>
@@ -13,15 +20,57 @@ namespace orvo_test {
 inline std::atomic<long> g_allocations{0};
 inline std::atomic<long> g_fail_in{0};
 inline long allocations() { return g_allocations.load(std::memory_order_relaxed); }
+// Counts an allocation; true when it is the one to fail.
+inline bool countAllocation()
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return g_fail_in.load(std::memory_order_relaxed) > 0 && g_fail_in.fetch_sub(1, std::memory_order_relaxed) == 1;
+}
 }  // namespace orvo_test
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVO_TEST_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVO_TEST_UNDER_ASAN 1
+#endif
+#endif
+
+#if defined(ORVO_TEST_FAIL_MALLOC) && !defined(ORVO_TEST_UNDER_ASAN)
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+// The process's malloc, calloc and realloc: counted, and failed on request like operator new.
+void* malloc(size_t n)
+{
+    return orvo_test::countAllocation() ? nullptr : __libc_malloc(n);
+}
+void* calloc(size_t n, size_t size)
+{
+    return orvo_test::countAllocation() ? nullptr : __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t n)
+{
+    return orvo_test::countAllocation() ? nullptr : __libc_realloc(p, n);
+}
+}
+namespace orvo_test {
+constexpr bool malloc_fails_on_request = true;
+// The memory of operator new, not counted twice.
+inline void* rawMalloc(size_t n) { return __libc_malloc(n); }
+}  // namespace orvo_test
+#else
+namespace orvo_test {
+constexpr bool malloc_fails_on_request = false;
+inline void* rawMalloc(size_t n) { return std::malloc(n); }
+}  // namespace orvo_test
+#endif
 
 void* operator new(std::size_t n)
 {
-    orvo_test::g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (orvo_test::g_fail_in.load(std::memory_order_relaxed) > 0 &&
-        orvo_test::g_fail_in.fetch_sub(1, std::memory_order_relaxed) == 1)
-        throw std::bad_alloc();
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+    if (orvo_test::countAllocation()) throw std::bad_alloc();
+    if (void* p = orvo_test::rawMalloc(n == 0 ? 1 : n)) return p;
     throw std::bad_alloc();
 }
 // The replaced operator new takes its memory from malloc, so free is the matching release.
@@ -34,7 +83,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 // loaded): it takes its memory from malloc as well, so that delete releases it.
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept
 {
-    orvo_test::g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
+    if (orvo_test::countAllocation()) return nullptr;
+    return orvo_test::rawMalloc(n ? n : 1);
 }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }

@@ -1,0 +1,317 @@
+// A configuration call that runs out of memory changes nothing. Every allocation of
+// quenta_set_mcdsconfig and quenta_set_mcdsconfig_with_file fails in turn (operator new, and
+// malloc, calloc and realloc where the address sanitizer does not own them), after a TC39x
+// decoding with its ELF file, or after that decoding was cleared: a refused call leaves the
+// decoding (or nothing shown), the TC39x register names and what a save writes as they were,
+// and the trace decodes again as it did. A call that succeeds in spite of a failed allocation
+// (one it does without) leaves what the call leaves without a failure: the decoding as it
+// stays, the register names of the new device, the display switch, and a decoding of that
+// device's trace. quenta_mcds_file_load sets its configuration up in the same way.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#define ORVO_TEST_FAIL_MALLOC
+#include "alloc_counter.h"  // allocations of the whole process fail on request
+#include "file_bytes.h"
+#include "host_view.h"
+#include "image_pair.h"
+#include "record_writer.h"
+#include "trace_block_writer.h"
+
+namespace {
+
+using hostview::hostView;
+using imgpair::TC39X_B;
+using imgpair::tmpPath;
+using rtapi::FreshQuenta;
+using rtapi::QuentaLib;
+
+constexpr uint32_t RC1B3 = 0x00333083;
+constexpr float MHZ_160 = 160000000.0f;
+// A register of the TC39x (SCU_CHIPID) that the TC4Dx and the RC1 do not have at that address.
+constexpr const char* TC39X_REGISTER = "SCU_CHIPID";
+constexpr uint32_t TC39X_REGISTER_ADDR = 0xF0036140;
+
+// Trace of a device, as quenta_decode takes it.
+struct Trace {
+    std::vector<uint8_t> bytes;
+    mctrl_trace_data_format_et tdf = MCTRL_TDF_TDR;
+    // KiB of memory layout, or blocks of 1 KiB.
+    uint32_t count() const { return static_cast<uint32_t>(bytes.size() / 1024); }
+};
+
+// The generated program, its ELF file and a short recording of a walk of it (a decoding of a
+// few hundred messages: the sweep decodes after every refusal).
+struct Job {
+    flowgen::Program program = flowgen::ProgramBuilder(2024).build();
+    std::string elf = tmpPath("configuration_memory.elf");
+    Trace tc39;
+    Job()
+    {
+        program.code.write_elf_to(elf);
+        flowgen::TraceWriter w(program, tdrenc::Gen::A2G, 31, 1000);
+        w.keep_expected = false;
+        w.walk(100);
+        w.finish(tc39.bytes);
+        tc39.bytes.resize((tc39.bytes.size() + 1023) / 1024 * 1024, 0);
+    }
+    ~Job() { std::remove(elf.c_str()); }
+};
+
+// What the library holds: the decoding as the host reads it, the register names of the
+// device (a TC39x register looked up by name and by address), and a save of the last trace
+// with the configuration it was decoded under (the result and the file's bytes).
+struct State {
+    std::vector<std::string> view;
+    std::string names;
+    std::string saved;
+    bool operator==(const State&) const = default;
+};
+
+State stateOf(const QuentaLib& q)
+{
+    State s;
+    s.view = hostView(q);
+    const std::string path = tmpPath("configuration_memory.mcds");
+    std::remove(path.c_str());
+    s.saved = std::to_string(q.mcds_file_save(path.c_str(), 0, 1)) + " " + q.error() + "\n" + orvo_test::readFile(path);
+    std::remove(path.c_str());
+    uint32_t start = 0, size = 0;
+    const mcd_bool_t by_name = q.get_data_symbol_addr(MCTRL_OPOINT_CPU0, TC39X_REGISTER, &start, &size);
+    const char* name = nullptr;
+    uint32_t at = 0;
+    q.get_data_symbol(MCTRL_OPOINT_CPU0, TC39X_REGISTER_ADDR, &name, &at, &size);
+    s.names = std::to_string(by_name) + " " + std::to_string(start) + " " + (name != nullptr ? name : "(none)");
+    return s;
+}
+
+// A decoding of a trace under the configuration in use: its result, text and what it shows.
+struct Decoded {
+    orvo_return_et ret = ORVO_RET_FUNCTION_FAILED;
+    std::string text;
+    State state;
+    bool operator==(const Decoded&) const = default;
+};
+
+Decoded decoded(const QuentaLib& q, const Trace& t)
+{
+    Decoded d;
+    d.ret = q.decode(t.bytes.data(), t.count(), t.tdf, QUENTA_DM_SINGLE);
+    d.text = q.error();
+    d.state = stateOf(q);
+    return d;
+}
+
+// The display switched to every message: its result, text and what the library shows then.
+Decoded switched(const QuentaLib& q)
+{
+    Decoded d;
+    d.ret = q.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_RAW);
+    d.text = q.error();
+    d.state = stateOf(q);
+    return d;
+}
+
+std::string differences(const State& a, const State& b)
+{
+    return rtapi::differences(a.view, b.view) + (a.names == b.names ? "" : " names " + a.names + " / " + b.names) +
+           (a.saved == b.saved ? "" : " the save differs");
+}
+
+std::string differences(const Decoded& a, const Decoded& b)
+{
+    return (a.ret == b.ret && a.text == b.text ? "" : std::to_string(b.ret) + " " + b.text + "; ") +
+           differences(a.state, b.state);
+}
+
+// The inputs of the calls: TC39x, TC4Dx and RC1 records, a TC4Dx configuration file, a trace
+// of each device and a trace record file of the TC4Dx decoding with its symbols and code.
+struct Inputs {
+    Job job;
+    std::string tc4dx_file = hostview::tc4dxConfigurationFile("configuration_memory_tc4dx.mcdsc");
+    std::string mcds_file = tmpPath("configuration_memory_tc4dx.mcds");
+    orvo_mcdsc_st tc39 = dapi::record(TC39X_B);
+    orvo_mcdsc_st tc4dx = dapi::record(hostview::TC4DX);
+    orvo_mcdsc_st tc39_fifo{};
+    orvo_mcdsc_st rc1 = orvo_test::make_record(MCDS_DEVICE_TYPE_RC1, RC1B3, {{0xFA101010, 2}});
+    Trace a3g;
+    Trace rc1_trace = {dapi::encoded(tdrenc::Gen::RC1, 9, 150).bytes, MCTRL_TDF_TDR};
+
+    Inputs()
+    {
+        const mctrl_recbuf_ctrl_st fifo = dapi::recbuf(MCTRL_RECBUF_FIFO_IFTG);
+        tc39_fifo = dapi::record(TC39X_B, &fifo);
+        blockw::Writer blocks;
+        blocks.streams(dapi::encoded(tdrenc::Gen::A3G, 7, 600).bytes);
+        a3g = {blocks.out, MCTRL_TDF_MTSC};
+        FreshQuenta fresh;
+        const QuentaLib& f = fresh.lib();
+        EXPECT_EQ(f.set_mcdsconfig(&tc4dx, 0), ORVO_RET_SUCCESS) << f.error();
+        const orvo_return_et r = f.decode(a3g.bytes.data(), a3g.count(), a3g.tdf, QUENTA_DM_SINGLE);
+        EXPECT_TRUE(r == ORVO_RET_SUCCESS || r == ORVO_RET_TRACE_DECODING_ERRORS) << f.error();
+        EXPECT_EQ(f.mcds_file_save(mcds_file.c_str(), 1, 0), ORVO_RET_SUCCESS) << f.error();
+    }
+    ~Inputs()
+    {
+        std::remove(tc4dx_file.c_str());
+        std::remove(mcds_file.c_str());
+    }
+};
+
+const Inputs& inputs()
+{
+    static const Inputs in;
+    return in;
+}
+
+using Call = std::function<orvo_return_et(const QuentaLib&)>;
+
+Call record(const orvo_mcdsc_st& r, float hz)
+{
+    return [&r, hz](const QuentaLib& q) { return q.set_mcdsconfig(&r, hz); };
+}
+
+Call configurationFile(const std::string& path)
+{
+    return [&path](const QuentaLib& q) { return q.set_mcdsconfig_with_file(path.c_str()); };
+}
+
+struct Row {
+    const char* what;
+    bool cleared;  // the decoding was cleared before the call
+    Call call;
+    const Trace* trace;       // a trace of the call's device
+    bool trace_file = false;  // the call loads a trace record file
+};
+
+// The TC39x decoding with its ELF file, cleared when asked.
+void setUp(const QuentaLib& q, bool cleared)
+{
+    const Inputs& in = inputs();
+    q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+    ASSERT_EQ(q.set_mcdsconfig(&in.tc39, MHZ_160), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.elf_file_load(in.job.elf.c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.decode(in.job.tc39.bytes.data(), in.job.tc39.count(), in.job.tc39.tdf, QUENTA_DM_SINGLE),
+              ORVO_RET_SUCCESS)
+        << q.error();
+    if (cleared) q.clear();
+}
+
+// Fails the call's allocations in turn, N = 1, 2, ... until the call makes fewer than N.
+void sweep(const Row& r)
+{
+    const Inputs& in = inputs();
+    SCOPED_TRACE(r.what);
+    // The call without a failure: what it leaves, and what a decoding of the new device's
+    // trace gives then. Before it: what the library shows, and a new decoding of the trace.
+    State before, after;
+    Decoded again, after_switch, after_decoding;
+    {
+        FreshQuenta fresh;
+        const QuentaLib& f = fresh.lib();
+        setUp(f, false);
+        again = {ORVO_RET_SUCCESS, "<null>", stateOf(f)};
+        setUp(f, r.cleared);
+        before = stateOf(f);
+        ASSERT_EQ(r.call(f), ORVO_RET_SUCCESS) << f.error();
+        after = stateOf(f);
+        after_switch = switched(f);
+        after_decoding = decoded(f, *r.trace);
+    }
+    ASSERT_GT(again.state.view.size(), 100u);
+    ASSERT_NE(after_decoding.ret, ORVO_RET_FUNCTION_USED_WRONGLY) << after_decoding.text;
+
+    FreshQuenta lib;
+    const QuentaLib& q = lib.lib();
+    int refused = 0;
+    // A refused call leaves the library as the set-up left it (checked below, and the trace
+    // decoded again as the set-up decodes it): the next round needs only the clear.
+    bool set_up = false;
+    for (long k = 1;; ++k) {
+        SCOPED_TRACE(k);
+        if (!set_up) setUp(q, r.cleared);
+        else if (r.cleared) q.clear();
+        set_up = true;
+        orvo_test::g_fail_in.store(k);
+        const orvo_return_et ret = r.call(q);
+        const bool failed = orvo_test::g_fail_in.exchange(0) == 0;
+        const std::string text = q.error();
+        if (!failed || ret == ORVO_RET_SUCCESS) {
+            // Without a failure, or with one of an allocation the call does without.
+            EXPECT_EQ(ret, ORVO_RET_SUCCESS) << text;
+            EXPECT_EQ(differences(after, stateOf(q)), "") << "what the call leaves";
+            EXPECT_EQ(differences(after_switch, switched(q)), "") << "the display switched";
+            EXPECT_EQ(differences(after_decoding, decoded(q, *r.trace)), "") << "the new device's trace decoded";
+            if (!failed || ::testing::Test::HasFailure()) break;
+            set_up = false;
+            continue;
+        }
+        ++refused;
+        const State now = stateOf(q);
+        if (r.trace_file && now != before) {
+            // Taken over, then its decoding ran out of memory: the file's configuration and
+            // sources are in force, nothing is shown.
+            EXPECT_EQ(ret, ORVO_RET_ERROR_TRACE_FILE);
+            EXPECT_EQ(text, "Not enough memory for the decoded trace");
+            EXPECT_EQ(q.get_num_msg(), 0);
+            EXPECT_EQ(differences(after_decoding, decoded(q, *r.trace)), "") << "the file's trace decoded";
+            if (::testing::Test::HasFailure()) break;
+            set_up = false;
+            continue;
+        }
+        // A file the runtime could not open or read for want of memory says so.
+        const bool file_text = text == "Could not open .mcdsc file" || text == "Could not read .mcdsc file";
+        EXPECT_TRUE((ret == ORVO_RET_FUNCTION_FAILED && text == "Not enough memory") ||
+                    (ret == ORVO_RET_ERROR_MCDSC_FILE && file_text) ||
+                    (r.trace_file && ret == ORVO_RET_ERROR_TRACE_FILE))
+            << ret << " " << text;
+        EXPECT_EQ(differences(before, now), "") << "the library as before the call";
+        EXPECT_EQ(differences(again, decoded(q, in.job.tc39)), "") << "the trace decoded again";
+        if (::testing::Test::HasFailure()) break;
+    }
+    // The failures reached the library.
+    EXPECT_GT(refused, 0);
+}
+
+}  // namespace
+
+TEST(ConfigurationMemory, RecordOrFileAfterADecodingRefusedChangesNothing)
+{
+    const Inputs& in = inputs();
+    const Row rows[] = {
+        // The decoding stays under the TC39x model while the new one is set up.
+        {"a TC4Dx record after the decoding", false, record(in.tc4dx, 0), &in.a3g},
+        {"a TC4Dx file after the decoding", false, configurationFile(in.tc4dx_file), &in.a3g},
+        {"an RC1 record after the decoding", false, record(in.rc1, 0), &in.rc1_trace},
+        // The decoding's own configuration: it stays bound to its model.
+        {"the decoding's record", false, record(in.tc39, MHZ_160), &in.job.tc39},
+    };
+    for (const Row& r : rows) sweep(r);
+}
+
+// Nothing shown: the call binds the high-level decoder to the new model (a new one of another
+// generation, or the same one anew).
+TEST(ConfigurationMemory, RecordAfterTheClearRefusedChangesNothing)
+{
+    const Inputs& in = inputs();
+    const Row rows[] = {
+        {"a TC4Dx record after the clear", true, record(in.tc4dx, 0), &in.a3g},
+        {"a TC39x record of a FIFO after the clear", true, record(in.tc39_fifo, MHZ_160), &in.job.tc39},
+    };
+    for (const Row& r : rows) sweep(r);
+}
+
+// A trace record file is read, checked and set up aside in the same way; once it has taken
+// over, only its own decoding can still run out of memory, which drops that decoding.
+TEST(ConfigurationMemory, TraceRecordFileRefusedChangesNothing)
+{
+    const Inputs& in = inputs();
+    const Call load = [&in](const QuentaLib& q) { return q.mcds_file_load(in.mcds_file.c_str()); };
+    sweep({"a trace record file", false, load, &in.a3g, true});
+}
