@@ -3,17 +3,14 @@
 // while the host's decoding and configuration stay; the file through a named pipe whose writer
 // comes after the load began and through anonymous pipes, which give what the regular file
 // gives; read errors anywhere in the file (injected by this program's own read()).
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "decoder_api_util.h"
@@ -259,33 +256,6 @@ TEST(RecordFileInput, DamagedFilesAreRefusedNamingTheLine)
     std::remove(path.c_str());
 }
 
-namespace {
-
-// Writes the bytes into a descriptor from a thread of its own and closes it, after `delay`.
-class PipeWriter {
-public:
-    PipeWriter(std::function<int()> open_fd, std::string bytes, std::chrono::milliseconds delay)
-        : thread_([open_fd = std::move(open_fd), bytes = std::move(bytes), delay] {
-              std::this_thread::sleep_for(delay);
-              const int fd = open_fd();
-              if (fd < 0) return;
-              for (size_t done = 0; done < bytes.size();) {
-                  const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-                  if (n <= 0) break;
-                  done += static_cast<size_t>(n);
-              }
-              ::close(fd);
-          })
-    {
-    }
-    ~PipeWriter() { thread_.join(); }
-
-private:
-    std::thread thread_;
-};
-
-}  // namespace
-
 // The file read through pipes gives what the regular file gives, text and binary: a named pipe
 // whose writer comes after the load began (the load waits for it, as every reader does), and an
 // anonymous pipe reached by its descriptor's name, as a shell hands one over ("cat rec.mcds |",
@@ -306,33 +276,19 @@ TEST(RecordFileInput, PipesGiveWhatTheFileGives)
             SCOPED_TRACE("named pipe");
             s.decode();  // another decoding (raw display) before the load
             ASSERT_EQ(s.q.decode(s.rec.trace.data(), s.rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_RAW), s.decoded);
-            ::unlink(fifo.c_str());
-            ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
             orvo_test::NoHang guard(120, "a load through a named pipe");
-            orvo_return_et ret;
-            {
-                PipeWriter writer([&] { return ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC); }, bytes,
-                                  std::chrono::milliseconds(300));
-                ret = s.q.mcds_file_load(fifo.c_str());
-            }
-            EXPECT_EQ(ret, s.decoded) << s.q.error();
+            orvo_test::LateWriterPipe pipe(fifo, bytes, 300);
+            ASSERT_TRUE(pipe.ready());
+            EXPECT_EQ(s.q.mcds_file_load(pipe.path().c_str()), s.decoded) << s.q.error();
             EXPECT_EQ(rtapi::differences(loaded, rtapi::decodingState(s.q)), "");
-            ::unlink(fifo.c_str());
         }
         for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
             SCOPED_TRACE(folder);
             ASSERT_EQ(s.q.decode(s.rec.trace.data(), s.rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_RAW), s.decoded);
-            int fds[2];
-            ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
             orvo_test::NoHang guard(120, "a load through an anonymous pipe");
-            orvo_return_et ret;
-            {
-                const int w = fds[1];
-                PipeWriter writer([w] { return w; }, bytes, std::chrono::milliseconds(0));
-                ret = s.q.mcds_file_load((folder + std::to_string(fds[0])).c_str());
-            }
-            ::close(fds[0]);
-            EXPECT_EQ(ret, s.decoded) << s.q.error();
+            orvo_test::PipedText piped(bytes);
+            ASSERT_TRUE(piped.ready());
+            EXPECT_EQ(s.q.mcds_file_load((folder + std::to_string(piped.fd())).c_str()), s.decoded) << s.q.error();
             EXPECT_EQ(rtapi::differences(loaded, rtapi::decodingState(s.q)), "");
         }
     }

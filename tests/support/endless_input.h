@@ -145,6 +145,8 @@ public:
     PipedText& operator=(const PipedText&) = delete;
 
     const std::string& path() const { return path_; }
+    // The reading end, for another name of it (/proc/self/fd/N).
+    int fd() const { return fd_; }
     bool ready() const { return child_ > 0 && fd_ >= 0; }
 
 private:
