@@ -50,6 +50,10 @@ constexpr uint32_t MRFR_KVX_SIM1_TRAILER = 2;    /* lines behind every block, no
 /* A first line that begins with this many items of the record file's text form is one of its
    lines, damaged further on when it is not whole: no other dump begins so. */
 constexpr uint32_t MRFR_STD_ITEMS_SEEN = 8;
+/* When no layout was found: a first line of text that begins with this many items, or holds
+   this many words, is a line of the record file's text form damaged early (damagedStdLine). */
+constexpr uint32_t MRFR_STD_ITEMS_DAMAGED = 4;
+constexpr uint32_t MRFR_STD_WORDS_DAMAGED = 16;
 /* Bytes taken from the stream at a time while the dump is searched, or as raw bytes. */
 constexpr size_t MRFR_SPOOL_CHUNK = 65536;
 /* The first buffer of a reader that grows it. */
@@ -132,11 +136,11 @@ const char* scanStdLine(const char* p, uint8_t out[MRFR_LINE_BYTES])
     }
 }
 
-/* Whether the line begins (behind blanks) with MRFR_STD_ITEMS_SEEN items of the record file's
-   text form, each followed by a blank. */
-bool beginsLikeStd(const char* p)
+/* Whether the line begins (behind blanks) with `items` items of the record file's text form,
+   each followed by a blank. */
+bool beginsLikeStd(const char* p, uint32_t items = MRFR_STD_ITEMS_SEEN)
 {
-    for (uint32_t i = 0; i < MRFR_STD_ITEMS_SEEN; ++i) {
+    for (uint32_t i = 0; i < items; ++i) {
         while (isBlank(*p)) ++p;
         if (hexOf(*p) < 0) return false;
         ++p;
@@ -144,6 +148,41 @@ bool beginsLikeStd(const char* p)
         if (!isBlank(*p)) return false;
     }
     return true;
+}
+
+/* Whether a first line that no layout took is still a line of the record file's text form,
+   damaged in its first items: the text in front of its first byte that is no text (a NUL)
+   begins with MRFR_STD_ITEMS_DAMAGED items, or the whole line is text of at least
+   MRFR_STD_WORDS_DAMAGED words, the first beginning with a hexadecimal digit ("EG" for a byte).
+   Raw trace bytes are no such text: they would have to hold that many blanks, and nothing but
+   printable characters, before their first line feed byte. Tested only when no dump of
+   another tool was found, whose lines may be text of any words. */
+bool damagedStdLine(const char* line, size_t len)
+{
+    char text[MRFR_PIECE_DETECT + 1];
+    size_t n = 0;
+    bool all_text = true;
+    for (; n < len && n < MRFR_PIECE_DETECT; ++n) {
+        const unsigned char c = static_cast<unsigned char>(line[n]);
+        if (c == '\n' || (c == '\r' && n + 1 < len && line[n + 1] == '\n')) break;
+        if (c != '\t' && (c < 0x20 || c > 0x7E)) {
+            all_text = false;
+            break;
+        }
+        text[n] = static_cast<char>(c);
+    }
+    text[n] = '\0';
+    if (beginsLikeStd(text, MRFR_STD_ITEMS_DAMAGED)) return true;
+    const char* p = text;
+    while (isBlank(*p)) ++p;
+    if (!all_text || hexOf(*p) < 0) return false;
+    uint32_t words = 0;
+    for (bool in_word = false; *p != '\0'; ++p) {
+        const bool blank = isBlank(*p);
+        if (!blank && !in_word) ++words;
+        in_word = !blank;
+    }
+    return words >= MRFR_STD_WORDS_DAMAGED;
 }
 
 /* Makes room for `more` bytes behind those stored (at most up to out->max): false when the
@@ -363,7 +402,8 @@ mrfr_tft_et mrfr_get_file_type(const char* data, size_t size, size_t* begin)
         *begin = search.kvx0_at;
         return MRFR_TFT_ASCII_KVX_SIM0;
     }
-    return search.sof ? MRFR_TFT_ASCII_KVX_SIM1 : MRFR_TFT_BINARY;
+    if (search.sof) return MRFR_TFT_ASCII_KVX_SIM1;
+    return damagedStdLine(data, len) ? MRFR_TFT_ASCII_STD : MRFR_TFT_BINARY;
 }
 
 mrfr_result_et mrfr_read_ASCII_STD(CMfioLineReader& lines, mrfr_out_st* out, uint32_t* start_addr,
@@ -566,6 +606,12 @@ mrfr_result_et mcds_raw_file_reader(FILE* tdr_file, uint32_t first_line, mrfr_ou
     if (search.sof) {
         CMfioLineReader lines(spool.data, spool.size, nullptr, MFIO_MAX_SECTION_LINE, first_line);
         return mrfr_read_ASCII_KVX_SIM1(lines, out, start_addr, fault);
+    }
+    if (damagedStdLine(first, len)) {
+        /* Its reader names what is wrong with the line, rather than the text being taken for
+           raw bytes. */
+        CMfioLineReader lines(spool.data, spool.size, tdr_file, MFIO_MAX_SECTION_LINE, first_line);
+        return mrfr_read_ASCII_STD(lines, out, start_addr, fault);
     }
     *start_addr = 0;
     const size_t n = std::min<size_t>(spool.size, out->max);

@@ -217,6 +217,19 @@ TEST(RecordFileInput, DamagedFilesAreRefusedNamingTheLine)
              return joined(w);
          }),
          "Trace byte not a hexadecimal number" + inLine(t, trace)},
+        // No layout takes the line, and it read as raw bytes before: still the text form.
+        {"a trace byte glued to a letter at the start of the first trace line",
+         withLine(t, trace, [](std::vector<std::string> w) {
+             w[0] = "EG";
+             return joined(w);
+         }),
+         "Trace byte not a hexadecimal number" + inLine(t, trace)},
+        {"a NUL byte in the fifth byte of the first trace line",
+         withLine(t, trace, [](std::vector<std::string> w) {
+             w[4] = std::string("0\0", 2);
+             return joined(w);
+         }),
+         "NUL byte" + inLine(t, trace)},
         {"33 digits of a trace line glued",
          withLine(t, trace_line_5, [](std::vector<std::string> w) {
              w[30] += w[31];

@@ -367,7 +367,15 @@ TEST(RawFileReader, DetectionTellsWhereTheReaderBegins)
         {"binary", "abc\ndef", MRFR_TFT_BINARY, 0},
         {"a first line that begins as one of the text form's",
          gen_std(head(d, 64)).substr(0, 3 * 8) + "zz\n", MRFR_TFT_ASCII_STD, 0},
-        {"seven of its items", gen_std(head(d, 64)).substr(0, 3 * 7) + "zz\n", MRFR_TFT_BINARY, 0},
+        // When nothing else takes it: a line of text that begins with four of its items, or
+        // holds sixteen words, is one of the text form's damaged early; raw bytes are neither.
+        {"four of its items", gen_std(head(d, 64)).substr(0, 3 * 4) + "zz\n", MRFR_TFT_ASCII_STD, 0},
+        {"four of its items, then a NUL byte", gen_std(head(d, 64)).substr(0, 3 * 4) + std::string("\0\x01\n", 3),
+         MRFR_TFT_ASCII_STD, 0},
+        {"three of its items", gen_std(head(d, 64)).substr(0, 3 * 3) + "zz\n", MRFR_TFT_BINARY, 0},
+        {"sixteen words of text", "EG 1 2 3 4 5 6 7 8 9 A B C D E F\n", MRFR_TFT_ASCII_STD, 0},
+        {"fifteen words of text", "EG 1 2 3 4 5 6 7 8 9 A B C D E\n", MRFR_TFT_BINARY, 0},
+        {"sixteen words behind a byte that is no text", "E\x01 1 2 3 4 5 6 7 8 9 A B C D E F\n", MRFR_TFT_BINARY, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
