@@ -295,7 +295,7 @@ struct Piece {
     Piece(const char* line, size_t len)
     {
         const size_t n = len < MRFR_PIECE_DETECT ? len : MRFR_PIECE_DETECT;
-        memcpy(text, line, n);
+        if (n > 0) memcpy(text, line, n);
         text[n] = '\0';
     }
 };
@@ -309,6 +309,7 @@ bool lineHolds(const char* line, size_t len, const char* tag)
 /* Length of the line at data (line feed included), at most size. */
 size_t lineLength(const char* data, size_t size)
 {
+    if (size == 0) return 0;  // an empty dump may come without bytes at all
     const void* nl = memchr(data, '\n', size);
     return nl != nullptr ? static_cast<size_t>(static_cast<const char*>(nl) - data) + 1 : size;
 }

@@ -383,6 +383,10 @@ TEST(RawFileReader, DetectionTellsWhereTheReaderBegins)
         EXPECT_EQ(mrfr_get_file_type(c.text.data(), c.text.size(), &begin), c.type);
         EXPECT_EQ(begin, c.begin);
     }
+    // An empty dump, also one that comes without a buffer (found by fuzz_raw_file_reader).
+    size_t begin = 99;
+    EXPECT_EQ(mrfr_get_file_type(nullptr, 0, &begin), MRFR_TFT_BINARY);
+    EXPECT_EQ(begin, 0u);
 }
 
 // A KVX_SIM0 tag found behind an over-long ruler-like first line; the first line itself is
