@@ -151,15 +151,22 @@ int main(int argc, char** argv)
         if (libs.size() > 1) {
             // The built library's ratio over each other's, round by round (the same machine load).
             for (size_t i = 1; i < libs.size(); ++i) {
-                std::vector<double> text_x, binary_x;
+                std::vector<double> text_x, binary_x, text_t, binary_t;
                 for (size_t r = 0; r < libs[0].text.size(); ++r) {
                     text_x.push_back((libs[0].text[r] / libs[0].reference[r]) / (libs[i].text[r] / libs[i].reference[r]));
                     binary_x.push_back((libs[0].binary[r] / libs[0].reference[r]) /
                                        (libs[i].binary[r] / libs[i].reference[r]));
+                    text_t.push_back(libs[0].text[r] / libs[i].text[r]);
+                    binary_t.push_back(libs[0].binary[r] / libs[i].binary[r]);
                 }
                 std::printf("built against %s: text load x%.3f, binary load x%.3f (ratios to the reference, medians; "
                             "below 1: faster)\n",
                             libs[i].label.c_str(), median(text_x), median(binary_x));
+                // The load includes a decoding: where the two builds decode at different speeds,
+                // the ratios to each one's own reference differ by that too. The times of the
+                // same round, side by side, tell the reading apart from it.
+                std::printf("built against %s: text load x%.3f, binary load x%.3f (times of the same round, medians)\n",
+                            libs[i].label.c_str(), median(text_t), median(binary_t));
             }
         }
         if (status != 0) std::printf("the libraries show different numbers of messages\n");
