@@ -477,6 +477,43 @@ TEST(DecoderApi, ConfigurationFiles)
     EXPECT_EQ(q.get_error(), nullptr);
 }
 
+// quenta_set_mcdsconfig_with_file opens a named pipe as any reader does: it waits for the
+// writer and takes what it writes; an anonymous pipe gives what the file gives.
+TEST(DecoderApi, ConfigurationFileThroughPipes)
+{
+    const Quenta& q = api();
+    const std::string dir = ORVO_TEST_TMP_DIR;
+    const std::string text = "McdsDevice=TC2XX_ED\nMcdsDeviceUsed=0x001DA083  (TC27x)\n\nF90E8004 12000000 MCDS_OCS\n"
+                             "F90E8014 08888E80 MCDS_MUX\n";
+    const std::string file = dir + "/" + std::to_string(getpid()) + "_pipes.mcdsc";
+    FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    const Trace t = encoded(Gen::A1G, 29, 900);
+    const orvo_mcdsc_st other = record(cfgtest::TC39X_B);
+    auto decodedUnder = [&](const std::string& path) {
+        EXPECT_EQ(q.set_mcdsconfig(&other, 0), ORVO_RET_SUCCESS) << q.error();
+        orvo_test::NoHang guard(60, path.c_str());
+        EXPECT_EQ(q.set_mcdsconfig_with_file(path.c_str()), ORVO_RET_SUCCESS) << q.error();
+        EXPECT_EQ(q.decode(t.bytes.data(), t.kb(), MCTRL_TDF_TDR, QUENTA_DM_RAW), ORVO_RET_SUCCESS) << q.error();
+        return q.get_num_msg();
+    };
+    const int32_t from_file = decodedUnder(file);
+    ASSERT_GT(from_file, 0);
+    {
+        orvo_test::LateWriterPipe pipe(dir + "/" + std::to_string(getpid()) + "_late.mcdsc", text, 300);
+        ASSERT_TRUE(pipe.ready());
+        EXPECT_EQ(decodedUnder(pipe.path()), from_file);
+    }
+    {
+        orvo_test::PipedText piped(text);
+        ASSERT_TRUE(piped.ready());
+        EXPECT_EQ(decodedUnder(piped.path()), from_file);
+    }
+    std::remove(file.c_str());
+}
+
 // A configuration set after a decoding leaves the decoding as it was decoded until the next
 // one; showing it another way would mean analysing it under the new configuration, which is
 // refused with a text. The next decoding decodes under the new configuration.
