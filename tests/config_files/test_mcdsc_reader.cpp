@@ -50,6 +50,16 @@ struct Header {
     int64_t time;
 };
 
+// The same with the reader's fault, which starts as a value the reader must overwrite.
+Header analyze(const std::string& text, mfio_header_fault_st* fault)
+{
+    TextStream s(text);
+    Header h;
+    *fault = mfio_header_fault_st{"untouched", 77};
+    h.section = mfio_analyze_header(s.f, &h.rec, &h.mhz, &h.time, fault);
+    return h;
+}
+
 Header analyze(const std::string& text)
 {
     TextStream s(text.empty() ? std::string(" ") : text);
@@ -216,10 +226,8 @@ TEST(McdscReader, RegisterNumbersReadWhole)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        TextStream s(TC39X_HEAD + r.lines + "START_OF_TDR\n");
-        Header h;
-        mfio_header_fault_st fault{"untouched", 77};
-        h.section = mfio_analyze_header(s.f, &h.rec, &h.mhz, &h.time, &fault);
+        mfio_header_fault_st fault;
+        const Header h = analyze(TC39X_HEAD + r.lines + "START_OF_TDR\n", &fault);
         EXPECT_EQ(fault.what ? std::string(fault.what) : "<null>", r.fault ? r.fault : "<null>");
         EXPECT_EQ(fault.line, r.line);
         if (r.fault != nullptr) {
@@ -278,10 +286,8 @@ TEST(McdscReader, HeaderOfAtMostOneMiB)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        TextStream s(r.text);
-        Header h;
-        mfio_header_fault_st fault{"untouched", 77};
-        h.section = mfio_analyze_header(s.f, &h.rec, &h.mhz, &h.time, &fault);
+        mfio_header_fault_st fault;
+        const Header h = analyze(r.text, &fault);
         EXPECT_EQ(h.section, r.section);
         EXPECT_EQ(h.rec.hdr.num_reg, r.num_reg);
         if (r.num_reg != 0) {
@@ -354,10 +360,8 @@ TEST(McdscReader, LinesTakenWholeOrRefused)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        TextStream s(r.text);
-        Header h;
-        mfio_header_fault_st fault{"untouched", 77};
-        h.section = mfio_analyze_header(s.f, &h.rec, &h.mhz, &h.time, &fault);
+        mfio_header_fault_st fault;
+        const Header h = analyze(r.text, &fault);
         EXPECT_EQ(fault.what ? std::string(fault.what) : "<null>", r.fault ? r.fault : "<null>");
         EXPECT_EQ(fault.line, r.line);
         EXPECT_EQ(h.section, MFIO_START_OF_UNDEFINED);
