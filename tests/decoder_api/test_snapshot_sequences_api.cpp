@@ -56,6 +56,18 @@ Step then(Step first, Step second)
 
 std::string tc4dxConfigurationFile() { return hostview::tc4dxConfigurationFile("sequences_tc4dx.mcdsc"); }
 
+// A ".mcdsc" file of the TC39x with CPU0 traced, as the configurator writes it (no MCDS clock;
+// the caller removes it).
+std::string tc39xConfigurationFile(const std::string& name)
+{
+    const cfgtest::Pelra& pelra = cfgtest::api();
+    const std::string path = tmpPath(name);
+    EXPECT_EQ(pelra.init(TC39X_B), ORVO_RET_SUCCESS) << pelra.error();
+    EXPECT_EQ(pelra.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS) << pelra.error();
+    EXPECT_EQ(pelra.save_mcdsc_file(ORVO_CRSV_NO_FRILLS, path.c_str()), ORVO_RET_SUCCESS) << pelra.error();
+    return path;
+}
+
 void decode(const QuentaLib& q, const std::vector<uint8_t>& trace, quenta_decoding_mode_et mode = QUENTA_DM_SINGLE)
 {
     const orvo_return_et r = q.decode(trace.data(), kbOf(trace), MCTRL_TDF_TDR, mode);
@@ -334,13 +346,7 @@ TEST(SnapshotSequences, TheDecodingsConfigurationSetAgainLeavesItBound)
 {
     Programs p;
     const std::string tc4dx = tc4dxConfigurationFile();
-    const std::string tc39_file = tmpPath("sequences_tc39x.mcdsc");
-    {
-        const cfgtest::Pelra& pelra = cfgtest::api();
-        ASSERT_EQ(pelra.init(TC39X_B), ORVO_RET_SUCCESS) << pelra.error();
-        ASSERT_EQ(pelra.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS) << pelra.error();
-        ASSERT_EQ(pelra.save_mcdsc_file(ORVO_CRSV_NO_FRILLS, tc39_file.c_str()), ORVO_RET_SUCCESS) << pelra.error();
-    }
+    const std::string tc39_file = tc39xConfigurationFile("sequences_tc39x.mcdsc");
     const orvo_mcdsc_st tc39 = dapi::record(TC39X_B);
     const auto record_at = [&](float hz) -> Step {
         return [&tc39, hz](const QuentaLib& q) {
@@ -447,13 +453,7 @@ TEST(SnapshotSequences, TheDecodingsConfigurationSetAgainKeepsItsSources)
         trace.insert(trace.end(), tail.begin(), tail.end());
         trace.resize((trace.size() + 1023) / 1024 * 1024, 0);
     }
-    const std::string tc39_file = tmpPath("sources_tc39x.mcdsc");
-    {
-        const cfgtest::Pelra& pelra = cfgtest::api();
-        ASSERT_EQ(pelra.init(TC39X_B), ORVO_RET_SUCCESS) << pelra.error();
-        ASSERT_EQ(pelra.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS) << pelra.error();
-        ASSERT_EQ(pelra.save_mcdsc_file(ORVO_CRSV_NO_FRILLS, tc39_file.c_str()), ORVO_RET_SUCCESS) << pelra.error();
-    }
+    const std::string tc39_file = tc39xConfigurationFile("sources_tc39x.mcdsc");
     const orvo_mcdsc_st tc39 = dapi::record(TC39X_B);
     // The configuration of the decoding, set before it (no sources, no device) and again.
     struct Configuration {
