@@ -524,7 +524,8 @@ TEST(SnapshotSequences, TheDecodingsConfigurationSetAgainKeepsItsSources)
         SCOPED_TRACE(c.what);
         // The files of both decodings, saved at once in a library of their own.
         std::vector<std::string> files;
-        for (const auto& [name, decoding] : {std::pair{"sources_elf", with_elf_files}, {"sources_device", with_a_device}}) {
+        for (const auto& [name, decoding] :
+             {std::pair{"sources_elf", with_elf_files}, {"sources_device", with_a_device}}) {
             FreshQuenta fresh;
             c.set(fresh.lib());
             decoding(fresh.lib());
