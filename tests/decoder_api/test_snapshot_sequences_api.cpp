@@ -421,8 +421,9 @@ TEST(SnapshotSequences, TheDecodingsConfigurationSetAgainLeavesItBound)
 // and back, an ELF load (which analyses the decoding again with that file) and the switch after
 // it work from the decoding's own sources (its ELF files, the symbols and code of its file, the
 // device memory it read; the call dropped the device) and show what they show without the call.
-// A save afterwards writes what it writes without the call. The recording also writes the ARTI
-// task word, which the data objects place off its usual address: its comment needs that name.
+// Both saves afterwards write what they write without the calls. The recording also writes the
+// ARTI task word, which the data objects place off its usual address: its comment needs that
+// name.
 TEST(SnapshotSequences, TheDecodingsConfigurationSetAgainKeepsItsSources)
 {
     Programs p;
@@ -516,7 +517,14 @@ TEST(SnapshotSequences, TheDecodingsConfigurationSetAgainKeepsItsSources)
             seen.back().push_back("result " + std::to_string(r));
         }
         if (again) c.set(q);
-        return std::pair{seen, take(q)};
+        // Both saves with symbols and code, byte for byte.
+        for (const bool ascii : {true, false}) {
+            const std::string path = tmpPath("sources_saved.mcds");
+            EXPECT_EQ(q.mcds_file_save(path.c_str(), 1, ascii), ORVO_RET_SUCCESS) << q.error();
+            seen.push_back(linesOf(readFile(path)));
+            std::remove(path.c_str());
+        }
+        return seen;
     };
 
     const QuentaLib& q = rtapi::main_lib();
@@ -550,12 +558,11 @@ TEST(SnapshotSequences, TheDecodingsConfigurationSetAgainKeepsItsSources)
         for (const Kind& k : kinds) {
             SCOPED_TRACE(k.what);
             std::vector<std::vector<std::string>> without;
-            Taken saved_without;
             {
                 FreshQuenta fresh;
-                std::tie(without, saved_without) = sequence(fresh.lib(), c, k.decoding, false);
+                without = sequence(fresh.lib(), c, k.decoding, false);
             }
-            ASSERT_EQ(without.size(), std::size(actions));
+            ASSERT_EQ(without.size(), std::size(actions) + 2);
             ASSERT_NE(rtapi::differences(without[1], without[2]), "") << "ELF B names other code than the decoding's";
             const auto arti = [](const std::vector<std::string>& view) {
                 return std::count_if(view.begin(), view.end(), [](const std::string& l) {
@@ -563,10 +570,13 @@ TEST(SnapshotSequences, TheDecodingsConfigurationSetAgainKeepsItsSources)
                 });
             };
             ASSERT_EQ(arti(without[1]), 1) << "the ARTI word named and told";
-            const auto [with, saved_with] = sequence(q, c, k.decoding, true);
-            for (size_t i = 0; i < std::size(actions); ++i)
-                EXPECT_EQ(rtapi::differences(without[i], with[i]), "") << actions[i].what;
-            expectAsAtOnce(saved_without, saved_with);
+            const std::vector<std::vector<std::string>> with = sequence(q, c, k.decoding, true);
+            ASSERT_EQ(with.size(), without.size());
+            for (size_t i = 0; i < with.size(); ++i)
+                EXPECT_EQ(rtapi::differences(without[i], with[i]), "")
+                    << (i < std::size(actions)    ? actions[i].what
+                        : i == std::size(actions) ? "the text file"
+                                                  : "the binary file");
         }
         for (const std::string& f : files) std::remove(f.c_str());
     }
