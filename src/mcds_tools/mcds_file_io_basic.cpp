@@ -320,6 +320,7 @@ FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
     if (bound != nullptr) {
         bound->exceeded = false;
         bound->regular_file_bytes = 0;
+        bound->no_memory = false;
     }
     if (filename == nullptr) return nullptr;
     // A plain open: a named pipe waits for its writer here, as for every other reader.
@@ -343,6 +344,7 @@ FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
     ReadCookie* cookie = new (std::nothrow) ReadCookie;
     if (cookie == nullptr) {
         ::close(fd);
+        if (bound != nullptr) bound->no_memory = true;
         return nullptr;
     }
     cookie->fd = fd;
@@ -350,8 +352,10 @@ FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
     cookie->report = bound;
     FILE* f = fopencookie(cookie, "r", {cookieRead, nullptr, cookieSeek, cookieClose});
     if (f == nullptr) {
+        // The stream's own memory.
         ::close(fd);
         delete cookie;
+        if (bound != nullptr) bound->no_memory = true;
         return nullptr;
     }
     std::setvbuf(f, nullptr, _IOFBF, READ_BUFFER_BYTES);

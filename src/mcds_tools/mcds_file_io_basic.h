@@ -76,6 +76,8 @@ struct mfio_read_bound_st {
     // The size of a regular file when it was opened (0 for any other file): what a reader may
     // expect to take, for the size of its buffers; no bound (the file may change meanwhile).
     uint64_t regular_file_bytes = 0;
+    // The file opened, but no memory could be had for its stream (null).
+    bool no_memory = false;
 };
 // Opens a file for reading under its name as it stands, as every reader of the libraries does:
 // a named pipe waits in the open until a writer comes, as with any other reader, and every read
