@@ -308,8 +308,8 @@ bool ElfLoader::load_stream(char* error, int fd) {
             return false;
         }
         if (size == MAX_STREAM_BYTES) {
-            set_error(error, "ELF file from a pipe larger than %llu bytes",
-                      static_cast<unsigned long long>(MAX_STREAM_BYTES));
+            static_assert(MAX_STREAM_BYTES == 1073741824, "the text names the bound");
+            set_error(error, "ELF file from a pipe larger than 1073741824 bytes");
             return false;
         }
         size += static_cast<uint64_t>(got);
