@@ -452,10 +452,12 @@ TEST(McdscRefusals, CodeTextAndNothingChanged)
         // A number wider than 32 bits was cut to its first eight digits (0x11200000 here).
         {"value of nine digits", header29 + "F90E8004 00000001 A\nF90E8014 112000000 B\n", load,
          ORVO_RET_ERROR_MCDSC_FILE, "Register value wider than 32 bits in line 5 of MCDS config file"},
+        // A first number wider than 32 bits starts no register line but another tool's line (a
+        // time stamp, a commit hash): a file of such lines alone holds no register.
         {"address of nine digits", header29 + "F90E80041 00000001 A\n", load, ORVO_RET_ERROR_MCDSC_FILE,
-         "Register address wider than 32 bits in line 4 of MCDS config file"},
+         "No registers found in MCDS config file"},
         {"address and value without a blank", header29 + "F90E800412000000 A\n", load, ORVO_RET_ERROR_MCDSC_FILE,
-         "Register address wider than 32 bits in line 4 of MCDS config file"},
+         "No registers found in MCDS config file"},
         // The value was taken as far as its digits went (0x01200000 here).
         {"value running into a letter", header29 + "F90E8004 00000001 A\nF90E8014 1200000G B\n", load,
          ORVO_RET_ERROR_MCDSC_FILE, "Register value not a hexadecimal number in line 5 of MCDS config file"},
