@@ -11,6 +11,7 @@
 #include "files_api.h"
 #include "record_writer.h"
 #include "tc39x_example.h"
+#include "time_zone.h"
 
 using namespace filetest;
 
@@ -376,6 +377,38 @@ TEST(McdscText, RecordingTimeIsKeptFrequencyLineIsNotWritten)
     const std::string text = readFile(out + ".mcdsc");
     EXPECT_NE(text.find("\nRecordingDate=2024-03-02\nRecordingTime=00:00:00\n\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("McdsFrequencyMHz"), std::string::npos) << text;
+}
+
+// A saved file loaded and saved again holds the same recording time under zones with daylight
+// saving, summer and winter (it came back an hour later with every save in summer), and loads
+// to the same records.
+TEST(McdscText, RecordingTimeKeptUnderDaylightSaving)
+{
+    const Pelra& p = api();
+    configureTc39x();
+    const std::string first = tmpPath("dst_first");
+    ASSERT_EQ(p.save_mcdsc_file(ORVO_CRSV_HOT, first.c_str()), ORVO_RET_SUCCESS) << p.error();
+    const std::string saved = readFile(first + ".mcdsc");
+    const size_t empty_line = saved.find("\n\n");
+    ASSERT_NE(empty_line, std::string::npos);
+    const std::string in = tmpPath("dst_in.mcdsc");
+    const std::string out = tmpPath("dst_out");
+    for (const orvo_test::DstZone& zone : orvo_test::DST_ZONES) {
+        for (const char* date : {"2024-07-01", "2024-01-15"}) {
+            SCOPED_TRACE(std::string(zone.name) + " " + date);
+            orvo_test::TimeZoneScope in_zone(zone);
+            const std::string text = saved.substr(0, empty_line + 1) + "RecordingDate=" + date +
+                                     "\nRecordingTime=12:00:00" + saved.substr(empty_line);
+            writeFile(in, text);
+            ASSERT_EQ(p.load_mcdsc_file(in.c_str()), ORVO_RET_SUCCESS) << p.error();
+            const orvo_mcdsc_st loaded = p.record(ORVO_CRSV_HOT);
+            ASSERT_EQ(p.save_mcdsc_file(ORVO_CRSV_HOT, out.c_str()), ORVO_RET_SUCCESS) << p.error();
+            EXPECT_EQ(readFile(out + ".mcdsc"), text);
+            ASSERT_EQ(p.load_mcdsc_file((out + ".mcdsc").c_str()), ORVO_RET_SUCCESS) << p.error();
+            EXPECT_TRUE(sameRecord(p.record(ORVO_CRSV_HOT), loaded));
+        }
+    }
+    for (const std::string& path : {first + ".mcdsc", in, out + ".mcdsc"}) std::remove(path.c_str());
 }
 
 TEST(McdscNames, SaveAddsTheExtensionUnlessTheNameEndsInItLoadAddsNothing)

@@ -587,6 +587,12 @@ TEST(McdscReader, RecordingTimeUnderDaylightSaving)
         mfio_print_recording_time(m.f, h.time);
         EXPECT_EQ(m.text(), lines);
     }
+    // A time the clock skips names no moment: mktime takes it an hour later.
+    orvo_test::TimeZoneScope zone(berlin);
+    const Header h = analyze("RecordingDate=2024-03-31\nRecordingTime=02:30:00\n");
+    MemOut m;
+    mfio_print_recording_time(m.f, h.time);
+    EXPECT_EQ(m.text(), "RecordingDate=2024-03-31\nRecordingTime=03:30:00\n");
 }
 
 // The frequency is written with one decimal where that reads back to the same clock (the
