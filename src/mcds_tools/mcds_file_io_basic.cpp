@@ -434,7 +434,9 @@ void mfio_print_recording_time(FILE* fd, int64_t time64)
     if (time64 == 0) return;
     const time_t t = static_cast<time_t>(time64);
     struct tm tm;
-    if (localtime_r(&t, &tm) == nullptr) return;
+    // A year of five digits (31 December 9999 24:00 read) makes a date the reader does not
+    // take: the file would load without a time, and its next save would differ.
+    if (localtime_r(&t, &tm) == nullptr || tm.tm_year > 9999 - 1900) return;
     std::fprintf(fd, "RecordingDate=%4.4lld-%2.2d-%2.2d\n", static_cast<long long>(tm.tm_year) + 1900, tm.tm_mon + 1,
                  tm.tm_mday);
     std::fprintf(fd, "RecordingTime=%2.2d:%2.2d:%2.2d\n", tm.tm_hour, tm.tm_min, tm.tm_sec);

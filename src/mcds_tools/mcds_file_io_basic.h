@@ -101,7 +101,8 @@ void mfio_print_mcds_frequency(FILE* fd, float mcds_frequency);
 // for a value that is not finite or beyond a float.
 float mfio_frequency_hz(double mcds_frequency_mhz);
 // Date and time lines in local time (the zone's rule for daylight saving of that date, as the
-// reader takes them); nothing for 0 or a time localtime_r cannot convert.
+// reader takes them); nothing for 0, a time localtime_r cannot convert, or a year beyond 9999
+// (a date the reader does not take).
 void mfio_print_recording_time(FILE* fd, int64_t time64);
 // One register line; a null name is written empty, a longer one cut to 64 characters.
 void mfio_print_config_reg(FILE* fd, uint32_t addr, uint32_t value, const char* name);

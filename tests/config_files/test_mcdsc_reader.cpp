@@ -537,6 +537,7 @@ TEST(McdscWriter, PrintersAndLimits)
     mfio_print_crsv_used(m.f, ORVO_CRSV_DAPEA2G);
     mfio_print_recording_time(m.f, 0);
     mfio_print_recording_time(m.f, INT64_MAX);  // beyond what localtime_r converts
+    mfio_print_recording_time(m.f, 253402300800);  // 10000-01-01: a date the reader does not take
     mfio_print_recording_time(m.f, MARCH_2_2024 + 3723);
     mfio_print_mcds_frequency(m.f, 80000000.0f);
     EXPECT_EQ(m.text(), "McdsDeviceUsed=0x001E9083  (TC29xED)\n"
