@@ -421,7 +421,8 @@ void mfio_print_mcds_frequency(FILE* fd, float mcds_frequency)
         const auto r = std::to_chars(text, text + sizeof(text) - 1, mhz, std::chars_format::fixed, decimals);
         if (r.ec != std::errc()) return;
         double back = 0.0;
-        if (decimals >= 9 || (std::from_chars(text, r.ptr, back).ec == std::errc() && mfio_frequency_hz(back) == mcds_frequency)) {
+        if (decimals >= 9 ||
+            (std::from_chars(text, r.ptr, back).ec == std::errc() && mfio_frequency_hz(back) == mcds_frequency)) {
             *r.ptr = '\0';
             break;
         }
