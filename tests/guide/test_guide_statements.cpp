@@ -543,10 +543,11 @@ TEST(GuideNames, CpuLocalDataObjectsAreNamedForEveryPoint)
 
 namespace {
 
-// A row of the guide's failure tables: the calls it names, its result and its texts.
+// A row of the guide's failure tables: the table's library ("pelra" or "quenta"), the calls it
+// names, its result and its texts.
 struct FailureRow {
     int line = 0;
-    std::string calls, result;
+    std::string library, calls, result;
     std::vector<std::string> texts;
 };
 
@@ -557,8 +558,11 @@ std::vector<FailureRow> guideFailureRows()
     std::string line;
     int n = 0;
     bool failures = false;
+    std::string library;
     while (std::getline(in, line)) {
         ++n;
+        if (line.rfind("### Configurator failures", 0) == 0) library = "pelra";
+        if (line.rfind("### Decoder failures", 0) == 0) library = "quenta";
         if (line.rfind("| call | result | text |", 0) == 0) {
             failures = true;
             continue;
@@ -580,7 +584,7 @@ std::vector<FailureRow> guideFailureRows()
             const std::string suffix = std::regex_replace(each[1].str(), std::regex("\\bN\\b"), "%u");
             for (std::string& t : texts) t += suffix;
         }
-        out.push_back(FailureRow{n, cells[0], cells[1], texts});
+        out.push_back(FailureRow{n, library, cells[0], cells[1], texts});
     }
     return out;
 }
@@ -650,6 +654,7 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     too_many.hdr.num_reg = ORVO_MCDSC_MAX_NUM_REG + 1;
     values_outside = *hot;
     values_outside.hdr.vsi = ORVO_MCDSC_NUM_WORDS - hot->hdr.num_reg + 1;
+    ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS) << p.error();  // a point's settings get that far
     // An RC1B3 record and files holding the multiplexer of instance 0, which the device lacks.
     static orvo_mcdsc_st lacking{};
     lacking.hdr.mcds_device = MCDS_DEVICE_TYPE_RC1;
@@ -687,21 +692,56 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
         {"quenta_elf_file_load", [&] { return q.elf_file_load(pipe.c_str(), 0); }, false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(cut_elf.c_str(), 0); }, false},
         {"quenta_mcds_file_load", [&] { return q.mcds_file_load(folder.c_str()); }, false},
+        // Null pointers: the row of the call where it has one, else the library's "any" row.
+        {"pelra_set_recbuf", [&] { return p.set_recbuf(nullptr); }, true},
+        {"pelra_get_recbuf", [&] { return p.get_recbuf(nullptr); }, true},
+        {"pelra_set_recbuf_with_delay", [&] { return p.set_recbuf_with_delay(nullptr, nullptr); }, true},
+        {"pelra_get_trg_delay", [&] { return p.get_trg_delay(nullptr); }, true},
+        {"pelra_set_performance_counters", [&] { return p.set_performance_counters(nullptr); }, true},
+        {"pelra_get_mcx_time", [&] { return p.get_mcx_time(nullptr); }, true},
+        {"pelra_get_tg", [&] { return p.get_tg(PELRA_TGT_RESET, nullptr); }, true},
+        {"pelra_get_dcu", [&] { return p.get_dcu(MCTRL_OPOINT_CPU0, nullptr); }, true},
+        {"pelra_set_dtu_ctrl", [&] { return p.set_dtu_ctrl(MCTRL_OPOINT_CPU0, nullptr); }, true},
+        {"pelra_get_dtu_exclude_csa", [&] { return p.get_dtu_exclude_csa(MCTRL_OPOINT_CPU0, nullptr); }, true},
+        {"pelra_set_ptu_ctrl", [&] { return p.set_ptu_ctrl(MCTRL_OPOINT_CPU0, nullptr); }, true},
+        {"pelra_set_otgb_ctrl", [&] { return p.set_otgb_ctrl(nullptr); }, true},
+        {"pelra_get_reg", [&] { return p.get_reg(0xF0000000, nullptr); }, true},
+        {"pelra_get_mcdsconfig", [&] { return p.get_mcdsconfig(ORVO_CRSV_HOT, nullptr, nullptr); }, true},
+        {"pelra_save_mcdsc_file", [&] { return p.save_mcdsc_file(ORVO_CRSV_HOT, nullptr); }, true},
+        {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(nullptr); }, true},
+        {"pelra_load_json_file", [&] { return p.load_json_file(nullptr); }, true},
+        {"quenta_set_mcdsconfig", [&] { return q.set_mcdsconfig(nullptr, 0); }, false},
+        {"quenta_set_mcdsconfig_with_file", [&] { return q.set_mcdsconfig_with_file(nullptr); }, false},
+        {"quenta_elf_file_load", [&] { return q.elf_file_load(nullptr, 0); }, false},
+        {"quenta_decode", [&] { return q.decode(nullptr, 1, MCTRL_TDF_TDR, QUENTA_DM_SINGLE); }, false},
+        {"quenta_decode", [&] { return q.decode(nullptr, 0, MCTRL_TDF_MTSC, QUENTA_DM_RAW); }, false},
+        {"quenta_mcds_file_save", [&] { return q.mcds_file_save(nullptr, 1, 0); }, false},
+        {"quenta_mcds_file_load", [&] { return q.mcds_file_load(nullptr); }, false},
+        {"quenta_get_instr", [&] { return q.get_instr(MCTRL_OPOINT_CPU0, 0x80000000, nullptr, nullptr, nullptr); }, false},
     };
     const std::vector<FailureRow> table = guideFailureRows();
     ASSERT_GT(table.size(), 20u);
-    // The row that names the call with the answer's text gives the answer's result.
+    // The row that names the call with the answer's text gives the answer's result; where no
+    // row names the call with it, the row for "any" call of the call's library does.
     const auto checkRow = [&](const std::string& call, orvo_return_et ret, const std::string& text) {
         SCOPED_TRACE(call + ": " + text);
         EXPECT_NE(ret, ORVO_RET_SUCCESS);
-        const FailureRow* row = nullptr;
-        for (const FailureRow& r : table) {
-            if (r.calls.find("`" + call + "`") == std::string::npos) continue;
-            for (const std::string& t : r.texts)
-                if (textMatches(t, text)) row = &r;
-        }
+        const auto find = [&](const std::function<bool(const FailureRow&)>& names) {
+            const FailureRow* row = nullptr;
+            for (const FailureRow& r : table) {
+                if (!names(r)) continue;
+                for (const std::string& t : r.texts)
+                    if (textMatches(t, text)) row = &r;
+            }
+            return row;
+        };
+        const FailureRow* row = find([&](const FailureRow& r) { return r.calls.find("`" + call + "`") != std::string::npos; });
+        if (row == nullptr)
+            row = find([&](const FailureRow& r) {
+                return call.rfind(r.library + "_", 0) == 0 && r.calls.find_first_not_of(' ') == r.calls.find("any");
+            });
         if (row == nullptr) {
-            ADD_FAILURE() << "no row of the guide's failure tables names " << call << " with this text";
+            ADD_FAILURE() << "no row of the guide's failure tables names " << call << " or any call with this text";
             return;
         }
         EXPECT_NE(row->result.find(std::string("`") + resultName(ret) + "`"), std::string::npos)
