@@ -405,8 +405,8 @@ TEST(GuideFiles, McdscReaderSkipsOtherLinesAndMissesACutBetweenLines)
 
 // "A file cut short inside its trace ... loads": a binary trace cut anywhere in it, and a text
 // trace cut between two lines, load with success and fewer messages, the first ones of the
-// whole file; a text trace cut inside a line loads too (its last byte may not be the trace's);
-// only a cut before the trace is refused, and the decoding before stays.
+// whole file; a text trace cut among a line's bytes is refused (also right behind a byte's first
+// digit), behind them it loads; a cut before the trace is refused, and the decoding before stays.
 TEST(GuideFiles, McdsCutInsideTheTraceLoadsWithFewerMessages)
 {
     const dapi::Quenta& q = dapi::api();
@@ -418,7 +418,7 @@ TEST(GuideFiles, McdsCutInsideTheTraceLoadsWithFewerMessages)
     for (const char* says : {"A file cut short inside its trace", "the messages of the trace before the cut",
                              "a binary trace answers `ORVO_RET_SUCCESS`",
                              "a text trace too when the cut falls between two lines",
-                             "A cut among a line's bytes is refused",
+                             "A cut among a line's bytes is refused", "Trace byte of one hexadecimal digit",
                              "A cut before the trace (in the head, the symbols or the code) is refused"})
         EXPECT_NE(paragraph.find(says), std::string::npos) << says;
 
@@ -459,17 +459,21 @@ TEST(GuideFiles, McdsCutInsideTheTraceLoadsWithFewerMessages)
                 ASSERT_EQ(std::memcmp(&cut[i].m, &whole[i].m, sizeof cut[i].m), 0) << "message " << i;
         }
         if (ascii) {
-            // Inside a line: refused when the line lost bytes (the decoding before stays), else
-            // loaded, as a trace that may be corrupt at its end.
-            size_t refused = 0;
+            // Inside a line: refused when the line lost bytes or a byte lost a digit (the
+            // decoding before stays), else loaded, as a trace that may be corrupt at its end.
+            size_t refused = 0, one_digit = 0;
             for (size_t at = trace + trace_bytes / 3, n = 0; n < 110; ++n, ++at) {
                 SCOPED_TRACE("cut at byte " + std::to_string(at));
                 const orvo_return_et ret = loadCut(at);
-                const size_t line = 1 + static_cast<size_t>(std::count(file.begin(), file.begin() + at, '\n'));
-                if (q.error() == "Trace line of fewer than 32 bytes in line " + std::to_string(line) + " of .mcds file") {
+                const std::string in_line =
+                    " in line " +
+                    std::to_string(1 + static_cast<size_t>(std::count(file.begin(), file.begin() + at, '\n'))) +
+                    " of .mcds file";
+                const bool short_line = q.error() == "Trace line of fewer than 32 bytes" + in_line;
+                if (short_line || q.error() == "Trace byte of one hexadecimal digit" + in_line) {
                     EXPECT_EQ(ret, ORVO_RET_ERROR_TRACE_FILE);
                     EXPECT_EQ(static_cast<size_t>(q.get_num_msg()), whole.size());
-                    ++refused;
+                    ++(short_line ? refused : one_digit);
                     continue;
                 }
                 EXPECT_TRUE(ret == ORVO_RET_SUCCESS || ret == ORVO_RET_TRACE_DECODING_ERRORS ||
@@ -478,6 +482,7 @@ TEST(GuideFiles, McdsCutInsideTheTraceLoadsWithFewerMessages)
                 EXPECT_LT(static_cast<size_t>(q.get_num_msg()), whole.size());
             }
             EXPECT_GT(refused, 0u);
+            EXPECT_GT(one_digit, 0u);
         }
         for (const size_t at : {file.find('\n', file.size() / 100) + 1, symbols + (code - symbols) / 2,
                                 code + (trace - code) / 2, trace + 4}) {
