@@ -218,7 +218,7 @@ void CMcdsHlDecoderPackaged::mTakeConfiguration(ConfigurationAside* aside, bool 
     }
     aside->take();
     CMcdsConfigRegs* previous = aside->model.release();
-    mDeviceModel->init(Mcr->get_device_type(), nullptr, std::move(aside->device));
+    mDeviceModel->set_up_configuration(Mcr->get_device_type(), std::move(aside->device));
     if (rebind) {
         // Nothing is bound any more to the model before, nor to one kept for a decoding.
         mTakeDecoder(&aside->decoder);
@@ -248,7 +248,7 @@ void CMcdsHlDecoderPackaged::mKeepDecodingConfiguration(ConfigurationAside* asid
         mDecodingMcr = nullptr;
         mDropKeptTraceConfiguration();
     }
-    mDeviceModel->init(Mcr->get_device_type(), nullptr, std::move(aside->device));
+    mDeviceModel->set_up_configuration(Mcr->get_device_type(), std::move(aside->device));
 }
 
 orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz,
@@ -564,7 +564,7 @@ orvo_return_et CMcdsHlDecoderPackaged::update(const char** alert_str)
     bool analysed = false;
     try {
         mSetHlDecoder();
-        mDeviceModel->restart_in_trace();
+        mDeviceModel->restart_analysis_in_trace();
         if (mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, true)) {
             mEndDecoding();
             analysed = true;
