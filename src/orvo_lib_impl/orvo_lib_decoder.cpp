@@ -194,7 +194,7 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_n
     OpenFile fd(mfio_fopen_read(mcdsc_file_name));
     if (fd == nullptr) return fail(ORVO_RET_ERROR_MCDSC_FILE, "Could not open .mcdsc file");
     std::unique_ptr<orvo_mcdsc_st> mcdsc(new orvo_mcdsc_st);
-    float mhz = 0.0f;
+    double mhz = 0.0;
     int64_t time64 = 0;
     mfio_header_fault_st fault;
     uint32_t reg_lines[MFIO_MAX_NUM_REG_LINES];
