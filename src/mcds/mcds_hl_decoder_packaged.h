@@ -248,7 +248,8 @@ private:
                                      const char** alert_str);
     // The decoding or analysis has ended: what its rows look up later is answered as it would
     // have answered it (its sources, no device asked any more). Runs inside the decoding's
-    // guard: a failed allocation drops the decoding.
+    // guard: a failed allocation drops the decoding, and so does a record of what it used that
+    // could not note everything (std::bad_alloc).
     void mEndDecoding();
     // A decoding or analysis that ran out of memory is dropped whole: no messages, error
     // counter zero, a continued decoding sets up anew, the record of what decoding used is
