@@ -56,10 +56,10 @@ public:
                                   const char** error_text);
     // The same for a configuration read from a file: its frequency in MHz (one the
     // configuration cannot take counts as not given) and its recording time.
-    orvo_return_et set_mcdsconfig_from_file(const orvo_mcdsc_st* mcdsc, float mcds_frequency_mhz,
+    orvo_return_et set_mcdsconfig_from_file(const orvo_mcdsc_st* mcdsc, double mcds_frequency_mhz,
                                             int64_t recording_time, const char** error_text);
     // The frequency in Hz a configuration takes of a file's frequency in MHz (0: none).
-    static float mcds_frequency_of_file(float mcds_frequency_mhz);
+    static float mcds_frequency_of_file(double mcds_frequency_mhz);
     // Binds the high-level decoder to the library's configuration model Mcr anew and drops
     // the decoded messages (after every change of Mcr).
     void rebind_configuration();
@@ -132,7 +132,8 @@ public:
     // the file's decoding ran short and was dropped). The whole
     // file is read and checked before it replaces the configuration, the sources, the trace
     // reference and the decoding: a refused file leaves them as they were (mcds_file_taken() false). A stream opened with a bound
-    // (mfio_fopen_read) that fails at it refuses the file with TXT_MCDS_TOO_LARGE.
+    // (mfio_fopen_read) that fails at it refuses the file with TXT_MCDS_TOO_LARGE, one that a
+    // signal ended (bound->interrupted) with MFIO_TXT_WAIT_ENDED.
     int mcds_file_load(FILE* mcds_file, const char** alert_str, const mfio_read_bound_st* bound = nullptr);
     // Whether the last mcds_file_load took its file over (also when its decoding then ended
     // with the corrupt-trace alert or failed).
@@ -265,7 +266,8 @@ private:
                                      const char** alert_str);
     // The decoding or analysis has ended: what its rows look up later is answered as it would
     // have answered it (its sources, no device asked any more). Runs inside the decoding's
-    // guard: a failed allocation drops the decoding.
+    // guard: a failed allocation drops the decoding, and so does a record of what it used that
+    // could not note everything (std::bad_alloc).
     void mEndDecoding();
     // A decoding or analysis that ran out of memory is dropped whole: no messages, error
     // counter zero, a continued decoding sets up anew, the record of what decoding used is

@@ -240,8 +240,10 @@ int CMcdsHlDecoderPackaged::mcds_file_load(FILE* mcds_file, const char** alert_s
         if (mFileTaken) throw;
         return fail(alert_str, -1, MFIO_TXT_NO_MEMORY);
     }
-    // The stream failed at the bound: whatever the reader made of that, the file is too large.
+    // The stream failed at the bound, or a signal ended its wait for the writer: whatever the
+    // reader made of that, the file is too large, or it is not read.
     if (r != 0 && !mFileTaken && bound != nullptr && bound->exceeded) return fail(alert_str, -1, TXT_MCDS_TOO_LARGE);
+    if (r != 0 && !mFileTaken && bound != nullptr && bound->interrupted) return fail(alert_str, -1, MFIO_TXT_WAIT_ENDED);
     return r;
 }
 
@@ -259,7 +261,7 @@ int CMcdsHlDecoderPackaged::mLoadFile(FILE* mcds_file, const char** alert_str, u
     std::unique_ptr<orvo_mcdsc_st> rec(new (std::nothrow) orvo_mcdsc_st);
     if (!rec) return fail(alert_str, -1, MFIO_TXT_NO_MEMORY);
     CMfioLineReader lines(mcds_file, MFIO_MAX_HEADER_BYTES);
-    float mhz = 0.0f;
+    double mhz = 0.0;
     int64_t time64 = 0;
     mfio_header_fault_st fault;
     uint32_t reg_lines[MFIO_MAX_NUM_REG_LINES];
@@ -445,7 +447,10 @@ int CMcdsHlDecoderPackaged::mcds_file_load(const char* mcds_file_name, const cha
     FILE* f = mfio_fopen_read(mcds_file_name, &bound);
     if (f == nullptr)
         return fail(alert_str, -1,
-                    bound.exceeded ? TXT_MCDS_TOO_LARGE : bound.no_memory ? MFIO_TXT_NO_MEMORY : TXT_MCDS_OPEN);
+                    bound.exceeded      ? TXT_MCDS_TOO_LARGE
+                    : bound.interrupted ? MFIO_TXT_WAIT_ENDED
+                    : bound.no_memory   ? MFIO_TXT_NO_MEMORY
+                                        : TXT_MCDS_OPEN);
     const int r = mcds_file_load(f, alert_str, &bound);
     std::fclose(f);
     return r;

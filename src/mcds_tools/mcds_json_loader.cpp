@@ -257,7 +257,7 @@ orvo_return_et JsonConfiguration::load_configuration_file(const std::string& fil
     mfio_read_bound_st bound;
     bound.max_bytes = MCDS_JSON_MAX_DOCUMENT_SIZE;
     FILE* f = mfio_fopen_read(file_name.c_str(), &bound);
-    if (f == nullptr) return refuse(bound.exceeded ? TXT_TOO_LARGE : TXT_OPEN);
+    if (f == nullptr) return refuse(bound.exceeded ? TXT_TOO_LARGE : bound.interrupted ? MFIO_TXT_WAIT_ENDED : TXT_OPEN);
     std::string text;
     char chunk[16384];
     size_t got;
@@ -266,7 +266,7 @@ orvo_return_et JsonConfiguration::load_configuration_file(const std::string& fil
     std::fclose(f);
     if (bound.exceeded) return refuse(TXT_TOO_LARGE);
     // A read error (a folder, a failing disk) is no end of the document.
-    if (failed) return refuse(TXT_READ);
+    if (failed) return refuse(bound.interrupted ? MFIO_TXT_WAIT_ENDED : TXT_READ);
     return mLoadGuarded([&] { mLoadText(text); });
 }
 

@@ -23,6 +23,7 @@
 
 #include "alloc_counter.h"  // allocations of the whole program fail on request
 #include "elf_builder.h"
+#include "endless_input.h"
 #include "guide_recording.h"
 #include "pelra_api.h"
 #include "quenta_api.h"
@@ -343,7 +344,10 @@ TEST(GuideFiles, McdscReaderSkipsOtherLinesAndMissesACutBetweenLines)
     const cfgtest::Pelra& p = cfgtest::api();
     const Recording rec;
     const std::string paragraph = guideParagraph("**What the \".mcdsc\" reader passes over.**");
-    for (const char* says : {"the lines of other tools", "are skipped without a word",
+    for (const char* says : {"A register line starts with a hexadecimal number of at most 32 bits",
+                             "the lines of other tools", "are skipped without a word",
+                             "a time stamp such as `1702684800 build started`, a commit hash",
+                             "Windows line ends (also converted twice",
                              "A register line or a keyword line it cannot read whole",
                              "refuse the file with the line named", "A file cut short between two lines is not detected"})
         EXPECT_NE(paragraph.find(says), std::string::npos) << says;
@@ -363,13 +367,19 @@ TEST(GuideFiles, McdscReaderSkipsOtherLinesAndMissesACutBetweenLines)
     };
     const auto saved = load(text, ORVO_RET_SUCCESS).first;
 
-    // Lines of another tool among the register lines.
+    // Lines of another tool among the register lines, numbers among them.
     const size_t first_register = text.find("\nF") + 1;
     ASSERT_NE(first_register, 0u);
-    EXPECT_EQ(load(text.substr(0, first_register) + "OtherToolSetting=42\n; a remark\n\n" + text.substr(first_register),
+    EXPECT_EQ(load(text.substr(0, first_register) + "OtherToolSetting=42\n; a remark\n\n1702684800 build started\n" +
+                       "123456789\n3b18e512dba79e4c8300dd08aeb37f8e728b8dad Merge\n" + text.substr(first_register),
                    ORVO_RET_SUCCESS)
                   .first,
               saved);
+    // Windows line ends converted twice, the last line ending in a carriage return.
+    std::string twice;
+    for (const char c : text) twice += c == '\n' ? std::string("\r\r\n") : std::string(1, c);
+    twice.back() = '\r';
+    EXPECT_EQ(load(twice, ORVO_RET_SUCCESS).first, saved);
 
     // Cut between two lines: loads, with fewer registers than were saved.
     const size_t num_lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -632,8 +642,16 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     std::filesystem::create_directories(folder);
     const std::string empty = base + "_empty.elf";
     writeFile(empty, "");
+    // A named pipe without writer: a load waits for it until a signal ends the wait.
     const std::string pipe = base + "_pipe.elf";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    auto waitEnded = [](const std::function<orvo_return_et()>& load) {
+        return [load] {
+            orvo_test::NoHang guard(60, "a load that waits for a pipe's writer");
+            orvo_test::WaitEndingSignal signal(100);
+            return load();
+        };
+    };
     elf_test::ElfBuilder b;
     flowgen::ProgramBuilder(2024).build().code.add_to(b);
     const std::vector<uint8_t> elf = b.build();
@@ -685,7 +703,11 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
         {"quenta_mcds_file_load", [&] { return q.mcds_file_load(lacking_mcds.c_str()); }, false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(folder.c_str(), 0); }, false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(empty.c_str(), 0); }, false},
-        {"quenta_elf_file_load", [&] { return q.elf_file_load(pipe.c_str(), 0); }, false},
+        {"pelra_load_mcdsc_file", waitEnded([&] { return p.load_mcdsc_file(pipe.c_str()); }), true},
+        {"pelra_load_json_file", waitEnded([&] { return p.load_json_file(pipe.c_str()); }), true},
+        {"quenta_set_mcdsconfig_with_file", waitEnded([&] { return q.set_mcdsconfig_with_file(pipe.c_str()); }), false},
+        {"quenta_mcds_file_load", waitEnded([&] { return q.mcds_file_load(pipe.c_str()); }), false},
+        {"quenta_elf_file_load", waitEnded([&] { return q.elf_file_load(pipe.c_str(), 0); }), false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(cut_elf.c_str(), 0); }, false},
         {"quenta_mcds_file_load", [&] { return q.mcds_file_load(folder.c_str()); }, false},
         // Null pointers: the row of the call where it has one, else the library's "any" row.
@@ -740,7 +762,10 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
             ADD_FAILURE() << "no row of the guide's failure tables names " << call << " or any call with this text";
             return;
         }
-        EXPECT_NE(row->result.find(std::string("`") + resultName(ret) + "`"), std::string::npos)
+        // The JSON loader's file code is the value of the ".mcdsc" loaders' under a name of its own.
+        const bool json = call == "pelra_load_json_file" && ret == ORVO_RET_ERROR_JSON_FILE;
+        const std::string name = json ? "ORVO_RET_ERROR_JSON_FILE" : resultName(ret);
+        EXPECT_NE(row->result.find("`" + name + "`"), std::string::npos)
             << "guide line " << row->line << " gives " << row->result;
     };
     for (const Case& c : cases) {

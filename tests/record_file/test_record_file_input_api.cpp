@@ -2,7 +2,9 @@
 // loads it: a saved recording damaged line by line, each damage refused with the line it names
 // while the host's decoding and configuration stay; the file through a named pipe whose writer
 // comes after the load began and through anonymous pipes, which give what the regular file
-// gives; read errors anywhere in the file (injected by this program's own read()).
+// gives, and so does the recording's ELF file; read errors anywhere in the file (injected by
+// this program's own read()); a signal that ends the wait for a pipe's writer, in every loader
+// of both libraries.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "program_recording.h"
 #include "read_injection.h"
 #include "round_trip_api.h"
+#include "time_zone.h"
 
 using orvo_test::readFile;
 using orvo_test::writeFile;
@@ -59,12 +63,12 @@ struct Session {
         std::remove(text_path.c_str());
         std::remove(binary_path.c_str());
     }
-    // The host's configuration, sources and decoding.
-    void decode()
+    // The host's configuration (under the clock given, in Hz), sources and decoding.
+    void decode(float mcds_frequency_hz = 0.0f)
     {
         q.elf_file_unload_all();
         const orvo_mcdsc_st cfg = dapi::record(rtapi::TC39X_B);
-        ASSERT_EQ(q.set_mcdsconfig(&cfg, 0), ORVO_RET_SUCCESS) << q.error();
+        ASSERT_EQ(q.set_mcdsconfig(&cfg, mcds_frequency_hz), ORVO_RET_SUCCESS) << q.error();
         q.set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
         ASSERT_NE(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_ERROR_ELF_FILE) << q.error();
         decoded = q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
@@ -308,6 +312,56 @@ TEST(RecordFileInput, DamagedFilesAreRefusedNamingTheLine)
     std::remove(path.c_str());
 }
 
+// What editors and other tools add to a saved file loads as the saved file: line ends
+// converted to Windows line ends twice, a last line that ends in a carriage return, lines of
+// other tools in the head and among its register lines (a time stamp, a lone number, a commit
+// hash), a frequency with its sign.
+TEST(RecordFileInput, EditedFilesLoadAsTheSavedFile)
+{
+    Session s("in_edited");
+    const std::string& t = s.text;
+    ASSERT_EQ(s.q.mcds_file_load(s.text_path.c_str()), s.decoded) << s.q.error();
+    const std::vector<std::string> saved = rtapi::decodingState(s.q);
+    std::string twice;
+    for (const char c : t) twice += c == '\n' ? std::string("\r\r\n") : std::string(1, c);
+    std::string cr_last = t;
+    ASSERT_EQ(cr_last.back(), '\n');
+    cr_last.back() = '\r';
+    const size_t tool = lineStarting(t, "McdsToolUsed=");
+    const size_t register_line = lineStarting(t, "START_OF_MCDS_CONFIG") + 21;
+    const std::string other_tools =
+        "1702684800 build started\n123456789\n3b18e512dba79e4c8300dd08aeb37f8e728b8dad Merge branch 'x'\n";
+    auto withFrequency = [&](const char* mhz) {
+        return t.substr(0, tool) + "McdsFrequencyMHz=" + mhz + "\n" + t.substr(tool);
+    };
+    const std::string path = rtapi::tmpPath("in_edited.mcds");
+    auto loaded = [&](const std::string& file) {
+        writeFile(path, file);
+        EXPECT_EQ(s.q.mcds_file_load(path.c_str()), s.decoded) << s.q.error();
+        return rtapi::decodingState(s.q);
+    };
+    const std::vector<std::string> at_300 = loaded(withFrequency("300.0"));
+    EXPECT_NE(rtapi::differences(saved, at_300), "") << "the clock shows in the rows";
+    const struct {
+        const char* what;
+        std::string file;
+        const std::vector<std::string>& state;
+    } rows[] = {
+        {"line ends converted twice", twice, saved},
+        {"a carriage return for the last line feed", cr_last, saved},
+        {"lines of other tools in the head", t.substr(0, tool) + other_tools + t.substr(tool), saved},
+        {"lines of other tools among the register lines",
+         t.substr(0, register_line) + other_tools + t.substr(register_line), saved},
+        {"a frequency with its sign", withFrequency("+300.0"), at_300},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        s.decode();
+        EXPECT_EQ(rtapi::differences(r.state, loaded(r.file)), "");
+    }
+    std::remove(path.c_str());
+}
+
 // Lines in another form than the writer's are taken as the lines they are: blanks and a tab in
 // front of symbol and code lines (the head takes its lines so too), their prefixes in lower
 // case, the code section in front of the symbols section, an empty line or a note in front of
@@ -364,6 +418,53 @@ TEST(RecordFileInput, LinesOfAnotherFormLoadAlike)
         EXPECT_EQ(rtapi::differences(loaded, rtapi::decodingState(s.q)), "");
     }
     std::remove(path.c_str());
+}
+
+// A loaded file saved again holds what it held, and loads again to the same rows: a clock that
+// needs more than one decimal (decoded under it, saved, loaded), and the recording time under
+// zones with daylight saving, summer and winter.
+TEST(RecordFileInput, SavedAgainHoldsTheSameClockAndTime)
+{
+    Session s("in_again");
+    const std::string path = rtapi::tmpPath("in_again.mcds");
+    const std::string again = rtapi::tmpPath("in_again_2.mcds");
+    // Loads the file, saves it as text with symbols and code, and loads that again: the same
+    // file and the same state each time.
+    auto roundTrip = [&](const std::string& file, const std::vector<std::string>& want) {
+        writeFile(path, file);
+        ASSERT_EQ(s.q.mcds_file_load(path.c_str()), s.decoded) << s.q.error();
+        EXPECT_EQ(rtapi::differences(want, rtapi::decodingState(s.q)), "");
+        ASSERT_EQ(s.q.mcds_file_save(again.c_str(), 1, 1), ORVO_RET_SUCCESS) << s.q.error();
+        EXPECT_TRUE(readFile(again) == file);
+        ASSERT_EQ(s.q.mcds_file_load(again.c_str()), s.decoded) << s.q.error();
+        EXPECT_EQ(rtapi::differences(want, rtapi::decodingState(s.q)), "");
+    };
+    for (const float hz : {133333333.0f, 160250000.0f}) {
+        SCOPED_TRACE(hz);
+        s.decode(hz);
+        const std::vector<std::string> decoded = rtapi::decodingState(s.q);
+        ASSERT_EQ(s.q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << s.q.error();
+        const std::string file = readFile(path);
+        EXPECT_EQ(file.find("McdsFrequencyMHz=" + std::string(hz < 150e6f ? "133.333336\n" : "160.25\n")),
+                  file.find("McdsFrequencyMHz="));
+        roundTrip(file, decoded);
+    }
+    const size_t tool = lineStarting(s.text, "McdsToolUsed=");
+    const size_t behind_tool = linesBehind(s.text, tool, 1);
+    s.decode();
+    ASSERT_EQ(s.q.mcds_file_load(s.text_path.c_str()), s.decoded) << s.q.error();
+    const std::vector<std::string> saved = rtapi::decodingState(s.q);
+    for (const orvo_test::DstZone& zone : orvo_test::DST_ZONES) {
+        for (const char* date : {"2024-07-01", "2024-01-15"}) {
+            SCOPED_TRACE(std::string(zone.name) + " " + date);
+            orvo_test::TimeZoneScope in_zone(zone);
+            const std::string file = s.text.substr(0, behind_tool) + "RecordingDate=" + date +
+                                     "\nRecordingTime=12:00:00\n" + s.text.substr(behind_tool);
+            roundTrip(file, saved);
+        }
+    }
+    std::remove(path.c_str());
+    std::remove(again.c_str());
 }
 
 // The file read through pipes gives what the regular file gives, text and binary: a named pipe
@@ -435,6 +536,124 @@ TEST(RecordFileInput, ReadErrorsRefuseTheFile)
                 EXPECT_GT(readinj::failures(), 0u) << "the library's reads reach the program's read()";
             }
             EXPECT_EQ(s.q.error(), "Could not read .mcds file");
+            expectHostsStateKept(s, state, saved);
+        }
+    }
+}
+
+// The program's ELF file read through pipes gives what the regular file gives: the decoding's
+// code and symbols from it alone (no device), through a named pipe whose writer comes after the
+// load began and through anonymous pipes. A pipe that goes on behind the bound of what the
+// loader holds of a pipe is refused, and the host keeps the ELF file it had.
+TEST(ElfFileInput, PipesGiveWhatTheFileGives)
+{
+    Session s("elf_pipes");
+    const std::string elf = readFile(s.rec.elf);
+    // The decoding with the code and symbols of the ELF file at `path` alone (the load and the
+    // decoding answer `loaded`), or without any (an empty path).
+    orvo_return_et loaded = ORVO_RET_SUCCESS;
+    auto decodedWith = [&](const std::string& path) {
+        s.q.elf_file_unload_all();
+        s.q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+        if (!path.empty()) {
+            orvo_test::NoHang guard(60, path.c_str());
+            EXPECT_EQ(s.q.elf_file_load(path.c_str(), 0), loaded) << s.q.error();
+        }
+        const orvo_return_et decoded = s.q.decode(s.rec.trace.data(), s.rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+        if (!path.empty()) {
+            EXPECT_EQ(decoded, loaded) << s.q.error();
+        }
+        return rtapi::decodingState(s.q);
+    };
+    s.q.elf_file_unload_all();
+    s.q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+    loaded = s.q.elf_file_load(s.rec.elf.c_str(), 0);
+    ASSERT_TRUE(loaded == ORVO_RET_SUCCESS || loaded == ORVO_RET_TRACE_DECODING_ERRORS) << s.q.error();
+    const std::vector<std::string> want = decodedWith(s.rec.elf);
+    ASSERT_NE(rtapi::differences(want, decodedWith("")), "") << "the rows show the ELF file";
+    {
+        SCOPED_TRACE("named pipe");
+        orvo_test::LateWriterPipe pipe(rtapi::tmpPath("elf_pipes.fifo"), elf, 300);
+        ASSERT_TRUE(pipe.ready());
+        EXPECT_EQ(rtapi::differences(want, decodedWith(pipe.path())), "");
+    }
+    for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        SCOPED_TRACE(folder);
+        orvo_test::PipedText piped(elf);
+        ASSERT_TRUE(piped.ready());
+        EXPECT_EQ(rtapi::differences(want, decodedWith(folder + std::to_string(piped.fd()))), "");
+    }
+    {
+        SCOPED_TRACE("a pipe that does not end");
+        ASSERT_EQ(rtapi::differences(want, decodedWith(s.rec.elf)), "");
+        orvo_test::NoHang guard(120, "an ELF file through a pipe that does not end");
+        // A whole ELF header, then bytes without end.
+        orvo_test::EndlessPipe pipe(rtapi::tmpPath("elf_endless.fifo"), elf.substr(0, 52), std::string(1, '\0'));
+        ASSERT_TRUE(pipe.ready());
+        EXPECT_EQ(s.q.elf_file_load(pipe.path().c_str(), 0), ORVO_RET_ERROR_ELF_FILE);
+        EXPECT_EQ(s.q.error(), "ELF file from a pipe larger than 1073741824 bytes");
+        EXPECT_EQ(s.q.decode(s.rec.trace.data(), s.rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), loaded);
+        EXPECT_EQ(rtapi::differences(want, rtapi::decodingState(s.q)), "");
+    }
+}
+
+// A signal whose handler the host installed without SA_RESTART ends a load's wait for a pipe's
+// writer, as it ends the host's own waits: in the open (no writer yet) and in a read (the
+// writer wrote part of the file and writes no more). Every loader of both libraries refuses
+// the file with its file code, and neither library's state changes.
+TEST(LoaderWaits, ASignalEndsTheWaitForAWriter)
+{
+    Session s("waits");
+    const cfgtest::Pelra& p = cfgtest::api();
+    auto pelraState = [&] {
+        const orvo_mcdsc_st* r = nullptr;
+        EXPECT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &r, nullptr), ORVO_RET_SUCCESS) << p.error();
+        return r != nullptr ? orvo_test::hexBytes(r, p.mcdsc_size(r)) : std::string();
+    };
+    const std::string pelra_before = pelraState();
+    const std::vector<std::string> state = rtapi::decodingState(s.q);
+    const std::string saved = s.binary;
+    const std::string elf = readFile(s.rec.elf);
+    const std::string mcdsc = "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x20205083  (TC39x)\n\nFA010004 12345678\n";
+    struct Row {
+        const char* loader;
+        std::function<orvo_return_et(const char*)> load;
+        orvo_return_et code;
+        std::string start;  // what the writer writes before it stops
+        bool pelra;
+    };
+    const Row rows[] = {
+        {"pelra_load_mcdsc_file", [&](const char* n) { return p.load_mcdsc_file(n); }, ORVO_RET_ERROR_MCDSC_FILE, mcdsc,
+         true},
+        {"pelra_load_json_file", [&](const char* n) { return p.load_json_file(n); }, ORVO_RET_ERROR_JSON_FILE,
+         "{\"device_type\": 538988675,\n", true},
+        {"quenta_set_mcdsconfig_with_file", [&](const char* n) { return s.q.set_mcdsconfig_with_file(n); },
+         ORVO_RET_ERROR_MCDSC_FILE, mcdsc, false},
+        {"quenta_mcds_file_load", [&](const char* n) { return s.q.mcds_file_load(n); }, ORVO_RET_ERROR_TRACE_FILE,
+         s.text.substr(0, s.text.size() / 2), false},
+        {"quenta_elf_file_load", [&](const char* n) { return s.q.elf_file_load(n, 0); }, ORVO_RET_ERROR_ELF_FILE,
+         elf.substr(0, elf.size() / 2), false},
+    };
+    const std::string path = rtapi::tmpPath("waits.fifo");
+    for (const Row& r : rows) {
+        for (const bool writer : {false, true}) {
+            SCOPED_TRACE(std::string(r.loader) + (writer ? ": a read waits for bytes" : ": the open waits for a writer"));
+            orvo_test::NoHang guard(60, r.loader);
+            // The writer of the open's wait comes long after the test.
+            std::unique_ptr<orvo_test::LateWriterPipe> late;
+            std::unique_ptr<orvo_test::EndlessPipe> stalled;
+            if (writer) stalled = std::make_unique<orvo_test::EndlessPipe>(path, r.start, "");
+            else late = std::make_unique<orvo_test::LateWriterPipe>(path, r.start, 600000);
+            ASSERT_TRUE(writer ? stalled->ready() : late->ready());
+            orvo_return_et ret = ORVO_RET_SUCCESS;
+            {
+                orvo_test::WaitEndingSignal signal(100);
+                ret = r.load(path.c_str());
+                EXPECT_GT(signal.sent(), 0u) << "the call returned before a signal came";
+            }
+            EXPECT_EQ(ret, r.code);
+            EXPECT_EQ(r.pelra ? p.error() : s.q.error(), "Wait for the file ended by a signal");
+            EXPECT_EQ(pelraState(), pelra_before);
             expectHostsStateKept(s, state, saved);
         }
     }
