@@ -13,7 +13,7 @@
 // same object), its HOT record and the chip register names as they were and names its
 // reason; the texts of the JSON library are those of a text it does not parse, and no
 // refusal has a text of the standard library (single words: "stoull", "map::at"): a
-// document that parses is refused with texts of the loader, the validator or the
+// document that parses is refused with texts of the loader, the schema check or the
 // configurator; a loaded model builds its record.
 #include <algorithm>
 #include <cstdint>
@@ -132,7 +132,7 @@ private:
         uint64_t v = edge();
         if (texts && (form & 7) < 3) return hexText(v);
         if (!mStrict && (form & 0xF8) == 0xF8) return json(static_cast<double>(v) + (form & 1 ? 0.5 : 0.0));
-        // The validator counts no number above 2^63 - 1 as an integer.
+        // The schema check counts no number above 2^63 - 1 as an integer.
         if (mStrict) v &= static_cast<uint64_t>(INT64_MAX);
         // A zero fraction ("5.0") is an integer too, where the double holds the value exactly.
         if (v < (uint64_t{1} << 53) && (form & 0x18) == 0x18) return json(static_cast<double>(v));

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -231,9 +232,25 @@ FILE* mfio_fopen_mcds(const char* filename, const char* mode, const char* extens
 {
     if (filename == nullptr || mode == nullptr) return nullptr;
     const char* dot = std::strrchr(filename, '.');
-    if (extension == nullptr || (dot != nullptr && std::strcmp(dot, extension) == 0)) return std::fopen(filename, mode);
-    const std::string name = std::string(filename) + extension;
-    return std::fopen(name.c_str(), mode);
+    errno = 0;
+    FILE* f = nullptr;
+    if (extension == nullptr || (dot != nullptr && std::strcmp(dot, extension) == 0)) {
+        f = std::fopen(filename, mode);
+    } else {
+        const size_t len = std::strlen(filename);
+        std::unique_ptr<char[]> name(new (std::nothrow) char[len + std::strlen(extension) + 1]);
+        if (!name) {
+            errno = ENOMEM;
+            return nullptr;
+        }
+        std::memcpy(name.get(), filename, len);
+        std::strcpy(name.get() + len, extension);
+        f = std::fopen(name.get(), mode);
+    }
+    // The C library's stream takes memory: a failing allocation shows as ENOMEM, also where an
+    // allocator gives no errno.
+    if (f == nullptr && errno == 0) errno = ENOMEM;
+    return f;
 }
 
 namespace {
@@ -343,6 +360,7 @@ FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
     ReadCookie* cookie = new (std::nothrow) ReadCookie;
     if (cookie == nullptr) {
         ::close(fd);
+        errno = ENOMEM;
         return nullptr;
     }
     cookie->fd = fd;
@@ -352,6 +370,7 @@ FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
     if (f == nullptr) {
         ::close(fd);
         delete cookie;
+        errno = ENOMEM;  // the stream's only failure is its memory
         return nullptr;
     }
     std::setvbuf(f, nullptr, _IOFBF, READ_BUFFER_BYTES);

@@ -63,7 +63,7 @@ bool mfio_scan_hex32(const char*& p, uint32_t* value);
 
 // Opens filename + extension with the mode; the extension is not added when the name,
 // from its last '.' on, equals it exactly. Null when the file cannot be opened or a name
-// is null.
+// is null, with errno ENOMEM when memory ran short (also for the name with its extension).
 FILE* mfio_fopen_mcds(const char* filename, const char* mode, const char* extension);
 
 // A bound on what a stream opened with mfio_fopen_read gives: no byte behind max_bytes from
@@ -83,7 +83,8 @@ struct mfio_read_bound_st {
 // flag, apart from the end of the file. With a bound, a regular file larger than
 // bound->max_bytes is not opened (null, exceeded set), and a read behind that many bytes (a file
 // that grows, a device, a pipe) fails with the stream's error flag and sets exceeded. Null when
-// the file cannot be opened (a folder opens; reading it fails).
+// the file cannot be opened (a folder opens; reading it fails), with errno ENOMEM when memory
+// ran short.
 FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound = nullptr);
 
 // Line printers: each writes one line (the recording time two). Write errors are left in

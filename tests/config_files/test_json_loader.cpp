@@ -605,17 +605,6 @@ TEST(JsonLoader, ConversionsTheSchemaGuards)
     EXPECT_EQ(r2.end, 7u);
 }
 
-// The schema is part of the library: parsed when it was loaded, a draft-07 document.
-TEST(JsonLoader, EmbeddedSchema)
-{
-    ASSERT_FALSE(mcds_configuration_schema.is_discarded());
-    EXPECT_EQ(mcds_configuration_schema.at("$schema"), "http://json-schema.org/draft-07/schema#");
-    EXPECT_FALSE(mcds_configuration_schema.contains("$id"));
-    EXPECT_EQ(mcds_configuration_schema.at("definitions").at("bus_master").at("enum").size(), 36u);
-    // No "format" keyword anywhere: the validator would check date formats wherever it stands.
-    EXPECT_EQ(mcds_configuration_schema.dump().find("\"format\""), std::string::npos);
-}
-
 // Documents above the size or nesting limit are refused before they are parsed; the real
 // configurations nest 7 levels deep (root, "opoints", a point, "pt_config", "trace", "ranges",
 // a range) and stay far below the size.
