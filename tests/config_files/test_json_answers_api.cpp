@@ -8,7 +8,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
-#include <map>
+#include <set>
 
 #include "files_api.h"
 #include "hash64.h"
@@ -75,20 +75,29 @@ Answer answer(const Pelra& p, const std::string& doc, const std::string& path)
     return a;
 }
 
-// The golden file: the texts numbered, then one line per document naming its text by number.
+// A text's name in the golden file: its FNV-1a hash, so that a text that comes or goes leaves
+// the names of the others as they are.
+std::string textName(const std::string& text)
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : text) h = (h ^ c) * 16777619u;
+    char b[12];
+    std::snprintf(b, sizeof b, "T%08x", h);
+    return b;
+}
+
+// The golden file: the texts by name in the order of their first answer, then one line per
+// document naming its text.
 std::string goldenText(const std::vector<Answer>& answers)
 {
-    std::map<std::string, size_t> numbers;
-    std::vector<std::string> texts;
-    std::string lines;
+    std::set<std::string> named;
+    std::string texts, lines;
     for (const Answer& a : answers) {
-        auto [it, added] = numbers.emplace(a.text, texts.size());
-        if (added) texts.push_back(a.text);
-        lines += a.doc + " " + a.code + " T" + std::to_string(it->second) + " " + a.model + "\n";
+        const std::string name = textName(a.text);
+        if (named.insert(name).second) texts += name + " " + a.text + "\n";
+        lines += a.doc + " " + a.code + " " + name + " " + a.model + "\n";
     }
-    std::string out = "# texts\n";
-    for (size_t i = 0; i < texts.size(); ++i) out += "T" + std::to_string(i) + " " + texts[i] + "\n";
-    return out + "# document, result, text, record\n" + lines;
+    return "# texts\n" + texts + "# document, result, text, record\n" + lines;
 }
 
 TEST(JsonAnswers, EveryDocumentAsRecorded)
