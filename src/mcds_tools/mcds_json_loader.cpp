@@ -126,13 +126,13 @@ const char* const TXT_OPEN = "Could not open .json file for reading";
 const char* const TXT_TOO_DEEP = "JSON configuration nested deeper than 64 levels";
 static_assert(MCDS_JSON_MAX_DOCUMENT_SIZE == 1048576 && MCDS_JSON_MAX_DEPTH == 64, "the texts name the limits");
 
-// Refuses a text whose objects and arrays nest deeper than the limit, before the parser
-// builds anything of it: brackets outside strings are counted.
-void checkNesting(const std::string& text)
+// Refuses a text whose objects and arrays nest deeper than the limit before its byte `end`,
+// before the parser builds anything of it: brackets outside strings are counted.
+void checkNesting(const std::string& text, size_t end)
 {
     size_t depth = 0;
     bool in_string = false;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < std::min(end, text.size()); ++i) {
         const char c = text[i];
         if (in_string) {
             if (c == '\\') ++i;  // the escaped character
@@ -179,6 +179,15 @@ void prepareForValidation(json& doc)
     }
 }
 
+// A NUL byte in a JSON file: the file is no text, and the parser would take the byte for the
+// end of the document (passing over what follows it). The file is refused naming the line of
+// its first NUL byte, unless a fault before that byte refuses it first.
+McdsError nulByte(const std::string& text, size_t at)
+{
+    const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    return McdsError(ORVO_RET_ERROR_JSON_FILE, "NUL byte in line " + std::to_string(line) + " of .json file");
+}
+
 // Empties a value from its innermost members out. The JSON library flattens a value that
 // still holds arrays or objects into a list of its own when it is destroyed, and that list
 // needs memory, which a destructor cannot report: a document taken apart this way is
@@ -206,11 +215,12 @@ public:
 };
 
 // Builds the document as the JSON library's own parser does (the last of equal member names
-// wins), taking apart a value that a later equal member name replaces; a syntax error is
-// refused with the parser's text.
+// wins), taking apart a value that a later equal member name replaces. A syntax error is
+// refused with the parser's text, or as a NUL byte where the parser read up to the text's
+// first NUL byte (at `nul`) when it met the error.
 class DocumentBuilder : public nlohmann::json_sax<json> {
 public:
-    explicit DocumentBuilder(json& root) : mRoot(root) {}
+    DocumentBuilder(json& root, const std::string& text, size_t nul) : mRoot(root), mText(text), mNul(nul) {}
 
     bool null() override { return value(nullptr); }
     bool boolean(bool b) override { return value(b); }
@@ -247,8 +257,9 @@ public:
         mOpen.pop_back();
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const json::exception& e) override
+    bool parse_error(std::size_t read, const std::string&, const json::exception& e) override
     {
+        if (read > mNul) throw nulByte(mText, mNul);
         throw McdsError(ORVO_RET_ERROR_JSON_FILE, e.what());
     }
 
@@ -274,15 +285,19 @@ private:
     }
 
     json& mRoot;
+    const std::string& mText;
+    const size_t mNul;
     std::vector<json*> mOpen;
     json* mMember = nullptr;
 };
 
-// Parses the text as json::parse does (a whole document, nothing but white space behind it).
-void parseDocument(const std::string& text, Document& doc)
+// Parses the text as json::parse does (a whole document, nothing but white space behind it);
+// a NUL byte (at `nul`, npos for none) that the parser reached refuses the text.
+void parseDocument(const std::string& text, size_t nul, Document& doc)
 {
-    DocumentBuilder builder(doc.root);
+    DocumentBuilder builder(doc.root, text, nul);
     json::sax_parse(text, &builder);
+    if (nul != std::string::npos) throw nulByte(text, nul);
 }
 
 }  // namespace
@@ -356,9 +371,11 @@ orvo_return_et JsonConfiguration::mLoadGuarded(const std::function<void()>& load
 void JsonConfiguration::mLoadText(const std::string& text)
 {
     if (text.size() > MCDS_JSON_MAX_DOCUMENT_SIZE) throw McdsError(ORVO_RET_ERROR_JSON_FILE, TXT_TOO_LARGE);
-    checkNesting(text);
+    // What a reader meets first refuses the text: nesting and syntax up to a NUL byte, then it.
+    const size_t nul = text.find('\0');
+    checkNesting(text, nul);
     Document parsed;
-    parseDocument(text, parsed);
+    parseDocument(text, nul, parsed);
     json& doc = parsed.root;
     prepareForValidation(doc);
     std::string violation;

@@ -565,9 +565,10 @@ std::vector<FailureRow> guideFailureRows()
         while (std::getline(s, cell, '|')) cells.push_back(cell);
         if (cells.size() < 4) continue;
         std::vector<std::string> texts = quotedTexts(cells[2]);
-        // "..., each with ` in line N of ...` behind it": the texts as the library gives them.
+        // "..., each with ` in line N of ...` behind it" (or "with" for one text): the texts as
+        // the library gives them.
         std::smatch each;
-        if (std::regex_search(cells[2], each, std::regex("each with `([^`]+)` behind it"))) {
+        if (std::regex_search(cells[2], each, std::regex("(?:each )?with `([^`]+)` behind it"))) {
             const std::string suffix = std::regex_replace(each[1].str(), std::regex("\\bN\\b"), "%u");
             for (std::string& t : texts) t += suffix;
         }
@@ -604,8 +605,16 @@ const char* resultName(orvo_return_et r)
     case ORVO_RET_ERROR_TRACE_FILE: return "ORVO_RET_ERROR_TRACE_FILE";
     case ORVO_RET_FUNCTION_USED_WRONGLY: return "ORVO_RET_FUNCTION_USED_WRONGLY";
     case ORVO_RET_PARAM_VALUE_NOT_SUPPORTED: return "ORVO_RET_PARAM_VALUE_NOT_SUPPORTED";
+    case ORVO_RET_UNKNOWN_ERROR: return "ORVO_RET_UNKNOWN_ERROR";
     default: return "another result";
     }
+}
+
+// Whether a row's result cell names the result (the JSON file's code is the ".mcdsc" file's).
+bool namesResult(const std::string& cell, orvo_return_et r)
+{
+    if (cell.find(std::string("`") + resultName(r) + "`") != std::string::npos) return true;
+    return r == ORVO_RET_ERROR_JSON_FILE && cell.find("`ORVO_RET_ERROR_JSON_FILE`") != std::string::npos;
 }
 
 }  // namespace
@@ -630,6 +639,8 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     const std::vector<uint8_t> elf = b.build();
     const std::string nul = base + "_nul.mcdsc";
     writeFile(nul, std::string("McdsDeviceUsed=0x20205083\nFA010004 1200") + '\0' + "0000\n");
+    const std::string nul_json = base + "_nul.json";
+    writeFile(nul_json, std::string("{}\n") + '\0');
     const std::string cut_elf = base + "_cut.elf";
     elf_test::write_file(cut_elf, elf, elf.size() / 2);
 
@@ -668,6 +679,7 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
         {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(folder.c_str()); }, true},
         {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(nul.c_str()); }, true},
         {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(lacking_mcdsc.c_str()); }, true},
+        {"pelra_load_json_file", [&] { return p.load_json_file(nul_json.c_str()); }, true},
         {"quenta_set_mcdsconfig", [&] { return q.set_mcdsconfig(&lacking, 0); }, false},
         {"quenta_set_mcdsconfig_with_file", [&] { return q.set_mcdsconfig_with_file(folder.c_str()); }, false},
         {"quenta_set_mcdsconfig_with_file", [&] { return q.set_mcdsconfig_with_file(nul.c_str()); }, false},
@@ -695,8 +707,7 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
             ADD_FAILURE() << "no row of the guide's failure tables names " << call << " with this text";
             return;
         }
-        EXPECT_NE(row->result.find(std::string("`") + resultName(ret) + "`"), std::string::npos)
-            << "guide line " << row->line << " gives " << row->result;
+        EXPECT_TRUE(namesResult(row->result, ret)) << "guide line " << row->line << " gives " << row->result;
     };
     for (const Case& c : cases) {
         const orvo_return_et ret = c.run();
@@ -741,6 +752,7 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     std::remove(lacking_mcds.c_str());
     std::remove(empty.c_str());
     std::remove(nul.c_str());
+    std::remove(nul_json.c_str());
     std::remove(pipe.c_str());
     std::remove(cut_elf.c_str());
 }
