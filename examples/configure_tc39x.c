@@ -184,8 +184,9 @@ int main(int argc, char** argv)
     ptu.pobptm = MCTRL_POBPTM_FLOW;
 
     /* No data trace, but a trigger on every write of CPU0 to one 32-bit variable
-     * whose value leaves 0..99: it starts trace recording (the circular buffer stops
-     * after the trigger) and writes a watchpoint message. */
+     * whose value leaves 0..99: it writes a watchpoint message and stops the recording
+     * of the circular buffer, which records from the end of the HOT sequence on, once
+     * the 10 % of the buffer kept for the trace after the trigger is written. */
     pelra_dtu_ctrl_st_init(&dtu);
     dtu.trig.tgact = MCTRL_TGACT_TRACE_REC;
     dtu.trig.acctp = MCTRL_ACCTP_WRITE;

@@ -2,10 +2,15 @@
 // of the test encoder (and blocks of the test block writer) under configurations of the
 // first, second and third generation and RC1, binary and text, with and without symbols and code; and
 // one file of another tool's kind, a third-generation stream in the memory layout.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+
+#include "flow_program.h"
 
 #include "mcds_file_io_mcr.h"
 #include "mcds_file_io_trace.h"
@@ -114,6 +119,37 @@ void mcds_file_seeds(const std::filesystem::path& root)
     decode(w3.out, MCTRL_TDF_MTSC);
     s.add("a3g_blocks_binary", control(false, false), saved(false, false));
     s.add("a3g_blocks_text", control(true, true), saved(true, true));
+
+    // The generated program's walk decoded with its ELF file, saved with symbols and code, and
+    // the first code line without the image's address: the image holds that block in the
+    // non-cached view and the others in the cached one, and a lookup reads across.
+    {
+        configure(TC39X_B, MCTRL_RECBUF_STOP_FULL, 64);
+        const flowgen::Program program = flowgen::ProgramBuilder(2024).build();
+        const std::string elf = (std::filesystem::temp_directory_path() /
+                                 ("fuzz_make_seeds_" + std::to_string(getpid()) + ".elf"))
+                                    .string();
+        program.code.write_elf_to(elf);
+        const bool loaded = quenta_elf_file_load(elf.c_str(), 0) == ORVO_RET_SUCCESS;
+        std::remove(elf.c_str());
+        if (!loaded) throw std::runtime_error("seed ELF file refused");
+        flowgen::TraceWriter walk(program, Gen::A2G, 77, 1000);
+        walk.keep_expected = false;
+        walk.walk(120);
+        Bytes trace;
+        walk.finish(trace);
+        trace.resize((trace.size() + 1023) / 1024 * 1024, 0);
+        decode(trace, MCTRL_TDF_TDR);
+        std::string mixed = saved(true, true);
+        quenta_elf_file_unload_all();
+        const size_t at = mixed.find("\nC@A0000000 ");
+        const size_t end = at == std::string::npos ? at : mixed.find('\n', at + 1);
+        const std::string image_addr = " 80000000";
+        if (end == std::string::npos || mixed.compare(end - image_addr.size(), image_addr.size(), image_addr) != 0)
+            throw std::runtime_error("seed code line not found");
+        mixed.erase(end - image_addr.size(), image_addr.size());
+        s.add("image_code_of_both_views", control(true, true), mixed);
+    }
 
     // A third-generation stream in the memory layout.
     const Bytes stream = streamOf(Gen::A3G, 8, 150, 0);

@@ -120,7 +120,7 @@ void CMcdsInTrace::mNoteDeviceBlock(uint64_t key, const uint8_t* atom)
 
 void CMcdsInTrace::note_image_block(const CodeBlock& block)
 {
-    const uint64_t key = mKey(block.addr, false);
+    const uint64_t key = mImageKey(block.addr, block.image_addr);
     if (mFind(key) == nullptr) {
         Noted* n = mBlocks.insert(key);
         if (n == nullptr) {
@@ -148,7 +148,9 @@ bool CMcdsInTrace::next_block(CodeBlock* block, bool first)
         }
         for (const Noted& n : mBlocks.slots)
             if (n.key != EMPTY_KEY && (n.key & MISSED) == 0) mWalkKeys.push_back(n.key);
-        std::sort(mWalkKeys.begin(), mWalkKeys.end());
+        std::sort(mWalkKeys.begin(), mWalkKeys.end(), [](uint64_t a, uint64_t b) {
+            return (a & ADDR_PART) != (b & ADDR_PART) ? (a & ADDR_PART) < (b & ADDR_PART) : a < b;
+        });
     }
     if (mWalkNow >= mWalkKeys.size()) return false;
     const Noted* n = mFind(mWalkKeys[mWalkNow++]);

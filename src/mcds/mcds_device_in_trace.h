@@ -81,19 +81,23 @@ public:
     bool device_missed(uint32_t dev_addr) const { return mFind(mKey(dev_addr, true) | MISSED) != nullptr; }
     // Whether a device block was noted (the device delivered something).
     bool has_device_blocks() const { return mDeviceBlocks != 0; }
-    // Program-image code: whether the image block at dev_addr is noted, and noting it (the
-    // sources do not change under one record: the first noting holds).
-    bool has_image_block(uint32_t dev_addr)
+    // Program-image code: whether the image block at dev_addr that the image holds at
+    // image_addr is noted, and noting it (the sources do not change under one record: the first
+    // noting holds). Both views of a memory (cached and non-cached, local and global) may hold
+    // image code at one device-access address: each block is kept, so that a file holds every
+    // block a lookup read, in the view it read it.
+    bool has_image_block(uint32_t dev_addr, uint32_t image_addr)
     {
-        const uint64_t key = mKey(dev_addr, false);
+        const uint64_t key = mImageKey(dev_addr, image_addr);
         if (key == mLastImageKey) return true;
         if (mFind(key) == nullptr) return false;
         mLastImageKey = key;
         return true;
     }
     void note_image_block(const CodeBlock& block);
-    // Walk over the noted blocks, ascending by address, the image's block in front of the
-    // device's at one address: true with the block, false at the end; first restarts the walk.
+    // Walk over the noted blocks, ascending by address, the image's blocks (ascending by the
+    // address the image holds them at) in front of the device's at one address: true with the
+    // block, false at the end; first restarts the walk.
     bool next_block(CodeBlock* block, bool first);
 
     // A code symbol or data object a source named (content with a symbol name of this record,
@@ -204,8 +208,18 @@ private:
     };
 
     static uint64_t mKey(uint32_t dev_addr, bool device) { return uint64_t{dev_addr} << 1 | (device ? 1 : 0); }
+    // An image block's key: the device-access address as mKey has it, and above it the block
+    // number of the address the image holds it at (27 bits: blocks are 32-byte aligned).
+    static constexpr unsigned IMAGE_SHIFT = 33;
+    static uint64_t mImageKey(uint32_t dev_addr, uint32_t image_addr)
+    {
+        return mKey(dev_addr, false) | uint64_t{image_addr / BLOCK_BYTES} << IMAGE_SHIFT;
+    }
+    // The part of a key the walk orders by first: address, then image before device.
+    static constexpr uint64_t ADDR_PART = (uint64_t{1} << IMAGE_SHIFT) - 1;
     // The key of an atom the device did not deliver (no block: walks pass it over).
-    static constexpr uint64_t MISSED = uint64_t{1} << 40;
+    static constexpr uint64_t MISSED = uint64_t{1} << 63;
+    static_assert(IMAGE_SHIFT + 32 - 5 < 63, "the image block number lies below MISSED");
     void mNoteDeviceBlock(uint64_t key, const uint8_t* atom);
     Noted* mFind(uint64_t key) const { return mBlocks.find(key); }
     void mNote(SymbolSet& s, const mdm_content_st& content, uint32_t rank);

@@ -657,7 +657,7 @@ void CMcdsDeviceModel::mNoteImageCode(const Sources& s, uint8_t i_cpu, uint32_t 
         // address the image holds it at goes with it.
         uint32_t d = b;
         if (!s.cache->dev_acc_addr(i_cpu, b, &d)) d = b;
-        if (!mInTrace.has_image_block(d)) {
+        if (!mInTrace.has_image_block(d, b)) {
             // Byte by byte from the first source that holds it, as the lookups asked them.
             CMcdsInTrace::CodeBlock block = {d, false, 0, b, {}};
             uint8_t bytes[B] = {};

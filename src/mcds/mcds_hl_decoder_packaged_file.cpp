@@ -207,15 +207,21 @@ int CMcdsHlDecoderPackaged::mLoadFile(FILE* mcds_file, const char** alert_str, u
     std::unique_ptr<CMcdsDeviceModel> file(new (std::nothrow) CMcdsDeviceModel);
     if (!file) return fail(alert_str, -1, TXT_NO_MEMORY);
     lines.set_max_line(MFIO_MAX_SECTION_LINE);
-    const bool with_symbols = section == MFIO_START_OF_SYMBOLS_IN_TRACE;
+    // Symbols, then code, as the writer writes them; a file that has its code first is read
+    // in its order (each section once).
+    bool with_symbols = false;
+    bool with_code = false;
     uint32_t line = 0;
-    if (with_symbols) {
-        if (const char* text = mfio_read_symbols_in_trace(lines, file.get(), &section, &line))
-            return fail(alert_str, -2, mLineText(text, line));
-    }
-    if (section == MFIO_START_OF_CODE_IN_TRACE) {
-        if (const char* text = mfio_read_code_in_trace(lines, file.get(), &section, &line))
-            return fail(alert_str, -3, mLineText(text, line));
+    while (section == MFIO_START_OF_SYMBOLS_IN_TRACE || section == MFIO_START_OF_CODE_IN_TRACE) {
+        if (section == MFIO_START_OF_SYMBOLS_IN_TRACE) {
+            with_symbols = true;
+            if (const char* text = mfio_read_symbols_in_trace(lines, file.get(), &section, &line, !with_code))
+                return fail(alert_str, -2, mLineText(text, line));
+        } else {
+            with_code = true;
+            if (const char* text = mfio_read_code_in_trace(lines, file.get(), &section, &line, !with_symbols))
+                return fail(alert_str, -3, mLineText(text, line));
+        }
     }
     if (section != MFIO_START_OF_TDR && section != MFIO_START_OF_MTSC)
         return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);

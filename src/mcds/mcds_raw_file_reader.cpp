@@ -8,7 +8,8 @@
  * the dump into memory and read it from there. Nothing goes back in the stream.
  *
  * The record file's own text form is read with a scan of its own: every data
- * line must hold 32 bytes, or the dump is refused. The dumps of other tools are
+ * line must hold 32 bytes of two digits, and no line of that form with one item
+ * damaged passes for a note, or the dump is refused. The dumps of other tools are
  * scanned with their scan formats, as they always were: items missing from a
  * short data line read as 0. Nothing is ever stored beyond out->max bytes.
  */
@@ -23,6 +24,7 @@
 const char* const MRFR_TXT_STD_SHORT = "Trace line of fewer than 32 bytes";
 const char* const MRFR_TXT_STD_NOT_HEX = "Trace byte not a hexadecimal number";
 const char* const MRFR_TXT_STD_WIDE = "Trace byte wider than 8 bits";
+const char* const MRFR_TXT_STD_ONE_DIGIT = "Trace byte of one hexadecimal digit";
 
 namespace {
 
@@ -110,10 +112,12 @@ inline int hexOf(char c) { return CHARS.hex[static_cast<unsigned char>(c)]; }
 inline bool isBlank(char c) { return CHARS.blank[static_cast<unsigned char>(c)]; }
 
 /*
- * A data line of the record file's text form, from its first item on: 32 items of one or two
- * hexadecimal digits with blanks between them, the last one followed by a blank or the line's
- * end (the suffix behind it, the line's offset or block note, is not read). out[31] gets the
- * first item. Null when the line is taken, else what is wrong with it.
+ * A data line of the record file's text form, from its first item on: 32 items of two
+ * hexadecimal digits (as the writer writes them) with blanks between them, the last one
+ * followed by a blank or the line's end (the suffix behind it, the line's offset or block note,
+ * is not read). An item of one digit is a byte whose other digit was lost: taking it would
+ * give another byte than the line was written with. out[31] gets the first item. Null when
+ * the line is taken, else what is wrong with it.
  */
 const char* scanStdLine(const char* p, uint8_t out[MRFR_LINE_BYTES])
 {
@@ -121,15 +125,11 @@ const char* scanStdLine(const char* p, uint8_t out[MRFR_LINE_BYTES])
         const int hi = hexOf(p[0]);
         if (hi < 0) return MRFR_TXT_STD_NOT_HEX;
         const int lo = hexOf(p[1]);
-        int v = hi;
-        ++p;
-        if (lo >= 0) {
-            v = (hi << 4) | lo;
-            ++p;
-            if (hexOf(*p) >= 0) return MRFR_TXT_STD_WIDE;
-        }
+        if (lo < 0) return p[1] == '\0' || isBlank(p[1]) ? MRFR_TXT_STD_ONE_DIGIT : MRFR_TXT_STD_NOT_HEX;
+        p += 2;
+        if (hexOf(*p) >= 0) return MRFR_TXT_STD_WIDE;
         if (*p != '\0' && !isBlank(*p)) return MRFR_TXT_STD_NOT_HEX;
-        out[i] = static_cast<uint8_t>(v);
+        out[i] = static_cast<uint8_t>((hi << 4) | lo);
         if (i == 0) return nullptr;
         while (isBlank(*p)) ++p;
         if (*p == '\0') return MRFR_TXT_STD_SHORT;
@@ -150,15 +150,40 @@ bool beginsLikeStd(const char* p, uint32_t items = MRFR_STD_ITEMS_SEEN)
     return true;
 }
 
+/* Whether the line at p (n bytes, up to its line end) is one of the record file's text form with
+   one item damaged: of its first MRFR_STD_ITEMS_SEEN + 1 words (runs of bytes between blanks,
+   any bytes but a line end: a NUL, a letter or a character put in front count as a word), one
+   is no item and the others are items of one or two hexadecimal digits. A note has no such
+   words, and raw trace bytes would have to hold that many blanks between digits. */
+bool oneItemDamaged(const char* p, size_t n)
+{
+    uint32_t words = 0, others = 0;
+    size_t i = 0;
+    while (words < MRFR_STD_ITEMS_SEEN + 1) {
+        while (i < n && isBlank(p[i])) ++i;
+        if (i == n || p[i] == '\n' || (p[i] == '\r' && (i + 1 == n || p[i + 1] == '\n'))) return false;
+        size_t k = i;
+        while (k < n && !isBlank(p[k]) && p[k] != '\n' && !(p[k] == '\r' && (k + 1 == n || p[k + 1] == '\n'))) ++k;
+        const size_t len = k - i;
+        const bool item = (len == 1 || len == 2) && hexOf(p[i]) >= 0 && hexOf(p[k - 1]) >= 0;
+        if (!item && ++others > 1) return false;
+        ++words;
+        i = k;
+    }
+    return others == 1;
+}
+
 /* Whether a first line that no layout took is still a line of the record file's text form,
    damaged in its first items: the text in front of its first byte that is no text (a NUL)
    begins with MRFR_STD_ITEMS_DAMAGED items, or the whole line is text of at least
-   MRFR_STD_WORDS_DAMAGED words, the first beginning with a hexadecimal digit ("EG" for a byte).
-   Raw trace bytes are no such text: they would have to hold that many blanks, and nothing but
-   printable characters, before their first line feed byte. Tested only when no dump of
+   MRFR_STD_WORDS_DAMAGED words, the first beginning with a hexadecimal digit ("EG" for a byte),
+   or its first items are there but one (oneItemDamaged: a first byte damaged, "G3", or a NUL in
+   it). Raw trace bytes are no such text: they would have to hold that many blanks, and nothing
+   but printable characters, before their first line feed byte. Tested only when no dump of
    another tool was found, whose lines may be text of any words. */
 bool damagedStdLine(const char* line, size_t len)
 {
+    if (oneItemDamaged(line, std::min<size_t>(len, MRFR_PIECE_DETECT))) return true;
     char text[MRFR_PIECE_DETECT + 1];
     size_t n = 0;
     bool all_text = true;
@@ -314,6 +339,35 @@ size_t lineLength(const char* data, size_t size)
     return nl != nullptr ? static_cast<size_t>(static_cast<const char*>(nl) - data) + 1 : size;
 }
 
+/* Offset of the first line in [data, data + n) that holds more than blanks: the whole lines of
+   blanks in front of it (an empty line behind the section marker) tell no layout. */
+size_t blankLead(const char* data, size_t n)
+{
+    size_t lead = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const char c = data[i];
+        if (c == '\n') lead = i + 1;
+        else if (c != ' ' && c != '\t' && c != '\r') break;
+    }
+    return lead;
+}
+
+/* Whether the first line behind the one at `at` that holds more than blanks is a line of the
+   record file's text form, whole or damaged: the line at `at` is then one of that form too,
+   damaged so early that it tells nothing (a line feed or a NUL in its first columns), or a
+   note in front of the trace. */
+bool stdLineFollows(const char* data, size_t size, size_t at)
+{
+    const void* nl = at < size ? memchr(data + at, '\n', size - at) : nullptr;
+    if (nl == nullptr) return false;
+    size_t next = static_cast<size_t>(static_cast<const char*>(nl) - data) + 1;
+    next += blankLead(data + next, size - next);
+    const size_t len = lineLength(data + next, size - next);
+    if (len == 0) return false;
+    return firstLineType(Piece(data + next, len).text, len).type == MRFR_TFT_ASCII_STD ||
+           damagedStdLine(data + next, len);
+}
+
 /* The searches over the lines of a dump as they come: the first line that holds the KVX_SIM0
    tag (looked for from search_from on), and whether a line holds "#SOF". */
 struct Search {
@@ -391,20 +445,23 @@ struct Spool {
 mrfr_tft_et mrfr_get_file_type(const char* data, size_t size, size_t* begin)
 {
     *begin = 0;
-    const size_t len = lineLength(data, size);
-    const FirstLine first = firstLineType(Piece(data, len).text, len);
+    // The lines of blanks in front of the first line, within the bytes the reader takes first.
+    const size_t lead = blankLead(data, std::min<size_t>(size, MRFR_PIECE_DETECT + 1));
+    const size_t len = lineLength(data + lead, size - lead);
+    const FirstLine first = firstLineType(Piece(data + lead, len).text, len);
     if (first.type != MRFR_TFT_ERROR) {
-        if (first.behind) *begin = len;
+        if (first.behind) *begin = lead + len;
         return first.type;
     }
     Search search;
-    search.search_from = first.behind ? len : 0;
+    search.search_from = first.behind ? lead + len : 0;
     if (search.look(data, size, true)) {
         *begin = search.kvx0_at;
         return MRFR_TFT_ASCII_KVX_SIM0;
     }
     if (search.sof) return MRFR_TFT_ASCII_KVX_SIM1;
-    return damagedStdLine(data, len) ? MRFR_TFT_ASCII_STD : MRFR_TFT_BINARY;
+    return damagedStdLine(data + lead, len) || stdLineFollows(data, size, lead) ? MRFR_TFT_ASCII_STD
+                                                                                : MRFR_TFT_BINARY;
 }
 
 mrfr_result_et mrfr_read_ASCII_STD(CMfioLineReader& lines, mrfr_out_st* out, uint32_t* start_addr,
@@ -416,7 +473,13 @@ mrfr_result_et mrfr_read_ASCII_STD(CMfioLineReader& lines, mrfr_out_st* out, uin
     while (lines.next()) {
         const char* p = lines.text();
         while (isBlank(*p)) ++p;
-        if (hexOf(*p) < 0) continue;  // no data line: an empty line, a note
+        if (hexOf(*p) < 0) {
+            // No data line (an empty line, a note), unless it is one whose first item is
+            // damaged: passed over, its bytes would go missing without a word.
+            if (!oneItemDamaged(p, strlen(p))) continue;
+            if (fault != nullptr) *fault = mrfr_fault_st{MRFR_TXT_STD_NOT_HEX, lines.number()};
+            return MRFR_RESULT_REFUSED;
+        }
         // A whole line is scanned into its place in the buffer (the hot path of a text trace);
         // the last one, when the buffer ends inside it, beside it.
         const bool whole = out->max - out->size >= MRFR_LINE_BYTES;
@@ -562,19 +625,34 @@ mrfr_result_et mcds_raw_file_reader(FILE* tdr_file, uint32_t first_line, mrfr_ou
     if (tdr_file == nullptr) return MRFR_RESULT_OK;
 
     /* The first line as bytes, as far as the detection looks at it (one byte more tells a
-       longer line). */
+       longer line), behind the lines of blanks in front of it. */
     char first[MRFR_PIECE_DETECT + 1];
     size_t len = 0;
-    for (int c; len < sizeof first && (c = getc(tdr_file)) != EOF;) {
+    size_t lead = 0;  // bytes of the lines of blanks
+    bool ended = false;
+    for (bool blank = true; len < sizeof first;) {
+        const int c = getc(tdr_file);
+        if (c == EOF) {
+            ended = true;
+            break;
+        }
         first[len++] = static_cast<char>(c);
-        if (c == '\n') break;
+        if (c == '\n') {
+            if (!blank) break;
+            lead = len;
+        } else if (c != ' ' && c != '\t' && c != '\r') {
+            blank = false;
+        }
     }
     if (ferror(tdr_file) != 0) return MRFR_RESULT_READ_FAILED;
-    const FirstLine type = firstLineType(Piece(first, len).text, len);
+    /* The length of the first line, line end included: more than the detection looks at when
+       the bytes taken end inside it. */
+    const size_t line_len = ended || (len > lead && first[len - 1] == '\n') ? len - lead : sizeof first;
+    const FirstLine type = firstLineType(Piece(first + lead, len - lead).text, line_len);
     if (type.type != MRFR_TFT_ERROR) {
         /* A ruler line is whole among the bytes taken: its reader begins behind it, on the stream. */
         CMfioLineReader lines(type.behind ? nullptr : first, type.behind ? 0 : len, tdr_file, MFIO_MAX_SECTION_LINE,
-                              type.behind ? first_line + 1 : first_line);
+                              type.behind ? first_line + linesIn(first, len) : first_line);
         return readLayout(type.type, lines, out, start_addr, fault);
     }
 
@@ -586,7 +664,6 @@ mrfr_result_et mcds_raw_file_reader(FILE* tdr_file, uint32_t first_line, mrfr_ou
     Search search;
     search.search_from = type.behind ? len : 0;
     const size_t binary_beyond = std::max<size_t>(out->max, MRFR_SEARCH_MIN_BYTES);
-    bool ended = false;
     while (!search.look(spool.data, spool.size, ended) && !ended) {
         if (!search.sof && spool.size > binary_beyond) break; /* raw bytes, more than the buffer holds */
         if (!spool.reserve(MRFR_SPOOL_CHUNK)) return MRFR_RESULT_NO_MEMORY;
@@ -608,7 +685,7 @@ mrfr_result_et mcds_raw_file_reader(FILE* tdr_file, uint32_t first_line, mrfr_ou
         CMfioLineReader lines(spool.data, spool.size, nullptr, MFIO_MAX_SECTION_LINE, first_line);
         return mrfr_read_ASCII_KVX_SIM1(lines, out, start_addr, fault);
     }
-    if (damagedStdLine(first, len)) {
+    if (damagedStdLine(first + lead, len - lead) || stdLineFollows(spool.data, spool.size, lead)) {
         /* Its reader names what is wrong with the line, rather than the text being taken for
            raw bytes. */
         CMfioLineReader lines(spool.data, spool.size, tdr_file, MFIO_MAX_SECTION_LINE, first_line);

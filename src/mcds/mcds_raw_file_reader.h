@@ -9,7 +9,8 @@
  * (CMfioLineReader): a line is taken whole or the dump is refused, naming the
  * line (a NUL byte, a carriage return without line feed, a line longer than
  * MFIO_MAX_SECTION_LINE, and in the record file's own text form a data line
- * that is not 32 bytes).
+ * that is not 32 bytes of two digits, or a line of that form whose first item
+ * is damaged).
  */
 #ifndef MCDS_RAW_FILE_READER_H
 #define MCDS_RAW_FILE_READER_H
@@ -64,6 +65,7 @@ struct mrfr_fault_st {
 extern const char* const MRFR_TXT_STD_SHORT;
 extern const char* const MRFR_TXT_STD_NOT_HEX;
 extern const char* const MRFR_TXT_STD_WIDE;
+extern const char* const MRFR_TXT_STD_ONE_DIGIT;
 
 /*
  * Reads the dump that begins at the current position of tdr_file, whose
@@ -75,11 +77,14 @@ extern const char* const MRFR_TXT_STD_WIDE;
  * given). The stream is read forward only.
  *
  * The layout is told by the first line (the record file's text form, PLS,
- * LAU), which the reader of these layouts then reads on from the stream; only
- * when the first line tells nothing are the lines behind it searched (KVX_SIM0,
+ * LAU; lines of blanks in front of it tell nothing and are passed over), which
+ * the reader of these layouts then reads on from the stream; only when the
+ * first line tells nothing are the lines behind it searched (KVX_SIM0,
  * KVX_SIM1), which takes the rest of the dump into memory: to its end once a
  * "#SOF" line is seen, otherwise to its end or to max(out->max,
- * MRFR_SEARCH_MIN_BYTES) + 1 bytes, beyond which the dump is raw bytes.
+ * MRFR_SEARCH_MIN_BYTES) + 1 bytes. Without a tag, the dump is the record
+ * file's text form when its first line, or the line behind it, is one of that
+ * form damaged (its reader then names the damage), else raw bytes.
  */
 constexpr uint32_t MRFR_SEARCH_MIN_BYTES = 1u << 20;
 mrfr_result_et mcds_raw_file_reader(FILE* tdr_file, uint32_t first_line, mrfr_out_st* out, uint32_t* start_addr,

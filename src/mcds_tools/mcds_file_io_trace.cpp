@@ -1,6 +1,7 @@
 // Trace record files: writers and readers of the symbols, code and trace sections.
 #include "mcds_file_io_trace.h"
 
+#include <cctype>
 #include <cstring>
 #include <iterator>
 
@@ -57,6 +58,9 @@ bool scanSymbolLine(const char* p, uint32_t* addr, uint32_t* size, const char** 
     if (!scanWhole(p, 1, 8, addr)) return false;
     mfio_skip_blanks(p);
     if (!scanWhole(p, 1, 8, size)) return false;
+    // A range that runs past the end of the address space: no program image has one, and
+    // taken as it stands it would cover the addresses below its start.
+    if (uint64_t{*addr} + *size > (uint64_t{1} << 32)) return false;
     mfio_skip_blanks(p);
     size_t n = 0;
     while (p[n] != '\0' && !mfio_is_blank(p[n])) ++n;
@@ -90,7 +94,47 @@ bool scanCodeLine(const char* p, uint32_t* addr, uint32_t* words, bool* image, u
     return *p == '\0';
 }
 
-bool startsWith(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
+// Whether the text at s starts with prefix, its letters in either case (an editor or a tool
+// may have changed the case of a whole line).
+bool startsWith(const char* s, const char* prefix)
+{
+    for (; *prefix != '\0'; ++s, ++prefix)
+        if (std::toupper(static_cast<unsigned char>(*s)) != *prefix) return false;
+    return true;
+}
+
+// Whether the first word of a line (behind blanks) has the shape of a symbol or code line's:
+// it holds the '@' of their prefixes, or ends in the 8 hexadecimal digits of their address
+// behind a character that is no digit ("CS#80000100"). A line of that shape whose prefix is
+// not the section's is one damaged in its first characters, or one of another section: passed
+// over, it would take a symbol or a block of code out of the file without a word.
+bool sectionLineShape(const char* p)
+{
+    size_t n = 0;
+    bool at = false;
+    bool other = false;  // a character that is no hexadecimal digit
+    for (; p[n] != '\0' && !mfio_is_blank(p[n]); ++n) {
+        at = at || p[n] == '@';
+        other = other || mfio_hex_digit(p[n]) < 0;
+    }
+    if (at) return true;
+    if (n <= CODE_DIGITS || !other) return false;
+    for (size_t i = n - CODE_DIGITS; i < n; ++i)
+        if (mfio_hex_digit(p[i]) < 0) return false;
+    return true;
+}
+
+// Whether a line of the code section holds, behind its first word, the 8 words of 8 hexadecimal
+// digits of a code line: a code line whose prefix is damaged ("C#A0000100 ...").
+bool codeWordsShape(const char* p)
+{
+    while (*p != '\0' && !mfio_is_blank(*p)) ++p;
+    for (unsigned w = 0; w < CODE_WORDS; ++w) {
+        uint32_t unused = 0;
+        if (!scanCodeNumber(p, &unused)) return false;
+    }
+    return true;
+}
 
 void writeCodeLine(FILE* fd, uint32_t addr, const uint32_t* w)
 {
@@ -206,16 +250,19 @@ void mfio_write_trace_data(FILE* fd, const uint8_t* trace_data, uint32_t num_byt
 // ---------------------------------------------------------------------------
 
 const char* mfio_read_symbols_in_trace(CMfioLineReader& lines, CMcdsDeviceModel* device_model,
-                                       mfio_section_et* next_section, uint32_t* line)
+                                       mfio_section_et* next_section, uint32_t* line, bool code_may_follow)
 {
     static constexpr mfio_section_et FOLLOWING[] = {MFIO_START_OF_CODE_IN_TRACE, MFIO_START_OF_TDR,
                                                    MFIO_START_OF_MTSC};
     *next_section = MFIO_START_OF_UNDEFINED;
     uint32_t unused = 0;
     if (line == nullptr) line = &unused;
+    const size_t following = code_may_follow ? std::size(FOLLOWING) : std::size(FOLLOWING) - 1;
+    const mfio_section_et* follows = code_may_follow ? FOLLOWING : FOLLOWING + 1;
     char name[MFIO_SYMBOL_NAME_MAX + 1];
     while (lines.next()) {
         const char* text = lines.text();
+        mfio_skip_blanks(text);
         const bool code = startsWith(text, "CS@");
         if (code || startsWith(text, "DS@")) {
             uint32_t addr = 0, size = 0;
@@ -231,23 +278,31 @@ const char* mfio_read_symbols_in_trace(CMfioLineReader& lines, CMcdsDeviceModel*
             else device_model->set_data_symbol_in_trace(addr, size, name);
             continue;
         }
-        if (findMarker(text, FOLLOWING, std::size(FOLLOWING), next_section)) {
+        if (findMarker(text, follows, following, next_section)) {
             *line = lines.number();
             return nullptr;
+        }
+        if (sectionLineShape(text)) {
+            *line = lines.number();
+            return MFIO_TXT_SYMBOLS_SECTION;
         }
     }
     return endOfLines(lines, line);
 }
 
 const char* mfio_read_code_in_trace(CMfioLineReader& lines, CMcdsDeviceModel* device_model,
-                                    mfio_section_et* next_section, uint32_t* line)
+                                    mfio_section_et* next_section, uint32_t* line, bool symbols_may_follow)
 {
-    static constexpr mfio_section_et FOLLOWING[] = {MFIO_START_OF_TDR, MFIO_START_OF_MTSC};
+    static constexpr mfio_section_et FOLLOWING[] = {MFIO_START_OF_SYMBOLS_IN_TRACE, MFIO_START_OF_TDR,
+                                                   MFIO_START_OF_MTSC};
+    const size_t following = symbols_may_follow ? std::size(FOLLOWING) : std::size(FOLLOWING) - 1;
+    const mfio_section_et* follows = symbols_may_follow ? FOLLOWING : FOLLOWING + 1;
     *next_section = MFIO_START_OF_UNDEFINED;
     uint32_t unused = 0;
     if (line == nullptr) line = &unused;
     while (lines.next()) {
         const char* text = lines.text();
+        mfio_skip_blanks(text);
         if (startsWith(text, "C@")) {
             uint32_t addr = 0, mask = 0, image_addr = 0;
             uint32_t words[CODE_WORDS] = {};
@@ -260,9 +315,13 @@ const char* mfio_read_code_in_trace(CMfioLineReader& lines, CMcdsDeviceModel* de
             else device_model->set_code_in_trace(addr, words);
             continue;
         }
-        if (findMarker(text, FOLLOWING, std::size(FOLLOWING), next_section)) {
+        if (findMarker(text, follows, following, next_section)) {
             *line = lines.number();
             return nullptr;
+        }
+        if (sectionLineShape(text) || codeWordsShape(text)) {
+            *line = lines.number();
+            return MFIO_TXT_CODE_SECTION;
         }
     }
     return endOfLines(lines, line);

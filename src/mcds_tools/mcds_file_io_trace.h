@@ -79,27 +79,35 @@ void mfio_write_trace_data(FILE* fd, const uint8_t* trace_data, uint32_t num_byt
 
 // Section readers, entered behind the marker line of their section (*next_section names it),
 // over the line reader that read the file up to there: each line is taken whole or refuses the
-// file. They read to the next section marker (a line that holds it, not a symbol or code line)
-// and answer null with that section in *next_section, or a text: what is wrong with a line
-// (MFIO_TXT_SYMBOLS_SECTION, MFIO_TXT_CODE_SECTION, or the line reader's fault: a NUL byte, a
-// carriage return without line feed, a line longer than the reader takes), with that line's
-// number in *line; MFIO_TXT_NO_TRACE_DATA when the file ends inside the section and
-// MFIO_TXT_READ_FAILED when the stream fails, both with *line 0. Other lines (empty lines, the
-// ruler, lines of other tools) are passed over.
+// file. They read to the next section marker (a line that holds it, not a symbol or code line:
+// the trace's, or the other section's while it may still come) and answer null with that
+// section in *next_section, or a text: what is wrong with a line (MFIO_TXT_SYMBOLS_SECTION,
+// MFIO_TXT_CODE_SECTION, or the line reader's fault: a NUL byte, a carriage return without
+// line feed, a line longer than the reader takes), with that line's number in *line;
+// MFIO_TXT_NO_TRACE_DATA when the file ends inside the section and MFIO_TXT_READ_FAILED when
+// the stream fails, both with *line 0. A section line may stand behind blanks, and the letters
+// of its prefix may be of either case. A line whose first word has the shape of a section
+// line's (it holds an '@', or ends in 8 hexadecimal digits behind a character that is no
+// digit) but not the section's prefix is refused: a line damaged in its first characters, or
+// one of the other section. Other lines (empty lines, the ruler, lines of other tools) are
+// passed over.
 //   Symbols: a line that starts with "CS@" or "DS@" is a symbol line and must be whole: the
-//   address and the size, 1 to 8 hexadecimal digits each, and the name up to the first blank
-//   (at most MFIO_SYMBOL_NAME_MAX characters; a longer one is refused, not cut), each behind
-//   blanks; text behind the name is passed over.
+//   address and the size, 1 to 8 hexadecimal digits each, a range that ends at 0xFFFFFFFF at
+//   the latest, and the name up to the first blank (at most MFIO_SYMBOL_NAME_MAX characters; a
+//   longer one is refused, not cut), each behind blanks; text behind the name is passed over.
 //   Code: a line that starts with "C@" is a code line and must be whole: the address and the
 //   words 7 down to 0, exactly 8 hexadecimal digits each as the writer writes them (the address
 //   a multiple of 32), then nothing, or "ELF", the mask and optionally the image's address
 //   (exactly 8 digits each, the address a multiple of 32), which make the block program-image
-//   code at that address (else at the line's).
+//   code at that address (else at the line's). A line that holds the 8 words of 8 digits behind
+//   another first word is a code line whose prefix is damaged, and refused.
 constexpr uint32_t MFIO_SYMBOL_NAME_MAX = 255;
 const char* mfio_read_symbols_in_trace(CMfioLineReader& lines, CMcdsDeviceModel* device_model,
-                                       mfio_section_et* next_section, uint32_t* line = nullptr);
+                                       mfio_section_et* next_section, uint32_t* line = nullptr,
+                                       bool code_may_follow = true);
 const char* mfio_read_code_in_trace(CMfioLineReader& lines, CMcdsDeviceModel* device_model,
-                                    mfio_section_et* next_section, uint32_t* line = nullptr);
+                                    mfio_section_et* next_section, uint32_t* line = nullptr,
+                                    bool symbols_may_follow = true);
 
 // Whether the marker line of `section` the line reader read last follows the line that says the
 // trace is binary and an empty line, as this library writes them.

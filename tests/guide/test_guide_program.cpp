@@ -66,6 +66,20 @@ extern "C" size_t read_record_buffer(uint8_t* buf, size_t max_bytes)
 
 namespace {
 
+// The line of output the guide quotes in backticks that starts with the words given.
+std::string guideQuotedOutput(const std::string& start)
+{
+    std::ifstream in(ORVO_GUIDE_PATH);
+    const std::string guide((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = guide.find("`" + start);
+    const size_t end = at == std::string::npos ? at : guide.find('`', at + 1);
+    if (end == std::string::npos) {
+        ADD_FAILURE() << "the guide quotes no output \"" << start << "...\"";
+        return start;
+    }
+    return guide.substr(at + 1, end - at - 1);
+}
+
 // Every shown message record of the library's decoding.
 std::vector<quenta_msg_st> records()
 {
@@ -114,10 +128,13 @@ TEST_F(GuideProgram, SessionSavesAndReloadsWhatItDecoded)
     std::fflush(stdout);
     const std::string printed = ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(session, 0) << printed;
-    // The summary, the listing and the queries of the program's main function printed.
-    for (const char* line : {"1000 CPU0 ran 0x80000000 to ", "IP CALL    8000", "\nmain: 0x80000000 to 0x8000",
-                             "\n  0x80000002 is in main, 0x80000000 + ", "\n  0xD0000100 of CPU0 is in .CPU0.DSPR",
-                             " messages, 0 problems, 0 of them warnings\n"})
+    // The summary, the listing and the queries of the program's main function printed; the
+    // data address's line is the one the guide quotes.
+    for (const std::string& line :
+         {std::string("1000 CPU0 ran 0x80000000 to "), std::string("IP CALL    8000"),
+          std::string("\nmain: 0x80000000 to 0x8000"), std::string("\n  0x80000002 is in main, 0x80000000 + "),
+          "\n  " + guideQuotedOutput("0xD0000100 of CPU0 is in ") + "\n",
+          std::string(" messages, 0 problems, 0 of them warnings\n")})
         EXPECT_NE(printed.find(line), std::string::npos) << line;
     // What the library holds now came from the saved file.
     const std::vector<quenta_msg_st> reloaded = records();

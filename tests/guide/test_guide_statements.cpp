@@ -396,8 +396,8 @@ TEST(GuideFiles, McdscReaderSkipsOtherLinesAndMissesACutBetweenLines)
 
 // "A file cut short inside its trace ... loads": a binary trace cut anywhere in it, and a text
 // trace cut between two lines, load with success and fewer messages, the first ones of the
-// whole file; a text trace cut inside a line loads too (its last byte may not be the trace's);
-// only a cut before the trace is refused, and the decoding before stays.
+// whole file; a text trace cut among a line's bytes is refused (also right behind a byte's first
+// digit), behind them it loads; a cut before the trace is refused, and the decoding before stays.
 TEST(GuideFiles, McdsCutInsideTheTraceLoadsWithFewerMessages)
 {
     const dapi::Quenta& q = dapi::api();
@@ -409,7 +409,7 @@ TEST(GuideFiles, McdsCutInsideTheTraceLoadsWithFewerMessages)
     for (const char* says : {"A file cut short inside its trace", "the messages of the trace before the cut",
                              "a binary trace answers `ORVO_RET_SUCCESS`",
                              "a text trace too when the cut falls between two lines",
-                             "A cut among a line's bytes is refused",
+                             "A cut among a line's bytes is refused", "Trace byte of one hexadecimal digit",
                              "A cut before the trace (in the head, the symbols or the code) is refused"})
         EXPECT_NE(paragraph.find(says), std::string::npos) << says;
 
@@ -450,17 +450,21 @@ TEST(GuideFiles, McdsCutInsideTheTraceLoadsWithFewerMessages)
                 ASSERT_EQ(std::memcmp(&cut[i].m, &whole[i].m, sizeof cut[i].m), 0) << "message " << i;
         }
         if (ascii) {
-            // Inside a line: refused when the line lost bytes (the decoding before stays), else
-            // loaded, as a trace that may be corrupt at its end.
-            size_t refused = 0;
+            // Inside a line: refused when the line lost bytes or a byte lost a digit (the
+            // decoding before stays), else loaded, as a trace that may be corrupt at its end.
+            size_t refused = 0, one_digit = 0;
             for (size_t at = trace + trace_bytes / 3, n = 0; n < 110; ++n, ++at) {
                 SCOPED_TRACE("cut at byte " + std::to_string(at));
                 const orvo_return_et ret = loadCut(at);
-                const size_t line = 1 + static_cast<size_t>(std::count(file.begin(), file.begin() + at, '\n'));
-                if (q.error() == "Trace line of fewer than 32 bytes in line " + std::to_string(line) + " of .mcds file") {
+                const std::string in_line =
+                    " in line " +
+                    std::to_string(1 + static_cast<size_t>(std::count(file.begin(), file.begin() + at, '\n'))) +
+                    " of .mcds file";
+                const bool short_line = q.error() == "Trace line of fewer than 32 bytes" + in_line;
+                if (short_line || q.error() == "Trace byte of one hexadecimal digit" + in_line) {
                     EXPECT_EQ(ret, ORVO_RET_ERROR_TRACE_FILE);
                     EXPECT_EQ(static_cast<size_t>(q.get_num_msg()), whole.size());
-                    ++refused;
+                    ++(short_line ? refused : one_digit);
                     continue;
                 }
                 EXPECT_TRUE(ret == ORVO_RET_SUCCESS || ret == ORVO_RET_TRACE_DECODING_ERRORS ||
@@ -469,6 +473,7 @@ TEST(GuideFiles, McdsCutInsideTheTraceLoadsWithFewerMessages)
                 EXPECT_LT(static_cast<size_t>(q.get_num_msg()), whole.size());
             }
             EXPECT_GT(refused, 0u);
+            EXPECT_GT(one_digit, 0u);
         }
         for (const size_t at : {file.find('\n', file.size() / 100) + 1, symbols + (code - symbols) / 2,
                                 code + (trace - code) / 2, trace + 4}) {
@@ -534,10 +539,11 @@ TEST(GuideNames, CpuLocalDataObjectsAreNamedForEveryPoint)
 
 namespace {
 
-// A row of the guide's failure tables: the calls it names, its result and its texts.
+// A row of the guide's failure tables: the table's library ("pelra" or "quenta"), the calls it
+// names, its result and its texts.
 struct FailureRow {
     int line = 0;
-    std::string calls, result;
+    std::string library, calls, result;
     std::vector<std::string> texts;
 };
 
@@ -548,8 +554,11 @@ std::vector<FailureRow> guideFailureRows()
     std::string line;
     int n = 0;
     bool failures = false;
+    std::string library;
     while (std::getline(in, line)) {
         ++n;
+        if (line.rfind("### Configurator failures", 0) == 0) library = "pelra";
+        if (line.rfind("### Decoder failures", 0) == 0) library = "quenta";
         if (line.rfind("| call | result | text |", 0) == 0) {
             failures = true;
             continue;
@@ -572,7 +581,7 @@ std::vector<FailureRow> guideFailureRows()
             const std::string suffix = std::regex_replace(each[1].str(), std::regex("\\bN\\b"), "%u");
             for (std::string& t : texts) t += suffix;
         }
-        out.push_back(FailureRow{n, cells[0], cells[1], texts});
+        out.push_back(FailureRow{n, library, cells[0], cells[1], texts});
     }
     return out;
 }
@@ -652,6 +661,7 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     too_many.hdr.num_reg = ORVO_MCDSC_MAX_NUM_REG + 1;
     values_outside = *hot;
     values_outside.hdr.vsi = ORVO_MCDSC_NUM_WORDS - hot->hdr.num_reg + 1;
+    ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS) << p.error();  // a point's settings get that far
     // An RC1B3 record and files holding the multiplexer of instance 0, which the device lacks.
     static orvo_mcdsc_st lacking{};
     lacking.hdr.mcds_device = MCDS_DEVICE_TYPE_RC1;
@@ -690,21 +700,56 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
         {"quenta_elf_file_load", [&] { return q.elf_file_load(pipe.c_str(), 0); }, false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(cut_elf.c_str(), 0); }, false},
         {"quenta_mcds_file_load", [&] { return q.mcds_file_load(folder.c_str()); }, false},
+        // Null pointers: the row of the call where it has one, else the library's "any" row.
+        {"pelra_set_recbuf", [&] { return p.set_recbuf(nullptr); }, true},
+        {"pelra_get_recbuf", [&] { return p.get_recbuf(nullptr); }, true},
+        {"pelra_set_recbuf_with_delay", [&] { return p.set_recbuf_with_delay(nullptr, nullptr); }, true},
+        {"pelra_get_trg_delay", [&] { return p.get_trg_delay(nullptr); }, true},
+        {"pelra_set_performance_counters", [&] { return p.set_performance_counters(nullptr); }, true},
+        {"pelra_get_mcx_time", [&] { return p.get_mcx_time(nullptr); }, true},
+        {"pelra_get_tg", [&] { return p.get_tg(PELRA_TGT_RESET, nullptr); }, true},
+        {"pelra_get_dcu", [&] { return p.get_dcu(MCTRL_OPOINT_CPU0, nullptr); }, true},
+        {"pelra_set_dtu_ctrl", [&] { return p.set_dtu_ctrl(MCTRL_OPOINT_CPU0, nullptr); }, true},
+        {"pelra_get_dtu_exclude_csa", [&] { return p.get_dtu_exclude_csa(MCTRL_OPOINT_CPU0, nullptr); }, true},
+        {"pelra_set_ptu_ctrl", [&] { return p.set_ptu_ctrl(MCTRL_OPOINT_CPU0, nullptr); }, true},
+        {"pelra_set_otgb_ctrl", [&] { return p.set_otgb_ctrl(nullptr); }, true},
+        {"pelra_get_reg", [&] { return p.get_reg(0xF0000000, nullptr); }, true},
+        {"pelra_get_mcdsconfig", [&] { return p.get_mcdsconfig(ORVO_CRSV_HOT, nullptr, nullptr); }, true},
+        {"pelra_save_mcdsc_file", [&] { return p.save_mcdsc_file(ORVO_CRSV_HOT, nullptr); }, true},
+        {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(nullptr); }, true},
+        {"pelra_load_json_file", [&] { return p.load_json_file(nullptr); }, true},
+        {"quenta_set_mcdsconfig", [&] { return q.set_mcdsconfig(nullptr, 0); }, false},
+        {"quenta_set_mcdsconfig_with_file", [&] { return q.set_mcdsconfig_with_file(nullptr); }, false},
+        {"quenta_elf_file_load", [&] { return q.elf_file_load(nullptr, 0); }, false},
+        {"quenta_decode", [&] { return q.decode(nullptr, 1, MCTRL_TDF_TDR, QUENTA_DM_SINGLE); }, false},
+        {"quenta_decode", [&] { return q.decode(nullptr, 0, MCTRL_TDF_MTSC, QUENTA_DM_RAW); }, false},
+        {"quenta_mcds_file_save", [&] { return q.mcds_file_save(nullptr, 1, 0); }, false},
+        {"quenta_mcds_file_load", [&] { return q.mcds_file_load(nullptr); }, false},
+        {"quenta_get_instr", [&] { return q.get_instr(MCTRL_OPOINT_CPU0, 0x80000000, nullptr, nullptr, nullptr); }, false},
     };
     const std::vector<FailureRow> table = guideFailureRows();
     ASSERT_GT(table.size(), 20u);
-    // The row that names the call with the answer's text gives the answer's result.
+    // The row that names the call with the answer's text gives the answer's result; where no
+    // row names the call with it, the row for "any" call of the call's library does.
     const auto checkRow = [&](const std::string& call, orvo_return_et ret, const std::string& text) {
         SCOPED_TRACE(call + ": " + text);
         EXPECT_NE(ret, ORVO_RET_SUCCESS);
-        const FailureRow* row = nullptr;
-        for (const FailureRow& r : table) {
-            if (r.calls.find("`" + call + "`") == std::string::npos) continue;
-            for (const std::string& t : r.texts)
-                if (textMatches(t, text)) row = &r;
-        }
+        const auto find = [&](const std::function<bool(const FailureRow&)>& names) {
+            const FailureRow* row = nullptr;
+            for (const FailureRow& r : table) {
+                if (!names(r)) continue;
+                for (const std::string& t : r.texts)
+                    if (textMatches(t, text)) row = &r;
+            }
+            return row;
+        };
+        const FailureRow* row = find([&](const FailureRow& r) { return r.calls.find("`" + call + "`") != std::string::npos; });
+        if (row == nullptr)
+            row = find([&](const FailureRow& r) {
+                return call.rfind(r.library + "_", 0) == 0 && r.calls.find_first_not_of(' ') == r.calls.find("any");
+            });
         if (row == nullptr) {
-            ADD_FAILURE() << "no row of the guide's failure tables names " << call << " with this text";
+            ADD_FAILURE() << "no row of the guide's failure tables names " << call << " or any call with this text";
             return;
         }
         EXPECT_TRUE(namesResult(row->result, ret)) << "guide line " << row->line << " gives " << row->result;

@@ -19,7 +19,10 @@ then used the ways a host project uses it.
                 run from its build tree without LD_LIBRARY_PATH (its RUNPATH names the
                 prefix's libraries, as the guide says), both include styles; installed with
                 `cmake --install` it has no RUNPATH and stops with the loader error the guide
-                quotes; a library version given as the package version finds nothing
+                quotes; a library version given as the package version finds nothing; the
+                guide's host/CMakeLists.txt, as the guide shows it, configured as the guide's
+                `cmake -S host -B host/build` line does, builds a host that runs from its
+                build tree
   example       the installed example hosts built with the build lines of their head
                 comments (pkg-config alone; the configure examples with -ldl): decode_file
                 run on the recordings make_recording writes (without LD_LIBRARY_PATH: the
@@ -556,6 +559,36 @@ def step_find_package(w):
                  "`cmake --install` of the host drops that RUNPATH"):
         if says not in guide:
             raise Failure("the guide does not say \"%s\"" % says)
+    guide_cmake_host(w)
+
+
+def guide_cmake_host(w):
+    """The guide's host/CMakeLists.txt, whole as the guide shows it, beside a host.c (the
+    packaging host), configured with the guide's line `cmake -S host -B host/build
+    -DCMAKE_PREFIX_PATH=...` for the prefix, built and run from its build tree."""
+    with open(os.path.join(w.a.source, "docs", "guide.md"), encoding="utf-8") as fh:
+        guide = fh.read()
+    blocks = [b for b in re.findall(r"^```cmake\n(.*?)^```", guide, re.S | re.M)
+              if b.startswith("# host/CMakeLists.txt")]
+    if len(blocks) != 1:
+        raise Failure("the guide shows %d blocks of host/CMakeLists.txt, not one" % len(blocks))
+    line = re.search(r"^cmake -S (\S+) -B (\S+) -DCMAKE_PREFIX_PATH=\S+", guide, re.M)
+    if not line or line.group(1) != "host":
+        raise Failure("the guide configures no host folder with `cmake -S host -B ... -DCMAKE_PREFIX_PATH=...`")
+    root = w.fresh_dir("guide_cmake_host")
+    host = os.path.join(root, line.group(1))
+    os.makedirs(host)
+    with open(os.path.join(host, "CMakeLists.txt"), "w") as f:
+        f.write(blocks[0])
+    with open(os.path.join(host, "host.c"), "w") as f:
+        f.write('#define ORVO_EXPECT_PELRA_VERSION "%s"\n#define ORVO_EXPECT_QUENTA_VERSION "%s"\n#include "%s"\n'
+                % (w.a.pelra_version, w.a.quenta_version, os.path.join(HERE, "host.c")))
+    build = os.path.join(root, line.group(2))
+    w.cmake_configure(host, build, "-DCMAKE_PREFIX_PATH=" + w.prefix)
+    w.cmake_build(build)
+    env = dict(os.environ)
+    env.pop("LD_LIBRARY_PATH", None)
+    run_host(os.path.join(build, "host"), w.libdir, env)
 
 
 def example_comment_line(src, pattern):

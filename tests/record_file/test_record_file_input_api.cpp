@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -117,6 +119,12 @@ std::string withLine(const std::string& file, size_t at, const std::function<std
     const size_t end = file.find('\n', at);
     return file.substr(0, at) + edit(wordsOf(file.substr(at, end - at))) + file.substr(end);
 }
+// The file with the byte at `at` replaced by c.
+std::string withByte(std::string file, size_t at, char c)
+{
+    file[at] = c;
+    return file;
+}
 // " in line N of .mcds file" for the line at `at`.
 std::string inLine(const std::string& file, size_t at)
 {
@@ -152,6 +160,7 @@ TEST(RecordFileInput, DamagedFilesAreRefusedNamingTheLine)
     const char* const SYMBOLS = "ERROR in section SYMBOLS_IN_TRACE)";
     const char* const CODE = "ERROR in section CODE_IN_TRACE)";
     const size_t code_symbol = lineStarting(t, "CS@");
+    const size_t data_symbol = lineStarting(t, "DS@");
     const size_t image_code = lineStarting(t, "C@", 0, "  ELF ");
     const size_t device_code = lineStarting(t, "C@", 0, "", "ELF");
     const size_t trace = lineStarting(t, "START_OF_TDR") + 13;
@@ -247,6 +256,36 @@ TEST(RecordFileInput, DamagedFilesAreRefusedNamingTheLine)
          withLine(t, tool, [](std::vector<std::string> w) { return joined(w) + std::string(1, '\0'); }),
          "NUL byte" + inLine(t, tool)},
         {"carriage returns for line ends", cr_only, "Carriage return without line feed in line 1 of .mcds file"},
+        // Ranges that pass 0xFFFFFFFF would cover the addresses below their start.
+        {"a code symbol whose range passes 0xFFFFFFFF",
+         withLine(t, code_symbol, [](std::vector<std::string>) { return std::string("CS@FFFFFFF0   FF wrap"); }),
+         SYMBOLS + inLine(t, code_symbol)},
+        {"a data symbol whose range passes 0xFFFFFFFF",
+         withLine(t, data_symbol, [](std::vector<std::string> w) { return "DS@70000000 FFFFFFFF " + w[2]; }),
+         SYMBOLS + inLine(t, data_symbol)},
+        // A line damaged in its first characters is no line of another tool: passed over, it
+        // would take a symbol, a block of code or 32 trace bytes out of the file.
+        {"a symbol line's first character damaged", withByte(t, code_symbol, 'X'), SYMBOLS + inLine(t, code_symbol)},
+        {"a code line's first character damaged", withByte(t, device_code, 'G'), CODE + inLine(t, device_code)},
+        {"a code line's @ damaged", withByte(t, image_code + 1, '#'), CODE + inLine(t, image_code)},
+        {"a trace line's first character damaged", withByte(t, trace_line_5, 'G'),
+         "Trace byte not a hexadecimal number" + inLine(t, trace_line_5)},
+        {"a letter in front of a trace line",
+         withLine(t, trace_line_5, [](std::vector<std::string> w) { return "x" + joined(w); }),
+         "Trace byte not a hexadecimal number" + inLine(t, trace_line_5)},
+        {"a digit of a trace line turned into a blank", withByte(t, trace_line_5 + 1, ' '),
+         "Trace byte of one hexadecimal digit" + inLine(t, trace_line_5)},
+        {"the first trace line's first character damaged", withByte(t, trace, 'G'),
+         "Trace byte not a hexadecimal number" + inLine(t, trace)},
+        {"a letter in front of the first trace line",
+         withLine(t, trace, [](std::vector<std::string> w) { return "x" + joined(w); }),
+         "Trace byte not a hexadecimal number" + inLine(t, trace)},
+        // Damage in the first columns of the first trace line: the text trace is no raw trace.
+        {"the first trace line's first digit turned into a line feed", withByte(t, trace, '\n'),
+         "Trace byte of one hexadecimal digit" + inLine(t, linesBehind(t, trace, 1))},
+        {"the first trace line's first digit turned into a NUL", withByte(t, trace, '\0'), "NUL byte" + inLine(t, trace)},
+        {"a line feed behind the first trace line's first byte", withByte(t, trace + 2, '\n'),
+         "Trace line of fewer than 32 bytes" + inLine(t, trace)},
         {"a register address of the head not a multiple of 4",
          withLine(t, register_line, [](std::vector<std::string> w) {
              w[0].back() = '2';
@@ -265,6 +304,64 @@ TEST(RecordFileInput, DamagedFilesAreRefusedNamingTheLine)
         EXPECT_EQ(s.q.mcds_file_load(path.c_str()), ORVO_RET_ERROR_TRACE_FILE);
         EXPECT_EQ(s.q.error(), r.text);
         expectHostsStateKept(s, state, saved);
+    }
+    std::remove(path.c_str());
+}
+
+// Lines in another form than the writer's are taken as the lines they are: blanks and a tab in
+// front of symbol and code lines (the head takes its lines so too), their prefixes in lower
+// case, the code section in front of the symbols section, an empty line or a note in front of
+// the first trace line. Each file loads to the decoding of the file as written.
+TEST(RecordFileInput, LinesOfAnotherFormLoadAlike)
+{
+    Session s("in_forms");
+    const std::string& t = s.text;
+    const std::string path = rtapi::tmpPath("in_forms.mcds");
+    ASSERT_EQ(s.q.mcds_file_load(s.text_path.c_str()), s.decoded) << s.q.error();
+    const std::vector<std::string> loaded = rtapi::decodingState(s.q);
+
+    const size_t symbols = t.find("\nSTART_OF_SYMBOLS_IN_TRACE\n"), code = t.find("\nSTART_OF_CODE_IN_TRACE\n"),
+                 trace = t.find("\nSTART_OF_TDR\n");
+    ASSERT_LT(symbols, code);
+    ASSERT_LT(code, trace);
+    // Every line that starts with one of the prefixes, changed by edit.
+    auto sectionLines = [&](const std::function<std::string(const std::string&)>& edit) {
+        std::string out;
+        for (size_t at = 0; at < t.size();) {
+            const size_t end = std::min(t.find('\n', at), t.size());
+            const std::string line = t.substr(at, end - at);
+            const bool section = at > symbols && at < trace &&
+                                 (line.rfind("CS@", 0) == 0 || line.rfind("DS@", 0) == 0 || line.rfind("C@", 0) == 0);
+            out += (section ? edit(line) : line) + (end < t.size() ? "\n" : "");
+            at = end + 1;
+        }
+        return out;
+    };
+    const size_t first_trace = trace + std::strlen("\nSTART_OF_TDR\n");
+    const struct {
+        const char* what;
+        std::string file;
+    } rows[] = {
+        {"blanks and a tab in front of symbol and code lines", sectionLines([](const std::string& l) { return " \t " + l; })},
+        {"prefixes in lower case",
+         sectionLines([](const std::string& l) {
+             std::string m = l;
+             for (size_t i = 0; i < m.size() && m[i] != '@'; ++i) m[i] = static_cast<char>(std::tolower(m[i]));
+             return m;
+         })},
+        {"the code section in front of the symbols section",
+         t.substr(0, symbols) + t.substr(code, trace - code) + t.substr(symbols, code - symbols) + t.substr(trace)},
+        {"an empty line in front of the first trace line", t.substr(0, first_trace) + "\n" + t.substr(first_trace)},
+        {"a note in front of the first trace line",
+         t.substr(0, first_trace) + "recorded on bench 3\n" + t.substr(first_trace)},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_NE(r.file, t);
+        writeFile(path, r.file);
+        s.decode();
+        EXPECT_EQ(s.q.mcds_file_load(path.c_str()), s.decoded) << s.q.error();
+        EXPECT_EQ(rtapi::differences(loaded, rtapi::decodingState(s.q)), "");
     }
     std::remove(path.c_str());
 }

@@ -234,6 +234,55 @@ TEST(RecordFileRoundTrip, ALoadedFileSavesItsSymbolsAndCodeAgain)
     EXPECT_EQ(rtapi::differences(before, loadFresh(second).view), "");
 }
 
+// Image code lines of both forms in one file (a block the image holds at the line's address,
+// the non-cached view, among blocks it holds in the cached view): each line is taken in the
+// form it has, and the file's decoding records each block in the view it was read in, also
+// where a lookup reads across from one view into the other. Saving the file's decoding gives
+// a file that loads to the same rows and saves to itself again.
+TEST(RecordFileRoundTrip, ImageCodeOfBothViewsSavesToItselfAgain)
+{
+    const QuentaLib& q = rtapi::main_lib();
+    const ProgramRecording rec("rt_views.elf");
+    configure(q, dapi::record(TC39X_B));
+    ASSERT_EQ(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS)
+        << q.error();
+    const std::string intact = tmpPath("rt_views.mcds"), mixed = tmpPath("rt_views_mixed.mcds"),
+                      once = tmpPath("rt_views_1.mcds"), twice = tmpPath("rt_views_2.mcds");
+    ASSERT_EQ(q.mcds_file_save(intact.c_str(), 1, 1), ORVO_RET_SUCCESS) << q.error();
+    // The first code line without the image's address: the image holds that block at
+    // 0xA0000000, the next ones at 0x80000020 and up.
+    std::string text = readFile(intact);
+    const size_t at = text.find("\nC@A0000000 ") + 1;
+    ASSERT_NE(at, 0u);
+    const size_t end = text.find('\n', at);
+    ASSERT_EQ(text.substr(end - 23, 23), "  ELF FFFFFFFF 80000000") << text.substr(at, end - at);
+    text.erase(end - 9, 9);
+    ASSERT_NE(text.find("  ELF FFFFFFFF 80000020\n"), std::string::npos);
+    writeFile(mixed, text);
+
+    std::vector<std::string> views[3];
+    const std::string* files[3] = {&mixed, &once, &twice};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("load " + std::to_string(round));
+        FreshQuenta fresh;
+        const QuentaLib& f = fresh.lib();
+        ASSERT_EQ(f.mcds_file_load(files[round]->c_str()), ORVO_RET_SUCCESS) << f.error();
+        views[round] = rtapi::decodingView(f);
+        if (round < 2) {
+            ASSERT_EQ(f.mcds_file_save(files[round + 1]->c_str(), 1, 1), ORVO_RET_SUCCESS) << f.error();
+        }
+    }
+    EXPECT_EQ(rtapi::differences(views[0], views[1]), "");
+    EXPECT_EQ(rtapi::differences(views[1], views[2]), "");
+    const std::string saved = readFile(once);
+    EXPECT_EQ(saved, readFile(twice));
+    // The block of the non-cached view is written as the file had it, the others as well.
+    EXPECT_NE(saved.find(text.substr(at, end - 9 - at) + "\n"), std::string::npos);
+    EXPECT_NE(saved.find("  ELF FFFFFFFF 80000020\n"), std::string::npos);
+    for (const std::string* path : {&intact, &mixed, &once, &twice}) std::remove(path->c_str());
+}
+
 // Binary trace whose bytes look like one of the text dumps the reader recognises: the file
 // says that its trace is binary, and it loads as it was decoded. Files without that line
 // (older files, other tools' files) are read as before.

@@ -69,7 +69,25 @@ TEST_F(Sections, SymbolsReader)
         {"name up to its first blank, text behind it passed over", "CS@80000000 40 a b\nSTART_OF_MTSC\n", nullptr, 0,
          MFIO_START_OF_MTSC, "a", nullptr},
         {"lines of other tools, also with the prefix further in",
-         " CS@80000000 40 main\nDS@70000010 4 c CS@\nSTART_OF_TDR\n", nullptr, 0, MFIO_START_OF_TDR, nullptr, "c"},
+         "note: CS@80000000 40 main\nDS@70000010 4 c CS@\nSTART_OF_TDR\n", nullptr, 0, MFIO_START_OF_TDR, nullptr, "c"},
+        // The head takes blanks in front of its lines; a section's lines are taken so too.
+        {"symbol lines behind blanks, prefixes in lower case",
+         " \tcs@80000000 40 main\n  ds@70000010 4 counter\nSTART_OF_TDR\n", nullptr, 0, MFIO_START_OF_TDR, "main",
+         "counter"},
+        {"a range that ends at the end of the address space", "CS@FFFFFFC0 40 top\nSTART_OF_TDR\n", nullptr, 0,
+         MFIO_START_OF_TDR, nullptr, nullptr},
+        {"a code range past the end of the address space", "CS@80000000 40 main\nCS@FFFFFFF0   FF wrap\n", BROKEN,
+         6, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"a data range past the end of the address space", "DS@70000000 FFFFFFFF big\n", BROKEN, 5,
+         MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        // Passed over, these would take a symbol out of the file without a word.
+        {"a damaged prefix", "CS@80000000 40 main\nXS@80000040 40 f\n", BROKEN, 6, MFIO_START_OF_UNDEFINED,
+         nullptr, nullptr},
+        {"a prefix whose @ is damaged", "CS#80000040 40 f\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"a letter in front of the prefix", "xCS@80000040 40 f\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, nullptr,
+         nullptr},
+        {"a code line without its section's marker", "C@A0000120 0 1 2 3 4 5 6 7\n", BROKEN, 5,
+         MFIO_START_OF_UNDEFINED, nullptr, nullptr},
         {"size missing", "CS@80000000 40\nSTART_OF_TDR\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
         {"name missing", "CS@80000000 40 main\nDS@70000010 4   \n", BROKEN, 6, MFIO_START_OF_UNDEFINED, nullptr,
          nullptr},
@@ -112,6 +130,14 @@ TEST_F(Sections, SymbolsReader)
             EXPECT_EQ(start, 0x70000010u);
         }
     }
+    // Read behind a code section, the section ends at the trace's marker alone.
+    {
+        dm.elf_file_unload_all();
+        SectionLines s("START_OF_CODE_IN_TRACE\nSTART_OF_MTSC\n");
+        mfio_section_et next = MFIO_START_OF_SYMBOLS_IN_TRACE;
+        EXPECT_EQ(mfio_read_symbols_in_trace(s.lines, &dm, &next, nullptr, false), nullptr);
+        EXPECT_EQ(next, MFIO_START_OF_MTSC);
+    }
     // A name as long as the reader takes is stored whole.
     dm.elf_file_unload_all();
     const std::string name(MFIO_SYMBOL_NAME_MAX, 'n');
@@ -138,7 +164,19 @@ TEST_F(Sections, CodeReader)
     const Row rows[] = {
         {"ruler, code line, empty line, marker", std::string(MFIO_CODE_RULER) + line + "\nSTART_OF_MTSC\n", nullptr, 0,
          MFIO_START_OF_MTSC, true},
-        {"lines of other tools", "CS@80000000 4 f\n C@zz\nSTART_OF_TDR\n", nullptr, 0, MFIO_START_OF_TDR, false},
+        {"lines of other tools", "note: C@ lines follow\nchecksum 1234ABCD\nSTART_OF_TDR\n", nullptr, 0,
+         MFIO_START_OF_TDR, false},
+        {"a code line behind blanks, prefix in lower case", " \tc@A0000120" + words + "\nSTART_OF_TDR\n", nullptr, 0,
+         MFIO_START_OF_TDR, true},
+        {"a broken code line behind a blank", " C@zz\nSTART_OF_TDR\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, false},
+        // Passed over, these would take a block of code out of the file without a word.
+        {"a symbol line in the code section", line + "CS@80000000 4 f\nSTART_OF_TDR\n", BROKEN, 6,
+         MFIO_START_OF_UNDEFINED, true},
+        {"a damaged prefix", "G@A0000120" + words + "\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, false},
+        {"a prefix whose @ is damaged", "C#A0000120" + words + "\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, false},
+        {"a prefix lost", "A0000120" + words + "\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, false},
+        {"the symbols marker ends the section when symbols may follow",
+         line + "START_OF_SYMBOLS_IN_TRACE\nCS@80000000 4 f\n", nullptr, 0, MFIO_START_OF_SYMBOLS_IN_TRACE, true},
         {"address and seven words", "C@A0000120" + seven + "\nSTART_OF_TDR\n", BROKEN, 5, MFIO_START_OF_UNDEFINED,
          false},
         {"seven words and the image tag", "C@A0000120" + seven + "  ELF FFFFFFFF\n", BROKEN, 5,
@@ -156,7 +194,7 @@ TEST_F(Sections, CodeReader)
          MFIO_START_OF_UNDEFINED, false},
         {"a line too long", line + "C@A0000140" + words + std::string(70000, ' ') + "\n", "Line too long", 6,
          MFIO_START_OF_UNDEFINED, true},
-        {"the symbols marker does not end the section", "START_OF_CODE_IN_TRACE\n" + line,
+        {"the section's own marker again does not end the section", "START_OF_CODE_IN_TRACE\n" + line,
          "ERROR no trace data in file", 0, MFIO_START_OF_UNDEFINED, true},
     };
     for (const Row& r : rows) {

@@ -67,7 +67,12 @@ inline void* rawMalloc(size_t n) { return std::malloc(n); }
 }  // namespace orvo_test
 #endif
 
-void* operator new(std::size_t n)
+// The replacements are the process's: visible to the libraries and the C++ runtime whatever the
+// default visibility (clang declares no sized delete in <new> without sized deallocation, so a
+// hidden one would leave the runtime's in place for the C++ library's calls).
+#define ORVO_TEST_REPLACEMENT __attribute__((visibility("default")))
+
+ORVO_TEST_REPLACEMENT void* operator new(std::size_t n)
 {
     if (orvo_test::countAllocation()) throw std::bad_alloc();
     if (void* p = orvo_test::rawMalloc(n == 0 ? 1 : n)) return p;
@@ -76,14 +81,14 @@ void* operator new(std::size_t n)
 // The replaced operator new takes its memory from malloc, so free is the matching release.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+ORVO_TEST_REPLACEMENT void operator delete(void* p) noexcept { std::free(p); }
+ORVO_TEST_REPLACEMENT void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 // The libraries allocate with the non-throwing form too (objects made while a library is
 // loaded): it takes its memory from malloc as well, so that delete releases it.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept
+ORVO_TEST_REPLACEMENT void* operator new(std::size_t n, const std::nothrow_t&) noexcept
 {
     if (orvo_test::countAllocation()) return nullptr;
     return orvo_test::rawMalloc(n ? n : 1);
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+ORVO_TEST_REPLACEMENT void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }

@@ -133,7 +133,13 @@ private:
     {
         const uint32_t n = lo + rng_() % (hi - lo + 1);
         for (uint32_t i = 0; i < n; ++i) {
-            const uint32_t w = rng_() % 2 ? tcprog::mov32(rng_() % 16, rng_() & 0xFFFF) : tcprog::mov16(rng_() % 16, rng_() % 16);
+            // One draw a statement: the order in which a call's arguments are evaluated is the
+            // compiler's, and the program must be the same from every compiler (the golden
+            // listings come from it). The second operand is drawn first, as recorded.
+            const bool wide = rng_() % 2 != 0;
+            const uint32_t second = wide ? (rng_() & 0xFFFF) : rng_() % 16;
+            const uint32_t first = rng_() % 16;
+            const uint32_t w = wide ? tcprog::mov32(first, second) : tcprog::mov16(first, second);
             put(w, Kind::PLAIN, 0);
         }
     }

@@ -124,6 +124,10 @@ std::vector<DumpCase> dump_cases()
         std::string s = std_line(d, 0) + longl + std_line(d, 64);
         c.push_back({"std_long_line", s, MRFR_TFT_ASCII_STD, head(d, 96), NONE});
     }
+    // Lines of blanks, or a note, in front of the first data line.
+    c.push_back({"std_blank_lines_first", "\n \t\n" + gen_std(head(d, 64)), MRFR_TFT_ASCII_STD, head(d, 64), NONE});
+    c.push_back({"std_note_first", "recorded on bench 3\n" + gen_std(head(d, 64)), MRFR_TFT_ASCII_STD, head(d, 64),
+                 NONE});
     c.push_back({"kvx0", gen_kvx0(head(d, 256)), MRFR_TFT_ASCII_KVX_SIM0, head(d, 256), NONE});
     {
         std::string s = gen_kvx0(head(d, 64)) + "[1 us] xx EMEM dump:\n[2 us] EMEM dump: zz\n";
@@ -257,6 +261,19 @@ TEST(RawFileReader, RefusedLinesAreNamed)
         {"the first line's byte glued to a letter", with(l0, 20, "EG") + l1, MRFR_TXT_STD_NOT_HEX, 10},
         {"the first line's NUL byte", with(l0, 9, std::string("\0F", 2)) + l1, "NUL byte", 10},
         {"the first line cut short", l0.substr(0, 3 * 20) + "\n" + l1, MRFR_TXT_STD_SHORT, 10},
+        // One damaged byte, or a line feed, turns no line into other bytes or a note: a byte
+        // of one digit is one that lost its other digit.
+        {"a line's first byte damaged", l0 + with(l1, 0, "G3") + l2, MRFR_TXT_STD_NOT_HEX, 11},
+        {"a letter in front of a line", l0 + "x" + l1 + l2, MRFR_TXT_STD_NOT_HEX, 11},
+        {"a digit turned into a blank", l0 + with(l1, 4, "A ") + l2, MRFR_TXT_STD_ONE_DIGIT, 11},
+        {"a line's first digit turned into a line feed", l0 + "\n" + l1.substr(1) + l2, MRFR_TXT_STD_ONE_DIGIT, 12},
+        {"the first line's first byte damaged", with(l0, 0, "G3") + l1, MRFR_TXT_STD_NOT_HEX, 10},
+        {"a letter in front of the first line", "x" + l0 + l1, MRFR_TXT_STD_NOT_HEX, 10},
+        {"the first line's first digit turned into a line feed", "\n" + l0.substr(1) + l1, MRFR_TXT_STD_ONE_DIGIT, 11},
+        {"the first line's first digit turned into a NUL", std::string(1, '\0') + l0.substr(1) + l1, "NUL byte", 10},
+        {"a line feed in the first line's first columns", l0.substr(0, 2) + "\n" + l0.substr(3) + l1,
+         MRFR_TXT_STD_SHORT, 10},
+        {"the only line's first digit turned into a NUL", std::string(1, '\0') + l0.substr(1), "NUL byte", 10},
         // Other layouts keep their scanning; their lines are taken whole.
         {"a NUL byte in a PLS dump", gen_pls(head(d, 32), 0x100) + std::string(1, '\0') + "\n", "NUL byte", 12},
         {"a carriage return in a simulator log", gen_kvx0(head(d, 64)) + "x\ry\n", "Carriage return without line feed",
@@ -373,9 +390,25 @@ TEST(RawFileReader, DetectionTellsWhereTheReaderBegins)
         {"four of its items, then a NUL byte", gen_std(head(d, 64)).substr(0, 3 * 4) + std::string("\0\x01\n", 3),
          MRFR_TFT_ASCII_STD, 0},
         {"three of its items", gen_std(head(d, 64)).substr(0, 3 * 3) + "zz\n", MRFR_TFT_BINARY, 0},
-        {"sixteen words of text", "EG 1 2 3 4 5 6 7 8 9 A B C D E F\n", MRFR_TFT_ASCII_STD, 0},
-        {"fifteen words of text", "EG 1 2 3 4 5 6 7 8 9 A B C D E\n", MRFR_TFT_BINARY, 0},
-        {"sixteen words behind a byte that is no text", "E\x01 1 2 3 4 5 6 7 8 9 A B C D E F\n", MRFR_TFT_BINARY, 0},
+        {"sixteen words of text", "EG XY 2 3 4 5 6 7 8 9 A B C D E F\n", MRFR_TFT_ASCII_STD, 0},
+        {"fifteen words of text", "EG XY 2 3 4 5 6 7 8 9 A B C D E\n", MRFR_TFT_BINARY, 0},
+        {"sixteen words behind a byte that is no text", "E\x01 1 2 3 4 5 \x02 7 8 9 A B C D E F\n", MRFR_TFT_BINARY,
+         0},
+        // Its first items but one: a line of the text form with one item damaged (a letter, a
+        // NUL, a byte that is no text, a character in front).
+        {"its first item damaged", "G3 01 2E 45 67 89 AB CD EF\n", MRFR_TFT_ASCII_STD, 0},
+        {"a character in front of it", "xA3 01 2E 45 67 89 AB CD EF\n", MRFR_TFT_ASCII_STD, 0},
+        {"a NUL in its first item", std::string("A\0 01 2E 45 67 89 AB CD EF\n", 28), MRFR_TFT_ASCII_STD, 0},
+        {"a byte that is no text in its first item", "E\x01 1 2 3 4 5 6 7 8 9 A B C D E F\n", MRFR_TFT_ASCII_STD,
+         0},
+        {"two of its first nine items damaged", "G3 01 2E 45 67 89 AB CD XX\n", MRFR_TFT_BINARY, 0},
+        // A first line that tells nothing in front of a line of the text form: a line feed in its
+        // first columns, a note.
+        {"a line of blanks in front", "  \n\n" + gen_std(head(d, 64)), MRFR_TFT_ASCII_STD, 0},
+        {"a line cut in its first columns", "A3\n" + gen_std(head(d, 64)).substr(3), MRFR_TFT_ASCII_STD, 0},
+        {"a note in front", "recorded on bench 3\n" + gen_std(head(d, 64)), MRFR_TFT_ASCII_STD, 0},
+        {"a line of blanks in front of a ruler", "\n" + gen_lau(head(d, 64), 0, 8, "  D:", true),
+         MRFR_TFT_ASCII_LAU_8W, 1 + ruler8.size()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
