@@ -12,6 +12,8 @@
 //   pelra_load_mcdsc_file takes (the first one after pelra_init of the other device, each
 //   later one over the model the file before left), and the loaded model gives the same
 //   configuration and cleanup records of that variant, byte for byte.
+// Each input runs in one of the time zones of orvo_fuzz::ZONES (by its size): the files are
+// written and read in local time.
 #include <unistd.h>
 
 #include <cstdint>
@@ -391,6 +393,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const auto& devices = orvo_fuzz::modelled_devices();
     if (devices.empty()) return 0;
+    orvo_fuzz::use_zone(static_cast<unsigned>(size));
     Input in(data, size);
     orvo_fuzz::RoundTripHead head;
     head.device = in.u8();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace orvo_fuzz {
 
@@ -34,6 +35,26 @@ private:
 {
     std::fprintf(stderr, "fuzz law broken: %s\n", what);
     std::abort();
+}
+
+// Time zones the targets run under, as rules (no zone data needed): recording times are written
+// in local time, and the laws must hold where daylight saving comes and goes, in the north and
+// the south, as well as in UTC.
+inline constexpr const char* ZONES[4] = {
+    "UTC0",
+    "CET-1CEST,M3.5.0,M10.5.0/3",    // Berlin
+    "EST5EDT,M3.2.0,M11.1.0",        // New York
+    "AEST-10AEDT,M10.1.0,M4.1.0/3",  // Sydney
+};
+// Sets the time zone ZONES[n % 4] (the C library's rules are read again only on a change).
+inline void use_zone(unsigned n)
+{
+    static int current = -1;
+    const int zone = static_cast<int>(n % 4);
+    if (zone == current) return;
+    setenv("TZ", ZONES[zone], 1);
+    tzset();
+    current = zone;
 }
 
 }  // namespace orvo_fuzz

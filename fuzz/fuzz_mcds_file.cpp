@@ -2,13 +2,15 @@
 // sets the file's configuration up, reads its symbols and code and decodes its trace.
 //
 // Control byte:
-//   [0] bit 0: the file written back is text (else binary); bit 1: with symbols and code
+//   [0] bit 0: the file written back is text (else binary); bit 1: with symbols and code;
+//       bits 3..2: the time zone (UTC, and three with daylight saving: orvo_fuzz::ZONES)
 // The rest is the file.
 //
 // Laws: the loader answers 0 or -1 to -4, with a text for every failure; a loaded file holds
 // at most 20 MiB of trace and shows no more messages than it decoded. A loaded file written
-// back loads again to the same messages, and written back once more gives the same symbols,
-// code and trace sections.
+// back loads again to the same messages, and written back once more gives the same head lines
+// (the clock and the recording time among them) and the same symbols, code and trace
+// sections.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -21,14 +23,6 @@
 #include "orvo_lib_decoder_internal.h"
 
 namespace {
-
-// Recording times are written in local time and read as standard time: the laws hold where
-// the two agree.
-const bool utc = [] {
-    setenv("TZ", "UTC", 1);
-    tzset();
-    return true;
-}();
 
 int load(const void* bytes, size_t size, const char** alert)
 {
@@ -67,6 +61,9 @@ std::vector<uint8_t> llMessages()
     return v;
 }
 
+// The head lines before the configuration block: device, tool, clock, recording time.
+std::string head(const std::string& file) { return file.substr(0, file.find("START_OF_MCDS_CONFIG\n")); }
+
 // What follows the configuration block (its first empty line): symbols, code and trace. The
 // configuration is the one the model's NO_FRILLS sequence gives, which may leave registers of
 // a configuration read from a file out.
@@ -96,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t control = in.u8();
     const bool ascii = (control & 1) != 0;
     const bool symbols_and_code = (control & 2) != 0;
+    orvo_fuzz::use_zone(control >> 2);
 
     const char* alert = nullptr;
     const int r = load(in.rest(), in.rest_size(), &alert);
@@ -107,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int r1 = load(once.data(), once.size(), &alert);
     if (r1 != 0) orvo_fuzz::fail("a saved file does not load again");
     if (llMessages() != messages) orvo_fuzz::fail("a saved file decodes to other messages");
-    if (sections(save(ascii, symbols_and_code)) != sections(once))
-        orvo_fuzz::fail("saving a reloaded file gives other sections");
+    const std::string twice = save(ascii, symbols_and_code);
+    if (head(twice) != head(once)) orvo_fuzz::fail("saving a reloaded file gives another head");
+    if (sections(twice) != sections(once)) orvo_fuzz::fail("saving a reloaded file gives other sections");
     return 0;
 }

@@ -26,6 +26,7 @@
 // with that file loaded, as a host does. A decoding without messages leaves the error counter
 // of the analysis before it (and with it the result of a call): its counter and a result
 // that stands on it are not compared.
+// Each input runs in one of the time zones of orvo_fuzz::ZONES (by its size).
 #include <unistd.h>
 
 #include <algorithm>
@@ -165,6 +166,7 @@ void compare(const std::vector<std::string>& before, const std::vector<std::stri
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    orvo_fuzz::use_zone(static_cast<unsigned>(size));
     orvo_fuzz::Input in(data, size);
     const unsigned kind = in.u8() % 6;
     const uint8_t buffer = in.u8();

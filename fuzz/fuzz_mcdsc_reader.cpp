@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes as a ".mcdsc" file or ".mcds" head to the header reader, which
 // rebuilds the library's model and register names from whatever it accepts, then writes
-// that model back in every start variant (served or not) and as a ".mcds" head. Any crash,
-// sanitizer report or broken bound is a finding.
+// that model back in every start variant (served or not) and as a ".mcds" head, in one of the
+// time zones of orvo_fuzz::ZONES (by the input's size). Any crash, sanitizer report or broken
+// bound is a finding.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -9,12 +10,14 @@
 
 #include <vector>
 
+#include "fuzz_input.h"
 #include "mcds_config_regs.h"
 #include "mcds_file_io_basic.h"
 #include "mcds_file_io_mcr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
+    orvo_fuzz::use_zone(static_cast<unsigned>(size));
     // The first byte chooses between the ".mcdsc" and the ".mcds" reading.
     const bool is_mcds_file = (data[0] & 1) != 0;
     std::vector<uint8_t> text(data + 1, data + size);

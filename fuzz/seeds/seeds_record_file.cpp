@@ -67,8 +67,21 @@ std::string saved(bool ascii, bool symbols_and_code)
     });
 }
 
-// Control byte: bit 0 text, bit 1 symbols and code (of the file written back by the target).
-Bytes control(bool ascii, bool code) { return {static_cast<uint8_t>((ascii ? 1 : 0) | (code ? 2 : 0))}; }
+// Control byte: bit 0 text, bit 1 symbols and code (of the file written back by the target),
+// bits 3..2 the time zone (orvo_fuzz::ZONES: 0 UTC, 1 Berlin, 2 New York, 3 Sydney).
+Bytes control(bool ascii, bool code, unsigned zone = 0)
+{
+    return {static_cast<uint8_t>((ascii ? 1 : 0) | (code ? 2 : 0) | (zone & 3) << 2)};
+}
+
+// The file with its clock line replaced by the lines given (a clock, a recording time).
+std::string withHeadLines(std::string file, const std::string& lines)
+{
+    const std::string clock = "McdsFrequencyMHz=160.0\n";
+    const size_t at = file.find(clock);
+    if (at == std::string::npos) throw std::runtime_error("seed without clock line");
+    return file.replace(at, clock.size(), lines);
+}
 
 }  // namespace
 
@@ -82,6 +95,19 @@ void mcds_file_seeds(const std::filesystem::path& root)
     decode(a2g, MCTRL_TDF_TDR);
     s.add("a2g_binary", control(false, false), saved(false, false));
     s.add("a2g_text", control(true, false), saved(true, false));
+    // Clocks that need more than one decimal, recording times in summer and winter under zones
+    // with daylight saving, the head's line ends converted to Windows line ends twice.
+    const std::string a2g_text = saved(true, false);
+    s.add("a2g_clock_and_summer_time_berlin", control(true, false, 1),
+          withHeadLines(a2g_text, "McdsFrequencyMHz=133.333336\nRecordingDate=2024-07-01\nRecordingTime=12:00:00\n"));
+    s.add("a2g_clock_and_winter_time_new_york", control(false, false, 2),
+          withHeadLines(a2g_text, "McdsFrequencyMHz=+160.25\nRecordingDate=2024-01-15\nRecordingTime=02:30:00\n"));
+    s.add("a2g_repeated_hour_sydney", control(true, false, 3),
+          withHeadLines(a2g_text, "McdsFrequencyMHz=300.0\nRecordingDate=2024-04-07\nRecordingTime=02:30:00\n"));
+    std::string twice = a2g_text;
+    for (size_t at = 0; (at = twice.find('\n', at)) != std::string::npos && at < twice.find("START_OF_TDR"); at += 3)
+        twice.insert(at, "\r\r");
+    s.add("a2g_line_ends_converted_twice", control(true, false, 1), twice);
     // Code recorded in trace, and symbols the way the section holds them.
     const uint32_t words[8] = {0x0000A0DA, 0x01020304, 0x05060708, 0x090A0B0C, 0, 0, 0x12345678, 0xFFFFFFFF};
     Mdm.set_code_in_trace(0xA0000100, words);

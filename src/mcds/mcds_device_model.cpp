@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <utility>
 
 #include "reg_name.h"
 
@@ -83,6 +85,8 @@ void CMcdsDeviceModel::init(uint32_t device_type, const quenta_device_callback_s
                             SetUpMemory memory)
 {
     ++mCodeChange;
+    // The host's own device (and its set-up drops the symbols of a ".mcds" file).
+    mAnalysisKeepsSources = mAnalysisKeepsDevice = false;
     mOwnCache(std::move(memory.cache));
     CMcdsDeviceCache& cache = *mNow.cache;
     cache.set_device_callback(usableCallback(device_callback));
@@ -113,6 +117,17 @@ void CMcdsDeviceModel::init(uint32_t device_type, const quenta_device_callback_s
     else mFreshMcdsSource(std::move(memory.mcds_source));
     set_options(mOptRcfd, mRecordInTrace);
     mNow.ranges.init(mNow.device_type);
+}
+
+void CMcdsDeviceModel::set_up_configuration(uint32_t device_type, SetUpMemory memory)
+{
+    // Whether the decoding stands on what the set-up takes: the ".mcds" symbol source in use,
+    // the device with its cache; or a set-up before took them and the host set none since.
+    const bool sources = mAnalysisKeepsSources || (mMcdsSymbolsInUse() && mDecodingHoldsMcdsSource());
+    const bool device = mAnalysisKeepsDevice || mDecodingHoldsCache();
+    init(device_type, nullptr, std::move(memory));
+    mAnalysisKeepsSources = sources;
+    mAnalysisKeepsDevice = device;
 }
 
 void CMcdsDeviceModel::set_options(mctrl_rcfd_et rcfd, bool record_symbols_in_trace)
@@ -162,12 +177,17 @@ int CMcdsDeviceModel::elf_file_load(const char* file_name, bool add_file, const 
         if (replace) elf_file_unload_all();
         mNow.elf[mNow.num_elf++] = std::move(src);
         mSourcesChanged();
+        mAnalysisKeepsSources = false;
     }
     *alert_str = mAlertStr[0] != '\0' ? mAlertStr : nullptr;
     return r;
 }
 
-void CMcdsDeviceModel::elf_file_unload_all() { mUnloadAll(nullptr); }
+void CMcdsDeviceModel::elf_file_unload_all()
+{
+    mUnloadAll(nullptr);
+    mAnalysisKeepsSources = false;
+}
 
 void CMcdsDeviceModel::mUnloadAll(std::shared_ptr<CMcdsElfFromMcdsFile> fresh)
 {
@@ -607,23 +627,47 @@ bool CMcdsDeviceModel::get_next_data_symbol_in_trace(mdm_content_st* content, bo
     return true;
 }
 
-void CMcdsDeviceModel::mTakeSources()
+void CMcdsDeviceModel::mTakeSources(bool analysis)
 {
     mNow.reg_names = RegName.loaded_table();
-    if (mDec.cache != mNow.cache) {
+    Sources taken = mNow;
+    if (!analysis) {
+        mAnalysisKeepsSources = mAnalysisKeepsDevice = false;
+    } else {
+        // The messages are analysed with what they were decoded with, where a configuration took
+        // it from the model: the analysis shows what it shows without that configuration.
+        if (mAnalysisKeepsSources) {
+            std::copy(std::begin(mDec.elf), std::end(mDec.elf), std::begin(taken.elf));
+            taken.num_elf = mDec.num_elf;
+        }
+        if (mAnalysisKeepsDevice) {
+            taken.device_type = mDec.device_type;
+            taken.gen = mDec.gen;
+            taken.device_connected = mDec.device_connected;
+            taken.rcfd = mDec.rcfd;
+            taken.ranges = mDec.ranges;
+            taken.reg_names = mDec.reg_names;
+            taken.cache = mDec.cache;
+        }
+    }
+    if (mDec.cache != taken.cache) {
         mDec.cache->set_device_callback(nullptr);
         // code_generation() counts on from the cache let go: a new cache counts from 0 again.
         mCodeChange += mDec.cache->generation() + 1;
     }
-    mDec = mNow;
+    mDec = std::move(taken);
     mDecState = DecState::OPEN;
 }
 
-void CMcdsDeviceModel::restart_in_trace()
+void CMcdsDeviceModel::restart_in_trace() { mRestartInTrace(false); }
+
+void CMcdsDeviceModel::restart_analysis_in_trace() { mRestartInTrace(true); }
+
+void CMcdsDeviceModel::mRestartInTrace(bool analysis)
 {
-    mTakeSources();
+    mTakeSources(analysis);
     // A new decoding asks the device once more where it did not deliver.
-    mNow.cache->forget_misses();
+    mDec.cache->forget_misses();
     mInTrace.clear();
     ++mCodeChange;
     mWalkCode.clear();
@@ -633,7 +677,7 @@ void CMcdsDeviceModel::restart_in_trace()
 
 void CMcdsDeviceModel::continue_in_trace()
 {
-    mTakeSources();
+    mTakeSources(false);
     ++mCodeChange;
 }
 

@@ -62,6 +62,11 @@ public:
     };
     SetUpMemory set_up_memory() const;
     void init(uint32_t device_type, const quenta_device_callback_st* device_callback, SetUpMemory memory);
+    // The set-up of a configuration: init without a device. What it takes from the model while
+    // a decoding stands on it (the symbols and code of a ".mcds" file; the device, with the
+    // memory read through it) stays the decoding's for its analyses (restart_analysis_in_trace)
+    // until the host sets sources or a device of its own, or the next decoding starts.
+    void set_up_configuration(uint32_t device_type, SetUpMemory memory);
     // The read-code option, and whether what decoding uses from the sources is recorded for
     // the trace record file (switching the recording off empties the record).
     void set_options(mctrl_rcfd_et rcfd, bool record_symbols_in_trace);
@@ -142,22 +147,37 @@ public:
     // with the generation needs no call on its hits. continue_in_trace: the next piece of a
     // continued decoding starts: the sources of now become the decoding's, the record stays.
     // end_in_trace: the decoding or analysis has ended: from now on its lookups answer from its
-    // sources and the record, and ask no device.
+    // sources and the record, and ask no device. restart_analysis_in_trace: an analysis of the
+    // decoding's messages starts: as restart_in_trace, but what a configuration set up since took
+    // from the model comes from the decoding's sources (a device kept so is asked no more: it
+    // answers with the memory read through it).
     void restart_in_trace();
+    void restart_analysis_in_trace();
     void continue_in_trace();
     void end_in_trace();
     // The host's own queries: while the object lives, lookups answer from the sources and the
-    // device as they are now and record nothing.
+    // device as they are now and record nothing. for_analysis: names are looked up as the next
+    // analysis of the decoding takes its sources (restart_analysis_in_trace).
     class Live {
     public:
-        explicit Live(CMcdsDeviceModel& dm) : mDm(dm), mWas(dm.mLive) { dm.mLive = true; }
-        ~Live() { mDm.mLive = mWas; }
+        explicit Live(CMcdsDeviceModel& dm, bool for_analysis = false)
+            : mDm(dm), mWas(dm.mLive), mWasForAnalysis(dm.mLiveForAnalysis)
+        {
+            dm.mLive = true;
+            dm.mLiveForAnalysis = for_analysis;
+        }
+        ~Live()
+        {
+            mDm.mLive = mWas;
+            mDm.mLiveForAnalysis = mWasForAnalysis;
+        }
         Live(const Live&) = delete;
         Live& operator=(const Live&) = delete;
 
     private:
         CMcdsDeviceModel& mDm;
         bool mWas;
+        bool mWasForAnalysis;
     };
     // Walks of the code symbols and data objects that decoding touched (data objects also of
     // the data addresses the analysis hands to data_addr_in_trace), ascending.
@@ -243,12 +263,18 @@ private:
     }
     // A symbol found by name: the source's content of that name at its start is recorded.
     void mNoteNamedSymbol(CMcdsElfFileLoader* source, bool is_code, const char* symbol, uint32_t start);
-    // The sources of now become the decoding's.
-    void mTakeSources();
+    // The sources of now become the decoding's (for an analysis, with what a configuration set
+    // up since took from the model taken from the decoding's own).
+    void mTakeSources(bool analysis);
+    void mRestartInTrace(bool analysis);
 
     Sources mNow;
     Sources mDec;
     DecState mDecState = DecState::NONE;
+    // What an analysis takes from the decoding's sources rather than the model's own: the code
+    // and symbol sources; the device (type, memory map, register names, read option, memory cache).
+    bool mAnalysisKeepsSources = false;
+    bool mAnalysisKeepsDevice = false;
     // The symbols of a ".mcds" file (mNow.elf[0] while in use).
     std::shared_ptr<CMcdsElfFromMcdsFile> mMcdsSource;
     bool mCodeInTrace = false;
@@ -257,6 +283,7 @@ private:
     mctrl_rcfd_et mOptRcfd = MCTRL_RCFD_ALWAYS;
     bool mRecordInTrace = false;
     bool mLive = false;
+    bool mLiveForAnalysis = false;
     CMcdsInTrace mInTrace;
     // The walks under way over the symbols recorded.
     std::vector<CMcdsInTrace::Symbol> mWalkCode;

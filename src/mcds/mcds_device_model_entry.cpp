@@ -62,9 +62,12 @@ bool CMcdsDeviceModel::get_symbol_info(bool is_code, const char* symbol, uint32_
 
     uint32_t start = 0, size = 0;
     CMcdsElfFileLoader* source = nullptr;
-    if (mMcdsSource->get_addr_by_name(is_code, symbol, &start, &size)) source = mMcdsSource.get();
-    for (uint32_t i = 0; source == nullptr && i < mNow.num_elf; ++i)
-        if (mNow.elf[i]->get_addr_by_name(is_code, symbol, &start, &size)) source = mNow.elf[i].get();
+    // For an analysis of the decoding, the sources it takes: those of the decoding that a
+    // configuration took from the model.
+    const Sources& s = mLive && mLiveForAnalysis && mAnalysisKeepsSources ? mDec : mNow;
+    if (&s == &mNow && mMcdsSource->get_addr_by_name(is_code, symbol, &start, &size)) source = mMcdsSource.get();
+    for (uint32_t i = 0; source == nullptr && i < s.num_elf; ++i)
+        if (s.elf[i]->get_addr_by_name(is_code, symbol, &start, &size)) source = s.elf[i].get();
     if (source != nullptr) {
         mNoteNamedSymbol(source, is_code, symbol, start);
         *base_addr = start;

@@ -218,7 +218,7 @@ void CMcdsHlDecoderPackaged::mTakeConfiguration(ConfigurationAside* aside, bool 
     }
     aside->take();
     CMcdsConfigRegs* previous = aside->model.release();
-    mDeviceModel->init(Mcr->get_device_type(), nullptr, std::move(aside->device));
+    mDeviceModel->set_up_configuration(Mcr->get_device_type(), std::move(aside->device));
     if (rebind) {
         // Nothing is bound any more to the model before, nor to one kept for a decoding.
         mTakeDecoder(&aside->decoder);
@@ -248,7 +248,7 @@ void CMcdsHlDecoderPackaged::mKeepDecodingConfiguration(ConfigurationAside* asid
         mDecodingMcr = nullptr;
         mDropKeptTraceConfiguration();
     }
-    mDeviceModel->init(Mcr->get_device_type(), nullptr, std::move(aside->device));
+    mDeviceModel->set_up_configuration(Mcr->get_device_type(), std::move(aside->device));
 }
 
 orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz,
@@ -295,14 +295,14 @@ bool CMcdsHlDecoderPackaged::configuration_changed() const
     return mHlDecoder != nullptr && Mcr != nullptr && mHlDecoder->get_config_regs() != Mcr;
 }
 
-float CMcdsHlDecoderPackaged::mcds_frequency_of_file(float mcds_frequency_mhz)
+float CMcdsHlDecoderPackaged::mcds_frequency_of_file(double mcds_frequency_mhz)
 {
-    const double hz = static_cast<double>(mcds_frequency_mhz) * 1000000.0;
+    const double hz = mcds_frequency_mhz * 1000000.0;
     const float in_hz = std::isfinite(hz) && std::fabs(hz) < 1e30 ? static_cast<float>(hz) : 0.0f;
     return in_hz > MCDS_FREQUENCY_MIN_HZ ? in_hz : 0.0f;
 }
 
-orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig_from_file(const orvo_mcdsc_st* mcdsc, float mcds_frequency_mhz,
+orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig_from_file(const orvo_mcdsc_st* mcdsc, double mcds_frequency_mhz,
                                                                 int64_t recording_time, const char** error_text)
 {
     return set_mcdsconfig(mcdsc, mcds_frequency_of_file(mcds_frequency_mhz), recording_time, error_text);
@@ -559,7 +559,7 @@ orvo_return_et CMcdsHlDecoderPackaged::update(const char** alert_str)
     bool analysed = false;
     try {
         mSetHlDecoder();
-        mDeviceModel->restart_in_trace();
+        mDeviceModel->restart_analysis_in_trace();
         analysed = mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, true);
         if (analysed) mEndDecoding();
     } catch (const std::bad_alloc&) {

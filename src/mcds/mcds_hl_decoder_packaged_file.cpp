@@ -189,7 +189,7 @@ int CMcdsHlDecoderPackaged::mLoadFile(FILE* mcds_file, const char** alert_str, u
     std::unique_ptr<orvo_mcdsc_st> rec(new (std::nothrow) orvo_mcdsc_st);
     if (!rec) return fail(alert_str, -1, TXT_NO_MEMORY);
     CMfioLineReader lines(mcds_file, MFIO_MAX_HEADER_BYTES);
-    float mhz = 0.0f;
+    double mhz = 0.0;
     int64_t time64 = 0;
     mfio_header_fault_st fault;
     uint32_t reg_lines[MFIO_MAX_NUM_REG_LINES];

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -118,8 +119,9 @@ bool scanWord(const char* p, char* out, size_t max)
     return n > 0;
 }
 
-// Recording time from the date and time texts; 0 when either fails its test. The time
-// counts as standard time.
+// Recording time from the date and time texts; 0 when either fails its test. The texts are
+// the local time the writer wrote: whether daylight saving was in force follows the zone's
+// rule for that date, so that a file read and written again holds the same time in every zone.
 int64_t recordingTime(const char* date, const char* time)
 {
     int year, month, day, hour, minute, second;
@@ -134,20 +136,38 @@ int64_t recordingTime(const char* date, const char* time)
     tm.tm_hour = hour;
     tm.tm_min = minute;
     tm.tm_sec = second;
-    tm.tm_isdst = 0;
+    tm.tm_isdst = -1;
     const time_t t = mktime(&tm);
     return t == static_cast<time_t>(-1) ? 0 : static_cast<int64_t>(t);
 }
 
-// Address and value of a register line at p, each read whole: leading zeros are allowed,
-// more than 32 bits are not, and the value ends at a blank or the line's end ("1200000G" is
-// no value, and taking 0x1200000 of it would load another configuration than the file
-// holds). The address needs no such test: the line is a register line only when blanks and
-// a digit follow the address's digits. Null when both are read, else what is wrong.
-const char* registerNumbers(const char* p, uint32_t* addr, uint32_t* value)
+// Whether the line at p (blanks in front passed over) is a register line: a hexadecimal number
+// of at most 32 bits (leading zeros allowed, no "0x") that ends at a blank, then blanks and a
+// hexadecimal digit. Then *addr is the address and *value_at the value's first character. A
+// longer first number is no register address but another tool's word (a time stamp, a commit
+// hash), and a line with one number only is no register write.
+bool isRegisterLine(const char* p, uint32_t* addr, const char** value_at)
 {
-    if (!mfio_scan_hex32(p, addr)) return "Register address wider than 32 bits";
-    if (mfio_skip_blanks(p), mfio_hex_digit(*p) < 0) return "Register value missing";
+    uint32_t v = 0;
+    const char* q = p;
+    for (int digit; (digit = mfio_hex_digit(*q)) >= 0; ++q) {
+        if (v > 0x0FFFFFFFu) return false;
+        v = (v << 4) | static_cast<uint32_t>(digit);
+    }
+    if (q == p || !mfio_is_blank(*q)) return false;
+    mfio_skip_blanks(q);
+    if (mfio_hex_digit(*q) < 0) return false;
+    *addr = v;
+    *value_at = q;
+    return true;
+}
+
+// The value of a register line, read whole: leading zeros and "0x" are allowed, more than 32
+// bits are not, and the value ends at a blank or the line's end ("1200000G" is no value, and
+// taking 0x1200000 of it would load another configuration than the file holds). Null when it
+// is read, else what is wrong.
+const char* registerValue(const char* p, uint32_t* value)
+{
     if (!mfio_scan_hex32(p, value)) return "Register value wider than 32 bits";
     if (*p != '\0' && !mfio_is_blank(*p)) return "Register value not a hexadecimal number";
     return nullptr;
@@ -401,15 +421,31 @@ void mfio_print_mcds_tool_used(FILE* fd, const char* tool_name_ver)
     std::fprintf(fd, "McdsToolUsed=\"%.64s\"\n", tool_name_ver ? tool_name_ver : "");
 }
 
+float mfio_frequency_hz(double mcds_frequency_mhz)
+{
+    const double hz = mcds_frequency_mhz * 1000000.0;
+    return std::isfinite(hz) && std::fabs(hz) <= std::numeric_limits<float>::max() ? static_cast<float>(hz) : 0.0f;
+}
+
 void mfio_print_mcds_frequency(FILE* fd, float mcds_frequency)
 {
     // Written without the C library's locale, so that a host that set a decimal comma
-    // still writes files every reader takes.
+    // still writes files every reader takes. One decimal where it reads back to the same
+    // clock, as for the usual clocks; more where the clock needs them (133.333336, 160.25).
+    // Six decimals give every clock the model takes exactly (above 10 MHz a float clock is
+    // a whole number of Hz).
     char text[64];
-    const auto r = std::to_chars(text, text + sizeof(text) - 1, static_cast<double>(mcds_frequency) / 1000000.0,
-                                 std::chars_format::fixed, 1);
-    if (r.ec != std::errc()) return;
-    *r.ptr = '\0';
+    const double mhz = static_cast<double>(mcds_frequency) / 1000000.0;
+    for (int decimals = 1;; ++decimals) {
+        const auto r = std::to_chars(text, text + sizeof(text) - 1, mhz, std::chars_format::fixed, decimals);
+        if (r.ec != std::errc()) return;
+        double back = 0.0;
+        if (decimals >= 9 ||
+            (std::from_chars(text, r.ptr, back).ec == std::errc() && mfio_frequency_hz(back) == mcds_frequency)) {
+            *r.ptr = '\0';
+            break;
+        }
+    }
     std::fprintf(fd, "McdsFrequencyMHz=%s\n", text);
 }
 
@@ -418,7 +454,9 @@ void mfio_print_recording_time(FILE* fd, int64_t time64)
     if (time64 == 0) return;
     const time_t t = static_cast<time_t>(time64);
     struct tm tm;
-    if (localtime_r(&t, &tm) == nullptr) return;
+    // A year of five digits (31 December 9999 24:00 read) makes a date the reader does not
+    // take: the file would load without a time, and its next save would differ.
+    if (localtime_r(&t, &tm) == nullptr || tm.tm_year > 9999 - 1900) return;
     std::fprintf(fd, "RecordingDate=%4.4lld-%2.2d-%2.2d\n", static_cast<long long>(tm.tm_year) + 1900, tm.tm_mon + 1,
                  tm.tm_mday);
     std::fprintf(fd, "RecordingTime=%2.2d:%2.2d:%2.2d\n", tm.tm_hour, tm.tm_min, tm.tm_sec);
@@ -439,21 +477,21 @@ void mfio_header_fault_text(const mfio_header_fault_st& fault, char* text, size_
     else std::snprintf(text, size, "%s in line %u of MCDS config file", fault.what, static_cast<unsigned>(fault.line));
 }
 
-mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_frequency_mhz,
+mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, double* mcds_frequency_mhz,
                                     int64_t* recording_time64, mfio_header_fault_st* fault, uint32_t* reg_lines)
 {
     CMfioLineReader lines(fd, MFIO_MAX_HEADER_BYTES);
     return mfio_analyze_header(lines, mcdsc, mcds_frequency_mhz, recording_time64, fault, reg_lines);
 }
 
-mfio_section_et mfio_analyze_header(CMfioLineReader& lines, orvo_mcdsc_st* mcdsc, float* mcds_frequency_mhz,
+mfio_section_et mfio_analyze_header(CMfioLineReader& lines, orvo_mcdsc_st* mcdsc, double* mcds_frequency_mhz,
                                     int64_t* recording_time64, mfio_header_fault_st* fault, uint32_t* reg_lines)
 {
     std::memset(mcdsc, 0, sizeof(*mcdsc));
     mcdsc->hdr.mcds_device = MCDS_DEVICE_NONE;
     mcdsc->hdr.crsv = ORVO_CRSV_HOT;
     mcdsc->hdr.vsi = ORVO_MCDSC_MAX_NUM_REG;
-    *mcds_frequency_mhz = 0.0f;
+    *mcds_frequency_mhz = 0.0;
     *recording_time64 = 0;
     mfio_header_fault_st dummy;
     if (fault == nullptr) fault = &dummy;
@@ -476,11 +514,11 @@ mfio_section_et mfio_analyze_header(CMfioLineReader& lines, orvo_mcdsc_st* mcdsc
         const char* rest = nullptr;
         uint32_t addr = 0, value = 0;
         mfio_skip_blanks(p);
-        const char* q = p;
-        if (mfio_scan_hex(q, 8, &addr) && (mfio_skip_blanks(q), mfio_scan_hex(q, 8, &value))) {
-            // A register line. Its numbers are read whole, so that a wider one is refused
-            // rather than cut to its first eight digits.
-            why = registerNumbers(p, &addr, &value);
+        const char* value_at = nullptr;
+        if (isRegisterLine(p, &addr, &value_at)) {
+            // Its value is read whole, so that a wider one is refused rather than cut to its
+            // first eight digits.
+            why = registerValue(value_at, &value);
             if (why == nullptr && (addr & 3) != 0) why = MFIO_TXT_REG_UNALIGNED;
             if (why == nullptr && num_reg >= MFIO_MAX_NUM_REG_LINES) why = MFIO_TXT_TOO_MANY_REGS;
             if (why != nullptr) break;
@@ -509,14 +547,19 @@ mfio_section_et mfio_analyze_header(CMfioLineReader& lines, orvo_mcdsc_st* mcdsc
         }
         if (startsWith(p, "McdsFrequencyMHz=", &rest)) {
             mfio_skip_blanks(rest);
-            float mhz = 0.0f;
+            // A number may carry its sign ("+160"); a negative clock is left to the callers,
+            // which pass it over as any clock the model does not take.
+            if (rest[0] == '+' && rest[1] != '-' && rest[1] != '+') ++rest;
+            // Read in double precision: a clock written with the digits a float clock needs
+            // (133.333336) reads back to the same clock in Hz.
+            double mhz = 0.0;
             const char* end = rest + std::strlen(rest);
             const auto r = std::from_chars(rest, end, mhz);
             if (r.ec != std::errc() || (r.ptr != end && !mfio_is_blank(*r.ptr))) {
                 why = MFIO_TXT_FREQUENCY_NOT_NUMBER;
                 break;
             }
-            if (std::isfinite(mhz)) *mcds_frequency_mhz = mhz;
+            if (std::isfinite(mhz) && std::fabs(mhz) <= std::numeric_limits<float>::max()) *mcds_frequency_mhz = mhz;
             continue;
         }
         if (startsWith(p, "RecordingDate=", &rest)) {

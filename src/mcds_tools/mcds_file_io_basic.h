@@ -95,9 +95,15 @@ void mfio_print_crsv_used(FILE* fd, orvo_crsv_et crsv);
 void mfio_print_mcds_device_used(FILE* fd, uint32_t device_type, bool is_a1g_ed);
 // A null tool text is written empty.
 void mfio_print_mcds_tool_used(FILE* fd, const char* tool_name_ver);
-// Frequency in Hz, written in MHz with one decimal (independent of the host's locale).
+// Frequency in Hz, written in MHz (independent of the host's locale) with one decimal where
+// that reads back (mfio_frequency_hz) to the same frequency, else with the decimals it needs.
 void mfio_print_mcds_frequency(FILE* fd, float mcds_frequency);
-// Date and time lines in local time; nothing for 0 or a time localtime_r cannot convert.
+// The frequency in Hz of a frequency line's value in MHz, as the model holds it (a float); 0
+// for a value that is not finite or beyond a float.
+float mfio_frequency_hz(double mcds_frequency_mhz);
+// Date and time lines in local time (the zone's rule for daylight saving of that date, as the
+// reader takes them); nothing for 0, a time localtime_r cannot convert, or a year beyond 9999
+// (a date the reader does not take).
 void mfio_print_recording_time(FILE* fd, int64_t time64);
 // One register line; a null name is written empty, a longer one cut to 64 characters.
 void mfio_print_config_reg(FILE* fd, uint32_t addr, uint32_t value, const char* name);
@@ -133,26 +139,29 @@ extern const char* const MFIO_TXT_NO_MEMORY;
 // answers the section that follows. Fills *mcdsc completely: MCDS device (0x0BADBAD0 when
 // none), device type ("McdsDeviceUsed", else the generic code of "McdsDevice", else 0), start
 // variant (HOT by default), the register lines compacted (vsi = num_reg). *mcds_frequency_mhz
-// gets the frequency in MHz (0 when absent or not finite), *recording_time64 the recording time
-// in seconds (0 when absent or invalid). Blanks in front of a line, and a byte order mark in
-// front of the first, are passed over.
-// A register line is two hexadecimal numbers at the start, each read whole (leading zeros
-// allowed) up to a blank or the line's end; a line that starts otherwise is another tool's and
-// is passed over. The file is refused, naming the line in *fault (when given), for: a register
-// address that is not a multiple of 4, an address or value wider than 32 bits, a value that
-// runs into another character, more than MFIO_MAX_NUM_REG_LINES register lines, a
-// "McdsDeviceUsed" or "McdsFrequencyMHz" value that is not one whole number, and a line fault
-// (a NUL byte, a carriage return without line feed); the header as a whole (line 0) for more
-// than MFIO_MAX_HEADER_BYTES bytes without section marker. A refused file, and one whose
-// stream failed, answer 0 registers, device type 0 and section 0; the stream's error flag
-// tells the caller about a read error. reg_lines (when given, room for MFIO_MAX_NUM_REG_LINES)
+// gets the frequency in MHz (a sign allowed; 0 when absent, not finite or beyond a float),
+// *recording_time64 the recording time in seconds (0 when absent or invalid). Blanks in front
+// of a line, and a byte order mark in front of the first, are passed over.
+// A register line starts with a hexadecimal number of at most 32 bits (leading zeros allowed)
+// that ends at a blank, and blanks and a hexadecimal digit follow: the value, read whole (a
+// "0x" and leading zeros allowed) up to a blank or the line's end. Any other line that is not
+// a key of the writer's is another tool's and is passed over (a first number wider than 32
+// bits, such as a time stamp or a commit hash, among them). The file is refused, naming the
+// line in *fault (when given), for: a register address that is not a multiple of 4, a value
+// wider than 32 bits or one that runs into another character, more than
+// MFIO_MAX_NUM_REG_LINES register lines, a "McdsDeviceUsed" or "McdsFrequencyMHz" value that
+// is not one whole number, and a line fault (a NUL byte, a carriage return inside a line); the
+// header as a whole (line 0) for more than MFIO_MAX_HEADER_BYTES bytes without section marker.
+// A refused file, and one whose stream failed, answer 0 registers, device type 0 and section
+// 0; the stream's error flag tells the caller about a read error. reg_lines (when given, room
+// for MFIO_MAX_NUM_REG_LINES)
 // gets the line number of each register in the record. Touches no global.
 class CMfioLineReader;
-mfio_section_et mfio_analyze_header(CMfioLineReader& lines, orvo_mcdsc_st* mcdsc, float* mcds_frequency_mhz,
+mfio_section_et mfio_analyze_header(CMfioLineReader& lines, orvo_mcdsc_st* mcdsc, double* mcds_frequency_mhz,
                                     int64_t* recording_time64, mfio_header_fault_st* fault = nullptr,
                                     uint32_t* reg_lines = nullptr);
 // The same over a stream of its own from its position on (line 1 there).
-mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, float* mcds_frequency_mhz,
+mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, double* mcds_frequency_mhz,
                                     int64_t* recording_time64, mfio_header_fault_st* fault = nullptr,
                                     uint32_t* reg_lines = nullptr);
 

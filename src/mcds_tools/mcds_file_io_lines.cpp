@@ -67,7 +67,7 @@ bool CMfioLineReader::next()
     size_t size = 0;
     uint64_t taken = 0;
     bool any = false;
-    bool cr = false;  // the byte before was a carriage return
+    bool cr = false;  // the bytes before were carriage returns
     if (mFile != nullptr) flockfile(mFile);
     for (;;) {
         int c;
@@ -80,22 +80,23 @@ bool CMfioLineReader::next()
             c = EOF;
         }
         if (c == EOF) {
+            // Carriage returns at the very end of the file end its last line.
             if (mFile != nullptr && std::ferror(mFile) != 0) mFault = FAULT_READ;
-            else if (cr) mFault = FAULT_CR;
             mEnded = true;
             break;
         }
         any = true;
         ++taken;
         if (c == '\n') break;
+        if (c == '\r') {
+            // Carriage returns right before the line feed belong to the line end (a file
+            // converted to Windows line ends twice has two).
+            cr = true;
+            continue;
+        }
         if (cr) {
             mFault = FAULT_CR;
             break;
-        }
-        if (c == '\r') {
-            // It may still end the line with the line feed behind it.
-            cr = true;
-            continue;
         }
         if (c == '\0') {
             mFault = FAULT_NUL;

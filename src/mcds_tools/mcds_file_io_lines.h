@@ -18,7 +18,7 @@ public:
         FAULT_READ,      // the stream failed (a read error, or a bounded stream at its bound)
         FAULT_TOO_LONG,  // a line longer than the reader takes
         FAULT_NUL,       // a NUL byte in a line: no text file holds one
-        FAULT_CR,        // a carriage return not in front of a line feed (a lone CR ends no line here)
+        FAULT_CR,        // a carriage return inside a line (a lone CR ends no line here)
         FAULT_NO_MEMORY, // no memory for a longer line
     };
 
@@ -35,8 +35,9 @@ public:
     CMfioLineReader(const CMfioLineReader&) = delete;
     CMfioLineReader& operator=(const CMfioLineReader&) = delete;
 
-    // The next line: its text without the line end ("\n", or "\r\n"), terminated. A last line
-    // without line feed counts as a line. False at the end of the file (fault() FAULT_NONE) and
+    // The next line: its text without the line end (a line feed, with the carriage returns
+    // right before it), terminated. A last line without line feed counts as a line; carriage
+    // returns at the very end of the file end it as well. False at the end of the file (fault() FAULT_NONE) and
     // on a fault, after which the reader gives no more lines. The stream stands right behind
     // the line end of the line read (once the bytes given first are read), so that a caller can
     // read on behind any line itself.

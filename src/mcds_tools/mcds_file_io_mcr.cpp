@@ -2,8 +2,6 @@
 // sequence, and the header applied to the library's model.
 #include "mcds_file_io_mcr.h"
 
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <new>
 
@@ -69,7 +67,7 @@ bool mfio_refused_register_line(const orvo_mcdsc_st* mcdsc, const uint32_t* reg_
     return true;
 }
 
-orvo_return_et mfio_apply_header(const orvo_mcdsc_st* mcdsc, float mcds_frequency_mhz, int64_t recording_time64,
+orvo_return_et mfio_apply_header(const orvo_mcdsc_st* mcdsc, double mcds_frequency_mhz, int64_t recording_time64,
                                  bool is_mcds_file, const char** error_text)
 {
     const orvo_return_et checked = mcr_check_mcdsc(mcdsc, error_text);
@@ -78,9 +76,7 @@ orvo_return_et mfio_apply_header(const orvo_mcdsc_st* mcdsc, float mcds_frequenc
     const orvo_return_et built = mcr_init_with_mcdsc(mcdsc, error_text);
     if (built != ORVO_RET_SUCCESS) return built;
     if (is_mcds_file) {
-        const double hz = static_cast<double>(mcds_frequency_mhz) * 1000000.0;
-        if (std::isfinite(hz) && std::fabs(hz) <= std::numeric_limits<float>::max())
-            Mcr->set_mcds_frequency(static_cast<float>(hz));
+        Mcr->set_mcds_frequency(mfio_frequency_hz(mcds_frequency_mhz));
         Mcr->set_recording_time(recording_time64);
     }
     return ORVO_RET_SUCCESS;
@@ -97,7 +93,7 @@ orvo_return_et mfio_read_header(FILE* fd, uint32_t* device_type, uint32_t* num_r
         if (error_text) *error_text = "Out of memory";
         return ORVO_RET_UNKNOWN_ERROR;
     }
-    float mhz = 0.0f;
+    double mhz = 0.0;
     int64_t time64 = 0;
     *next_section = mfio_analyze_header(fd, mcdsc.get(), &mhz, &time64);
     *num_reg = mcdsc->hdr.num_reg;

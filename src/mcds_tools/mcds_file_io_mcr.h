@@ -58,7 +58,7 @@ bool mfio_refused_register_line(const orvo_mcdsc_st* mcdsc, const uint32_t* reg_
 // stores the frequency (MHz; a value the model does not take is passed over) and the
 // recording time in the model. The record's device type must not be 0
 // (mfio_header_device_type).
-orvo_return_et mfio_apply_header(const orvo_mcdsc_st* mcdsc, float mcds_frequency_mhz, int64_t recording_time64,
+orvo_return_et mfio_apply_header(const orvo_mcdsc_st* mcdsc, double mcds_frequency_mhz, int64_t recording_time64,
                                  bool is_mcds_file, const char** error_text);
 
 // Analyses the header at the stream's position and reports the device type

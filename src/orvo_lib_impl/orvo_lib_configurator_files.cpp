@@ -73,7 +73,7 @@ ORVO_API orvo_return_et pelra_load_mcdsc_file(const mcd_char_t* mcdsc_file_name)
         std::fclose(fd);
         return fail(ORVO_RET_UNKNOWN_ERROR, TXT_NO_MEMORY);
     }
-    float mhz = 0.0f;
+    double mhz = 0.0;
     int64_t time64 = 0;
     mfio_header_fault_st fault;
     uint32_t reg_lines[MFIO_MAX_NUM_REG_LINES];

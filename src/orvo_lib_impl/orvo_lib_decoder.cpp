@@ -73,13 +73,14 @@ orvo_return_et succeed()
 void mgmsOldaInit() { MgmsOlda.init(); }
 
 // The OLDA addresses of a decoding call, found before it runs (as the device and the symbols
-// are then) and taken only when the call decodes or analyses: a refused call leaves the rows
-// of the decoding before as they were. Nothing is recorded in that decoding's snapshot.
+// are then; for a call without new data, as its analysis of the decoding takes them) and taken
+// only when the call decodes or analyses: a refused call leaves the rows of the decoding before
+// as they were. Nothing is recorded in that decoding's snapshot.
 class OldaOfCall {
 public:
-    OldaOfCall() : mOlda(MgmsOlda), mAnalyses(Mhd.analyses_started())
+    explicit OldaOfCall(bool analysis) : mOlda(MgmsOlda), mAnalyses(Mhd.analyses_started())
     {
-        const CMcdsDeviceModel::Live live(Mdm);
+        const CMcdsDeviceModel::Live live(Mdm, analysis);
         mOlda.init();
     }
     ~OldaOfCall()
@@ -193,7 +194,7 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_n
     OpenFile fd(mfio_fopen_read(mcdsc_file_name));
     if (fd == nullptr) return fail(ORVO_RET_ERROR_MCDSC_FILE, "Could not open .mcdsc file");
     std::unique_ptr<orvo_mcdsc_st> mcdsc(new orvo_mcdsc_st);
-    float mhz = 0.0f;
+    double mhz = 0.0;
     int64_t time64 = 0;
     mfio_header_fault_st fault;
     uint32_t reg_lines[MFIO_MAX_NUM_REG_LINES];
@@ -250,10 +251,11 @@ ORVO_API orvo_return_et quenta_decode(const uint8_t* trace_data, uint32_t trace_
                                       mctrl_trace_data_format_et tdf, quenta_decoding_mode_et decoding_mode)
 {
     QUENTA_GUARD_BEGIN
-    const OldaOfCall olda;
+    const bool keep = trace_data == nullptr && trace_size_kb == 0 && tdf == MCTRL_TDF_KEEP;
+    const OldaOfCall olda(keep);
     const char* alert = nullptr;
     orvo_return_et ret = ORVO_RET_SUCCESS;
-    if (trace_data == nullptr && trace_size_kb == 0 && tdf == MCTRL_TDF_KEEP) {
+    if (keep) {
         // No new data: only the display of the kept decoding changes.
         if (decoding_mode == QUENTA_DM_SINGLE) ret = Mhd.set_smart_msg_display(true, &alert);
         else if (decoding_mode == QUENTA_DM_RAW) ret = Mhd.set_smart_msg_display(false, &alert);

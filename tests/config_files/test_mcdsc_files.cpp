@@ -11,6 +11,7 @@
 #include "files_api.h"
 #include "record_writer.h"
 #include "tc39x_example.h"
+#include "time_zone.h"
 
 using namespace filetest;
 
@@ -378,6 +379,38 @@ TEST(McdscText, RecordingTimeIsKeptFrequencyLineIsNotWritten)
     EXPECT_EQ(text.find("McdsFrequencyMHz"), std::string::npos) << text;
 }
 
+// A saved file loaded and saved again holds the same recording time under zones with daylight
+// saving, summer and winter (it came back an hour later with every save in summer), and loads
+// to the same records.
+TEST(McdscText, RecordingTimeKeptUnderDaylightSaving)
+{
+    const Pelra& p = api();
+    configureTc39x();
+    const std::string first = tmpPath("dst_first");
+    ASSERT_EQ(p.save_mcdsc_file(ORVO_CRSV_HOT, first.c_str()), ORVO_RET_SUCCESS) << p.error();
+    const std::string saved = readFile(first + ".mcdsc");
+    const size_t empty_line = saved.find("\n\n");
+    ASSERT_NE(empty_line, std::string::npos);
+    const std::string in = tmpPath("dst_in.mcdsc");
+    const std::string out = tmpPath("dst_out");
+    for (const orvo_test::DstZone& zone : orvo_test::DST_ZONES) {
+        for (const char* date : {"2024-07-01", "2024-01-15"}) {
+            SCOPED_TRACE(std::string(zone.name) + " " + date);
+            orvo_test::TimeZoneScope in_zone(zone);
+            const std::string text = saved.substr(0, empty_line + 1) + "RecordingDate=" + date +
+                                     "\nRecordingTime=12:00:00" + saved.substr(empty_line);
+            writeFile(in, text);
+            ASSERT_EQ(p.load_mcdsc_file(in.c_str()), ORVO_RET_SUCCESS) << p.error();
+            const orvo_mcdsc_st loaded = p.record(ORVO_CRSV_HOT);
+            ASSERT_EQ(p.save_mcdsc_file(ORVO_CRSV_HOT, out.c_str()), ORVO_RET_SUCCESS) << p.error();
+            EXPECT_EQ(readFile(out + ".mcdsc"), text);
+            ASSERT_EQ(p.load_mcdsc_file((out + ".mcdsc").c_str()), ORVO_RET_SUCCESS) << p.error();
+            EXPECT_TRUE(sameRecord(p.record(ORVO_CRSV_HOT), loaded));
+        }
+    }
+    for (const std::string& path : {first + ".mcdsc", in, out + ".mcdsc"}) std::remove(path.c_str());
+}
+
 TEST(McdscNames, SaveAddsTheExtensionUnlessTheNameEndsInItLoadAddsNothing)
 {
     const Pelra& p = api();
@@ -452,10 +485,12 @@ TEST(McdscRefusals, CodeTextAndNothingChanged)
         // A number wider than 32 bits was cut to its first eight digits (0x11200000 here).
         {"value of nine digits", header29 + "F90E8004 00000001 A\nF90E8014 112000000 B\n", load,
          ORVO_RET_ERROR_MCDSC_FILE, "Register value wider than 32 bits in line 5 of MCDS config file"},
+        // A first number wider than 32 bits starts no register line but another tool's line (a
+        // time stamp, a commit hash): a file of such lines alone holds no register.
         {"address of nine digits", header29 + "F90E80041 00000001 A\n", load, ORVO_RET_ERROR_MCDSC_FILE,
-         "Register address wider than 32 bits in line 4 of MCDS config file"},
+         "No registers found in MCDS config file"},
         {"address and value without a blank", header29 + "F90E800412000000 A\n", load, ORVO_RET_ERROR_MCDSC_FILE,
-         "Register address wider than 32 bits in line 4 of MCDS config file"},
+         "No registers found in MCDS config file"},
         // The value was taken as far as its digits went (0x01200000 here).
         {"value running into a letter", header29 + "F90E8004 00000001 A\nF90E8014 1200000G B\n", load,
          ORVO_RET_ERROR_MCDSC_FILE, "Register value not a hexadecimal number in line 5 of MCDS config file"},

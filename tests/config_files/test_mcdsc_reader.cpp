@@ -17,6 +17,7 @@
 #include "mcds_file_io_mcr.h"
 #include "endless_input.h"
 #include "reg_name.h"
+#include "time_zone.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ struct TextStream {
 struct Header {
     mfio_section_et section;
     orvo_mcdsc_st rec;
-    float mhz;
+    double mhz;
     int64_t time;
 };
 
@@ -93,7 +94,7 @@ struct ReaderCase {
     uint32_t device_type;
     orvo_crsv_et crsv;
     uint32_t num_reg;
-    float mhz;
+    double mhz;
     int64_t time;
 };
 
@@ -138,6 +139,16 @@ TEST(McdscReader, Files)
         {"frequency", "McdsFrequencyMHz=160.0\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 160.0f, 0},
         {"frequency not a number", "McdsFrequencyMHz=nan\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
         {"frequency beyond float", "McdsFrequencyMHz=1e40\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
+        // A number may carry its sign; the callers pass a negative clock over.
+        {"frequency with a plus", "McdsFrequencyMHz=+160.0\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 160.0,
+         0},
+        {"negative frequency", "McdsFrequencyMHz=-160.0\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, -160.0,
+         0},
+        {"frequency with two signs", "McdsFrequencyMHz=+-160.0\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 0,
+         0},
+        // Read in double precision: a float would give another clock than the one written.
+        {"frequency of a clock that needs its digits", "McdsFrequencyMHz=133.333336\n", MFIO_START_OF_UNDEFINED, NONE,
+         0, ORVO_CRSV_HOT, 0, 133.333336, 0},
         {"date and time", "RecordingDate=2024-03-02\nRecordingTime=00:00:00\n", MFIO_START_OF_UNDEFINED, NONE, 0,
          ORVO_CRSV_HOT, 0, 0, MARCH_2_2024},
         {"30 February 24:00 is normalised", "RecordingTime=24:00:00\nRecordingDate=2024-02-30\n",
@@ -206,9 +217,17 @@ TEST(McdscReader, RegisterNumbersReadWhole)
         {"value of nine digits", "FA010004 1\nFA010008 112000000\n", 0, 0, "Register value wider than 32 bits", 6},
         {"value of nine digits after a long line", long_line + "FA010008 FFFFFFFF0\n", 0, 0,
          "Register value wider than 32 bits", 6},
-        {"address of nine digits", "1FA010004 1\n", 0, 0, "Register address wider than 32 bits", 5},
-        {"address and value without a blank", "FA01000412000000\n", 0, 0, "Register address wider than 32 bits", 5},
-        {"address read whole leaves no value", "0000000000FA010004\n", 0, 0, "Register value missing", 5},
+        // A first number wider than 32 bits, or a number alone, makes no register line: such
+        // lines are other tools' (time stamps, commit hashes), and are passed over.
+        {"address of nine digits", "FA010004 1\n1FA010004 1\n", 0xFA010004, 1, nullptr, 0},
+        {"address and value without a blank", "FA010004 1\nFA01000412000000\n", 0xFA010004, 1, nullptr, 0},
+        {"one number with leading zeros", "FA010004 1\n0000000000FA010008\n", 0xFA010004, 1, nullptr, 0},
+        {"a time stamp", "FA010004 1\n1702684800 build started\n", 0xFA010004, 1, nullptr, 0},
+        {"a lone number", "FA010004 1\n123456789\n12345678\n", 0xFA010004, 1, nullptr, 0},
+        {"a commit hash", "FA010004 1\n3b18e512dba79e4c8300dd08aeb37f8e728b8dad Merge branch 'fix'\n", 0xFA010004, 1,
+         nullptr, 0},
+        {"a commit hash and a number", "FA010004 1\n3b18e512dba79e4c8300dd08aeb37f8e728b8dad 12 files\n", 0xFA010004,
+         1, nullptr, 0},
         {"device type of nine digits", "FA010004 1\nMcdsDeviceUsed=0x120205083  (TC39x)\n", 0, 0,
          "McdsDeviceUsed wider than 32 bits", 6},
         // A value that runs into a letter was taken as far as its digits went (0x1200000).
@@ -345,12 +364,22 @@ TEST(McdscReader, LinesTakenWholeOrRefused)
          "Carriage return without line feed", 1, 0, 0, 0},
         {"a carriage return inside a line", head + "FA010004 1\rFA010008 2\n", "Carriage return without line feed",
          4, 0, 0, 0},
+        {"two carriage returns inside a line", head + "FA010004 1\r\rFA010008 2\r\n", "Carriage return without line feed",
+         4, 0, 0, 0},
+        {"a carriage return at the start of a line", head + "FA010004 1\n\rFA010008 2\n",
+         "Carriage return without line feed", 5, 0, 0, 0},
         // A line of another tool is passed over whole: a tail that looks like a register line
         // was read as a line of its own and set the register.
         {"long line of another tool", head + "FA010004 12000000\n" + long_tool, nullptr, 0, TC39X_B, 0xFA010004,
          0x12000000},
         {"Windows line ends", "McdsDevice=TC3XX_ED\r\nMcdsDeviceUsed=0x20205083  (TC39x)\r\n\r\nFA010004 2\r\n",
          nullptr, 0, TC39X_B, 0xFA010004, 2},
+        // A file converted to Windows line ends twice; a last line that ends in a carriage
+        // return (a Windows line end cut of its line feed).
+        {"line ends converted twice", "McdsDevice=TC3XX_ED\r\r\nMcdsDeviceUsed=0x20205083\r\r\n\r\r\nFA010004 6\r\r\n",
+         nullptr, 0, TC39X_B, 0xFA010004, 6},
+        {"a carriage return at the end of the file", head + "FA010004 7\r", nullptr, 0, TC39X_B, 0xFA010004, 7},
+        {"carriage returns at the end of the file", head + "FA010004 8\r\r", nullptr, 0, TC39X_B, 0xFA010004, 8},
         // The key was hidden, and the MCDS device line gave the generic device 0x0A20ED83.
         {"byte order mark", "\xEF\xBB\xBF" + head + "FA010004 3\n", nullptr, 0, TC39X_B, 0xFA010004, 3},
         {"blanks before the keys", " \tMcdsDeviceUsed=0x20205083\n  McdsDevice=TC3XX_ED\nFA010004 4\n", nullptr, 0,
@@ -508,6 +537,7 @@ TEST(McdscWriter, PrintersAndLimits)
     mfio_print_crsv_used(m.f, ORVO_CRSV_DAPEA2G);
     mfio_print_recording_time(m.f, 0);
     mfio_print_recording_time(m.f, INT64_MAX);  // beyond what localtime_r converts
+    mfio_print_recording_time(m.f, 253402300800);  // 10000-01-01: a date the reader does not take
     mfio_print_recording_time(m.f, MARCH_2_2024 + 3723);
     mfio_print_mcds_frequency(m.f, 80000000.0f);
     EXPECT_EQ(m.text(), "McdsDeviceUsed=0x001E9083  (TC29xED)\n"
@@ -519,6 +549,78 @@ TEST(McdscWriter, PrintersAndLimits)
                         "RecordingDate=2024-03-02\n"
                         "RecordingTime=01:02:03\n"
                         "McdsFrequencyMHz=80.0\n");
+}
+
+// The recording time a file holds is the time its save writes back, in zones with daylight
+// saving, summer and winter: the reader takes the local time as the writer writes it, by the
+// zone's own rule for that date. The hour repeated at the end of summer time reads as one of
+// its two times, and writes back the same.
+TEST(McdscReader, RecordingTimeUnderDaylightSaving)
+{
+    struct Row {
+        const orvo_test::DstZone& zone;
+        const char* date;
+        const char* time;
+        int64_t utc;  // 0: either of two
+    };
+    const orvo_test::DstZone& berlin = orvo_test::DST_ZONES[0];
+    const orvo_test::DstZone& new_york = orvo_test::DST_ZONES[1];
+    const orvo_test::DstZone& sydney = orvo_test::DST_ZONES[2];
+    const Row rows[] = {
+        {berlin, "2024-07-01", "12:00:00", 1719828000},   // 10:00 UTC
+        {berlin, "2024-01-15", "12:00:00", 1705316400},   // 11:00 UTC
+        {new_york, "2024-07-01", "12:00:00", 1719849600}, // 16:00 UTC
+        {new_york, "2024-01-15", "12:00:00", 1705338000}, // 17:00 UTC
+        {sydney, "2024-07-01", "12:00:00", 1719799200},   // 02:00 UTC
+        {sydney, "2024-01-15", "12:00:00", 1705280400},   // 01:00 UTC
+        {berlin, "2024-10-27", "02:30:00", 0},
+        {new_york, "2024-11-03", "01:30:00", 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.zone.name) + " " + r.date + " " + r.time);
+        const std::string lines = std::string("RecordingDate=") + r.date + "\nRecordingTime=" + r.time + "\n";
+        orvo_test::TimeZoneScope zone(r.zone);
+        const Header h = analyze(lines);
+        if (r.utc != 0) {
+            EXPECT_EQ(h.time, r.utc);
+        }
+        MemOut m;
+        mfio_print_recording_time(m.f, h.time);
+        EXPECT_EQ(m.text(), lines);
+    }
+    // A time the clock skips names no moment: mktime takes it an hour later.
+    orvo_test::TimeZoneScope zone(berlin);
+    const Header h = analyze("RecordingDate=2024-03-31\nRecordingTime=02:30:00\n");
+    MemOut m;
+    mfio_print_recording_time(m.f, h.time);
+    EXPECT_EQ(m.text(), "RecordingDate=2024-03-31\nRecordingTime=03:30:00\n");
+}
+
+// The frequency is written with one decimal where that reads back to the same clock (the
+// usual clocks), else with the decimals the clock needs.
+TEST(McdscWriter, FrequencyReadsBackToTheSameClock)
+{
+    const struct {
+        float hz;
+        const char* text;
+    } rows[] = {
+        {160000000.0f, "160.0"}, {100000000.0f, "100.0"}, {300000000.0f, "300.0"}, {133300000.0f, "133.3"},
+        {133333333.0f, "133.333336"}, {160250000.0f, "160.25"}, {10000001.0f, "10.000001"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        MemOut m;
+        mfio_print_mcds_frequency(m.f, r.hz);
+        const std::string text = m.text();
+        EXPECT_EQ(text, std::string("McdsFrequencyMHz=") + r.text + "\n");
+        EXPECT_EQ(mfio_frequency_hz(analyze(text).mhz), r.hz);
+    }
+    // Clocks over the model's whole range read back to themselves.
+    for (double hz = 10000001.0; hz < 4e9; hz = hz * 1.0137 + 7.0) {
+        MemOut m;
+        mfio_print_mcds_frequency(m.f, static_cast<float>(hz));
+        ASSERT_EQ(mfio_frequency_hz(analyze(m.text()).mhz), static_cast<float>(hz)) << m.text();
+    }
 }
 
 // The head of a ".mcds" file: no variant line, the frequency, the recording time, the

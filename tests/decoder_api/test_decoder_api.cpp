@@ -469,6 +469,13 @@ TEST(DecoderApi, ConfigurationFiles)
         ASSERT_EQ(q.decode(t1g.bytes.data(), t1g.kb(), MCTRL_TDF_TDR, QUENTA_DM_RAW), ORVO_RET_SUCCESS);
         EXPECT_EQ(q.get_num_msg(), before);
     }
+    // What an editor or another tool adds around the writer's lines loads.
+    for (const orvo_test::EditedMcdsc& e : orvo_test::editedMcdscFiles()) {
+        SCOPED_TRACE(e.what);
+        EXPECT_EQ(q.set_mcdsconfig_with_file(write("edited.mcdsc", e.text).c_str()), ORVO_RET_SUCCESS) << q.error();
+        EXPECT_EQ(q.get_num_msg(), before);
+    }
+    ASSERT_EQ(q.set_mcdsconfig(&rec1g, 0), ORVO_RET_SUCCESS) << q.error();
     EXPECT_EQ(q.set_mcdsconfig_with_file(nullptr), ORVO_RET_FUNCTION_USED_WRONGLY);
     // A frequency the configuration cannot take is not given. The decoding before stays until
     // the next one.

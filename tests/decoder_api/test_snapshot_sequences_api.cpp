@@ -9,6 +9,7 @@
 // another generation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -54,6 +55,18 @@ Step then(Step first, Step second)
 }
 
 std::string tc4dxConfigurationFile() { return hostview::tc4dxConfigurationFile("sequences_tc4dx.mcdsc"); }
+
+// A ".mcdsc" file of the TC39x with CPU0 traced, as the configurator writes it (no MCDS clock;
+// the caller removes it).
+std::string tc39xConfigurationFile(const std::string& name)
+{
+    const cfgtest::Pelra& pelra = cfgtest::api();
+    const std::string path = tmpPath(name);
+    EXPECT_EQ(pelra.init(TC39X_B), ORVO_RET_SUCCESS) << pelra.error();
+    EXPECT_EQ(pelra.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS) << pelra.error();
+    EXPECT_EQ(pelra.save_mcdsc_file(ORVO_CRSV_NO_FRILLS, path.c_str()), ORVO_RET_SUCCESS) << pelra.error();
+    return path;
+}
 
 void decode(const QuentaLib& q, const std::vector<uint8_t>& trace, quenta_decoding_mode_et mode = QUENTA_DM_SINGLE)
 {
@@ -333,13 +346,7 @@ TEST(SnapshotSequences, TheDecodingsConfigurationSetAgainLeavesItBound)
 {
     Programs p;
     const std::string tc4dx = tc4dxConfigurationFile();
-    const std::string tc39_file = tmpPath("sequences_tc39x.mcdsc");
-    {
-        const cfgtest::Pelra& pelra = cfgtest::api();
-        ASSERT_EQ(pelra.init(TC39X_B), ORVO_RET_SUCCESS) << pelra.error();
-        ASSERT_EQ(pelra.setup_opoint(MCTRL_OPOINT_CPU0), ORVO_RET_SUCCESS) << pelra.error();
-        ASSERT_EQ(pelra.save_mcdsc_file(ORVO_CRSV_NO_FRILLS, tc39_file.c_str()), ORVO_RET_SUCCESS) << pelra.error();
-    }
+    const std::string tc39_file = tc39xConfigurationFile("sequences_tc39x.mcdsc");
     const orvo_mcdsc_st tc39 = dapi::record(TC39X_B);
     const auto record_at = [&](float hz) -> Step {
         return [&tc39, hz](const QuentaLib& q) {
@@ -406,6 +413,177 @@ TEST(SnapshotSequences, TheDecodingsConfigurationSetAgainLeavesItBound)
     }
     std::remove(tc39_file.c_str());
     std::remove(tc4dx.c_str());
+}
+
+// The decoding's own configuration set again after a decoding of each kind: decoded from raw
+// trace with ELF files, decoded with a device, and loaded from text and binary ".mcds" files
+// with symbols and code (of both). The call comes before every later step: the display switch
+// and back, an ELF load (which analyses the decoding again with that file) and the switch after
+// it work from the decoding's own sources (its ELF files, the symbols and code of its file, the
+// device memory it read; the call dropped the device) and show what they show without the call.
+// Both saves afterwards write what they write without the calls. The recording also writes the
+// ARTI task word, which the data objects place off its usual address: its comment needs that
+// name.
+TEST(SnapshotSequences, TheDecodingsConfigurationSetAgainKeepsItsSources)
+{
+    Programs p;
+    CutDevice dev;
+    constexpr uint32_t ARTI_OS_TRACE = 0xAFE00300;
+    const std::string data_objects = tmpPath("sources_data.elf");
+    {
+        elf_test::ElfBuilder b;
+        const int ds = b.add_segment(imgpair::COUNTER & ~0xFFu, imgpair::COUNTER & ~0xFFu,
+                                     std::vector<uint8_t>(0x20, 0), 0, elf_test::PF_R | elf_test::PF_W);
+        b.add_segment_section(".data", ds, elf_test::SHF_ALLOC | elf_test::SHF_WRITE);
+        b.add_object("counter", imgpair::COUNTER, 4);
+        b.add_object("arti_os_trace", ARTI_OS_TRACE, 4);
+        elf_test::write_file(data_objects, b.build());
+    }
+    std::vector<uint8_t> trace;
+    {
+        flowgen::TraceWriter w(p.program, tdrenc::Gen::A2G, 31, 1000);
+        w.keep_expected = false;
+        w.walk(3000);
+        w.finish(trace);
+        tdrenc::Generator g(tdrenc::Gen::A2G, 5);
+        tdrenc::Stream s;
+        for (const uint32_t a : {imgpair::COUNTER, ARTI_OS_TRACE, imgpair::NO_SYMBOL})
+            ASSERT_TRUE(g.named_message(s, "DTU0_TCZ", "DTWA", a));
+        s.end_of_trace();
+        const std::vector<uint8_t> tail = s.bytes();
+        trace.insert(trace.end(), tail.begin(), tail.end());
+        trace.resize((trace.size() + 1023) / 1024 * 1024, 0);
+    }
+    const std::string tc39_file = tc39xConfigurationFile("sources_tc39x.mcdsc");
+    const orvo_mcdsc_st tc39 = dapi::record(TC39X_B);
+    // The configuration of the decoding, set before it (no sources, no device) and again.
+    struct Configuration {
+        const char* what;
+        Step set;
+    };
+    const Configuration configurations[] = {
+        {"the record at 160 MHz",
+         [&](const QuentaLib& q) { EXPECT_EQ(q.set_mcdsconfig(&tc39, MHZ_160), ORVO_RET_SUCCESS) << q.error(); }},
+        {"the TC39x file",
+         [&](const QuentaLib& q) {
+             EXPECT_EQ(q.set_mcdsconfig_with_file(tc39_file.c_str()), ORVO_RET_SUCCESS) << q.error();
+         }},
+    };
+    const Step with_elf_files = [&](const QuentaLib& q) {
+        loadElf(q, p.elf_a);
+        addElf(q, data_objects);
+        decode(q, trace);
+    };
+    const Step with_a_device = [&](const QuentaLib& q) {
+        addElf(q, data_objects);
+        p.dev.mem.clear();
+        p.device_holds(p.program.code);
+        CutDevice::whole();
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
+        decode(q, trace);
+    };
+    const auto loaded = [](const std::string& path) -> Step {
+        return [path](const QuentaLib& q) {
+            const orvo_return_et r = q.mcds_file_load(path.c_str());
+            EXPECT_TRUE(r == ORVO_RET_SUCCESS || r == ORVO_RET_TRACE_DECODING_ERRORS) << q.error();
+        };
+    };
+    const auto switched = [](quenta_decoding_mode_et mode) {
+        return [mode](const QuentaLib& q) { return q.decode(nullptr, 0, MCTRL_TDF_KEEP, mode); };
+    };
+    // The steps after the decoding, each read with its result.
+    struct Action {
+        const char* what;
+        std::function<orvo_return_et(const QuentaLib&)> run;
+    };
+    const Action actions[] = {
+        {"the display switched to every message", switched(QUENTA_DM_RAW)},
+        {"the display switched back", switched(QUENTA_DM_SINGLE)},
+        {"ELF B loaded", [&](const QuentaLib& q) { return q.elf_file_load(p.elf_b.c_str(), 0); }},
+        {"the display switched after the ELF load", switched(QUENTA_DM_RAW)},
+        {"the display switched back after it", switched(QUENTA_DM_SINGLE)},
+    };
+    // The decoding made, then each action with the configuration set again before it or not.
+    const auto sequence = [&](const QuentaLib& q, const Configuration& c, const Step& decoding, bool again) {
+        q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+        q.elf_file_unload_all();
+        c.set(q);
+        decoding(q);
+        std::vector<std::vector<std::string>> seen;
+        for (const Action& a : actions) {
+            if (again) c.set(q);
+            const orvo_return_et r = a.run(q);
+            seen.push_back(hostView(q));
+            seen.back().push_back("result " + std::to_string(r));
+        }
+        if (again) c.set(q);
+        // Both saves with symbols and code, byte for byte.
+        for (const bool ascii : {true, false}) {
+            const std::string path = tmpPath("sources_saved.mcds");
+            EXPECT_EQ(q.mcds_file_save(path.c_str(), 1, ascii), ORVO_RET_SUCCESS) << q.error();
+            seen.push_back(linesOf(readFile(path)));
+            std::remove(path.c_str());
+        }
+        return seen;
+    };
+
+    const QuentaLib& q = rtapi::main_lib();
+    for (const Configuration& c : configurations) {
+        SCOPED_TRACE(c.what);
+        // The files of both decodings, saved at once in a library of their own.
+        std::vector<std::string> files;
+        for (const auto& [name, decoding] :
+             {std::pair{"sources_elf", with_elf_files}, {"sources_device", with_a_device}}) {
+            FreshQuenta fresh;
+            c.set(fresh.lib());
+            decoding(fresh.lib());
+            for (const bool ascii : {true, false}) {
+                files.push_back(tmpPath(std::string(name) + (ascii ? "_text.mcds" : "_binary.mcds")));
+                ASSERT_EQ(fresh.lib().mcds_file_save(files.back().c_str(), 1, ascii), ORVO_RET_SUCCESS)
+                    << fresh.lib().error();
+            }
+        }
+        struct Kind {
+            const char* what;
+            Step decoding;
+        };
+        const Kind kinds[] = {
+            {"raw trace with ELF files", with_elf_files},
+            {"raw trace with a device", with_a_device},
+            {"a text file of the decoding with ELF files", loaded(files[0])},
+            {"a binary file of the decoding with ELF files", loaded(files[1])},
+            {"a text file of the decoding with a device", loaded(files[2])},
+            {"a binary file of the decoding with a device", loaded(files[3])},
+        };
+        for (const Kind& k : kinds) {
+            SCOPED_TRACE(k.what);
+            std::vector<std::vector<std::string>> without;
+            {
+                FreshQuenta fresh;
+                without = sequence(fresh.lib(), c, k.decoding, false);
+            }
+            ASSERT_EQ(without.size(), std::size(actions) + 2);
+            ASSERT_NE(rtapi::differences(without[1], without[2]), "") << "ELF B names other code than the decoding's";
+            const auto arti = [](const std::vector<std::string>& view) {
+                return std::count_if(view.begin(), view.end(), [](const std::string& l) {
+                    return l.find("|arti_os_trace|0|ARTI C0 T0 TASK_ACTIVATE|") != std::string::npos;
+                });
+            };
+            ASSERT_EQ(arti(without[1]), 1) << "the ARTI word named and told";
+            const std::vector<std::vector<std::string>> with = sequence(q, c, k.decoding, true);
+            ASSERT_EQ(with.size(), without.size());
+            for (size_t i = 0; i < with.size(); ++i)
+                EXPECT_EQ(rtapi::differences(without[i], with[i]), "")
+                    << (i < std::size(actions)    ? actions[i].what
+                        : i == std::size(actions) ? "the text file"
+                                                  : "the binary file");
+        }
+        for (const std::string& f : files) std::remove(f.c_str());
+    }
+    q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+    CutDevice::whole();
+    std::remove(tc39_file.c_str());
+    std::remove(data_objects.c_str());
 }
 
 // quenta_clear: nothing is shown afterwards, and a save still writes the last trace with the

@@ -343,7 +343,10 @@ TEST(GuideFiles, McdscReaderSkipsOtherLinesAndMissesACutBetweenLines)
     const cfgtest::Pelra& p = cfgtest::api();
     const Recording rec;
     const std::string paragraph = guideParagraph("**What the \".mcdsc\" reader passes over.**");
-    for (const char* says : {"the lines of other tools", "are skipped without a word",
+    for (const char* says : {"A register line starts with a hexadecimal number of at most 32 bits",
+                             "the lines of other tools", "are skipped without a word",
+                             "a time stamp such as `1702684800 build started`, a commit hash",
+                             "Windows line ends (also converted twice",
                              "A register line or a keyword line it cannot read whole",
                              "refuse the file with the line named", "A file cut short between two lines is not detected"})
         EXPECT_NE(paragraph.find(says), std::string::npos) << says;
@@ -363,13 +366,19 @@ TEST(GuideFiles, McdscReaderSkipsOtherLinesAndMissesACutBetweenLines)
     };
     const auto saved = load(text, ORVO_RET_SUCCESS).first;
 
-    // Lines of another tool among the register lines.
+    // Lines of another tool among the register lines, numbers among them.
     const size_t first_register = text.find("\nF") + 1;
     ASSERT_NE(first_register, 0u);
-    EXPECT_EQ(load(text.substr(0, first_register) + "OtherToolSetting=42\n; a remark\n\n" + text.substr(first_register),
+    EXPECT_EQ(load(text.substr(0, first_register) + "OtherToolSetting=42\n; a remark\n\n1702684800 build started\n" +
+                       "123456789\n3b18e512dba79e4c8300dd08aeb37f8e728b8dad Merge\n" + text.substr(first_register),
                    ORVO_RET_SUCCESS)
                   .first,
               saved);
+    // Windows line ends converted twice, the last line ending in a carriage return.
+    std::string twice;
+    for (const char c : text) twice += c == '\n' ? std::string("\r\r\n") : std::string(1, c);
+    twice.back() = '\r';
+    EXPECT_EQ(load(twice, ORVO_RET_SUCCESS).first, saved);
 
     // Cut between two lines: loads, with fewer registers than were saved.
     const size_t num_lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));

@@ -22,6 +22,7 @@
 #include "program_recording.h"
 #include "read_injection.h"
 #include "round_trip_api.h"
+#include "time_zone.h"
 
 using orvo_test::readFile;
 using orvo_test::writeFile;
@@ -59,12 +60,12 @@ struct Session {
         std::remove(text_path.c_str());
         std::remove(binary_path.c_str());
     }
-    // The host's configuration, sources and decoding.
-    void decode()
+    // The host's configuration (under the clock given, in Hz), sources and decoding.
+    void decode(float mcds_frequency_hz = 0.0f)
     {
         q.elf_file_unload_all();
         const orvo_mcdsc_st cfg = dapi::record(rtapi::TC39X_B);
-        ASSERT_EQ(q.set_mcdsconfig(&cfg, 0), ORVO_RET_SUCCESS) << q.error();
+        ASSERT_EQ(q.set_mcdsconfig(&cfg, mcds_frequency_hz), ORVO_RET_SUCCESS) << q.error();
         q.set_device_callback(MCTRL_RCFD_ALWAYS, &dev.cb);
         ASSERT_NE(q.elf_file_load(rec.elf.c_str(), 0), ORVO_RET_ERROR_ELF_FILE) << q.error();
         decoded = q.decode(rec.trace.data(), rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
@@ -308,6 +309,56 @@ TEST(RecordFileInput, DamagedFilesAreRefusedNamingTheLine)
     std::remove(path.c_str());
 }
 
+// What editors and other tools add to a saved file loads as the saved file: line ends
+// converted to Windows line ends twice, a last line that ends in a carriage return, lines of
+// other tools in the head and among its register lines (a time stamp, a lone number, a commit
+// hash), a frequency with its sign.
+TEST(RecordFileInput, EditedFilesLoadAsTheSavedFile)
+{
+    Session s("in_edited");
+    const std::string& t = s.text;
+    ASSERT_EQ(s.q.mcds_file_load(s.text_path.c_str()), s.decoded) << s.q.error();
+    const std::vector<std::string> saved = rtapi::decodingState(s.q);
+    std::string twice;
+    for (const char c : t) twice += c == '\n' ? std::string("\r\r\n") : std::string(1, c);
+    std::string cr_last = t;
+    ASSERT_EQ(cr_last.back(), '\n');
+    cr_last.back() = '\r';
+    const size_t tool = lineStarting(t, "McdsToolUsed=");
+    const size_t register_line = lineStarting(t, "START_OF_MCDS_CONFIG") + 21;
+    const std::string other_tools =
+        "1702684800 build started\n123456789\n3b18e512dba79e4c8300dd08aeb37f8e728b8dad Merge branch 'x'\n";
+    auto withFrequency = [&](const char* mhz) {
+        return t.substr(0, tool) + "McdsFrequencyMHz=" + mhz + "\n" + t.substr(tool);
+    };
+    const std::string path = rtapi::tmpPath("in_edited.mcds");
+    auto loaded = [&](const std::string& file) {
+        writeFile(path, file);
+        EXPECT_EQ(s.q.mcds_file_load(path.c_str()), s.decoded) << s.q.error();
+        return rtapi::decodingState(s.q);
+    };
+    const std::vector<std::string> at_300 = loaded(withFrequency("300.0"));
+    EXPECT_NE(rtapi::differences(saved, at_300), "") << "the clock shows in the rows";
+    const struct {
+        const char* what;
+        std::string file;
+        const std::vector<std::string>& state;
+    } rows[] = {
+        {"line ends converted twice", twice, saved},
+        {"a carriage return for the last line feed", cr_last, saved},
+        {"lines of other tools in the head", t.substr(0, tool) + other_tools + t.substr(tool), saved},
+        {"lines of other tools among the register lines",
+         t.substr(0, register_line) + other_tools + t.substr(register_line), saved},
+        {"a frequency with its sign", withFrequency("+300.0"), at_300},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        s.decode();
+        EXPECT_EQ(rtapi::differences(r.state, loaded(r.file)), "");
+    }
+    std::remove(path.c_str());
+}
+
 // Lines in another form than the writer's are taken as the lines they are: blanks and a tab in
 // front of symbol and code lines (the head takes its lines so too), their prefixes in lower
 // case, the code section in front of the symbols section, an empty line or a note in front of
@@ -364,6 +415,53 @@ TEST(RecordFileInput, LinesOfAnotherFormLoadAlike)
         EXPECT_EQ(rtapi::differences(loaded, rtapi::decodingState(s.q)), "");
     }
     std::remove(path.c_str());
+}
+
+// A loaded file saved again holds what it held, and loads again to the same rows: a clock that
+// needs more than one decimal (decoded under it, saved, loaded), and the recording time under
+// zones with daylight saving, summer and winter.
+TEST(RecordFileInput, SavedAgainHoldsTheSameClockAndTime)
+{
+    Session s("in_again");
+    const std::string path = rtapi::tmpPath("in_again.mcds");
+    const std::string again = rtapi::tmpPath("in_again_2.mcds");
+    // Loads the file, saves it as text with symbols and code, and loads that again: the same
+    // file and the same state each time.
+    auto roundTrip = [&](const std::string& file, const std::vector<std::string>& want) {
+        writeFile(path, file);
+        ASSERT_EQ(s.q.mcds_file_load(path.c_str()), s.decoded) << s.q.error();
+        EXPECT_EQ(rtapi::differences(want, rtapi::decodingState(s.q)), "");
+        ASSERT_EQ(s.q.mcds_file_save(again.c_str(), 1, 1), ORVO_RET_SUCCESS) << s.q.error();
+        EXPECT_TRUE(readFile(again) == file);
+        ASSERT_EQ(s.q.mcds_file_load(again.c_str()), s.decoded) << s.q.error();
+        EXPECT_EQ(rtapi::differences(want, rtapi::decodingState(s.q)), "");
+    };
+    for (const float hz : {133333333.0f, 160250000.0f}) {
+        SCOPED_TRACE(hz);
+        s.decode(hz);
+        const std::vector<std::string> decoded = rtapi::decodingState(s.q);
+        ASSERT_EQ(s.q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << s.q.error();
+        const std::string file = readFile(path);
+        EXPECT_EQ(file.find("McdsFrequencyMHz=" + std::string(hz < 150e6f ? "133.333336\n" : "160.25\n")),
+                  file.find("McdsFrequencyMHz="));
+        roundTrip(file, decoded);
+    }
+    const size_t tool = lineStarting(s.text, "McdsToolUsed=");
+    const size_t behind_tool = linesBehind(s.text, tool, 1);
+    s.decode();
+    ASSERT_EQ(s.q.mcds_file_load(s.text_path.c_str()), s.decoded) << s.q.error();
+    const std::vector<std::string> saved = rtapi::decodingState(s.q);
+    for (const orvo_test::DstZone& zone : orvo_test::DST_ZONES) {
+        for (const char* date : {"2024-07-01", "2024-01-15"}) {
+            SCOPED_TRACE(std::string(zone.name) + " " + date);
+            orvo_test::TimeZoneScope in_zone(zone);
+            const std::string file = s.text.substr(0, behind_tool) + "RecordingDate=" + date +
+                                     "\nRecordingTime=12:00:00\n" + s.text.substr(behind_tool);
+            roundTrip(file, saved);
+        }
+    }
+    std::remove(path.c_str());
+    std::remove(again.c_str());
 }
 
 // The file read through pipes gives what the regular file gives, text and binary: a named pipe

@@ -42,6 +42,13 @@ inline std::vector<DamagedMcdsc> damagedMcdscFiles()
         {"carriage returns alone as line ends",
          "McdsDevice=TC3XX_ED\rMcdsDeviceUsed=0x20205083  (TC39x)\r\rFA010004 12000000 MCDS_OCS\r",
          "Carriage return without line feed in line 1" + in},
+        // Carriage returns belong to a line end only right before its line feed.
+        {"carriage returns inside a line", head + "FA010004 12000000 MCDS_OCS\r\rFA010014 1\r\n",
+         "Carriage return without line feed in line 4" + in},
+        // A line that starts with two numbers is a register line, also behind other tools' lines.
+        {"register value running into a letter behind a time stamp",
+         head + "1702684800 build started\nFA010004 1200000G MCDS_OCS\n",
+         "Register value not a hexadecimal number in line 5" + in},
     };
 }
 
@@ -66,6 +73,19 @@ inline std::vector<EditedMcdsc> editedMcdscFiles()
         // read as a line of its own and set FA010014.
         {"long line of another tool", head + "FA010004 12000004\n" + std::string(300, '#') + " FA010014 11111111 x\n",
          0x12000004},
+        // Refused before: a file converted to Windows line ends twice, a last line that ends
+        // in a carriage return ("Carriage return without line feed").
+        {"line ends converted twice",
+         "McdsDevice=TC3XX_ED\r\r\nMcdsDeviceUsed=0x20205083  (TC39x)\r\r\n\r\r\nFA010004 12000005\r\r\n", 0x12000005},
+        {"a carriage return at the end of the file", head + "FA010004 12000006 MCDS_OCS\r", 0x12000006},
+        // Refused before as "Register address wider than 32 bits": a first number wider than 32
+        // bits, or a number alone, starts no register line.
+        {"lines of other tools",
+         head + "1702684800 build started\n123456789\n3b18e512dba79e4c8300dd08aeb37f8e728b8dad Merge branch 'x'\n"
+                "FA010004 12000007\n",
+         0x12000007},
+        // Refused before as "McdsFrequencyMHz not a number".
+        {"a frequency with its sign", head + "McdsFrequencyMHz=+160.0\nFA010004 12000008\n", 0x12000008},
     };
 }
 
