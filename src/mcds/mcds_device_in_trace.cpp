@@ -160,7 +160,9 @@ bool CMcdsInTrace::next_block(CodeBlock* block, bool first)
 
 void CMcdsInTrace::mNote(SymbolSet& s, const mdm_content_st& content, uint32_t rank)
 {
-    if (content.symbol == nullptr) return;
+    // An incomplete record is written nowhere: it takes no symbol more (one may name what a
+    // source named, own_name).
+    if (content.symbol == nullptr || mIncomplete) return;
     const Symbol sym = {content.base_addr, content.size, content.symbol, rank};
     // The same lookups come again and again (the instructions of one function): the recent
     // symbols are compared by their name's address before the set is asked.
@@ -216,8 +218,10 @@ const char* CMcdsInTrace::own_name(const char* source_name)
         try {
             it = mNames.emplace(name).first;
         } catch (const std::bad_alloc&) {
+            // The answer names what the source named: the source stays while the decoding it
+            // answers stands, and an answer with its name is not kept (keep_answer).
             mIncomplete = true;
-            return nullptr;
+            return source_name;
         }
     }
     c = {source_name, it->c_str()};
@@ -231,5 +235,8 @@ void CMcdsInTrace::forget_source_names()
 
 void CMcdsInTrace::keep_answer(uint64_t key, const Answer& answer)
 {
+    // An incomplete record may hand out names of a source (own_name): such an answer is made
+    // again the next time, from the sources of the moment.
+    if (mIncomplete) return;
     if (AnswerSlot* a = mAnswers.insert(key)) a->answer = answer;
 }

@@ -13,7 +13,10 @@
 // Noting is cheap enough for every lookup: a block noted before is found by the last one
 // noted or one search, a symbol is compared with the ones noted last before it goes into its
 // set. Nothing is allocated for a block, answer or symbol that was noted before. Where no
-// memory can be had, nothing is noted and the record says it is incomplete.
+// memory can be had, nothing is noted and the record says it is incomplete: a decoding or
+// analysis that ends with an incomplete record is dropped (a decoding never shows less than its
+// sources give, nor keeps less than a file of it needs); rows read later still show all they
+// look up, and a save with symbols and code is refused.
 #pragma once
 
 #include <cstddef>
@@ -125,9 +128,10 @@ public:
     // the sources asked last first, each source's ascending by address.
     static void order_for_reader(std::vector<Symbol>* symbols);
 
-    // The record's own copy of a name a source handed out (it outlives the source); null when
-    // no memory can be had. forget_source_names: the sources changed, a name seen before at
-    // an address may be another one now.
+    // The record's own copy of a name a source handed out (it outlives the source). Without
+    // memory for the copy, the source's name itself (the record is incomplete then).
+    // forget_source_names: the sources changed, a name seen before at an address may be
+    // another one now.
     const char* own_name(const char* source_name);
     void forget_source_names();
 
@@ -151,7 +155,8 @@ public:
         const AnswerSlot* a = mAnswers.find(key);
         return a != nullptr ? &a->answer : nullptr;
     }
-    // Nothing is kept without memory: the lookup is then made again the next time.
+    // Nothing is kept without memory, nor while the record is incomplete: the lookup is then
+    // made again the next time.
     void keep_answer(uint64_t key, const Answer& answer);
 
 private:

@@ -512,8 +512,10 @@ orvo_return_et CMcdsHlDecoderPackaged::mDecodeAndAnalyze(const uint8_t* data, un
         const bool decoded = mtsc ? mHlDecoder->decode_mtsc(data, count, &mNumMsg, &mMcdsSyntaxError, setup)
                                   : mHlDecoder->decode_tdr(data, count, &mNumMsg, &mMcdsSyntaxError);
         Mcr->reset_flag_has_changed();
-        analysed = decoded && mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, setup);
-        if (analysed) mEndDecoding();
+        if (decoded && mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, setup)) {
+            mEndDecoding();
+            analysed = true;
+        }
     } catch (const std::bad_alloc&) {
     }
     if (!analysed) return mDropDecoding(alert_str);
@@ -527,6 +529,9 @@ void CMcdsHlDecoderPackaged::mEndDecoding()
     // What the rows will read of a device is read while it is the decoding's: later they
     // answer from what the decoding read.
     if (mDeviceModel->decoding_reads_device()) mHlDecoder->read_rows_code();
+    // A lookup that could not note what it used (a name, a block of code) ran short of memory:
+    // the analysis may have gone without a name, and a file would lack what the rows show.
+    if (mDeviceModel->code_used_incomplete()) throw std::bad_alloc();
     mDeviceModel->end_in_trace();
 }
 
@@ -560,8 +565,10 @@ orvo_return_et CMcdsHlDecoderPackaged::update(const char** alert_str)
     try {
         mSetHlDecoder();
         mDeviceModel->restart_analysis_in_trace();
-        analysed = mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, true);
-        if (analysed) mEndDecoding();
+        if (mHlDecoder->analyze(mSmartMsgDisplay, &mNumHlMsg, true)) {
+            mEndDecoding();
+            analysed = true;
+        }
     } catch (const std::bad_alloc&) {
     }
     if (!analysed) return mDropDecoding(alert_str);

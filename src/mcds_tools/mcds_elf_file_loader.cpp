@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "elf_loader.h"
 
@@ -154,17 +155,21 @@ void CMcdsElfFromMcdsFile::cleanup()
     std::vector<code_block_st>().swap(mCode);
 }
 
-bool CMcdsElfFromMcdsFile::mAllocate()
+void CMcdsElfFromMcdsFile::mAllocate()
 {
-    if (mSymbolStrBuf != nullptr) return true;
+    if (mSymbolStrBuf != nullptr) return;
     mCs = static_cast<symbol_st*>(std::malloc(sizeof(symbol_st) * MAX_NUM_SYMBOLS));
     mDs = static_cast<symbol_st*>(std::malloc(sizeof(symbol_st) * MAX_NUM_SYMBOLS));
     mSymbolStrBuf = static_cast<char*>(std::malloc(SIZEOF_SYMBOL_STR_BUF));
     if (mCs == nullptr || mDs == nullptr || mSymbolStrBuf == nullptr) {
-        cleanup();
-        return false;
+        // Nothing is stored yet: the source stays empty (its code stays as it was).
+        std::free(mCs);
+        std::free(mDs);
+        std::free(mSymbolStrBuf);
+        mCs = mDs = nullptr;
+        mSymbolStrBuf = nullptr;
+        throw std::bad_alloc();
     }
-    return true;
 }
 
 void CMcdsElfFromMcdsFile::mAppend(symbol_st* list, uint32_t* num, uint32_t base_addr, uint32_t size,
@@ -182,14 +187,14 @@ void CMcdsElfFromMcdsFile::mAppend(symbol_st* list, uint32_t* num, uint32_t base
 
 void CMcdsElfFromMcdsFile::set_code_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol)
 {
-    if (!mAllocate()) return;
+    mAllocate();
     mAppend(mCs, &mNumCs, base_addr, size, symbol);
     mCsIndex.built = false;
 }
 
 void CMcdsElfFromMcdsFile::set_data_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol)
 {
-    if (!mAllocate()) return;
+    mAllocate();
     mAppend(mDs, &mNumDs, base_addr, size, symbol);
     mDsIndex.built = false;
 }

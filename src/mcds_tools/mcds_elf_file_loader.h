@@ -113,8 +113,9 @@ public:
     // Empties both lists and the code (the storage stays).
     void init();
     void cleanup() override;
-    // Appends a symbol; silently not stored when its list is full, its name has 256 or more
-    // characters, the name does not fit the name buffer, or no storage can be had.
+    // Appends a symbol; not stored when its list is full, its name has 256 or more characters
+    // or the name does not fit the name buffer. The storage is made with the first symbol:
+    // std::bad_alloc when it cannot be had (nothing stored; a file that needs it is refused).
     void set_code_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol);
     void set_data_symbol_in_trace(uint32_t base_addr, uint32_t size, const char* symbol);
     // Stores the 32-byte block at addr (a multiple of 32): words 0..7 in host order, and the
@@ -159,7 +160,8 @@ private:
         std::vector<uint32_t> wrapping;
         bool built = false;
     };
-    bool mAllocate();
+    // The symbol storage, made once (std::bad_alloc: none).
+    void mAllocate();
     void mAppend(symbol_st* list, uint32_t* num, uint32_t base_addr, uint32_t size, const char* symbol);
     static void mFindCovering(const symbol_st* list, uint32_t num, index_st& index, uint32_t addr,
                               mdm_content_st* content);

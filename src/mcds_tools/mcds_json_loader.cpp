@@ -326,7 +326,7 @@ orvo_return_et JsonConfiguration::load_configuration_file(const std::string& fil
     errno = 0;
     FILE* f = mfio_fopen_read(file_name.c_str(), &bound);
     if (f == nullptr && errno == ENOMEM) throw std::bad_alloc();
-    if (f == nullptr) return refuse(bound.exceeded ? TXT_TOO_LARGE : TXT_OPEN);
+    if (f == nullptr) return refuse(bound.exceeded ? TXT_TOO_LARGE : bound.interrupted ? MFIO_TXT_WAIT_ENDED : TXT_OPEN);
     std::string text;
     bool failed = false;
     {
@@ -338,7 +338,7 @@ orvo_return_et JsonConfiguration::load_configuration_file(const std::string& fil
     }
     if (bound.exceeded) return refuse(TXT_TOO_LARGE);
     // A read error (a folder, a failing disk) is no end of the document.
-    if (failed) return refuse(TXT_READ);
+    if (failed) return refuse(bound.interrupted ? MFIO_TXT_WAIT_ENDED : TXT_READ);
     return mLoadGuarded([&] { mLoadText(text); });
 }
 

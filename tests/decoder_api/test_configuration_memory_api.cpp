@@ -18,122 +18,31 @@
 
 #define ORVO_TEST_FAIL_MALLOC
 #include "alloc_counter.h"  // allocations of the whole process fail on request
-#include "file_bytes.h"
-#include "host_view.h"
-#include "image_pair.h"
+#include "memory_state.h"
 #include "record_writer.h"
 #include "trace_block_writer.h"
 
 namespace {
 
-using hostview::hostView;
 using imgpair::TC39X_B;
 using imgpair::tmpPath;
+using memstate::Decoded;
+using memstate::decoded;
+using memstate::differences;
+using memstate::State;
+using memstate::stateOf;
+using memstate::switched;
+using memstate::Trace;
 using rtapi::FreshQuenta;
 using rtapi::QuentaLib;
 
 constexpr uint32_t RC1B3 = 0x00333083;
 constexpr float MHZ_160 = 160000000.0f;
-// A register of the TC39x (SCU_CHIPID) that the TC4Dx and the RC1 do not have at that address.
-constexpr const char* TC39X_REGISTER = "SCU_CHIPID";
-constexpr uint32_t TC39X_REGISTER_ADDR = 0xF0036140;
-
-// Trace of a device, as quenta_decode takes it.
-struct Trace {
-    std::vector<uint8_t> bytes;
-    mctrl_trace_data_format_et tdf = MCTRL_TDF_TDR;
-    // KiB of memory layout, or blocks of 1 KiB.
-    uint32_t count() const { return static_cast<uint32_t>(bytes.size() / 1024); }
-};
-
-// The generated program, its ELF file and a short recording of a walk of it (a decoding of a
-// few hundred messages: the sweep decodes after every refusal).
-struct Job {
-    flowgen::Program program = flowgen::ProgramBuilder(2024).build();
-    std::string elf = tmpPath("configuration_memory.elf");
-    Trace tc39;
-    Job()
-    {
-        program.code.write_elf_to(elf);
-        flowgen::TraceWriter w(program, tdrenc::Gen::A2G, 31, 1000);
-        w.keep_expected = false;
-        w.walk(100);
-        w.finish(tc39.bytes);
-        tc39.bytes.resize((tc39.bytes.size() + 1023) / 1024 * 1024, 0);
-    }
-    ~Job() { std::remove(elf.c_str()); }
-};
-
-// What the library holds: the decoding as the host reads it, the register names of the
-// device (a TC39x register looked up by name and by address), and a save of the last trace
-// with the configuration it was decoded under (the result and the file's bytes).
-struct State {
-    std::vector<std::string> view;
-    std::string names;
-    std::string saved;
-    bool operator==(const State&) const = default;
-};
-
-State stateOf(const QuentaLib& q)
-{
-    State s;
-    s.view = hostView(q);
-    const std::string path = tmpPath("configuration_memory.mcds");
-    std::remove(path.c_str());
-    s.saved = std::to_string(q.mcds_file_save(path.c_str(), 0, 1)) + " " + q.error() + "\n" + orvo_test::readFile(path);
-    std::remove(path.c_str());
-    uint32_t start = 0, size = 0;
-    const mcd_bool_t by_name = q.get_data_symbol_addr(MCTRL_OPOINT_CPU0, TC39X_REGISTER, &start, &size);
-    const char* name = nullptr;
-    uint32_t at = 0;
-    q.get_data_symbol(MCTRL_OPOINT_CPU0, TC39X_REGISTER_ADDR, &name, &at, &size);
-    s.names = std::to_string(by_name) + " " + std::to_string(start) + " " + (name != nullptr ? name : "(none)");
-    return s;
-}
-
-// A decoding of a trace under the configuration in use: its result, text and what it shows.
-struct Decoded {
-    orvo_return_et ret = ORVO_RET_FUNCTION_FAILED;
-    std::string text;
-    State state;
-    bool operator==(const Decoded&) const = default;
-};
-
-Decoded decoded(const QuentaLib& q, const Trace& t)
-{
-    Decoded d;
-    d.ret = q.decode(t.bytes.data(), t.count(), t.tdf, QUENTA_DM_SINGLE);
-    d.text = q.error();
-    d.state = stateOf(q);
-    return d;
-}
-
-// The display switched to every message: its result, text and what the library shows then.
-Decoded switched(const QuentaLib& q)
-{
-    Decoded d;
-    d.ret = q.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_RAW);
-    d.text = q.error();
-    d.state = stateOf(q);
-    return d;
-}
-
-std::string differences(const State& a, const State& b)
-{
-    return rtapi::differences(a.view, b.view) + (a.names == b.names ? "" : " names " + a.names + " / " + b.names) +
-           (a.saved == b.saved ? "" : " the save differs");
-}
-
-std::string differences(const Decoded& a, const Decoded& b)
-{
-    return (a.ret == b.ret && a.text == b.text ? "" : std::to_string(b.ret) + " " + b.text + "; ") +
-           differences(a.state, b.state);
-}
 
 // The inputs of the calls: TC39x, TC4Dx and RC1 records, a TC4Dx configuration file, a trace
 // of each device and a trace record file of the TC4Dx decoding with its symbols and code.
 struct Inputs {
-    Job job;
+    const memstate::Job& job = memstate::job();
     std::string tc4dx_file = hostview::tc4dxConfigurationFile("configuration_memory_tc4dx.mcdsc");
     std::string mcds_file = tmpPath("configuration_memory_tc4dx.mcds");
     orvo_mcdsc_st tc39 = dapi::record(TC39X_B);
@@ -231,12 +140,19 @@ void sweep(const Row& r)
     const QuentaLib& q = lib.lib();
     int refused = 0;
     // A refused call leaves the library as the set-up left it (checked below, and the trace
-    // decoded again as the set-up decodes it): the next round needs only the clear.
+    // decoded again as the set-up decodes it): the next round needs only the decoding (a save
+    // with symbols and code after the clear writes what the rows read before it, and the round
+    // before read them) and the clear.
     bool set_up = false;
     for (long k = 1;; ++k) {
         SCOPED_TRACE(k);
-        if (!set_up) setUp(q, r.cleared);
-        else if (r.cleared) q.clear();
+        if (!set_up) {
+            setUp(q, r.cleared);
+        } else if (r.cleared) {
+            ASSERT_EQ(q.decode(in.job.tc39.bytes.data(), in.job.tc39.count(), in.job.tc39.tdf, QUENTA_DM_SINGLE),
+                      ORVO_RET_SUCCESS);
+            q.clear();
+        }
         set_up = true;
         orvo_test::g_fail_in.store(k);
         const orvo_return_et ret = r.call(q);

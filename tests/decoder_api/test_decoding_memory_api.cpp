@@ -187,11 +187,11 @@ TEST(DecodingMemory, LimitedAddressSpaceDecodesWhatTheTraceHolds)
 
 // The allocations of a call that decodes or analyses again fail in turn (each of the first
 // 32, then every few, until the call makes no more). A call refused for the decoding drops it whole:
-// the text says so, nothing is shown or counted and there is no trace to save. A failure
-// before the decoding (noting what the host may look up) leaves the earlier decoding as it
-// was. An allocation the decoding does without leaves it shown (a save with symbols and code
-// is refused when it could not keep all it used). Either way the next decoding gives what it
-// gives without a failure.
+// the text says so, nothing is shown or counted and there is no trace to save (also where the
+// record of what it used could not note a name or a block). A failure before the decoding
+// (noting what the host may look up) leaves the earlier decoding as it was. An allocation the
+// decoding does without leaves what a decoding without the failure leaves. Either way the next
+// decoding gives what it gives without a failure.
 TEST(DecodingMemory, AllocationFailingDuringTheAnalysisDropsTheDecoding)
 {
     const std::vector<uint8_t> rec = job().recording(128, 128);
@@ -251,18 +251,10 @@ TEST(DecodingMemory, AllocationFailingDuringTheAnalysisDropsTheDecoding)
                 EXPECT_EQ(tm->num_msg, 0);
             } else if (ret == ORVO_RET_SUCCESS) {
                 // An allocation the decoding does without (an answer it keeps to look up
-                // faster, a name it could not keep with it): the messages are shown. A save
-                // with symbols and code holds all the decoding used, and the records are those
-                // of a decoding without a failure; or it is refused, saying why.
-                EXPECT_EQ(got.shown, c.raw ? raw.shown : smart.shown);
-                const orvo_return_et saved = q.mcds_file_save(save.c_str(), 1, 0);
-                if (saved == ORVO_RET_SUCCESS) {
-                    EXPECT_EQ(got, c.raw ? raw : smart);
-                } else {
-                    EXPECT_EQ(saved, ORVO_RET_FUNCTION_FAILED);
-                    EXPECT_EQ(q.error(), "Not enough memory to keep the code the decoding used: decode again "
-                                         "before saving symbols and code");
-                }
+                // faster): the records are those of a decoding without a failure, and a save
+                // with symbols and code holds all the decoding used.
+                EXPECT_EQ(got, c.raw ? raw : smart);
+                EXPECT_EQ(q.mcds_file_save(save.c_str(), 1, 0), ORVO_RET_SUCCESS) << q.error();
             } else {
                 // Refused before anything of the decoding changed (the ELF loader's own
                 // refusal names the file).

@@ -23,6 +23,7 @@
 
 #include "alloc_counter.h"  // allocations of the whole program fail on request
 #include "elf_builder.h"
+#include "endless_input.h"
 #include "guide_recording.h"
 #include "pelra_api.h"
 #include "quenta_api.h"
@@ -628,13 +629,6 @@ const char* resultName(orvo_return_et r)
     }
 }
 
-// Whether a row's result cell names the result (the JSON file's code is the ".mcdsc" file's).
-bool namesResult(const std::string& cell, orvo_return_et r)
-{
-    if (cell.find(std::string("`") + resultName(r) + "`") != std::string::npos) return true;
-    return r == ORVO_RET_ERROR_JSON_FILE && cell.find("`ORVO_RET_ERROR_JSON_FILE`") != std::string::npos;
-}
-
 }  // namespace
 
 // Calls refused in ways a new user meets them: each answer (result and text) has its row in
@@ -650,8 +644,16 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     std::filesystem::create_directories(folder);
     const std::string empty = base + "_empty.elf";
     writeFile(empty, "");
+    // A named pipe without writer: a load waits for it until a signal ends the wait.
     const std::string pipe = base + "_pipe.elf";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    auto waitEnded = [](const std::function<orvo_return_et()>& load) {
+        return [load] {
+            orvo_test::NoHang guard(60, "a load that waits for a pipe's writer");
+            orvo_test::WaitEndingSignal signal(100);
+            return load();
+        };
+    };
     elf_test::ElfBuilder b;
     flowgen::ProgramBuilder(2024).build().code.add_to(b);
     const std::vector<uint8_t> elf = b.build();
@@ -706,7 +708,11 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
         {"quenta_mcds_file_load", [&] { return q.mcds_file_load(lacking_mcds.c_str()); }, false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(folder.c_str(), 0); }, false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(empty.c_str(), 0); }, false},
-        {"quenta_elf_file_load", [&] { return q.elf_file_load(pipe.c_str(), 0); }, false},
+        {"pelra_load_mcdsc_file", waitEnded([&] { return p.load_mcdsc_file(pipe.c_str()); }), true},
+        {"pelra_load_json_file", waitEnded([&] { return p.load_json_file(pipe.c_str()); }), true},
+        {"quenta_set_mcdsconfig_with_file", waitEnded([&] { return q.set_mcdsconfig_with_file(pipe.c_str()); }), false},
+        {"quenta_mcds_file_load", waitEnded([&] { return q.mcds_file_load(pipe.c_str()); }), false},
+        {"quenta_elf_file_load", waitEnded([&] { return q.elf_file_load(pipe.c_str(), 0); }), false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(cut_elf.c_str(), 0); }, false},
         {"quenta_mcds_file_load", [&] { return q.mcds_file_load(folder.c_str()); }, false},
         // Null pointers: the row of the call where it has one, else the library's "any" row.
@@ -761,7 +767,11 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
             ADD_FAILURE() << "no row of the guide's failure tables names " << call << " or any call with this text";
             return;
         }
-        EXPECT_TRUE(namesResult(row->result, ret)) << "guide line " << row->line << " gives " << row->result;
+        // The JSON loader's file code is the value of the ".mcdsc" loaders' under a name of its own.
+        const bool json = call == "pelra_load_json_file" && ret == ORVO_RET_ERROR_JSON_FILE;
+        const std::string name = json ? "ORVO_RET_ERROR_JSON_FILE" : resultName(ret);
+        EXPECT_NE(row->result.find("`" + name + "`"), std::string::npos)
+            << "guide line " << row->line << " gives " << row->result;
     };
     for (const Case& c : cases) {
         const orvo_return_et ret = c.run();

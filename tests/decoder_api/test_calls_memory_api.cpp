@@ -1,0 +1,238 @@
+// Decoder calls that run short of memory: every allocation of a call fails in turn (operator
+// new, and malloc, calloc and realloc where the address sanitizer does not own them), after a
+// TC39x decoding of the generated program with its ELF file (symbols of its own). A call that
+// copes answers as with plenty of memory and leaves what it leaves then: the decoding (records,
+// rows, counter, marker), the register names, what a save writes with and without symbols and
+// code, the sources and the device with its read option. A call refused for want of memory says
+// so and leaves all of that as it was, except the decoding calls, which may drop a decoding that
+// ran short on its way whole (nothing shown, nothing to save). Either way the next decoding
+// gives what it gives without a failure.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#define ORVO_TEST_FAIL_MALLOC
+#include "alloc_sweep.h"  // allocations of the whole process fail on request
+#include "memory_state.h"
+#include "msg_str_texts.h"
+
+namespace {
+
+using memstate::Decoded;
+using memstate::decoded;
+using memstate::differences;
+using memstate::job;
+using memstate::State;
+using memstate::stateOf;
+using rtapi::FreshQuenta;
+using rtapi::QuentaLib;
+
+constexpr float MHZ_160 = 160000000.0f;
+constexpr const char* NO_MEMORY = "Not enough memory";
+constexpr const char* NO_MEMORY_DECODED = "Not enough memory for the decoded trace";
+
+// What a query hands out, kept without an allocation while allocations fail: texts appended
+// to a string that has its room already.
+class Out {
+public:
+    Out() { mText.reserve(1 << 20); }
+    void add(const char* t)
+    {
+        const size_t n = std::strlen(t != nullptr ? t : "(null)");
+        if (mText.size() + n + 1 > mText.capacity()) {
+            mOverflow = true;
+            return;
+        }
+        mText.append(t != nullptr ? t : "(null)", n);
+        mText.push_back('|');
+    }
+    void add(uint64_t v)
+    {
+        char b[24];
+        std::snprintf(b, sizeof b, "%llu", static_cast<unsigned long long>(v));
+        add(b);
+    }
+    void clear() { mText.clear(); }
+    const std::string& text() const { return mText; }
+    bool overflow() const { return mOverflow; }
+
+private:
+    std::string mText;
+    bool mOverflow = false;
+};
+
+// What a call answers: its result and text, and what it hands out besides (for the queries).
+struct Answer {
+    orvo_return_et ret = ORVO_RET_SUCCESS;
+    std::string text;
+    std::string out;
+    bool operator==(const Answer&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Answer& a) { return os << a.ret << " " << a.text << " " << a.out; }
+
+// What a refused call leaves: the library as it was, or (a decoding call) the decoding dropped.
+enum class Leaves { AS_IT_WAS, NO_DECODING };
+
+struct Refusal {
+    orvo_return_et ret;
+    std::string text;
+    Leaves leaves;
+};
+
+// A call: only library calls (and what they hand out kept in `out`), so that the failing
+// allocation is always one of the library's.
+using Call = orvo_return_et (*)(const QuentaLib& q, Out& out);
+
+struct Row {
+    const char* what;
+    void (*set_up)(const QuentaLib& q);
+    Call call;
+    std::vector<Refusal> refusals;
+    bool allocates = true;
+};
+
+Answer callOnce(const QuentaLib& q, Call call, Out& out, const orvo_test::AllocationSweep* sweep, long k)
+{
+    out.clear();
+    orvo_return_et ret = ORVO_RET_SUCCESS;
+    const char* text = nullptr;
+    const auto run = [&] {
+        ret = call(q, out);
+        text = q.get_error();
+        return 0;
+    };
+    if (sweep != nullptr) sweep->at(k, run);
+    else run();
+    EXPECT_FALSE(out.overflow());
+    return {ret, text != nullptr ? text : "<null>", out.text()};
+}
+
+// Failures of the running test so far.
+int failures()
+{
+    const ::testing::TestResult* r = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int n = 0;
+    for (int i = 0; i < r->total_part_count(); ++i) n += r->GetTestPartResult(i).failed();
+    return n;
+}
+
+// The TC39x decoding of the program with its ELF file.
+void decodingSetUp(const QuentaLib& q)
+{
+    q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+    static const orvo_mcdsc_st tc39 = dapi::record(imgpair::TC39X_B);
+    ASSERT_EQ(q.set_mcdsconfig(&tc39, MHZ_160), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.elf_file_load(job().elf.c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+    const memstate::Trace& t = job().tc39;
+    ASSERT_EQ(q.decode(t.bytes.data(), t.count(), t.tdf, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS) << q.error();
+}
+
+
+// Fails the call's allocations in turn, N = 1, 2, ... until the call makes fewer than N.
+void sweep(const Row& r)
+{
+    SCOPED_TRACE(r.what);
+    const memstate::Trace& trace = job().tc39;
+    // Without a failure: what the call answers and leaves, and what a decoding gives then;
+    // before it, what the library shows and what a decoding gives.
+    Out out;
+    Answer answer;
+    State before, after;
+    Decoded again, after_decoding;
+    {
+        FreshQuenta fresh;
+        const QuentaLib& f = fresh.lib();
+        r.set_up(f);
+        again = decoded(f, trace);
+        r.set_up(f);
+        before = stateOf(f);
+        // Nothing read between the set-up and the call (a save with symbols and code after a
+        // clear writes what the rows read before it).
+        r.set_up(f);
+        answer = callOnce(f, r.call, out, nullptr, 0);
+        after = stateOf(f);
+        after_decoding = decoded(f, trace);
+    }
+    ASSERT_GT(again.state.view.size(), 100u);
+
+    FreshQuenta lib;
+    const QuentaLib& q = lib.lib();
+    const orvo_test::AllocationSweep sweep;
+    // A decoding dropped for want of memory leaves the same whatever point ran short.
+    State dropped;
+    bool seen_drop = false;
+    const int failures_before = failures();
+    const auto fine = [&] { return failures() == failures_before; };
+    const long met = sweep.run([&](long k) {
+        SCOPED_TRACE(k);
+        r.set_up(q);
+        const Answer got = callOnce(q, r.call, out, &sweep, k);
+        const State now = stateOf(q);
+        if (got == answer) {
+            // Without a failure, or with one of an allocation the call does without.
+            EXPECT_EQ(differences(after, now), "") << "what the call leaves";
+            EXPECT_EQ(differences(after_decoding, decoded(q, trace)), "") << "the trace decoded then";
+            return fine();
+        }
+        const Refusal* refusal = nullptr;
+        for (const Refusal& f : r.refusals)
+            if (f.ret == got.ret && f.text == got.text) refusal = &f;
+        if (refusal == nullptr) {
+            ADD_FAILURE() << "answers " << got << " instead of " << answer;
+            return false;
+        }
+        if (refusal->leaves == Leaves::AS_IT_WAS) {
+            EXPECT_EQ(differences(before, now), "") << "the library as before the call";
+        } else {
+            // Nothing shown, no trace to save; the sources and the device as they were.
+            EXPECT_EQ(now.view.size(), 3u);
+            EXPECT_EQ(now.saved, std::to_string(ORVO_RET_FUNCTION_USED_WRONGLY) + " No trace data available\n");
+            EXPECT_EQ(now.saved_with_code, now.saved);
+            EXPECT_EQ(now.names, before.names);
+            EXPECT_EQ(now.sources, before.sources);
+            if (seen_drop) {
+                EXPECT_EQ(differences(dropped, now), "") << "another drop";
+            }
+            dropped = now;
+            seen_drop = true;
+        }
+        EXPECT_EQ(differences(again, decoded(q, trace)), "") << "the trace decoded again";
+        return fine();
+    });
+    // The failures reached the library (where it allocates).
+    if (r.allocates) {
+        EXPECT_GT(met, 0);
+    }
+}
+
+orvo_return_et decodeCall(const QuentaLib& q, Out&)
+{
+    const memstate::Trace& t = job().tc39;
+    return q.decode(t.bytes.data(), t.count(), t.tdf, QUENTA_DM_SINGLE);
+}
+
+orvo_return_et elfCall(const QuentaLib& q, Out&) { return q.elf_file_load(job().elf.c_str(), 0); }
+
+}  // namespace
+
+// A decoding, a display switch and an ELF load that analyses the decoding again: a failure
+// before the decoding starts changes nothing, one on its way drops it whole.
+TEST(CallsShortOfMemory, DecodingCalls)
+{
+    const std::vector<Refusal> decoding = {{ORVO_RET_FUNCTION_FAILED, NO_MEMORY, Leaves::AS_IT_WAS},
+                                           {ORVO_RET_FUNCTION_FAILED, NO_MEMORY_DECODED, Leaves::NO_DECODING}};
+    std::vector<Refusal> elf = decoding;
+    elf.push_back({ORVO_RET_ERROR_ELF_FILE, "Failed to allocate memory", Leaves::AS_IT_WAS});
+    const Row rows[] = {
+        {"quenta_decode", decodingSetUp, decodeCall, decoding},
+        {"the display switched to every message", decodingSetUp,
+         [](const QuentaLib& q, Out&) { return q.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_RAW); }, decoding},
+        {"quenta_elf_file_load after the decoding", decodingSetUp, elfCall, elf},
+    };
+    for (const Row& r : rows) sweep(r);
+}
+
