@@ -204,10 +204,8 @@ int CMcdsHlDecoderPackaged::mcds_file_save(const char* mcds_file_name, bool incl
     if (!hasMcdsEnding(mcds_file_name)) return fail(alert_str, -1, TXT_NAME);
     SaveText text;
     if (const int r = mcds_file_save_text(include_symbols_and_code, &text, alert_str)) return r;
-    errno = 0;
-    FILE* f = std::fopen(mcds_file_name, "wb+");
-    // Without a system error the stream had no memory.
-    if (f == nullptr) return fail(alert_str, -1, errno == 0 || errno == ENOMEM ? MFIO_TXT_NO_MEMORY : std::strerror(errno));
+    FILE* f = mfio_fopen_mcds(mcds_file_name, "wb+", nullptr);
+    if (f == nullptr) return fail(alert_str, -1, errno == ENOMEM ? MFIO_TXT_NO_MEMORY : std::strerror(errno));
     const int r = mcds_file_save_write(f, text, ascii_not_binary, alert_str);
     if (std::fclose(f) != 0 && r == 0) return fail(alert_str, -1, TXT_MCDS_WRITE);
     return r;
@@ -449,7 +447,7 @@ int CMcdsHlDecoderPackaged::mcds_file_load(const char* mcds_file_name, const cha
         return fail(alert_str, -1,
                     bound.exceeded      ? TXT_MCDS_TOO_LARGE
                     : bound.interrupted ? MFIO_TXT_WAIT_ENDED
-                    : bound.no_memory   ? MFIO_TXT_NO_MEMORY
+                    : errno == ENOMEM   ? MFIO_TXT_NO_MEMORY
                                         : TXT_MCDS_OPEN);
     const int r = mcds_file_load(f, alert_str, &bound);
     std::fclose(f);

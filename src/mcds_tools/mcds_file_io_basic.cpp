@@ -253,9 +253,25 @@ FILE* mfio_fopen_mcds(const char* filename, const char* mode, const char* extens
 {
     if (filename == nullptr || mode == nullptr) return nullptr;
     const char* dot = std::strrchr(filename, '.');
-    if (extension == nullptr || (dot != nullptr && std::strcmp(dot, extension) == 0)) return std::fopen(filename, mode);
-    const std::string name = std::string(filename) + extension;
-    return std::fopen(name.c_str(), mode);
+    errno = 0;
+    FILE* f = nullptr;
+    if (extension == nullptr || (dot != nullptr && std::strcmp(dot, extension) == 0)) {
+        f = std::fopen(filename, mode);
+    } else {
+        const size_t len = std::strlen(filename);
+        std::unique_ptr<char[]> name(new (std::nothrow) char[len + std::strlen(extension) + 1]);
+        if (!name) {
+            errno = ENOMEM;
+            return nullptr;
+        }
+        std::memcpy(name.get(), filename, len);
+        std::strcpy(name.get() + len, extension);
+        f = std::fopen(name.get(), mode);
+    }
+    // The C library's stream takes memory: a failing allocation shows as ENOMEM, also where an
+    // allocator gives no errno.
+    if (f == nullptr && errno == 0) errno = ENOMEM;
+    return f;
 }
 
 namespace {
@@ -354,7 +370,6 @@ FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
     if (bound != nullptr) {
         bound->exceeded = false;
         bound->regular_file_bytes = 0;
-        bound->no_memory = false;
         bound->interrupted = false;
     }
     if (filename == nullptr) return nullptr;
@@ -380,7 +395,7 @@ FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
     ReadCookie* cookie = new (std::nothrow) ReadCookie;
     if (cookie == nullptr) {
         ::close(fd);
-        if (bound != nullptr) bound->no_memory = true;
+        errno = ENOMEM;
         return nullptr;
     }
     cookie->fd = fd;
@@ -391,10 +406,9 @@ FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
     cookie->buffer.reset(new (std::nothrow) char[READ_BUFFER_BYTES]);
     FILE* f = fopencookie(cookie, "r", {cookieRead, nullptr, cookieSeek, cookieClose});
     if (f == nullptr) {
-        // The stream's own memory.
         ::close(fd);
         delete cookie;
-        if (bound != nullptr) bound->no_memory = true;
+        errno = ENOMEM;  // the stream's only failure is its memory
         return nullptr;
     }
     // A null buffer would leave the size at the C library's choice: the stream gets its own.

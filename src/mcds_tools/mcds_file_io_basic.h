@@ -63,7 +63,7 @@ bool mfio_scan_hex32(const char*& p, uint32_t* value);
 
 // Opens filename + extension with the mode; the extension is not added when the name,
 // from its last '.' on, equals it exactly. Null when the file cannot be opened or a name
-// is null.
+// is null, with errno ENOMEM when memory ran short (also for the name with its extension).
 FILE* mfio_fopen_mcds(const char* filename, const char* mode, const char* extension);
 
 // A bound on what a stream opened with mfio_fopen_read gives: no byte behind max_bytes from
@@ -80,8 +80,6 @@ struct mfio_read_bound_st {
     // waited for a writer's bytes (the stream failed, and fails from then on). The caller
     // refuses the file with MFIO_TXT_WAIT_ENDED.
     bool interrupted = false;
-    // The file opened, but no memory could be had for its stream (null).
-    bool no_memory = false;
 };
 // Opens a file for reading under its name as it stands, as every reader of the libraries does:
 // a named pipe waits in the open until a writer comes, as with any other reader, and every read
@@ -92,7 +90,7 @@ struct mfio_read_bound_st {
 // bound, interrupted tells it). With a bound, a regular file larger than bound->max_bytes is not
 // opened (null, exceeded set), and a read behind that many bytes (a file that grows, a device, a
 // pipe) fails with the stream's error flag and sets exceeded. Null when the file cannot be
-// opened (a folder opens; reading it fails).
+// opened (a folder opens; reading it fails), with errno ENOMEM when memory ran short.
 FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound = nullptr);
 // The text of a load that a signal ended while it waited for its file.
 extern const char* const MFIO_TXT_WAIT_ENDED;

@@ -308,10 +308,8 @@ ORVO_API orvo_return_et quenta_mcds_file_save(const mcd_char_t* mcds_file_name, 
     const char* alert = nullptr;
     if (Mhd.mcds_file_save_text(include_symbols_and_code != 0, &text, &alert) != 0)
         return fail(ORVO_RET_FUNCTION_FAILED, alert != nullptr ? alert : TXT_NO_MEMORY);
-    errno = 0;
     OpenFile fd(mfio_fopen_mcds(mcds_file_name, "wb+", ".mcds"));
-    // Without a system error the stream had no memory.
-    if (fd == nullptr && (errno == 0 || errno == ENOMEM)) return fail(ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
+    if (fd == nullptr && errno == ENOMEM) return fail(ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     if (fd == nullptr) return fail(ORVO_RET_ERROR_TRACE_FILE, "Cannot open .mcds file for writing");
     const int r = Mhd.mcds_file_save_write(fd.get(), text, ascii_not_binary != 0, &alert);
     // Data still buffered reaches the disk only at the close: a full disk shows there.
@@ -330,7 +328,8 @@ ORVO_API orvo_return_et quenta_mcds_file_load(const char* mcds_file_name)
     mfio_read_bound_st bound;
     bound.max_bytes = MFIO_MAX_MCDS_FILE_BYTES;
     OpenFile fd(mfio_fopen_read(mcds_file_name, &bound));
-    if (fd == nullptr && bound.no_memory) return fail(ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
+    if (fd == nullptr && !bound.exceeded && !bound.interrupted && errno == ENOMEM)
+        return fail(ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     if (fd == nullptr)
         return fail(ORVO_RET_ERROR_TRACE_FILE, bound.exceeded      ? CMcdsHlDecoderPackaged::TXT_MCDS_TOO_LARGE
                                                : bound.interrupted ? MFIO_TXT_WAIT_ENDED

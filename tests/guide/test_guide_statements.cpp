@@ -584,9 +584,10 @@ std::vector<FailureRow> guideFailureRows()
         while (std::getline(s, cell, '|')) cells.push_back(cell);
         if (cells.size() < 4) continue;
         std::vector<std::string> texts = quotedTexts(cells[2]);
-        // "..., each with ` in line N of ...` behind it": the texts as the library gives them.
+        // "..., each with ` in line N of ...` behind it" (or "with" for one text): the texts as
+        // the library gives them.
         std::smatch each;
-        if (std::regex_search(cells[2], each, std::regex("each with `([^`]+)` behind it"))) {
+        if (std::regex_search(cells[2], each, std::regex("(?:each )?with `([^`]+)` behind it"))) {
             const std::string suffix = std::regex_replace(each[1].str(), std::regex("\\bN\\b"), "%u");
             for (std::string& t : texts) t += suffix;
         }
@@ -623,6 +624,7 @@ const char* resultName(orvo_return_et r)
     case ORVO_RET_ERROR_TRACE_FILE: return "ORVO_RET_ERROR_TRACE_FILE";
     case ORVO_RET_FUNCTION_USED_WRONGLY: return "ORVO_RET_FUNCTION_USED_WRONGLY";
     case ORVO_RET_PARAM_VALUE_NOT_SUPPORTED: return "ORVO_RET_PARAM_VALUE_NOT_SUPPORTED";
+    case ORVO_RET_UNKNOWN_ERROR: return "ORVO_RET_UNKNOWN_ERROR";
     default: return "another result";
     }
 }
@@ -657,6 +659,8 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     const std::vector<uint8_t> elf = b.build();
     const std::string nul = base + "_nul.mcdsc";
     writeFile(nul, std::string("McdsDeviceUsed=0x20205083\nFA010004 1200") + '\0' + "0000\n");
+    const std::string nul_json = base + "_nul.json";
+    writeFile(nul_json, std::string("{}\n") + '\0');
     const std::string cut_elf = base + "_cut.elf";
     elf_test::write_file(cut_elf, elf, elf.size() / 2);
 
@@ -696,6 +700,7 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
         {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(folder.c_str()); }, true},
         {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(nul.c_str()); }, true},
         {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(lacking_mcdsc.c_str()); }, true},
+        {"pelra_load_json_file", [&] { return p.load_json_file(nul_json.c_str()); }, true},
         {"quenta_set_mcdsconfig", [&] { return q.set_mcdsconfig(&lacking, 0); }, false},
         {"quenta_set_mcdsconfig_with_file", [&] { return q.set_mcdsconfig_with_file(folder.c_str()); }, false},
         {"quenta_set_mcdsconfig_with_file", [&] { return q.set_mcdsconfig_with_file(nul.c_str()); }, false},
@@ -811,6 +816,7 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     std::remove(lacking_mcds.c_str());
     std::remove(empty.c_str());
     std::remove(nul.c_str());
+    std::remove(nul_json.c_str());
     std::remove(pipe.c_str());
     std::remove(cut_elf.c_str());
 }
