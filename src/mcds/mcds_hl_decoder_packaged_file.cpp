@@ -263,7 +263,11 @@ int CMcdsHlDecoderPackaged::mLoadFile(FILE* mcds_file, const char** alert_str, u
     int64_t time64 = 0;
     mfio_header_fault_st fault;
     uint32_t reg_lines[MFIO_MAX_NUM_REG_LINES];
-    mfio_section_et section = mfio_analyze_header(lines, rec.get(), &mhz, &time64, &fault, reg_lines);
+    // The head's own lines are those of a ".mcdsc" file, and so are other tools' lines there; a
+    // symbol or code line, or a damaged marker, is not: passed over, it would take a section out
+    // of the file without a word.
+    mfio_section_et section =
+        mfio_analyze_header(lines, rec.get(), &mhz, &time64, &fault, reg_lines, mfio_mcds_head_line);
     if (std::ferror(mcds_file) != 0) return fail(alert_str, -1, MFIO_TXT_READ_FAILED);
     if (fault.what == MFIO_TXT_NO_MEMORY) return fail(alert_str, -1, MFIO_TXT_NO_MEMORY);
     if (fault.what != nullptr)
@@ -351,6 +355,10 @@ int CMcdsHlDecoderPackaged::mReadTraceSection(FILE* mcds_file, const CMfioLineRe
 {
     *buffer = nullptr;
     *num_bytes = 0;
+    // The lines that mark a binary trace, damaged: read unmarked, the trace could be other bytes.
+    uint32_t damaged = 0;
+    if (mfio_trace_mark_damaged(lines, section, &damaged))
+        return fail(alert_str, -1, mLineText(MFIO_TXT_MARKER_DAMAGED, damaged));
     // The buffer takes every byte a decoding takes and one line more, so that a larger section
     // is seen. No layout stores more bytes than its text takes: the rest of a regular file
     // (with their conversion into blocks) is taken without growing the buffer; for any other

@@ -504,7 +504,8 @@ mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, double* mcds
 }
 
 mfio_section_et mfio_analyze_header(CMfioLineReader& lines, orvo_mcdsc_st* mcdsc, double* mcds_frequency_mhz,
-                                    int64_t* recording_time64, mfio_header_fault_st* fault, uint32_t* reg_lines)
+                                    int64_t* recording_time64, mfio_header_fault_st* fault, uint32_t* reg_lines,
+                                    mfio_line_judge_ft other_line)
 {
     std::memset(mcdsc, 0, sizeof(*mcdsc));
     mcdsc->hdr.mcds_device = MCDS_DEVICE_NONE;
@@ -614,6 +615,7 @@ mfio_section_et mfio_analyze_header(CMfioLineReader& lines, orvo_mcdsc_st* mcdsc
             marker = true;
             break;
         }
+        if (other_line != nullptr && (why = other_line(line)) != nullptr) break;
         if (marker) break;
     }
 

@@ -164,10 +164,15 @@ extern const char* const MFIO_TXT_NO_MEMORY;
 // 0; the stream's error flag tells the caller about a read error. reg_lines (when given, room
 // for MFIO_MAX_NUM_REG_LINES)
 // gets the line number of each register in the record. Touches no global.
+// other_line (when given) judges each line that is neither a register line nor a key of the
+// writer's, the line that ends the header at its marker among them: a text it answers refuses
+// the file, naming the line (a ".mcds" head: lines of its own sections that would be passed
+// over). A ".mcdsc" file passes every such line over.
 class CMfioLineReader;
+typedef const char* (*mfio_line_judge_ft)(const char* line);
 mfio_section_et mfio_analyze_header(CMfioLineReader& lines, orvo_mcdsc_st* mcdsc, double* mcds_frequency_mhz,
                                     int64_t* recording_time64, mfio_header_fault_st* fault = nullptr,
-                                    uint32_t* reg_lines = nullptr);
+                                    uint32_t* reg_lines = nullptr, mfio_line_judge_ft other_line = nullptr);
 // The same over a stream of its own from its position on (line 1 there).
 mfio_section_et mfio_analyze_header(FILE* fd, orvo_mcdsc_st* mcdsc, double* mcds_frequency_mhz,
                                     int64_t* recording_time64, mfio_header_fault_st* fault = nullptr,

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "mcds_device_model.h"
 #include "mcds_file_io_lines.h"
@@ -15,6 +16,8 @@ const char* const MFIO_TXT_CODE_SECTION = "ERROR in section CODE_IN_TRACE)";
 const char* const MFIO_TXT_NO_TRACE_DATA = "ERROR no trace data in file";
 const char* const MFIO_TXT_READ_FAILED = "Could not read .mcds file";
 const char* const MFIO_BINARY_TRACE_LINE = "TRACE_DATA_BINARY";
+const char* const MFIO_TXT_MARKER_DAMAGED = "Section marker damaged";
+const char* const MFIO_TXT_SECTION_LINE_IN_HEAD = "Symbol or code line outside its section";
 
 namespace {
 
@@ -168,6 +171,32 @@ const char* endOfLines(const CMfioLineReader& lines, uint32_t* line)
 
 void writeMarker(FILE* fd, mfio_section_et section) { std::fprintf(fd, "\n%s\n", mfio_section_marker(section)); }
 
+// The marker lines of the text part of a file: the section markers and the line that marks a
+// binary trace.
+constexpr size_t MARKER_LINES = 6;
+const char* markerLine(size_t i)
+{
+    return i + 1 < MARKER_LINES ? mfio_section_marker(static_cast<mfio_section_et>(MFIO_START_OF_MCDS_CONFIG + i))
+                                : MFIO_BINARY_TRACE_LINE;
+}
+
+// Whether a and b differ by at most one character changed, added or lost.
+bool withinOneEdit(const char* a, size_t na, const char* b, size_t nb)
+{
+    if (na > nb) {
+        std::swap(a, b);
+        std::swap(na, nb);
+    }
+    if (nb - na > 1) return false;
+    size_t i = 0;
+    while (i < na && a[i] == b[i]) ++i;
+    if (i == na) return true;
+    // Past the first difference the rest is the same: behind the changed character, or behind
+    // the character b has more.
+    if (na == nb) return std::memcmp(a + i + 1, b + i + 1, na - i - 1) == 0;
+    return std::memcmp(a + i, b + i + 1, na - i) == 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -278,6 +307,10 @@ const char* mfio_read_symbols_in_trace(CMfioLineReader& lines, CMcdsDeviceModel*
             else device_model->set_data_symbol_in_trace(addr, size, name);
             continue;
         }
+        if (mfio_marker_damaged(lines.text())) {
+            *line = lines.number();
+            return MFIO_TXT_MARKER_DAMAGED;
+        }
         if (findMarker(text, follows, following, next_section)) {
             *line = lines.number();
             return nullptr;
@@ -315,6 +348,10 @@ const char* mfio_read_code_in_trace(CMfioLineReader& lines, CMcdsDeviceModel* de
             else device_model->set_code_in_trace(addr, words);
             continue;
         }
+        if (mfio_marker_damaged(lines.text())) {
+            *line = lines.number();
+            return MFIO_TXT_MARKER_DAMAGED;
+        }
         if (findMarker(text, follows, following, next_section)) {
             *line = lines.number();
             return nullptr;
@@ -332,4 +369,53 @@ bool mfio_trace_marked_binary(const CMfioLineReader& lines, mfio_section_et sect
     const char* marker = mfio_section_marker(section);
     return marker != nullptr && std::strcmp(lines.text(), marker) == 0 && lines.earlier_line_is(1, "") &&
            lines.earlier_line_is(2, MFIO_BINARY_TRACE_LINE);
+}
+
+bool mfio_trace_mark_damaged(const CMfioLineReader& lines, mfio_section_et section, uint32_t* line)
+{
+    if (mfio_trace_marked_binary(lines, section)) return false;
+    if (lines.earlier_line_is(2, MFIO_BINARY_TRACE_LINE) && !lines.earlier_line_is(1, "")) {
+        *line = lines.number() - 1;
+        return true;
+    }
+    *line = lines.number();
+    return lines.earlier_line_is(2, MFIO_BINARY_TRACE_LINE) || lines.earlier_line_is(1, MFIO_BINARY_TRACE_LINE);
+}
+
+bool mfio_marker_damaged(const char* line)
+{
+    const char* end = nullptr;  // behind the last marker the line holds
+    for (size_t i = 0; i < MARKER_LINES; ++i) {
+        const char* marker = markerLine(i);
+        const size_t n = std::strlen(marker);
+        for (const char* at = std::strstr(line, marker); at != nullptr; at = std::strstr(at + 1, marker))
+            if (end == nullptr || at + n > end) end = at + n;
+    }
+    if (end != nullptr) {
+        // The line that marks a binary trace is read exactly as it is written.
+        if (std::strstr(line, MFIO_BINARY_TRACE_LINE) != nullptr && std::strcmp(line, MFIO_BINARY_TRACE_LINE) != 0)
+            return true;
+        mfio_skip_blanks(end);
+        return *end != '\0';
+    }
+    mfio_skip_blanks(line);
+    size_t n = std::strlen(line);
+    while (n > 0 && mfio_is_blank(line[n - 1])) --n;
+    for (size_t i = 0; i < MARKER_LINES; ++i) {
+        const char* marker = markerLine(i);
+        const size_t m = std::strlen(marker);
+        if (withinOneEdit(line, n, marker, m)) return true;
+        if (n >= m / 2 && n < m &&
+            (std::memcmp(line, marker, n) == 0 || std::memcmp(line, marker + (m - n), n) == 0))
+            return true;
+    }
+    return false;
+}
+
+const char* mfio_mcds_head_line(const char* line)
+{
+    const char* p = line;
+    mfio_skip_blanks(p);
+    if (startsWith(p, "CS@") || startsWith(p, "DS@") || startsWith(p, "C@")) return MFIO_TXT_SECTION_LINE_IN_HEAD;
+    return mfio_marker_damaged(line) ? MFIO_TXT_MARKER_DAMAGED : nullptr;
 }

@@ -62,6 +62,8 @@ extern const char* const MFIO_TXT_SYMBOLS_SECTION;
 extern const char* const MFIO_TXT_CODE_SECTION;
 extern const char* const MFIO_TXT_NO_TRACE_DATA;
 extern const char* const MFIO_TXT_READ_FAILED;
+extern const char* const MFIO_TXT_MARKER_DAMAGED;
+extern const char* const MFIO_TXT_SECTION_LINE_IN_HEAD;
 
 // The symbols section: marker, the code symbols and then the data symbols the device model
 // lists as used in the trace (entries without a name are left out).
@@ -89,7 +91,8 @@ void mfio_write_trace_data(FILE* fd, const uint8_t* trace_data, uint32_t num_byt
 // of its prefix may be of either case. A line whose first word has the shape of a section
 // line's (it holds an '@', or ends in 8 hexadecimal digits behind a character that is no
 // digit) but not the section's prefix is refused: a line damaged in its first characters, or
-// one of the other section. Other lines (empty lines, the ruler, lines of other tools) are
+// one of the other section. A marker line damaged (mfio_marker_damaged) is refused with
+// MFIO_TXT_MARKER_DAMAGED. Other lines (empty lines, the ruler, lines of other tools) are
 // passed over.
 //   Symbols: a line that starts with "CS@" or "DS@" is a symbol line and must be whole: the
 //   address and the size, 1 to 8 hexadecimal digits each, a range that ends at 0xFFFFFFFF at
@@ -112,3 +115,25 @@ const char* mfio_read_code_in_trace(CMfioLineReader& lines, CMcdsDeviceModel* de
 // Whether the marker line of `section` the line reader read last follows the line that says the
 // trace is binary and an empty line, as this library writes them.
 bool mfio_trace_marked_binary(const CMfioLineReader& lines, mfio_section_et section);
+// Whether the lines in front of the trace, read last, are those that mark a binary trace but
+// damaged (the line that says so right before the marker line or with another line between, a
+// marker line with other text): read unmarked, a binary trace would go to the dump reader,
+// which may take its bytes for a text dump. *line gets the damaged line (the line between, or
+// the marker line).
+bool mfio_trace_mark_damaged(const CMfioLineReader& lines, mfio_section_et section, uint32_t* line);
+
+// The marker lines of the text part of a ".mcds" file (the section markers and the line that
+// marks a binary trace) stand alone in their lines: whatever an editor or a damaged byte glued
+// to them, or a marker damaged in one place, would take a section, or the first lines of one,
+// out of the file without a word. True for a line that holds a marker with other text behind
+// the last one (text in front of a section marker is allowed, as the readers find a marker
+// anywhere in a line), a line that holds the binary trace's line with anything else, and a line
+// without marker whose text (blanks around it left out) is a marker but for one character
+// changed, added or lost, or a marker's start or end of at least half its length (the two
+// pieces of a marker one of whose characters became a line feed).
+bool mfio_marker_damaged(const char* line);
+// The judge of the lines the header reader passes over in the head of a ".mcds" file
+// (mfio_analyze_header): a symbol or code line (its prefix as the section readers take it),
+// whose section's marker is damaged or lost, gives MFIO_TXT_SECTION_LINE_IN_HEAD; a damaged
+// marker line MFIO_TXT_MARKER_DAMAGED; every other line is another tool's (null).
+const char* mfio_mcds_head_line(const char* line);

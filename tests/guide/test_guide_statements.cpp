@@ -686,6 +686,13 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     writeFile(lacking_mcdsc, lacking_head);
     const std::string lacking_mcds = base + "_lacking.mcds";
     writeFile(lacking_mcds, lacking_head + "\nSTART_OF_TDR\n" + std::string(32 * 3, '0') + "   0000\n");
+    // A TC39x recording's file whose symbols marker is damaged, and one that lost it.
+    const std::string tc39x_head = "McdsDeviceUsed=0x20205083\n\nSTART_OF_MCDS_CONFIG\n";
+    const std::string symbols = "CS@80000000   40 main\n\nSTART_OF_TDR\n" + std::string(32 * 3, '0') + "   0000\n";
+    const std::string damaged_marker_mcds = base + "_damaged_marker.mcds";
+    writeFile(damaged_marker_mcds, tc39x_head + "\nSTART_OF_SYMBOLS_IN_TRACX\n" + symbols);
+    const std::string lost_marker_mcds = base + "_lost_marker.mcds";
+    writeFile(lost_marker_mcds, tc39x_head + symbols);
 
     struct Case {
         const char* call;
@@ -706,6 +713,8 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
         {"quenta_set_mcdsconfig_with_file", [&] { return q.set_mcdsconfig_with_file(nul.c_str()); }, false},
         {"quenta_set_mcdsconfig_with_file", [&] { return q.set_mcdsconfig_with_file(lacking_mcdsc.c_str()); }, false},
         {"quenta_mcds_file_load", [&] { return q.mcds_file_load(lacking_mcds.c_str()); }, false},
+        {"quenta_mcds_file_load", [&] { return q.mcds_file_load(damaged_marker_mcds.c_str()); }, false},
+        {"quenta_mcds_file_load", [&] { return q.mcds_file_load(lost_marker_mcds.c_str()); }, false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(folder.c_str(), 0); }, false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(empty.c_str(), 0); }, false},
         {"pelra_load_mcdsc_file", waitEnded([&] { return p.load_mcdsc_file(pipe.c_str()); }), true},
@@ -814,6 +823,8 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     std::filesystem::remove_all(folder);
     std::remove(lacking_mcdsc.c_str());
     std::remove(lacking_mcds.c_str());
+    std::remove(damaged_marker_mcds.c_str());
+    std::remove(lost_marker_mcds.c_str());
     std::remove(empty.c_str());
     std::remove(nul.c_str());
     std::remove(nul_json.c_str());

@@ -172,6 +172,19 @@ TEST(RecordFileInput, DamagedFilesAreRefusedNamingTheLine)
     const size_t register_line = lineStarting(t, "START_OF_MCDS_CONFIG") + 21;
     const size_t tool = lineStarting(t, "McdsToolUsed=");
     const size_t device_used = lineStarting(t, "McdsDeviceUsed=");
+    const char* const MARKER = "Section marker damaged";
+    const char* const IN_HEAD = "Symbol or code line outside its section";
+    const size_t symbols_marker = lineStarting(t, "START_OF_SYMBOLS_IN_TRACE");
+    const size_t code_marker = lineStarting(t, "START_OF_CODE_IN_TRACE");
+    const size_t trace_marker = lineStarting(t, "START_OF_TDR");
+    const std::string& b = s.binary;
+    const size_t binary_line = lineStarting(b, "TRACE_DATA_BINARY");
+    // The file without its symbol lines: an empty symbols section, which unloads the ELF files.
+    std::string no_symbols = t.substr(0, code_symbol);
+    for (size_t at = code_symbol; at < code_marker; at = linesBehind(t, at, 1))
+        if (t.compare(at, 3, "CS@") != 0 && t.compare(at, 3, "DS@") != 0)
+            no_symbols += t.substr(at, linesBehind(t, at, 1) - at);
+    no_symbols += t.substr(code_marker);
     ASSERT_LT(code_symbol, image_code);
     ASSERT_LT(image_code, trace);
     ASSERT_LT(device_code, trace);
@@ -299,6 +312,32 @@ TEST(RecordFileInput, DamagedFilesAreRefusedNamingTheLine)
         {"a device type glued to a letter",
          withLine(t, device_used, [](std::vector<std::string>) { return std::string("McdsDeviceUsed=0x20205083G"); }),
          "McdsDeviceUsed not a hexadecimal number" + inLine(t, device_used)},
+        // A marker damaged, lost or glued to the line behind it: the head, or the section before,
+        // would pass over the lines of its section (symbols, code, the first trace bytes), or a
+        // binary trace would go unmarked to the dump reader.
+        {"the symbols section's marker damaged", withByte(t, symbols_marker + 24, 'X'),
+         MARKER + inLine(t, symbols_marker)},
+        {"the code section's marker damaged", withByte(t, code_marker + 1, 'x'), MARKER + inLine(t, code_marker)},
+        {"the trace's marker damaged", withByte(t, trace_marker + 10, 'X'), MARKER + inLine(t, trace_marker)},
+        {"the symbols section's marker cut in two by a line feed", withByte(t, symbols_marker + 8, '\n'),
+         MARKER + inLine(t, symbols_marker)},
+        {"the marker of an empty symbols section damaged",
+         withByte(no_symbols, no_symbols.find("START_OF_SYMBOLS_IN_TRACE") + 3, '_'),
+         MARKER + inLine(t, symbols_marker)},
+        {"the first symbol line glued to its section's marker", withByte(t, code_symbol - 1, ' '),
+         MARKER + inLine(t, symbols_marker)},
+        {"the first trace line glued to the trace's marker", withByte(t, trace - 1, ' '),
+         MARKER + inLine(t, trace_marker)},
+        {"the symbols section's marker lost", t.substr(0, symbols_marker) + t.substr(symbols_marker + 26),
+         IN_HEAD + inLine(t, code_symbol - 26)},
+        {"a code line among the register lines",
+         t.substr(0, register_line) + t.substr(device_code, linesBehind(t, device_code, 1) - device_code) +
+             t.substr(register_line),
+         IN_HEAD + inLine(t, register_line)},
+        {"the line that marks a binary trace damaged", withByte(b, binary_line + 16, 'X'),
+         MARKER + inLine(b, binary_line)},
+        {"the empty line behind the line that marks a binary trace lost",
+         b.substr(0, binary_line + 18) + b.substr(binary_line + 19), MARKER + inLine(b, binary_line + 18)},
     };
     const std::string path = rtapi::tmpPath("in_damaged.mcds");
     for (const Row& r : rows) {

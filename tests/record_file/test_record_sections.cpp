@@ -88,6 +88,8 @@ TEST_F(Sections, SymbolsReader)
          nullptr},
         {"a code line without its section's marker", "C@A0000120 0 1 2 3 4 5 6 7\n", BROKEN, 5,
          MFIO_START_OF_UNDEFINED, nullptr, nullptr},
+        {"the marker of the section behind damaged", "CS@80000000 40 main\nSTART_OF_CODE_IN_TRACX\n",
+         MFIO_TXT_MARKER_DAMAGED, 6, MFIO_START_OF_UNDEFINED, "main", nullptr},
         {"size missing", "CS@80000000 40\nSTART_OF_TDR\n", BROKEN, 5, MFIO_START_OF_UNDEFINED, nullptr, nullptr},
         {"name missing", "CS@80000000 40 main\nDS@70000010 4   \n", BROKEN, 6, MFIO_START_OF_UNDEFINED, nullptr,
          nullptr},
@@ -194,6 +196,8 @@ TEST_F(Sections, CodeReader)
          MFIO_START_OF_UNDEFINED, false},
         {"a line too long", line + "C@A0000140" + words + std::string(70000, ' ') + "\n", "Line too long", 6,
          MFIO_START_OF_UNDEFINED, true},
+        {"a trace line glued to the trace's marker", line + "START_OF_TDR 00 01 02 03\n", MFIO_TXT_MARKER_DAMAGED, 6,
+         MFIO_START_OF_UNDEFINED, true},
         {"the section's own marker again does not end the section", "START_OF_CODE_IN_TRACE\n" + line,
          "ERROR no trace data in file", 0, MFIO_START_OF_UNDEFINED, true},
     };
@@ -279,17 +283,20 @@ TEST(TraceSection, MarkedBinary)
         std::string text;
         mfio_section_et section;
         bool binary;
+        uint32_t damaged;  // the line of those that mark a binary trace that is damaged (0: none)
     };
     const Row rows[] = {
-        {"blocks as written", "x\n\nTRACE_DATA_BINARY\n\nSTART_OF_MTSC\n", MFIO_START_OF_MTSC, true},
-        {"memory layout as written", "\nTRACE_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, true},
-        {"line ends of a Windows editor", "\r\nTRACE_DATA_BINARY\r\n\r\nSTART_OF_TDR\r\n", MFIO_START_OF_TDR, true},
-        {"at the start of the stream", "TRACE_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, true},
-        {"another marker", "\nTRACE_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_MTSC, false},
-        {"no line", "x\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false},
-        {"no empty line between", "\nTRACE_DATA_BINARY\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false},
-        {"the line's end only", "_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false},
-        {"other text on the marker's line", "\nTRACE_DATA_BINARY\n\nx START_OF_TDR\n", MFIO_START_OF_TDR, false},
+        {"blocks as written", "x\n\nTRACE_DATA_BINARY\n\nSTART_OF_MTSC\n", MFIO_START_OF_MTSC, true, 0},
+        {"memory layout as written", "\nTRACE_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, true, 0},
+        {"line ends of a Windows editor", "\r\nTRACE_DATA_BINARY\r\n\r\nSTART_OF_TDR\r\n", MFIO_START_OF_TDR, true, 0},
+        {"at the start of the stream", "TRACE_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, true, 0},
+        {"another marker", "\nTRACE_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_MTSC, false, 4},
+        {"no line", "x\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false, 0},
+        // Read unmarked, binary trace would go to the dump reader: the damage is named.
+        {"no empty line between", "\nTRACE_DATA_BINARY\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false, 3},
+        {"another line between", "\nTRACE_DATA_BINARY\nx\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false, 3},
+        {"the line's end only", "_DATA_BINARY\n\nSTART_OF_TDR\n", MFIO_START_OF_TDR, false, 0},
+        {"other text on the marker's line", "\nTRACE_DATA_BINARY\n\nx START_OF_TDR\n", MFIO_START_OF_TDR, false, 4},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -297,7 +304,73 @@ TEST(TraceSection, MarkedBinary)
         CMfioLineReader lines(s.f, MFIO_MAX_SECTION_LINE);
         for (auto n = std::count(r.text.begin(), r.text.end(), '\n'); n > 0; --n) ASSERT_TRUE(lines.next());
         EXPECT_EQ(mfio_trace_marked_binary(lines, r.section), r.binary);
+        uint32_t line = 0;
+        EXPECT_EQ(mfio_trace_mark_damaged(lines, r.section, &line), r.damaged != 0);
+        if (r.damaged != 0) {
+            EXPECT_EQ(line, r.damaged);
+        }
         EXPECT_EQ(std::ftell(s.f), static_cast<long>(r.text.size()));
+    }
+}
+
+// The marker lines stand alone in their lines, and a line one damaged byte away from one is no
+// other tool's line: in the head of a file (whose other lines are those of the configuration
+// file, other tools' lines among them) and in the sections such a line would take a section,
+// or its first lines, out of the file without a word. So would a symbol or code line in the
+// head, whose section's marker is damaged or lost.
+TEST(TraceSection, MarkerLinesAndTheHead)
+{
+    const char* const MARKER = MFIO_TXT_MARKER_DAMAGED;
+    const char* const IN_HEAD = MFIO_TXT_SECTION_LINE_IN_HEAD;
+    const struct {
+        const char* line;
+        const char* head;  // what the head's judge answers
+    } rows[] = {
+        // Markers as the readers find them: anywhere in a line, blanks behind the last one.
+        {"START_OF_TDR", nullptr},
+        {"START_OF_MCDS_CONFIG", nullptr},
+        {"x START_OF_MTSC START_OF_TDR", nullptr},
+        {"START_OF_TDR  ", nullptr},
+        {"TRACE_DATA_BINARY", nullptr},
+        // The next line glued on, lost to its section.
+        {"START_OF_SYMBOLS_IN_TRACE CS@80000000 40 main", MARKER},
+        {"START_OF_TDR00 01 02 03", MARKER},
+        {"START_OF_MCDS_CONFIGFA010004 12000000 MCDS_OCS", MARKER},
+        // The line that marks a binary trace is exactly that line.
+        {" TRACE_DATA_BINARY", MARKER},
+        {"TRACE_DATA_BINARY x", MARKER},
+        // One character changed, lost or added; blanks around the line left out.
+        {"START_OF_SYMBOLS_IN_TRACX", MARKER},
+        {"  START_OF_CODE_IN_TRACX  ", MARKER},
+        {"START_OF_TD", MARKER},
+        {"TART_OF_MTSC", MARKER},
+        {"START_OF_TTDR", MARKER},
+        {"START_OF TDR", MARKER},
+        {"TRACE_DATA_BINARX", MARKER},
+        // A marker whose character became a line feed: its pieces, the longer of at least half
+        // its length.
+        {"START_OF", MARKER},
+        {"SYMBOLS_IN_TRACE", MARKER},
+        {"OF_TDR", MARKER},
+        // Other tools' lines.
+        {"START", nullptr},
+        {"_TDR", nullptr},
+        {"", nullptr},
+        {"1702684800 build started", nullptr},
+        {"Default x", nullptr},
+        {"McdsToolUsed=\"x\"", nullptr},
+        {"note: C@ lines follow", nullptr},
+        {"START_OF_SYMBOLS_AND_CODE_IN_TRACE", nullptr},
+        // Lines of the symbols and code sections, as their readers take them.
+        {"CS@80000100   40 main", IN_HEAD},
+        {" \tds@70000010 4 counter", IN_HEAD},
+        {"C@A0000100 00000000", IN_HEAD},
+        {"c@", IN_HEAD},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(mfio_mcds_head_line(r.line), r.head);
+        EXPECT_EQ(mfio_marker_damaged(r.line), r.head == MARKER);
     }
 }
 

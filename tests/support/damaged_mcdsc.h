@@ -86,6 +86,13 @@ inline std::vector<EditedMcdsc> editedMcdscFiles()
          0x12000007},
         // Refused before as "McdsFrequencyMHz not a number".
         {"a frequency with its sign", head + "McdsFrequencyMHz=+160.0\nFA010004 12000008\n", 0x12000008},
+        // A configuration file has no sections: lines of a trace record file's sections, and a
+        // marker damaged, are other tools' lines there (the head of a trace record file refuses
+        // them).
+        {"symbol and code lines, a damaged marker",
+         head + "CS@80000100   40 main\nC@A0000100 00000000 00000000 00000000 00000000 00000000 00000000 00000000 "
+                "00000000\nSTART_OF_SYMBOLS_IN_TRACX\nFA010004 12000009\n",
+         0x12000009},
     };
 }
 
