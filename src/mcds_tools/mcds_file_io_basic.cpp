@@ -363,6 +363,7 @@ FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
     ReadCookie* cookie = new (std::nothrow) ReadCookie;
     if (cookie == nullptr) {
         ::close(fd);
+        errno = ENOMEM;
         return nullptr;
     }
     cookie->fd = fd;
@@ -370,8 +371,10 @@ FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
     cookie->report = bound;
     FILE* f = fopencookie(cookie, "r", {cookieRead, nullptr, cookieSeek, cookieClose});
     if (f == nullptr) {
+        const int why = errno;
         ::close(fd);
         delete cookie;
+        errno = why;
         return nullptr;
     }
     std::setvbuf(f, nullptr, _IOFBF, READ_BUFFER_BYTES);

@@ -83,7 +83,8 @@ struct mfio_read_bound_st {
 // flag, apart from the end of the file. With a bound, a regular file larger than
 // bound->max_bytes is not opened (null, exceeded set), and a read behind that many bytes (a file
 // that grows, a device, a pipe) fails with the stream's error flag and sets exceeded. Null when
-// the file cannot be opened (a folder opens; reading it fails).
+// the file cannot be opened (a folder opens; reading it fails), with errno ENOMEM where memory
+// ran short.
 FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound = nullptr);
 
 // Line printers: each writes one line (the recording time two). Write errors are left in

@@ -17,7 +17,7 @@
 #include <vector>
 
 #define ORVO_TEST_FAIL_MALLOC
-#include "alloc_counter.h"  // allocations of the whole process fail on request
+#include "alloc_sweep.h"  // allocations of the whole process fail on request
 #include "memory_state.h"
 #include "record_writer.h"
 #include "trace_block_writer.h"
@@ -138,25 +138,25 @@ void sweep(const Row& r)
 
     FreshQuenta lib;
     const QuentaLib& q = lib.lib();
-    int refused = 0;
+    const orvo_test::AllocationSweep sweep;
     // A refused call leaves the library as the set-up left it (checked below, and the trace
     // decoded again as the set-up decodes it): the next round needs only the decoding (a save
     // with symbols and code after the clear writes what the rows read before it, and the round
     // before read them) and the clear.
     bool set_up = false;
-    for (long k = 1;; ++k) {
+    int refused = 0;
+    sweep.run([&](long k) {
         SCOPED_TRACE(k);
         if (!set_up) {
             setUp(q, r.cleared);
         } else if (r.cleared) {
-            ASSERT_EQ(q.decode(in.job.tc39.bytes.data(), in.job.tc39.count(), in.job.tc39.tdf, QUENTA_DM_SINGLE),
+            EXPECT_EQ(q.decode(in.job.tc39.bytes.data(), in.job.tc39.count(), in.job.tc39.tdf, QUENTA_DM_SINGLE),
                       ORVO_RET_SUCCESS);
             q.clear();
         }
         set_up = true;
-        orvo_test::g_fail_in.store(k);
-        const orvo_return_et ret = r.call(q);
-        const bool failed = orvo_test::g_fail_in.exchange(0) == 0;
+        const orvo_return_et ret = sweep.at(k, [&] { return r.call(q); });
+        const bool failed = sweep.lastFailed();
         const std::string text = q.error();
         if (!failed || ret == ORVO_RET_SUCCESS) {
             // Without a failure, or with one of an allocation the call does without.
@@ -164,12 +164,12 @@ void sweep(const Row& r)
             EXPECT_EQ(differences(after, stateOf(q)), "") << "what the call leaves";
             EXPECT_EQ(differences(after_switch, switched(q)), "") << "the display switched";
             EXPECT_EQ(differences(after_decoding, decoded(q, *r.trace)), "") << "the new device's trace decoded";
-            if (!failed || ::testing::Test::HasFailure()) break;
             set_up = false;
-            continue;
+            return !::testing::Test::HasFailure();
         }
         ++refused;
         const State now = stateOf(q);
+        set_up = false;
         if (r.trace_file && now != before) {
             // Taken over, then its decoding ran out of memory: the file's configuration and
             // sources are in force, nothing is shown.
@@ -177,20 +177,18 @@ void sweep(const Row& r)
             EXPECT_EQ(text, "Not enough memory for the decoded trace");
             EXPECT_EQ(q.get_num_msg(), 0);
             EXPECT_EQ(differences(after_decoding, decoded(q, *r.trace)), "") << "the file's trace decoded";
-            if (::testing::Test::HasFailure()) break;
-            set_up = false;
-            continue;
+            return !::testing::Test::HasFailure();
         }
-        // A file the runtime could not open or read for want of memory says so.
-        const bool file_text = text == "Could not open .mcdsc file" || text == "Could not read .mcdsc file";
+        // A file the runtime could not read for want of memory says so.
         EXPECT_TRUE((ret == ORVO_RET_FUNCTION_FAILED && text == "Not enough memory") ||
-                    (ret == ORVO_RET_ERROR_MCDSC_FILE && file_text) ||
+                    (ret == ORVO_RET_ERROR_MCDSC_FILE && text == "Could not read .mcdsc file") ||
                     (r.trace_file && ret == ORVO_RET_ERROR_TRACE_FILE))
             << ret << " " << text;
         EXPECT_EQ(differences(before, now), "") << "the library as before the call";
         EXPECT_EQ(differences(again, decoded(q, in.job.tc39)), "") << "the trace decoded again";
-        if (::testing::Test::HasFailure()) break;
-    }
+        set_up = true;
+        return !::testing::Test::HasFailure();
+    });
     // The failures reached the library.
     EXPECT_GT(refused, 0);
 }

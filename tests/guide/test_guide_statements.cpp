@@ -757,39 +757,68 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
         checkRow(c.call, ret, c.pelra ? p.error() : q.error());
     }
 
-    // quenta_decode while the process runs short of memory: the allocations of the call fail
-    // in turn (each of the first 32, then every few, until the call makes no more). Each
-    // refusal has its row, and each text of the rows that give quenta_decode the result
-    // ORVO_RET_FUNCTION_FAILED is answered.
-    ASSERT_EQ(q.set_mcdsconfig_with_file(rec.mcdsc.c_str()), ORVO_RET_SUCCESS) << q.error();
-    std::set<std::string> answered;
-    for (long k = 1;; k += k < 32 ? 1 : k / 16) {
-        SCOPED_TRACE("allocation " + std::to_string(k));
-        orvo_test::g_fail_in.store(k);
-        const orvo_return_et ret =
-            q.decode(rec.trace.data(), static_cast<uint32_t>(rec.trace.size() / 1024), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
-        const bool failed = orvo_test::g_fail_in.exchange(0) == 0;
-        if (!failed) {
-            EXPECT_EQ(ret, ORVO_RET_SUCCESS) << q.error();
-            break;
+    // Calls of the decoder while the process runs short of memory: the allocations of each call
+    // fail in turn (each of the first 32, then every few, until the call makes no more). Each
+    // refusal has its row, and each text of the rows that give the call a refusal for want of
+    // memory is answered (for quenta_decode: every text of its ORVO_RET_FUNCTION_FAILED rows).
+    const std::string program_elf = rec.program.code.write_elf("guide_failures_program.elf");
+    const auto decodeRecording = [&] {
+        return q.decode(rec.trace.data(), static_cast<uint32_t>(rec.trace.size() / 1024), MCTRL_TDF_TDR,
+                        QUENTA_DM_SINGLE);
+    };
+    struct MemoryCase {
+        const char* call;
+        std::function<void()> set_up;
+        std::function<orvo_return_et()> run;
+    };
+    const MemoryCase memory_cases[] = {
+        {"quenta_decode", [&] { ASSERT_EQ(q.set_mcdsconfig_with_file(rec.mcdsc.c_str()), ORVO_RET_SUCCESS); },
+         decodeRecording},
+        // After a decoding, which the new code analyses again.
+        {"quenta_elf_file_load",
+         [&] {
+             ASSERT_EQ(q.set_mcdsconfig_with_file(rec.mcdsc.c_str()), ORVO_RET_SUCCESS);
+             ASSERT_EQ(decodeRecording(), ORVO_RET_SUCCESS);
+         },
+         [&] { return q.elf_file_load(program_elf.c_str(), 0); }},
+        {"quenta_set_mcdsconfig_with_file", [] {}, [&] { return q.set_mcdsconfig_with_file(rec.mcdsc.c_str()); }},
+    };
+    for (const MemoryCase& m : memory_cases) {
+        SCOPED_TRACE(m.call);
+        std::set<std::string> answered;
+        for (long k = 1;; k += k < 32 ? 1 : k / 16) {
+            SCOPED_TRACE("allocation " + std::to_string(k));
+            m.set_up();
+            orvo_test::g_fail_in.store(k);
+            const orvo_return_et ret = m.run();
+            const bool failed = orvo_test::g_fail_in.exchange(0) == 0;
+            if (!failed) {
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << q.error();
+                break;
+            }
+            if (ret == ORVO_RET_SUCCESS) continue;
+            const std::string text = q.error();
+            answered.insert(text);
+            checkRow(m.call, ret, text);
+            if (HasFailure()) break;
         }
-        if (ret == ORVO_RET_SUCCESS) continue;
-        const std::string text = q.error();
-        answered.insert(text);
-        checkRow("quenta_decode", ret, text);
-        if (HasFailure()) break;
+        const bool decode = std::string(m.call) == "quenta_decode";
+        size_t memory_rows = 0;
+        for (const FailureRow& r : table) {
+            if (r.calls.find(std::string("`") + m.call + "`") == std::string::npos) continue;
+            if (decode && r.result.find("`ORVO_RET_FUNCTION_FAILED`") == std::string::npos) continue;
+            for (const std::string& t : r.texts) {
+                if (!decode && t.find("memory") == std::string::npos) continue;
+                ++memory_rows;
+                EXPECT_EQ(answered.count(t), 1u)
+                    << "guide line " << r.line << ": " << m.call << " short of memory never answers \"" << t << "\"";
+            }
+        }
+        if (m.call != std::string("quenta_set_mcdsconfig_with_file")) {
+            EXPECT_GT(memory_rows, 0u) << "the guide gives no row of " << m.call << " short of memory";
+        }
     }
-    size_t memory_rows = 0;
-    for (const FailureRow& r : table) {
-        if (r.calls.find("`quenta_decode`") == std::string::npos ||
-            r.result.find("`ORVO_RET_FUNCTION_FAILED`") == std::string::npos)
-            continue;
-        ++memory_rows;
-        for (const std::string& t : r.texts)
-            EXPECT_EQ(answered.count(t), 1u)
-                << "guide line " << r.line << ": quenta_decode short of memory never answers \"" << t << "\"";
-    }
-    EXPECT_GT(memory_rows, 0u) << "the guide gives no row of quenta_decode short of memory";
+    std::remove(program_elf.c_str());
     std::filesystem::remove_all(folder);
     std::remove(lacking_mcdsc.c_str());
     std::remove(lacking_mcds.c_str());
