@@ -9,12 +9,12 @@
 //     64 bits) and every device code of the descriptors.
 // The model before the load: in the text mode a TC29x observing CPU1; in the built mode
 // the device of the second byte, observing CPU0 and the trigger bus.
-// Laws: success and a null error text go together; a refused load leaves the model (the
-// same object), its HOT record and the chip register names as they were and names its
-// reason; the texts of the JSON library are those of a text it does not parse, and no
-// refusal has a text of the standard library (single words: "stoull", "map::at"): a
-// document that parses is refused with texts of the loader, the validator or the
-// configurator; a loaded model builds its record.
+// Laws: success and a null error text go together, and a text with a NUL byte never loads;
+// a refused load leaves the model (the same object), its HOT record and the chip register
+// names as they were and names its reason; the texts of the JSON library are those of a text
+// it does not parse, and no refusal has a text of the standard library (single words:
+// "stoull", "map::at"): a document that parses is refused with texts of the loader, the
+// schema check or the configurator; a loaded model builds its record.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -132,7 +132,7 @@ private:
         uint64_t v = edge();
         if (texts && (form & 7) < 3) return hexText(v);
         if (!mStrict && (form & 0xF8) == 0xF8) return json(static_cast<double>(v) + (form & 1 ? 0.5 : 0.0));
-        // The validator counts no number above 2^63 - 1 as an integer.
+        // The schema check counts no number above 2^63 - 1 as an integer.
         if (mStrict) v &= static_cast<uint64_t>(INT64_MAX);
         // A zero fraction ("5.0") is an integer too, where the double holds the value exactly.
         if (v < (uint64_t{1} << 53) && (form & 0x18) == 0x18) return json(static_cast<double>(v));
@@ -333,6 +333,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (ret == ORVO_RET_SUCCESS) {
         if (error != nullptr) orvo_fuzz::fail("success with an error text");
+        if (text.find('\0') != std::string::npos) orvo_fuzz::fail("a text with a NUL byte loaded");
         if (Mcr == nullptr) orvo_fuzz::fail("success without model");
         const orvo_mcdsc_st* rec = nullptr;
         if (pelra_get_mcdsconfig(ORVO_CRSV_HOT, &rec, nullptr) == ORVO_RET_SUCCESS && orvo_mcdsc_size(rec) == 0)

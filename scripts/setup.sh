@@ -56,8 +56,9 @@ if [ ${#need[@]} -gt 0 ]; then
   apt_get install -y -qq "${need[@]}"
 fi
 
-# valijson is header-only; its package pulls large unrelated libraries, so only
-# its headers are taken, unpacked into the build tree.
+# valijson (the tests hold the library's JSON schema checker against it) is header-only; its
+# package pulls large unrelated libraries, so only its headers are taken, unpacked into the
+# build tree.
 TP="$ROOT/build/third_party"
 # A system install (libvalijson-dev) serves as well; CMake looks in both places.
 if [ ! -f "$TP/valijson/include/valijson/validator.hpp" ] && [ ! -f /usr/include/valijson/validator.hpp ]; then

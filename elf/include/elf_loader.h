@@ -43,6 +43,15 @@ public:
     static constexpr uint64_t MAX_LOAD_BYTES = uint64_t(1) << 30;
     static constexpr uint64_t LOAD_BYTES_PER_FILE_BYTE = 3;
     static constexpr uint64_t LOAD_BYTES_FLOOR = uint64_t(16) << 20;
+    // A file that cannot be read where its parts lie (a pipe, a device) is read from its start
+    // to its end and held while it loads, besides what the load holds: at most this many bytes,
+    // a longer one is refused. Held in blocks of STREAM_BLOCK_BYTES: a huge page each, so that
+    // a block is mapped in one page fault where the system has huge pages (in pages of 4 KiB a
+    // gigabyte takes seconds of page faults).
+    static constexpr uint64_t MAX_STREAM_BYTES = MAX_LOAD_BYTES;
+    static constexpr size_t STREAM_BLOCK_BYTES = size_t(2) << 20;
+    // The text of a load that a signal ended while it waited for a pipe's writer.
+    static constexpr const char* TXT_WAIT_ENDED = "Wait for the file ended by a signal";
 
     // Standard ELF constants the loader uses.
     enum section_flags_et : uint32_t { SHF_NONE = 0, SHF_WRITE = 1, SHF_ALLOC = 2, SHF_EXECINSTR = 4 };
@@ -132,6 +141,10 @@ public:
 
     // Reads and loads the file. On failure writes a text into error (a buffer
     // of ERROR_TEXT_SIZE characters), leaves the loader empty and returns false.
+    // A regular file is read where its parts lie; any other (a pipe, a device)
+    // once from start to end (MAX_STREAM_BYTES). A named pipe is waited for until
+    // its writer comes; a signal whose handler lets it interrupt calls (no
+    // SA_RESTART) ends a wait for the writer or its bytes with TXT_WAIT_ENDED.
     bool load_elf_file(char* error);
     // The same over the bytes of a file in memory (the caller keeps them; the
     // loader copies what it keeps). The file name only names the debug dump.
@@ -177,12 +190,13 @@ public:
     static const char* get_sh_flags(uint32_t value);
 
 protected:
-    // Bytes of the file being loaded: an open file read piece by piece, or a
-    // file in memory.
+    // Bytes of the file being loaded: an open file read piece by piece, a
+    // file in memory, or a file in memory in blocks of STREAM_BLOCK_BYTES.
     class source {
     public:
         source(int fd, uint64_t size) : m_fd(fd), m_size(size) {}
         source(const uint8_t* bytes, uint64_t size) : m_bytes(bytes), m_size(size) {}
+        source(const large_array<uint8_t>* blocks, uint64_t size) : m_blocks(blocks), m_size(size) {}
         uint64_t size() const { return m_size; }
         // n bytes from the offset (checked against size() by the caller);
         // false when the file gives fewer.
@@ -191,6 +205,7 @@ protected:
     private:
         int m_fd = -1;
         const uint8_t* m_bytes = nullptr;
+        const large_array<uint8_t>* m_blocks = nullptr;
         uint64_t m_size = 0;
     };
 
@@ -202,6 +217,10 @@ protected:
     bool get_symbol_name(uint32_t address, bool code_not_data, char** name, uint32_t* base_address, uint32_t* size);
 
     bool load_from(char* error, const source& src);
+    // Reads an open file that cannot be read by position, then loads it.
+    bool load_stream(char* error, int fd);
+    // Bytes 0 to 3 (four readable bytes) are 0x7F "ELF".
+    static bool is_elf_identification(const uint8_t* p);
     bool load(char* error, const source& src);
     bool load_elf_header(char* error, const source& src);
     void load_Elf32_Phdr(const uint8_t* p, Elf32_Phdr& ph) const;

@@ -152,6 +152,17 @@ bool ElfLoader::source::read(uint64_t offset, void* out, size_t n) const {
         return true;
     }
     uint8_t* p = static_cast<uint8_t*>(out);
+    if (m_blocks != nullptr) {
+        while (n > 0) {
+            const size_t at = static_cast<size_t>(offset % STREAM_BLOCK_BYTES);
+            const size_t take = std::min(n, STREAM_BLOCK_BYTES - at);
+            std::memcpy(p, m_blocks[offset / STREAM_BLOCK_BYTES].data() + at, take);
+            p += take;
+            offset += take;
+            n -= take;
+        }
+        return true;
+    }
     while (n > 0) {
         const ssize_t got = pread(m_fd, p, n, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) continue;
@@ -161,6 +172,10 @@ bool ElfLoader::source::read(uint64_t offset, void* out, size_t n) const {
         n -= static_cast<size_t>(got);
     }
     return true;
+}
+
+bool ElfLoader::is_elf_identification(const uint8_t* p) {
+    return p[0] == 0x7F && p[1] == 'E' && p[2] == 'L' && p[3] == 'F';
 }
 
 bool ElfLoader::take_load_bytes(uint64_t bytes) {
@@ -234,12 +249,19 @@ bool ElfLoader::load_elf_file(char* error) {
     if (stat(path, &st) != 0) {
         set_error(error, "Cannot find %s", path);
     } else {
-        // Not blocking: opening a named pipe must not wait for a writer.
-        const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
+        // A plain open: a named pipe waits for its writer, as with every other reader, until the
+        // writer comes or a signal that the host's handler lets interrupt calls ends the wait.
+        const int fd = open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0 && errno == EINTR) {
+            set_error(error, "%s", TXT_WAIT_ENDED);
+        } else if (fd < 0) {
             set_error(error, "Cannot open %s for reading", path);
         } else {
-            if (st.st_size <= 0) {
+            if (fstat(fd, &st) != 0) {
+                set_error(error, "Failed to read %s", path);
+            } else if (!S_ISREG(st.st_mode)) {
+                ok = load_stream(error, fd);
+            } else if (st.st_size <= 0) {
                 set_error(error, "Cannot load zero length file");
             } else {
                 ok = load_from(error, source(fd, static_cast<uint64_t>(st.st_size)));
@@ -248,6 +270,61 @@ bool ElfLoader::load_elf_file(char* error) {
         }
     }
     return end_load(ok);
+}
+
+bool ElfLoader::load_stream(char* error, int fd) {
+    // The blocks, the file's bytes in order: only a whole block is ever added.
+    std::vector<large_array<uint8_t>> blocks;
+    try {
+        blocks.reserve(MAX_STREAM_BYTES / STREAM_BLOCK_BYTES);
+    } catch (const std::bad_alloc&) {
+        set_error(error, "Failed to allocate memory");
+        return false;
+    }
+    uint64_t size = 0;
+    bool identified = false;
+    for (;;) {
+        const size_t at = static_cast<size_t>(size % STREAM_BLOCK_BYTES);
+        uint8_t probe = 0;
+        uint8_t* into = &probe;
+        size_t want = 1;  // one byte behind the bound tells a file of the bound from a larger one
+        if (size < MAX_STREAM_BYTES) {
+            if (at == 0) {
+                blocks.emplace_back();
+                if (!blocks.back().allocate(STREAM_BLOCK_BYTES)) {
+                    set_error(error, "Failed to allocate memory");
+                    return false;
+                }
+            }
+            into = blocks.back().data() + at;
+            want = STREAM_BLOCK_BYTES - at;
+        }
+        const ssize_t got = ::read(fd, into, want);
+        if (got == 0) break;
+        if (got < 0) {
+            // A signal ends a wait for the writer's bytes as it ends the wait in the open.
+            if (errno == EINTR) set_error(error, "%s", TXT_WAIT_ENDED);
+            else set_error(error, "Failed to read %s", m_filename.c_str());
+            return false;
+        }
+        if (size == MAX_STREAM_BYTES) {
+            static_assert(MAX_STREAM_BYTES == 1073741824, "the text names the bound");
+            set_error(error, "ELF file from a pipe larger than 1073741824 bytes");
+            return false;
+        }
+        size += static_cast<uint64_t>(got);
+        // The first four bytes tell whether the stream can be an ELF file at all: one that
+        // cannot (a device of zeros) is refused as the file is, without reading on.
+        if (!identified && size >= 4) {
+            if (!is_elf_identification(blocks[0].data())) break;
+            identified = true;
+        }
+    }
+    if (size == 0) {
+        set_error(error, "Cannot load zero length file");
+        return false;
+    }
+    return load_from(error, source(blocks.data(), size));
 }
 
 bool ElfLoader::load_elf_memory(const uint8_t* bytes, size_t size, char* error) {
@@ -294,7 +371,7 @@ bool ElfLoader::load_elf_header(char* error, const source& src) {
         set_error(error, "Failed to read %s", m_filename.c_str());
         return false;
     }
-    if (size < 4 || p[0] != 0x7F || p[1] != 'E' || p[2] != 'L' || p[3] != 'F') {
+    if (size < 4 || !is_elf_identification(p)) {
         set_error(error, "Not identified as elf object code");
         return false;
     }

@@ -119,7 +119,8 @@ public:
     // named by its number; "Could not read .mcds file" for a read error anywhere). The whole
     // file is read and checked before it replaces the configuration, the sources, the trace
     // reference and the decoding: a refused file leaves them as they were (mcds_file_taken() false). A stream opened with a bound
-    // (mfio_fopen_read) that fails at it refuses the file with TXT_MCDS_TOO_LARGE.
+    // (mfio_fopen_read) that fails at it refuses the file with TXT_MCDS_TOO_LARGE, one that a
+    // signal ended (bound->interrupted) with MFIO_TXT_WAIT_ENDED.
     int mcds_file_load(FILE* mcds_file, const char** alert_str, const mfio_read_bound_st* bound = nullptr);
     // Whether the last mcds_file_load took its file over (also when its decoding then ended
     // with the corrupt-trace alert or failed).

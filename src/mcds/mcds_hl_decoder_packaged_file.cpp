@@ -170,8 +170,10 @@ int CMcdsHlDecoderPackaged::mcds_file_load(FILE* mcds_file, const char** alert_s
     const char* dummy = nullptr;
     if (alert_str == nullptr) alert_str = &dummy;
     const int r = mLoadFile(mcds_file, alert_str, bound != nullptr ? bound->regular_file_bytes : 0);
-    // The stream failed at the bound: whatever the reader made of that, the file is too large.
+    // The stream failed at the bound, or a signal ended its wait for the writer: whatever the
+    // reader made of that, the file is too large, or it is not read.
     if (r != 0 && !mFileTaken && bound != nullptr && bound->exceeded) return fail(alert_str, -1, TXT_MCDS_TOO_LARGE);
+    if (r != 0 && !mFileTaken && bound != nullptr && bound->interrupted) return fail(alert_str, -1, MFIO_TXT_WAIT_ENDED);
     return r;
 }
 
@@ -373,7 +375,9 @@ int CMcdsHlDecoderPackaged::mcds_file_load(const char* mcds_file_name, const cha
     mfio_read_bound_st bound;
     bound.max_bytes = MFIO_MAX_MCDS_FILE_BYTES;
     FILE* f = mfio_fopen_read(mcds_file_name, &bound);
-    if (f == nullptr) return fail(alert_str, -1, bound.exceeded ? TXT_MCDS_TOO_LARGE : TXT_MCDS_OPEN);
+    if (f == nullptr)
+        return fail(alert_str, -1,
+                    bound.exceeded ? TXT_MCDS_TOO_LARGE : bound.interrupted ? MFIO_TXT_WAIT_ENDED : TXT_MCDS_OPEN);
     const int r = mcds_file_load(f, alert_str, &bound);
     std::fclose(f);
     return r;

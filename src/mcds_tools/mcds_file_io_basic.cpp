@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -27,6 +28,7 @@ const char* const MFIO_TXT_DEVICE_USED_WIDE = "McdsDeviceUsed wider than 32 bits
 const char* const MFIO_TXT_DEVICE_USED_NOT_HEX = "McdsDeviceUsed not a hexadecimal number";
 const char* const MFIO_TXT_FREQUENCY_NOT_NUMBER = "McdsFrequencyMHz not a number";
 const char* const MFIO_TXT_NO_MEMORY = "Not enough memory";
+const char* const MFIO_TXT_WAIT_ENDED = "Wait for the file ended by a signal";
 static_assert(MFIO_MAX_NUM_REG_LINES == 1499, "the text names the count");
 static_assert(MFIO_MAX_HEADER_BYTES == 1048576, "the text names the bound");
 
@@ -251,28 +253,59 @@ FILE* mfio_fopen_mcds(const char* filename, const char* mode, const char* extens
 {
     if (filename == nullptr || mode == nullptr) return nullptr;
     const char* dot = std::strrchr(filename, '.');
-    if (extension == nullptr || (dot != nullptr && std::strcmp(dot, extension) == 0)) return std::fopen(filename, mode);
-    const std::string name = std::string(filename) + extension;
-    return std::fopen(name.c_str(), mode);
+    errno = 0;
+    FILE* f = nullptr;
+    if (extension == nullptr || (dot != nullptr && std::strcmp(dot, extension) == 0)) {
+        f = std::fopen(filename, mode);
+    } else {
+        const size_t len = std::strlen(filename);
+        std::unique_ptr<char[]> name(new (std::nothrow) char[len + std::strlen(extension) + 1]);
+        if (!name) {
+            errno = ENOMEM;
+            return nullptr;
+        }
+        std::memcpy(name.get(), filename, len);
+        std::strcpy(name.get() + len, extension);
+        f = std::fopen(name.get(), mode);
+    }
+    // The C library's stream takes memory: a failing allocation shows as ENOMEM, also where an
+    // allocator gives no errno.
+    if (f == nullptr && errno == 0) errno = ENOMEM;
+    return f;
 }
 
 namespace {
 
-// A stream's own state: the file, the position in it and the bound.
+// Buffer of a stream: lines and trace sections are read in few calls of the system.
+constexpr size_t READ_BUFFER_BYTES = 65536;
+
+// A stream's own state: the file, the position in it, the bound and the stream's buffer.
 struct ReadCookie {
     int fd = -1;
     uint64_t pos = 0;
     uint64_t max_bytes = UINT64_MAX;
     bool exceeded = false;
+    bool interrupted = false;
     mfio_read_bound_st* report = nullptr;  // the caller's bound, told when the stream meets it
+    // Given to the stream, which keeps it until it is closed (cookieClose frees it).
+    std::unique_ptr<char[]> buffer;
 };
 
-ssize_t readAgain(int fd, void* buf, size_t size)
+// One read of the system. EINTR is not retried: a read of a regular file is never interrupted,
+// and a signal that ends a wait for a pipe's writer ends the load: the stream fails, also at
+// every later read.
+ssize_t readOnce(ReadCookie* c, void* buf, size_t size)
 {
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, size);
-        if (n >= 0 || errno != EINTR) return n;
+    if (c->interrupted) {
+        errno = EINTR;
+        return -1;
     }
+    const ssize_t n = ::read(c->fd, buf, size);
+    if (n < 0 && errno == EINTR) {
+        c->interrupted = true;
+        if (c->report != nullptr) c->report->interrupted = true;
+    }
+    return n;
 }
 
 // The stream functions: the position is counted here, so that a device whose position stays 0
@@ -283,7 +316,7 @@ ssize_t cookieRead(void* cookie, char* buf, size_t size)
     if (!c->exceeded && c->pos >= c->max_bytes) {
         // One byte more tells a file of exactly max_bytes from a larger one.
         char probe;
-        const ssize_t n = readAgain(c->fd, &probe, 1);
+        const ssize_t n = readOnce(c, &probe, 1);
         if (n <= 0) return n;
         c->exceeded = true;
         if (c->report != nullptr) c->report->exceeded = true;
@@ -292,7 +325,7 @@ ssize_t cookieRead(void* cookie, char* buf, size_t size)
         errno = EFBIG;
         return -1;
     }
-    const ssize_t n = readAgain(c->fd, buf, static_cast<size_t>(std::min<uint64_t>(size, c->max_bytes - c->pos)));
+    const ssize_t n = readOnce(c, buf, static_cast<size_t>(std::min<uint64_t>(size, c->max_bytes - c->pos)));
     if (n > 0) c->pos += static_cast<uint64_t>(n);
     return n;
 }
@@ -330,9 +363,6 @@ int cookieClose(void* cookie)
     return r;
 }
 
-// Buffer of a stream: lines and trace sections are read in few calls of the system.
-constexpr size_t READ_BUFFER_BYTES = 65536;
-
 }  // namespace
 
 FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
@@ -340,14 +370,16 @@ FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
     if (bound != nullptr) {
         bound->exceeded = false;
         bound->regular_file_bytes = 0;
+        bound->interrupted = false;
     }
     if (filename == nullptr) return nullptr;
-    // A plain open: a named pipe waits for its writer here, as for every other reader.
-    int fd;
-    do {
-        fd = ::open(filename, O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return nullptr;
+    // A plain open: a named pipe waits for its writer here, as for every other reader, until
+    // the writer comes or a signal ends the wait (EINTR: a regular file never gives it).
+    const int fd = ::open(filename, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EINTR && bound != nullptr) bound->interrupted = true;
+        return nullptr;
+    }
     struct stat st;
     if (fstat(fd, &st) != 0) {
         ::close(fd);
@@ -369,15 +401,18 @@ FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound)
     cookie->fd = fd;
     cookie->max_bytes = max_bytes;
     cookie->report = bound;
+    // Without memory for it the stream keeps the C library's own buffer (8 KiB): it reads the
+    // same bytes in more calls.
+    cookie->buffer.reset(new (std::nothrow) char[READ_BUFFER_BYTES]);
     FILE* f = fopencookie(cookie, "r", {cookieRead, nullptr, cookieSeek, cookieClose});
     if (f == nullptr) {
-        const int why = errno;
         ::close(fd);
         delete cookie;
-        errno = why;
+        errno = ENOMEM;  // the stream's only failure is its memory
         return nullptr;
     }
-    std::setvbuf(f, nullptr, _IOFBF, READ_BUFFER_BYTES);
+    // A null buffer would leave the size at the C library's choice: the stream gets its own.
+    if (cookie->buffer != nullptr) std::setvbuf(f, cookie->buffer.get(), _IOFBF, READ_BUFFER_BYTES);
     return f;
 }
 

@@ -63,7 +63,7 @@ bool mfio_scan_hex32(const char*& p, uint32_t* value);
 
 // Opens filename + extension with the mode; the extension is not added when the name,
 // from its last '.' on, equals it exactly. Null when the file cannot be opened or a name
-// is null.
+// is null, with errno ENOMEM when memory ran short (also for the name with its extension).
 FILE* mfio_fopen_mcds(const char* filename, const char* mode, const char* extension);
 
 // A bound on what a stream opened with mfio_fopen_read gives: no byte behind max_bytes from
@@ -76,16 +76,24 @@ struct mfio_read_bound_st {
     // The size of a regular file when it was opened (0 for any other file): what a reader may
     // expect to take, for the size of its buffers; no bound (the file may change meanwhile).
     uint64_t regular_file_bytes = 0;
+    // A signal ended a wait: the open of a named pipe without writer (null), or a read that
+    // waited for a writer's bytes (the stream failed, and fails from then on). The caller
+    // refuses the file with MFIO_TXT_WAIT_ENDED.
+    bool interrupted = false;
 };
 // Opens a file for reading under its name as it stands, as every reader of the libraries does:
 // a named pipe waits in the open until a writer comes, as with any other reader, and every read
 // goes through the stream's own read function, so that a read error shows in the stream's error
-// flag, apart from the end of the file. With a bound, a regular file larger than
-// bound->max_bytes is not opened (null, exceeded set), and a read behind that many bytes (a file
-// that grows, a device, a pipe) fails with the stream's error flag and sets exceeded. Null when
-// the file cannot be opened (a folder opens; reading it fails), with errno ENOMEM where memory
-// ran short.
+// flag, apart from the end of the file. A signal whose handler the host installed without
+// SA_RESTART ends such a wait, in the open or in a read, as it ends the host's own blocking
+// calls: the host ends a wait that way, and nothing else interrupts a read of a file (with a
+// bound, interrupted tells it). With a bound, a regular file larger than bound->max_bytes is not
+// opened (null, exceeded set), and a read behind that many bytes (a file that grows, a device, a
+// pipe) fails with the stream's error flag and sets exceeded. Null when the file cannot be
+// opened (a folder opens; reading it fails), with errno ENOMEM when memory ran short.
 FILE* mfio_fopen_read(const char* filename, mfio_read_bound_st* bound = nullptr);
+// The text of a load that a signal ended while it waited for its file.
+extern const char* const MFIO_TXT_WAIT_ENDED;
 
 // Line printers: each writes one line (the recording time two). Write errors are left in
 // the stream's error flag for the caller.

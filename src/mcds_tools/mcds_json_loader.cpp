@@ -1,22 +1,18 @@
-// JSON configuration loader: schema, validation and the configurator calls.
-#define VALIJSON_USE_EXCEPTIONS 1  // the validator reports through exceptions, never by ending the process
-
+// JSON configuration loader: reading, parsing, the schema check and the configurator calls.
 #include "mcds_json_loader.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
-#include <valijson/adapters/nlohmann_json_adapter.hpp>
-#include <valijson/schema.hpp>
-#include <valijson/schema_parser.hpp>
-#include <valijson/validation_results.hpp>
-#include <valijson/validator.hpp>
 #include <vector>
 
-#include "mcds_configuration_schema_text.h"
+#include "mcds_configuration_schema_rules.h"
 #include "mcds_file_io_basic.h"
+#include "mcds_json_schema.h"
 
 using json = nlohmann::json;
 
@@ -24,21 +20,6 @@ const mcds_json_api_st McdsJsonApiExports = {
     pelra_init,   pelra_set_mcx_time, pelra_set_tg,    pelra_setup_opoint,  pelra_set_ptu_ctrl,
     pelra_set_dtu_ctrl, pelra_set_dcu, pelra_set_recbuf, pelra_set_trg_delay, pelra_get_error,
 };
-
-namespace {
-// Parsed without exceptions: a text that does not parse gives a discarded value.
-json parseSchemaText() noexcept
-{
-    try {
-        return json::parse(mcds_configuration_schema_text,
-                           mcds_configuration_schema_text + mcds_configuration_schema_text_len, nullptr, false);
-    } catch (...) {
-        return json(json::value_t::discarded);
-    }
-}
-}  // namespace
-
-const json mcds_configuration_schema = parseSchemaText();
 
 const mcds_json_busma_name_st stringToEnumMap[36] = {
     {"DISABLED", MCTRL_BUSMA_DISABLED}, {"CPU0", MCTRL_BUSMA_CPU0},   {"CPU1", MCTRL_BUSMA_CPU1},
@@ -145,13 +126,13 @@ const char* const TXT_OPEN = "Could not open .json file for reading";
 const char* const TXT_TOO_DEEP = "JSON configuration nested deeper than 64 levels";
 static_assert(MCDS_JSON_MAX_DOCUMENT_SIZE == 1048576 && MCDS_JSON_MAX_DEPTH == 64, "the texts name the limits");
 
-// Refuses a text whose objects and arrays nest deeper than the limit, before the parser
-// builds anything of it: brackets outside strings are counted.
-void checkNesting(const std::string& text)
+// Refuses a text whose objects and arrays nest deeper than the limit before its byte `end`,
+// before the parser builds anything of it: brackets outside strings are counted.
+void checkNesting(const std::string& text, size_t end)
 {
     size_t depth = 0;
     bool in_string = false;
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (size_t i = 0; i < std::min(end, text.size()); ++i) {
         const char c = text[i];
         if (in_string) {
             if (c == '\\') ++i;  // the escaped character
@@ -166,12 +147,11 @@ void checkNesting(const std::string& text)
     }
 }
 
-// The validator accepts a JSON number as integer only when the parser stored it as one,
+// The schema check takes a JSON number as integer only when the parser stored it as one,
 // while draft-07 counts every number with a zero fraction as integer (5.0, 4e3). Such
 // numbers become integers when they fit 64 bits; others keep failing the integer types, so
 // the conversions meet integers only. Strings that the schema matches against a pattern are
-// refused when they are long, since the pattern matcher recurses once per character. The
-// walk keeps its own stack.
+// refused when they are long (MCDS_JSON_MAX_PATTERN_STRING). The walk keeps its own stack.
 void prepareForValidation(json& doc)
 {
     std::vector<json*> stack{&doc};
@@ -199,38 +179,125 @@ void prepareForValidation(json& doc)
     }
 }
 
-// The schema in the validator's form, built on the first load.
-const valijson::Schema* validatorSchema()
+// A NUL byte in a JSON file: the file is no text, and the parser would take the byte for the
+// end of the document (passing over what follows it). The file is refused naming the line of
+// its first NUL byte, unless a fault before that byte refuses it first.
+McdsError nulByte(const std::string& text, size_t at)
 {
-    static std::unique_ptr<valijson::Schema> schema;
-    static bool failed = false;
-    if (schema || failed) return schema.get();
-    if (mcds_configuration_schema.is_discarded()) {
-        failed = true;
-        return nullptr;
-    }
-    try {
-        auto s = std::make_unique<valijson::Schema>();
-        valijson::SchemaParser parser(valijson::SchemaParser::kDraft7);
-        valijson::adapters::NlohmannJsonAdapter adapter(mcds_configuration_schema);
-        parser.populateSchema(adapter, *s);
-        schema = std::move(s);
-    } catch (const std::bad_alloc&) {
-        throw;  // may work on a later load
-    } catch (...) {
-        failed = true;
-    }
-    return schema.get();
+    const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    return McdsError(ORVO_RET_ERROR_JSON_FILE, "NUL byte in line " + std::to_string(line) + " of .json file");
 }
 
-// Path and description of the validator's first error: "<root>[general]: Missing ...".
-std::string firstValidationError(const valijson::ValidationResults& results)
+// Empties a value from its innermost members out. The JSON library flattens a value that
+// still holds arrays or objects into a list of its own when it is destroyed, and that list
+// needs memory, which a destructor cannot report: a document taken apart this way is
+// destroyed without any. The depth is bounded by the nesting check.
+void dismantle(json& v) noexcept
 {
-    if (results.begin() == results.end()) return "JSON configuration does not match the schema";
-    const valijson::ValidationResults::Error& e = *results.begin();
-    std::string text;
-    for (const std::string& c : e.context) text += c;
-    return text + ": " + e.description;
+    if (v.is_object()) {
+        for (auto& member : v.items()) dismantle(member.value());
+        v.get_ref<json::object_t&>().clear();
+    } else if (v.is_array()) {
+        for (json& e : v) dismantle(e);
+        v.get_ref<json::array_t&>().clear();
+    }
+}
+
+// A document parsed from a text, destroyed without memory whatever happened to it.
+class Document {
+public:
+    Document() = default;
+    ~Document() { dismantle(root); }
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    json root;
+};
+
+// Builds the document as the JSON library's own parser does (the last of equal member names
+// wins), taking apart a value that a later equal member name replaces. A syntax error is
+// refused with the parser's text, or as a NUL byte where the parser read up to the text's
+// first NUL byte (at `nul`) when it met the error.
+class DocumentBuilder : public nlohmann::json_sax<json> {
+public:
+    DocumentBuilder(json& root, const std::string& text, size_t nul) : mRoot(root), mText(text), mNul(nul) {}
+
+    bool null() override { return value(nullptr); }
+    bool boolean(bool b) override { return value(b); }
+    bool number_integer(number_integer_t n) override { return value(n); }
+    bool number_unsigned(number_unsigned_t n) override { return value(n); }
+    bool number_float(number_float_t n, const string_t&) override { return value(n); }
+    bool string(string_t& s) override { return value(std::move(s)); }
+    bool binary(binary_t& b) override { return value(std::move(b)); }
+    bool start_object(std::size_t) override
+    {
+        mOpen.push_back(place());
+        *mOpen.back() = json::object();
+        return true;
+    }
+    bool key(string_t& name) override
+    {
+        mMember = &mOpen.back()->get_ref<json::object_t&>()[name];
+        dismantle(*mMember);
+        return true;
+    }
+    bool end_object() override
+    {
+        mOpen.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        mOpen.push_back(place());
+        *mOpen.back() = json::array();
+        return true;
+    }
+    bool end_array() override
+    {
+        mOpen.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t read, const std::string&, const json::exception& e) override
+    {
+        if (read > mNul) throw nulByte(mText, mNul);
+        throw McdsError(ORVO_RET_ERROR_JSON_FILE, e.what());
+    }
+
+private:
+    // Where the next value goes: the root, the next element, or the member named last.
+    json* place()
+    {
+        if (mOpen.empty()) return &mRoot;
+        json* open = mOpen.back();
+        if (open->is_array()) {
+            json::array_t& a = open->get_ref<json::array_t&>();
+            a.emplace_back();
+            return &a.back();
+        }
+        return mMember;
+    }
+
+    template <class T>
+    bool value(T&& v)
+    {
+        *place() = json(std::forward<T>(v));
+        return true;
+    }
+
+    json& mRoot;
+    const std::string& mText;
+    const size_t mNul;
+    std::vector<json*> mOpen;
+    json* mMember = nullptr;
+};
+
+// Parses the text as json::parse does (a whole document, nothing but white space behind it);
+// a NUL byte (at `nul`, npos for none) that the parser reached refuses the text.
+void parseDocument(const std::string& text, size_t nul, Document& doc)
+{
+    DocumentBuilder builder(doc.root, text, nul);
+    json::sax_parse(text, &builder);
+    if (nul != std::string::npos) throw nulByte(text, nul);
 }
 
 }  // namespace
@@ -256,17 +323,22 @@ orvo_return_et JsonConfiguration::load_configuration_file(const std::string& fil
     // above the limit is refused before it is read, a stream that goes on behind it at the limit.
     mfio_read_bound_st bound;
     bound.max_bytes = MCDS_JSON_MAX_DOCUMENT_SIZE;
+    errno = 0;
     FILE* f = mfio_fopen_read(file_name.c_str(), &bound);
-    if (f == nullptr) return refuse(bound.exceeded ? TXT_TOO_LARGE : TXT_OPEN);
+    if (f == nullptr && errno == ENOMEM) throw std::bad_alloc();
+    if (f == nullptr) return refuse(bound.exceeded ? TXT_TOO_LARGE : bound.interrupted ? MFIO_TXT_WAIT_ENDED : TXT_OPEN);
     std::string text;
-    char chunk[16384];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, got);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
+    bool failed = false;
+    {
+        const std::unique_ptr<FILE, int (*)(FILE*)> closed(f, std::fclose);
+        char chunk[16384];
+        size_t got;
+        while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, got);
+        failed = std::ferror(f) != 0;
+    }
     if (bound.exceeded) return refuse(TXT_TOO_LARGE);
     // A read error (a folder, a failing disk) is no end of the document.
-    if (failed) return refuse(TXT_READ);
+    if (failed) return refuse(bound.interrupted ? MFIO_TXT_WAIT_ENDED : TXT_READ);
     return mLoadGuarded([&] { mLoadText(text); });
 }
 
@@ -298,17 +370,18 @@ orvo_return_et JsonConfiguration::mLoadGuarded(const std::function<void()>& load
 
 void JsonConfiguration::mLoadText(const std::string& text)
 {
-    const valijson::Schema* schema = validatorSchema();
-    if (schema == nullptr) throw McdsError(ORVO_RET_ERROR_JSON_FILE, "The library's JSON schema is not usable");
-    valijson::Validator validator(valijson::Validator::kStrongTypes);
-
     if (text.size() > MCDS_JSON_MAX_DOCUMENT_SIZE) throw McdsError(ORVO_RET_ERROR_JSON_FILE, TXT_TOO_LARGE);
-    checkNesting(text);
-    json doc = json::parse(text);
+    // What a reader meets first refuses the text: nesting and syntax up to a NUL byte, then it.
+    const size_t nul = text.find('\0');
+    checkNesting(text, nul);
+    Document parsed;
+    parseDocument(text, nul, parsed);
+    json& doc = parsed.root;
     prepareForValidation(doc);
-    valijson::ValidationResults results;
-    if (!validator.validate(*schema, valijson::adapters::NlohmannJsonAdapter(doc), &results))
-        throw McdsError(ORVO_RET_ERROR_JSON_FILE, firstValidationError(results));
+    std::string violation;
+    if (!mjs_check(MCDS_CONFIGURATION_SCHEMA, doc, &violation))
+        throw McdsError(ORVO_RET_ERROR_JSON_FILE,
+                        violation.empty() ? "JSON configuration does not match the schema" : std::move(violation));
 
     device_type = get_value(member(doc, "device_type"), "device_type");
     mcds_error_check(mApi.init(device_type));
@@ -464,7 +537,7 @@ uint32_t JsonConfiguration::get_value(const json* v, const char* name) const
             throw McdsError(ORVO_RET_ERROR_JSON_FILE, tooWide(name));
         return static_cast<uint32_t>(i);
     }
-    return 0;  // fractions never get here: the validator refuses them where an integer is asked
+    return 0;  // fractions never get here: the schema check refuses them where an integer is asked
 }
 
 uint32_t JsonConfiguration::get_field(const json* v, const char* name, uint32_t mask) const

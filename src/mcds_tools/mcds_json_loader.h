@@ -1,6 +1,6 @@
-// JSON configuration loader of the configurator: reads a JSON document, validates it
-// against the library's embedded schema (draft-07) and configures the library by calling
-// its exported functions in a fixed order, as a host would.
+// JSON configuration loader of the configurator: reads a JSON document, checks it against the
+// library's schema (draft-07, its rules built into the library as constant tables) and
+// configures the library by calling its exported functions in a fixed order, as a host would.
 //
 // Order of the calls: pelra_init(device_type); pelra_set_mcx_time(TICKS); pelra_set_tg with
 // TRACE_REC for RESET, OCDS_SUS, BUS_ERR; per element of "opoints": pelra_setup_opoint, then
@@ -36,10 +36,6 @@ struct mcds_json_api_st {
 // The library's exported functions.
 extern const mcds_json_api_st McdsJsonApiExports;
 
-// The embedded schema, parsed when the library is loaded; a discarded value when the text
-// could not be parsed (then every load answers ORVO_RET_ERROR_JSON_FILE).
-extern const nlohmann::json mcds_configuration_schema;
-
 // Bus-master names of the loader and their codes (the enumerators of mctrl_busma_et without
 // their prefix, all but CANXL0). The schema offers other names in places ("CPUAll", "PPU",
 // "GTM", ...); the loader refuses those with "Invalid string value: <name>".
@@ -50,7 +46,7 @@ struct mcds_json_busma_name_st {
 extern const mcds_json_busma_name_st stringToEnumMap[36];
 
 // Strings longer than this in the members that the schema matches against a pattern are
-// refused before validation (the pattern matcher recurses once per character).
+// refused before the schema check (no address or number text is that long).
 constexpr size_t MCDS_JSON_MAX_PATTERN_STRING = 256;
 
 // Documents larger than this (in bytes) or nested deeper than this (objects and arrays, the
@@ -63,16 +59,16 @@ class JsonConfiguration {
 public:
     explicit JsonConfiguration(const mcds_json_api_st& api = McdsJsonApiExports);
 
-    // Reads, validates and applies a JSON configuration file: ORVO_RET_SUCCESS, the code of a
+    // Reads, checks and applies a JSON configuration file: ORVO_RET_SUCCESS, the code of a
     // configurator call that failed, or ORVO_RET_ERROR_JSON_FILE; the text is get_error().
-    // Never throws but std::bad_alloc.
+    // Throws nothing but std::bad_alloc (memory ran short, also for opening the file).
     orvo_return_et load_configuration_file(const std::string& file_name);
     // The same for a document from a stream.
     orvo_return_et load_configuration_stream(std::istream& in);
 
     // The device type of the last complete load, else 0.
     uint32_t get_device_type() const { return config_loaded ? device_type : 0; }
-    std::string get_error() const { return error_msg; }
+    const std::string& get_error() const { return error_msg; }
 
 private:
     using json = nlohmann::json;
@@ -80,7 +76,7 @@ private:
 
     // Runs a load: its failures become the result code and error_msg.
     orvo_return_et mLoadGuarded(const std::function<void()>& load);
-    // Validates and applies a document's text.
+    // Checks and applies a document's text.
     void mLoadText(const std::string& text);
     // The document's text, refused above the size limit and when the stream fails.
     std::string mReadLimited(std::istream& in) const;

@@ -66,8 +66,9 @@ ORVO_API orvo_return_et pelra_save_mcdsc_file(orvo_crsv_et crsv, const mcd_char_
 ORVO_API orvo_return_et pelra_load_mcdsc_file(const mcd_char_t* mcdsc_file_name)
 {
     if (mcdsc_file_name == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_NO_POINTER);
-    FILE* fd = mfio_fopen_read(mcdsc_file_name);
-    if (fd == nullptr) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_OPEN_READ);
+    mfio_read_bound_st stream;
+    FILE* fd = mfio_fopen_read(mcdsc_file_name, &stream);
+    if (fd == nullptr) return fail(ORVO_RET_ERROR_MCDSC_FILE, stream.interrupted ? MFIO_TXT_WAIT_ENDED : TXT_OPEN_READ);
     std::unique_ptr<orvo_mcdsc_st> mcdsc(new (std::nothrow) orvo_mcdsc_st);
     if (!mcdsc) {
         std::fclose(fd);
@@ -83,7 +84,7 @@ ORVO_API orvo_return_et pelra_load_mcdsc_file(const mcd_char_t* mcdsc_file_name)
 
     // Everything is checked before the model, the register names, the frequency or the
     // time change: a refused file leaves the configuration as it was.
-    if (read_error) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_READ);
+    if (read_error) return fail(ORVO_RET_ERROR_MCDSC_FILE, stream.interrupted ? MFIO_TXT_WAIT_ENDED : TXT_READ);
     if (fault.what == MFIO_TXT_NO_MEMORY) return fail(ORVO_RET_UNKNOWN_ERROR, TXT_NO_MEMORY);
     if (fault.what != nullptr) return failMcdscLine(fault);
     if (mfio_header_device_type(mcdsc.get()) == 0) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_NO_DEVICE);

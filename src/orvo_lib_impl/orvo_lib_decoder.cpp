@@ -198,9 +198,11 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_n
     QUENTA_GUARD_BEGIN
     if (mcdsc_file_name == nullptr) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
     Mhd.start();
-    OpenFile fd(mfio_fopen_read(mcdsc_file_name));
+    mfio_read_bound_st stream;
+    OpenFile fd(mfio_fopen_read(mcdsc_file_name, &stream));
     if (fd == nullptr && errno == ENOMEM) return fail(ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
-    if (fd == nullptr) return fail(ORVO_RET_ERROR_MCDSC_FILE, "Could not open .mcdsc file");
+    if (fd == nullptr)
+        return fail(ORVO_RET_ERROR_MCDSC_FILE, stream.interrupted ? MFIO_TXT_WAIT_ENDED : "Could not open .mcdsc file");
     std::unique_ptr<orvo_mcdsc_st> mcdsc(new orvo_mcdsc_st);
     double mhz = 0.0;
     int64_t time64 = 0;
@@ -210,7 +212,8 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_n
     const bool read_error = std::ferror(fd.get()) != 0;
     fd.reset();
     // The whole file is checked before anything of the library changes.
-    if (read_error) return fail(ORVO_RET_ERROR_MCDSC_FILE, "Could not read .mcdsc file");
+    if (read_error)
+        return fail(ORVO_RET_ERROR_MCDSC_FILE, stream.interrupted ? MFIO_TXT_WAIT_ENDED : "Could not read .mcdsc file");
     if (fault.what == MFIO_TXT_NO_MEMORY) return fail(ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     if (fault.what != nullptr) return failMcdscLine(fault);
     if (mfio_header_device_type(mcdsc.get()) == 0)
@@ -332,8 +335,9 @@ ORVO_API orvo_return_et quenta_mcds_file_load(const char* mcds_file_name)
     bound.max_bytes = MFIO_MAX_MCDS_FILE_BYTES;
     OpenFile fd(mfio_fopen_read(mcds_file_name, &bound));
     if (fd == nullptr)
-        return fail(ORVO_RET_ERROR_TRACE_FILE, bound.exceeded ? CMcdsHlDecoderPackaged::TXT_MCDS_TOO_LARGE
-                                                              : CMcdsHlDecoderPackaged::TXT_MCDS_OPEN);
+        return fail(ORVO_RET_ERROR_TRACE_FILE, bound.exceeded      ? CMcdsHlDecoderPackaged::TXT_MCDS_TOO_LARGE
+                                               : bound.interrupted ? MFIO_TXT_WAIT_ENDED
+                                                                   : CMcdsHlDecoderPackaged::TXT_MCDS_OPEN);
     const char* alert = nullptr;
     const int r = Mhd.mcds_file_load(fd.get(), &alert, &bound);
     fd.reset();

@@ -80,6 +80,9 @@ TEST(JsonApi, RefusedBeforeInitKeepsThePreviousModel)
          "JSON configuration larger than 1048576 bytes"},
         {"device type above 32 bits", document(FLOW, R"({"rec_buf": "CIRCULAR"})", "0x120205083"), nullptr,
          ORVO_RET_ERROR_JSON_FILE, "Value of \"device_type\" does not fit in 32 bits"},
+        // It loaded before, the parser taking the NUL byte for the end of the text.
+        {"NUL byte behind the example", readFile(EXAMPLE) + std::string("\0 this is not json {{{", 22), nullptr,
+         ORVO_RET_ERROR_JSON_FILE, "NUL byte in line 27 of .json file"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -434,6 +434,19 @@ TEST(JsonLoader, RefusedDocuments)
          "Member \"range_type\" of \"data_range\" must be a string", false, 6},
         {"offset too long for 64 bits", doc(FLOW, R"({"rec_buf": "CIRCULAR", "offset": "0x10000000000000000"})"), JSON,
          "Value of \"offset\" does not fit in 32 bits", false, 8},
+        // A NUL byte ends the text for the parser: refused with its line where the parser
+        // reaches it, behind the document too; a fault before it is answered first.
+        {"NUL byte behind the document", doc(FLOW) + std::string("\0 this is not json {{{", 22), JSON,
+         "NUL byte in line 1 of .json file", false, 0},
+        {"NUL byte in a text", "{\n\"device_type\": \"0x2020" + std::string(1, '\0') + "5083\"}", JSON,
+         "NUL byte in line 2 of .json file", false, 0},
+        {"NUL byte alone", std::string(1, '\0'), JSON, "NUL byte in line 1 of .json file", false, 0},
+        {"nesting behind a NUL byte", doc(FLOW) + "\n\n" + std::string(1, '\0') + std::string(70, '['), JSON,
+         "NUL byte in line 3 of .json file", false, 0},
+        {"syntax error before a NUL byte", "{\"device_type\" 5" + std::string(1, '\0'), JSON,
+         "[json.exception.parse_error.101] parse error at line 1, column 16: syntax error while parsing object separator", true, 0},
+        {"nesting before a NUL byte", std::string(70, '[') + std::string(1, '\0'), JSON,
+         "JSON configuration nested deeper than 64 levels", false, 0},
     };
     for (const Refusal& r : rows) {
         SCOPED_TRACE(r.what);
@@ -603,17 +616,6 @@ TEST(JsonLoader, ConversionsTheSchemaGuards)
     EXPECT_EQ(r2.ctrl, MCTRL_RANGE_OO);
     EXPECT_EQ(r2.start, 0u);
     EXPECT_EQ(r2.end, 7u);
-}
-
-// The schema is part of the library: parsed when it was loaded, a draft-07 document.
-TEST(JsonLoader, EmbeddedSchema)
-{
-    ASSERT_FALSE(mcds_configuration_schema.is_discarded());
-    EXPECT_EQ(mcds_configuration_schema.at("$schema"), "http://json-schema.org/draft-07/schema#");
-    EXPECT_FALSE(mcds_configuration_schema.contains("$id"));
-    EXPECT_EQ(mcds_configuration_schema.at("definitions").at("bus_master").at("enum").size(), 36u);
-    // No "format" keyword anywhere: the validator would check date formats wherever it stands.
-    EXPECT_EQ(mcds_configuration_schema.dump().find("\"format\""), std::string::npos);
 }
 
 // Documents above the size or nesting limit are refused before they are parsed; the real

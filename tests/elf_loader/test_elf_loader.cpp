@@ -19,6 +19,7 @@
 
 #include "elf_builder.h"
 #include "elf_loader.h"
+#include "endless_input.h"
 
 using namespace elf_test;
 
@@ -142,6 +143,26 @@ struct Cwd {
     std::string old;
 };
 
+// What a loaded file answers from: every segment (address, size, kind and image) and every
+// table entry in its order, names included.
+std::string loaded_view(Probe& l) {
+    std::string v;
+    for (uint32_t s = 0; s < l.get_num_segments(); ++s) {
+        v += "segment " + std::to_string(l.get_segment_addr(s)) + " " + std::to_string(l.get_segment_size(s)) +
+             (l.get_segment_type_is_exe(s) ? " exe " : " data ");
+        if (const uint8_t* d = l.get_segment_data_ptr(s)) v.append(reinterpret_cast<const char*>(d), l.get_segment_size(s));
+        v += "\n";
+    }
+    auto entry = [&](const char* kind, const ElfLoader::table_entry_st& e) {
+        v += std::string(kind) + " " + std::to_string(e.address) + " " + std::to_string(e.size) + " " + l.name(e) + "\n";
+    };
+    for (const auto& e : l.m_function_table) entry("function", e);
+    for (const auto& e : l.m_data_table) entry("data", e);
+    for (const auto& e : l.function_names()) entry("function by name", e);
+    for (uint32_t i : l.m_data_name_table) v += "data by name " + std::to_string(i) + "\n";
+    return v;
+}
+
 void expect_empty(ElfLoader& l) {
     EXPECT_EQ(l.get_num_segments(), 0u);
     char* name = reinterpret_cast<char*>(1);
@@ -171,9 +192,9 @@ TEST(ElfLoaderFile, FileErrorsGiveTheirTexts) {
     ASSERT_TRUE(write_file(zero, {}));
     const std::string dir = tmp_path("dir.elf");
     mkdir(dir.c_str(), 0777);
-    const std::string fifo = tmp_path("fifo.elf");
-    std::remove(fifo.c_str());
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A named pipe whose writer writes nothing: the load waits for it, then finds no byte.
+    orvo_test::LateWriterPipe fifo(tmp_path("fifo.elf"), "", 100);
+    ASSERT_TRUE(fifo.ready());
 
     const struct {
         std::string path;
@@ -182,9 +203,12 @@ TEST(ElfLoaderFile, FileErrorsGiveTheirTexts) {
         {missing, "Cannot find " + missing},
         {zero, "Cannot load zero length file"},
         {dir, "Failed to read " + dir},  // opens, but reading a folder fails
-        {fifo, "Cannot load zero length file"},  // opening does not wait for a writer
+        {fifo.path(), "Cannot load zero length file"},
+        // A stream whose first bytes are no ELF identification is not read on.
+        {"/dev/zero", "Not identified as elf object code"},
     };
     for (const auto& c : cases) {
+        orvo_test::NoHang guard(60, c.path.c_str());
         ElfLoader l;
         LoadResult r = load_file(l, c.path);
         EXPECT_FALSE(r.ok) << c.path;
@@ -295,12 +319,20 @@ TEST(ElfLoaderFile, BrokenFilesAreRefusedAndLeaveTheLoaderEmpty) {
         EXPECT_EQ(r.error, c.text) << c.what;
         expect_empty(l);
         EXPECT_TRUE(l.m_function_name_table.empty()) << c.what;
-        // The same bytes from memory give the same refusal.
+        // The same bytes from memory give the same refusal, and so do they through a pipe.
         Probe m;
         char error[ElfLoader::ERROR_TEXT_SIZE];
         EXPECT_FALSE(m.load_elf_memory(bytes.data(), bytes.size(), error)) << c.what;
         EXPECT_STREQ(error, c.text.c_str()) << c.what;
         expect_empty(m);
+        orvo_test::NoHang guard(60, c.what);
+        orvo_test::PipedText piped(std::string(bytes.begin(), bytes.end()));
+        ASSERT_TRUE(piped.ready());
+        Probe p;
+        r = load_file(p, piped.path());
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.error, c.text) << c.what;
+        expect_empty(p);
     }
     // The unbroken file loads.
     ElfLoader l;
@@ -348,6 +380,44 @@ TEST(ElfLoaderFile, LoadFromMemoryAnswersAsFromTheFile) {
     EXPECT_FALSE(from_memory.load_elf_memory(bytes.data(), 0, error));
     EXPECT_STREQ(error, "Cannot load zero length file");
     expect_empty(from_memory);
+}
+
+// A file that cannot be read where its parts lie (a named pipe, an anonymous pipe as a shell
+// hands one over) is read from its start to its end and answers as the regular file: here a
+// program larger than a pipe holds at once and than a block of the held stream.
+TEST(ElfLoaderFile, PipesAnswerAsTheFile) {
+    ElfBuilder b = make_program();
+    std::mt19937 rng(7);
+    std::vector<uint8_t> code(ElfLoader::STREAM_BLOCK_BYTES + 0x40000);
+    for (uint8_t& c : code) c = uint8_t(rng());
+    b.add_segment_section(".text.big", b.add_segment(0x80100000, 0xA0100000, code));
+    for (uint32_t i = 0; i < 6000; ++i) b.add_function("fn" + std::to_string(i), 0x80100000 + 0x30 * i, 0x30);
+    const std::vector<uint8_t> bytes = b.build();
+    ASSERT_GT(bytes.size(), ElfLoader::STREAM_BLOCK_BYTES);
+    const std::string text(bytes.begin(), bytes.end());
+    Probe from_file;
+    ASSERT_TRUE(load_bytes(from_file, bytes, "big.elf").ok);
+    const std::string want = loaded_view(from_file);
+    {
+        SCOPED_TRACE("named pipe whose writer comes after the load began");
+        orvo_test::NoHang guard(60, "an ELF file through a named pipe");
+        orvo_test::LateWriterPipe pipe(tmp_path("late.elf"), text, 200);
+        ASSERT_TRUE(pipe.ready());
+        Probe l;
+        const LoadResult r = load_file(l, pipe.path());
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(loaded_view(l) == want);
+    }
+    for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        SCOPED_TRACE(folder);
+        orvo_test::NoHang guard(60, "an ELF file through an anonymous pipe");
+        orvo_test::PipedText piped(text);
+        ASSERT_TRUE(piped.ready());
+        Probe l;
+        const LoadResult r = load_file(l, folder + std::to_string(piped.fd()));
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(loaded_view(l) == want);
+    }
 }
 
 TEST(ElfLoaderFile, MemoryOfALoadStaysWithinThreeTimesTheFile) {

@@ -23,6 +23,7 @@
 
 #include "alloc_counter.h"  // allocations of the whole program fail on request
 #include "elf_builder.h"
+#include "endless_input.h"
 #include "guide_recording.h"
 #include "pelra_api.h"
 #include "quenta_api.h"
@@ -583,9 +584,10 @@ std::vector<FailureRow> guideFailureRows()
         while (std::getline(s, cell, '|')) cells.push_back(cell);
         if (cells.size() < 4) continue;
         std::vector<std::string> texts = quotedTexts(cells[2]);
-        // "..., each with ` in line N of ...` behind it": the texts as the library gives them.
+        // "..., each with ` in line N of ...` behind it" (or "with" for one text): the texts as
+        // the library gives them.
         std::smatch each;
-        if (std::regex_search(cells[2], each, std::regex("each with `([^`]+)` behind it"))) {
+        if (std::regex_search(cells[2], each, std::regex("(?:each )?with `([^`]+)` behind it"))) {
             const std::string suffix = std::regex_replace(each[1].str(), std::regex("\\bN\\b"), "%u");
             for (std::string& t : texts) t += suffix;
         }
@@ -622,6 +624,7 @@ const char* resultName(orvo_return_et r)
     case ORVO_RET_ERROR_TRACE_FILE: return "ORVO_RET_ERROR_TRACE_FILE";
     case ORVO_RET_FUNCTION_USED_WRONGLY: return "ORVO_RET_FUNCTION_USED_WRONGLY";
     case ORVO_RET_PARAM_VALUE_NOT_SUPPORTED: return "ORVO_RET_PARAM_VALUE_NOT_SUPPORTED";
+    case ORVO_RET_UNKNOWN_ERROR: return "ORVO_RET_UNKNOWN_ERROR";
     default: return "another result";
     }
 }
@@ -641,13 +644,23 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     std::filesystem::create_directories(folder);
     const std::string empty = base + "_empty.elf";
     writeFile(empty, "");
+    // A named pipe without writer: a load waits for it until a signal ends the wait.
     const std::string pipe = base + "_pipe.elf";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    auto waitEnded = [](const std::function<orvo_return_et()>& load) {
+        return [load] {
+            orvo_test::NoHang guard(60, "a load that waits for a pipe's writer");
+            orvo_test::WaitEndingSignal signal(100);
+            return load();
+        };
+    };
     elf_test::ElfBuilder b;
     flowgen::ProgramBuilder(2024).build().code.add_to(b);
     const std::vector<uint8_t> elf = b.build();
     const std::string nul = base + "_nul.mcdsc";
     writeFile(nul, std::string("McdsDeviceUsed=0x20205083\nFA010004 1200") + '\0' + "0000\n");
+    const std::string nul_json = base + "_nul.json";
+    writeFile(nul_json, std::string("{}\n") + '\0');
     const std::string cut_elf = base + "_cut.elf";
     elf_test::write_file(cut_elf, elf, elf.size() / 2);
 
@@ -687,6 +700,7 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
         {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(folder.c_str()); }, true},
         {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(nul.c_str()); }, true},
         {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(lacking_mcdsc.c_str()); }, true},
+        {"pelra_load_json_file", [&] { return p.load_json_file(nul_json.c_str()); }, true},
         {"quenta_set_mcdsconfig", [&] { return q.set_mcdsconfig(&lacking, 0); }, false},
         {"quenta_set_mcdsconfig_with_file", [&] { return q.set_mcdsconfig_with_file(folder.c_str()); }, false},
         {"quenta_set_mcdsconfig_with_file", [&] { return q.set_mcdsconfig_with_file(nul.c_str()); }, false},
@@ -694,7 +708,11 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
         {"quenta_mcds_file_load", [&] { return q.mcds_file_load(lacking_mcds.c_str()); }, false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(folder.c_str(), 0); }, false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(empty.c_str(), 0); }, false},
-        {"quenta_elf_file_load", [&] { return q.elf_file_load(pipe.c_str(), 0); }, false},
+        {"pelra_load_mcdsc_file", waitEnded([&] { return p.load_mcdsc_file(pipe.c_str()); }), true},
+        {"pelra_load_json_file", waitEnded([&] { return p.load_json_file(pipe.c_str()); }), true},
+        {"quenta_set_mcdsconfig_with_file", waitEnded([&] { return q.set_mcdsconfig_with_file(pipe.c_str()); }), false},
+        {"quenta_mcds_file_load", waitEnded([&] { return q.mcds_file_load(pipe.c_str()); }), false},
+        {"quenta_elf_file_load", waitEnded([&] { return q.elf_file_load(pipe.c_str(), 0); }), false},
         {"quenta_elf_file_load", [&] { return q.elf_file_load(cut_elf.c_str(), 0); }, false},
         {"quenta_mcds_file_load", [&] { return q.mcds_file_load(folder.c_str()); }, false},
         // Null pointers: the row of the call where it has one, else the library's "any" row.
@@ -749,7 +767,10 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
             ADD_FAILURE() << "no row of the guide's failure tables names " << call << " or any call with this text";
             return;
         }
-        EXPECT_NE(row->result.find(std::string("`") + resultName(ret) + "`"), std::string::npos)
+        // The JSON loader's file code is the value of the ".mcdsc" loaders' under a name of its own.
+        const bool json = call == "pelra_load_json_file" && ret == ORVO_RET_ERROR_JSON_FILE;
+        const std::string name = json ? "ORVO_RET_ERROR_JSON_FILE" : resultName(ret);
+        EXPECT_NE(row->result.find("`" + name + "`"), std::string::npos)
             << "guide line " << row->line << " gives " << row->result;
     };
     for (const Case& c : cases) {
@@ -824,6 +845,7 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     std::remove(lacking_mcds.c_str());
     std::remove(empty.c_str());
     std::remove(nul.c_str());
+    std::remove(nul_json.c_str());
     std::remove(pipe.c_str());
     std::remove(cut_elf.c_str());
 }

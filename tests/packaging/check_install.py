@@ -31,10 +31,10 @@ then used the ways a host project uses it.
                 installed tc39x_trace.json), and configure_tc39x without an argument in a
                 folder that holds tc39x_trace.json
   subproject    a CMake project that pulls the checkout in with add_subdirectory, with
-                valijson in a system include folder, run; both include styles compile
-                with the include folders of orvo::pelra and orvo::quenta alone
-  valijson      configuring the checkout where valijson is nowhere fails with a text that
-                tells the ways to get it, and the guide tells them too
+                valijson nowhere (the libraries need it not), run; both include styles
+                compile with the include folders of orvo::pelra and orvo::quenta alone
+  valijson      configuring the checkout with its tests where valijson is nowhere fails with
+                a text that tells the ways to get it, and the guide tells them too
 
 Each step after `install` uses only WORK/prefix (the install step makes it).
 """
@@ -664,44 +664,35 @@ def step_example(w):
         raise Failure("configure_tc39x without an argument did not load tc39x_trace.json of its folder:\n%s" % out)
 
 
-def valijson_prefix(w):
-    """A prefix whose include folder holds valijson, as /usr does after installing
-    libvalijson-dev."""
-    prefix = w.fresh_dir("valijson_system")
-    os.makedirs(os.path.join(prefix, "include"))
-    os.symlink(os.path.join(os.path.abspath(w.a.third_party), "valijson", "include", "valijson"),
-               os.path.join(prefix, "include", "valijson"))
-    return prefix
+def no_valijson(w):
+    """The definitions that hide valijson: no unpacked copy, and header searches confined to an
+    empty root, so that a machine with valijson installed gives the same answer."""
+    return ["-DORVO_THIRD_PARTY_DIR=" + os.path.join(w.root, "no_third_party"),
+            "-DCMAKE_FIND_ROOT_PATH=" + w.fresh_dir("empty_root"), "-DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY"]
 
 
 def step_subproject(w):
-    # valijson found in a system include folder, not in an unpacked copy.
+    # valijson nowhere: only the tests of the checkout need it.
     build = os.path.join(w.root, "subproject")
-    w.cmake_configure(os.path.join(HERE, "subproject"), build,
-                      "-DORVO_CHECKOUT=" + w.a.source,
-                      "-DORVO_THIRD_PARTY_DIR=" + os.path.join(w.root, "no_third_party"),
-                      "-DCMAKE_PREFIX_PATH=" + valijson_prefix(w))
+    w.cmake_configure(os.path.join(HERE, "subproject"), build, "-DORVO_CHECKOUT=" + w.a.source, *no_valijson(w))
     with open(os.path.join(build, "CMakeCache.txt")) as f:
         m = re.search(r"^ORVO_VALIJSON_INCLUDE_DIR:PATH=(.*)$", f.read(), re.M)
-    if not m or not m.group(1).startswith(os.path.join(w.root, "valijson_system")):
-        raise Failure("valijson was found at %s, not in the system include folder" % (m.group(1) if m else "?"))
+    if m and not m.group(1).endswith("-NOTFOUND"):
+        raise Failure("valijson was found at %s, where it should be nowhere" % m.group(1))
     w.cmake_build(build)
     run_host(os.path.join(build, "host"), os.path.join(build, "orvo"))
 
 
 def step_valijson(w):
-    # Nowhere: neither unpacked nor in a system include folder (header searches are confined
-    # to an empty root, so that a machine with valijson installed gives the same answer).
+    # Nowhere, with the tests, which hold the library's schema checker against it.
     build = w.fresh_dir("no_valijson")
     cmd = [w.a.cmake, "-S", w.a.source, "-B", build, "-G", w.a.generator,
-           "-DCMAKE_C_COMPILER=" + w.a.cc, "-DCMAKE_CXX_COMPILER=" + w.a.cxx,
-           "-DORVO_THIRD_PARTY_DIR=" + os.path.join(w.root, "no_third_party"),
-           "-DCMAKE_FIND_ROOT_PATH=" + w.fresh_dir("empty_root"), "-DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY",
-           "-DORVO_BUILD_TESTS=OFF", "-DORVO_BUILD_BENCH=OFF", "-DORVO_BUILD_EXAMPLES=OFF"]
+           "-DCMAKE_C_COMPILER=" + w.a.cc, "-DCMAKE_CXX_COMPILER=" + w.a.cxx] + no_valijson(w) + [
+           "-DORVO_BUILD_TESTS=ON", "-DORVO_BUILD_BENCH=OFF", "-DORVO_BUILD_EXAMPLES=OFF"]
     r = subprocess.run(cmd, text=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     text = " ".join(r.stdout.split())
     if r.returncode == 0:
-        raise Failure("configuring without valijson succeeded")
+        raise Failure("configuring the tests without valijson succeeded")
     with open(os.path.join(w.a.source, "docs", "guide.md"), encoding="utf-8") as fh:
         guide = " ".join(fh.read().split())
     for way in ("scripts/setup.sh --deps-only", "libvalijson-dev", "ORVO_VALIJSON_INCLUDE_DIR"):

@@ -2,7 +2,9 @@
 // loads it: a saved recording damaged line by line, each damage refused with the line it names
 // while the host's decoding and configuration stay; the file through a named pipe whose writer
 // comes after the load began and through anonymous pipes, which give what the regular file
-// gives; read errors anywhere in the file (injected by this program's own read()).
+// gives, and so does the recording's ELF file; read errors anywhere in the file (injected by
+// this program's own read()); a signal that ends the wait for a pipe's writer, in every loader
+// of both libraries.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -533,6 +536,124 @@ TEST(RecordFileInput, ReadErrorsRefuseTheFile)
                 EXPECT_GT(readinj::failures(), 0u) << "the library's reads reach the program's read()";
             }
             EXPECT_EQ(s.q.error(), "Could not read .mcds file");
+            expectHostsStateKept(s, state, saved);
+        }
+    }
+}
+
+// The program's ELF file read through pipes gives what the regular file gives: the decoding's
+// code and symbols from it alone (no device), through a named pipe whose writer comes after the
+// load began and through anonymous pipes. A pipe that goes on behind the bound of what the
+// loader holds of a pipe is refused, and the host keeps the ELF file it had.
+TEST(ElfFileInput, PipesGiveWhatTheFileGives)
+{
+    Session s("elf_pipes");
+    const std::string elf = readFile(s.rec.elf);
+    // The decoding with the code and symbols of the ELF file at `path` alone (the load and the
+    // decoding answer `loaded`), or without any (an empty path).
+    orvo_return_et loaded = ORVO_RET_SUCCESS;
+    auto decodedWith = [&](const std::string& path) {
+        s.q.elf_file_unload_all();
+        s.q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+        if (!path.empty()) {
+            orvo_test::NoHang guard(60, path.c_str());
+            EXPECT_EQ(s.q.elf_file_load(path.c_str(), 0), loaded) << s.q.error();
+        }
+        const orvo_return_et decoded = s.q.decode(s.rec.trace.data(), s.rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
+        if (!path.empty()) {
+            EXPECT_EQ(decoded, loaded) << s.q.error();
+        }
+        return rtapi::decodingState(s.q);
+    };
+    s.q.elf_file_unload_all();
+    s.q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
+    loaded = s.q.elf_file_load(s.rec.elf.c_str(), 0);
+    ASSERT_TRUE(loaded == ORVO_RET_SUCCESS || loaded == ORVO_RET_TRACE_DECODING_ERRORS) << s.q.error();
+    const std::vector<std::string> want = decodedWith(s.rec.elf);
+    ASSERT_NE(rtapi::differences(want, decodedWith("")), "") << "the rows show the ELF file";
+    {
+        SCOPED_TRACE("named pipe");
+        orvo_test::LateWriterPipe pipe(rtapi::tmpPath("elf_pipes.fifo"), elf, 300);
+        ASSERT_TRUE(pipe.ready());
+        EXPECT_EQ(rtapi::differences(want, decodedWith(pipe.path())), "");
+    }
+    for (const char* folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        SCOPED_TRACE(folder);
+        orvo_test::PipedText piped(elf);
+        ASSERT_TRUE(piped.ready());
+        EXPECT_EQ(rtapi::differences(want, decodedWith(folder + std::to_string(piped.fd()))), "");
+    }
+    {
+        SCOPED_TRACE("a pipe that does not end");
+        ASSERT_EQ(rtapi::differences(want, decodedWith(s.rec.elf)), "");
+        orvo_test::NoHang guard(120, "an ELF file through a pipe that does not end");
+        // A whole ELF header, then bytes without end.
+        orvo_test::EndlessPipe pipe(rtapi::tmpPath("elf_endless.fifo"), elf.substr(0, 52), std::string(1, '\0'));
+        ASSERT_TRUE(pipe.ready());
+        EXPECT_EQ(s.q.elf_file_load(pipe.path().c_str(), 0), ORVO_RET_ERROR_ELF_FILE);
+        EXPECT_EQ(s.q.error(), "ELF file from a pipe larger than 1073741824 bytes");
+        EXPECT_EQ(s.q.decode(s.rec.trace.data(), s.rec.kb(), MCTRL_TDF_TDR, QUENTA_DM_SINGLE), loaded);
+        EXPECT_EQ(rtapi::differences(want, rtapi::decodingState(s.q)), "");
+    }
+}
+
+// A signal whose handler the host installed without SA_RESTART ends a load's wait for a pipe's
+// writer, as it ends the host's own waits: in the open (no writer yet) and in a read (the
+// writer wrote part of the file and writes no more). Every loader of both libraries refuses
+// the file with its file code, and neither library's state changes.
+TEST(LoaderWaits, ASignalEndsTheWaitForAWriter)
+{
+    Session s("waits");
+    const cfgtest::Pelra& p = cfgtest::api();
+    auto pelraState = [&] {
+        const orvo_mcdsc_st* r = nullptr;
+        EXPECT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &r, nullptr), ORVO_RET_SUCCESS) << p.error();
+        return r != nullptr ? orvo_test::hexBytes(r, p.mcdsc_size(r)) : std::string();
+    };
+    const std::string pelra_before = pelraState();
+    const std::vector<std::string> state = rtapi::decodingState(s.q);
+    const std::string saved = s.binary;
+    const std::string elf = readFile(s.rec.elf);
+    const std::string mcdsc = "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x20205083  (TC39x)\n\nFA010004 12345678\n";
+    struct Row {
+        const char* loader;
+        std::function<orvo_return_et(const char*)> load;
+        orvo_return_et code;
+        std::string start;  // what the writer writes before it stops
+        bool pelra;
+    };
+    const Row rows[] = {
+        {"pelra_load_mcdsc_file", [&](const char* n) { return p.load_mcdsc_file(n); }, ORVO_RET_ERROR_MCDSC_FILE, mcdsc,
+         true},
+        {"pelra_load_json_file", [&](const char* n) { return p.load_json_file(n); }, ORVO_RET_ERROR_JSON_FILE,
+         "{\"device_type\": 538988675,\n", true},
+        {"quenta_set_mcdsconfig_with_file", [&](const char* n) { return s.q.set_mcdsconfig_with_file(n); },
+         ORVO_RET_ERROR_MCDSC_FILE, mcdsc, false},
+        {"quenta_mcds_file_load", [&](const char* n) { return s.q.mcds_file_load(n); }, ORVO_RET_ERROR_TRACE_FILE,
+         s.text.substr(0, s.text.size() / 2), false},
+        {"quenta_elf_file_load", [&](const char* n) { return s.q.elf_file_load(n, 0); }, ORVO_RET_ERROR_ELF_FILE,
+         elf.substr(0, elf.size() / 2), false},
+    };
+    const std::string path = rtapi::tmpPath("waits.fifo");
+    for (const Row& r : rows) {
+        for (const bool writer : {false, true}) {
+            SCOPED_TRACE(std::string(r.loader) + (writer ? ": a read waits for bytes" : ": the open waits for a writer"));
+            orvo_test::NoHang guard(60, r.loader);
+            // The writer of the open's wait comes long after the test.
+            std::unique_ptr<orvo_test::LateWriterPipe> late;
+            std::unique_ptr<orvo_test::EndlessPipe> stalled;
+            if (writer) stalled = std::make_unique<orvo_test::EndlessPipe>(path, r.start, "");
+            else late = std::make_unique<orvo_test::LateWriterPipe>(path, r.start, 600000);
+            ASSERT_TRUE(writer ? stalled->ready() : late->ready());
+            orvo_return_et ret = ORVO_RET_SUCCESS;
+            {
+                orvo_test::WaitEndingSignal signal(100);
+                ret = r.load(path.c_str());
+                EXPECT_GT(signal.sent(), 0u) << "the call returned before a signal came";
+            }
+            EXPECT_EQ(ret, r.code);
+            EXPECT_EQ(r.pelra ? p.error() : s.q.error(), "Wait for the file ended by a signal");
+            EXPECT_EQ(pelraState(), pelra_before);
             expectHostsStateKept(s, state, saved);
         }
     }

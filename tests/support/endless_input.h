@@ -1,26 +1,33 @@
 // Inputs that never end or come late, for the file readers: a named pipe that a child process
 // fills for as long as the test runs, a named pipe whose writer comes only after the reader
-// opened it, a file's text through an anonymous pipe, and a guard that ends the test process
-// with a message when a call does not return in time (a reader that reads on forever would
-// otherwise hang the run).
+// opened it, a file's text through an anonymous pipe, a signal that ends a wait as a host ends
+// one, and a guard that ends the test process with a message when a call does not return in
+// time (a reader that reads on forever would otherwise hang the run).
 #pragma once
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace orvo_test {
 
 // A named pipe at a path: a child writes `start` once, then `pattern` again and again until
 // the pipe is destroyed. The pipe holds its data from the start: a reader that opens it
-// finds a writer and the text at once.
+// finds a writer and the text at once. With an empty pattern the pipe stalls behind `start`:
+// it keeps its writer (this object holds it open), so a reader waits there for bytes that
+// never come.
 class EndlessPipe {
 public:
     EndlessPipe(std::string path, const std::string& start, const std::string& pattern) : path_(std::move(path))
@@ -153,6 +160,65 @@ private:
     std::string path_;
     int fd_ = -1;
     pid_t child_ = -1;
+};
+
+// A signal that ends the waits of the calling thread, as a host ends a wait it gives up on: a
+// SIGUSR1 handler installed without SA_RESTART (a system call that waits then fails with
+// EINTR instead of being restarted), and a thread of its own that sends the signal to the
+// calling thread from `first_ms` on, every 50 ms, until the scope ends (a signal that came
+// before the wait began does not end it: the next one does).
+class WaitEndingSignal {
+public:
+    explicit WaitEndingSignal(unsigned first_ms = 200) : target_(::pthread_self())
+    {
+        struct sigaction sa;
+        std::memset(&sa, 0, sizeof sa);
+        sa.sa_handler = onSignal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = 0;
+        ::sigaction(SIGUSR1, &sa, &previous_);
+        sender_ = std::thread([this, first_ms] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            auto ended = [this] { return done_; };
+            if (changed_.wait_for(lock, std::chrono::milliseconds(first_ms), ended)) return;
+            do {
+                ::pthread_kill(target_, SIGUSR1);
+                ++sent_;
+            } while (!changed_.wait_for(lock, std::chrono::milliseconds(50), ended));
+        });
+    }
+    ~WaitEndingSignal()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        changed_.notify_all();
+        sender_.join();
+        // A signal sent last reaches its handler before the previous one comes back: the
+        // calling thread returned from the system since (the join).
+        ::sigaction(SIGUSR1, &previous_, nullptr);
+    }
+    WaitEndingSignal(const WaitEndingSignal&) = delete;
+    WaitEndingSignal& operator=(const WaitEndingSignal&) = delete;
+
+    // Signals sent so far.
+    unsigned sent()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return sent_;
+    }
+
+private:
+    static void onSignal(int) {}
+
+    pthread_t target_;
+    struct sigaction previous_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
+    unsigned sent_ = 0;
+    std::thread sender_;
 };
 
 // Ends the process (exit code 1, with the text on stderr) when the scope is not left within

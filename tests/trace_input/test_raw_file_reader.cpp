@@ -2,10 +2,12 @@
 // buffer bound, on dump files generated here; the same dumps through a pipe;
 // the lines the reader refuses.
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstdio>
@@ -49,6 +51,12 @@ struct PipeStream {
         f = fdopen(fds[0], "r");
         const int w = fds[1];
         writer = std::thread([w, content] {
+            // A reader that closes early makes the write fail with EPIPE; the signal the
+            // kernel sends this thread for it would end the test program.
+            sigset_t pipe_signal;
+            sigemptyset(&pipe_signal);
+            sigaddset(&pipe_signal, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
             for (size_t done = 0; done < content.size();) {
                 const ssize_t n = write(w, content.data() + done, content.size() - done);
                 if (n <= 0) break;
