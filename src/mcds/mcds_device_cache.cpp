@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 static_assert(std::endian::native == std::endian::little, "code bytes are copied into values in memory order");
 
@@ -193,7 +194,8 @@ void CMcdsDeviceCache::set_code_in_trace(uint32_t addr, const uint32_t* value_32
     if (value_32bytes == nullptr) return;
     ++mGeneration;
     block_st* blk = mBlockAlloc(addr >> 16);
-    if (blk == nullptr) return;
+    // A file's code that the cache cannot hold would go missing from the decoding.
+    if (blk == nullptr) throw std::bad_alloc();
     const uint32_t off = addr & (BLOCKSIZE - 1) & ~ATOMBITMASK;
     std::memcpy(blk->data + off, value_32bytes, ATOMSIZE);
     blk->atrb[off / ATOMSIZE] = ATRB_VALID | ATRB_IN_TRACE;

@@ -59,7 +59,8 @@ public:
     bool get_code_value(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value);
 
     // Stores one atom of recorded code (eight words, word 0 the atom's first four bytes in
-    // host order); the low five bits of addr are ignored.
+    // host order); the low five bits of addr are ignored. std::bad_alloc when the cache has no
+    // memory for the block that holds it (nothing stored).
     void set_code_in_trace(uint32_t addr, const uint32_t* value_32bytes);
     // Walk over the atoms marked as code in trace, ascending: 32 with the atom's address and
     // bytes, 0 at the end. set_first_atom restarts the walk.

@@ -140,12 +140,9 @@ bool CMcdsInTrace::next_block(CodeBlock* block, bool first)
     if (first) {
         mWalkKeys.clear();
         mWalkNow = 0;
-        try {
-            mWalkKeys.reserve(mBlocks.used);
-        } catch (const std::bad_alloc&) {
-            mIncomplete = true;
-            return false;
-        }
+        // Without memory for the walk the record stays as it is (std::bad_alloc): a walk that
+        // ended early would pass for the end of the blocks.
+        mWalkKeys.reserve(mBlocks.used);
         for (const Noted& n : mBlocks.slots)
             if (n.key != EMPTY_KEY && (n.key & MISSED) == 0) mWalkKeys.push_back(n.key);
         std::sort(mWalkKeys.begin(), mWalkKeys.end(), [](uint64_t a, uint64_t b) {

@@ -100,7 +100,8 @@ public:
     void note_image_block(const CodeBlock& block);
     // Walk over the noted blocks, ascending by address, the image's blocks (ascending by the
     // address the image holds them at) in front of the device's at one address: true with the
-    // block, false at the end; first restarts the walk.
+    // block, false at the end; first restarts the walk (std::bad_alloc when no memory can be
+    // had for it: the record stays as it is).
     bool next_block(CodeBlock* block, bool first);
 
     // A code symbol or data object a source named (content with a symbol name of this record,

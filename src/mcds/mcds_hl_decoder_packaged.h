@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "mcds_file_io_basic.h"
@@ -100,18 +101,35 @@ public:
 
     // ---- trace record files (".mcds") ----
     // Writes configuration, optionally the symbols and code used in the trace, and the trace
-    // last decoded (in the layout it was handed in) into an open stream. 0, or -1 with a text
-    // when there is no trace or the stream reports a write error.
+    // last decoded (in the layout it was handed in) into an open stream: mcds_file_save_text,
+    // then mcds_file_save_write. 0, or -1 with a text.
     int mcds_file_save(FILE* mcds_file, bool include_symbols_and_code, bool ascii_not_binary, const char** alert_str);
     // Why a save as asked for cannot be written (null: it can): no trace, or symbols and code
     // asked for where the snapshot of the decoding could not record all it used.
     const char* mcds_file_save_refused(bool include_symbols_and_code) const;
+    // What a save writes in front of the trace (the head, and the symbols and code sections),
+    // made before the file is opened: everything a save needs memory for, so that a save that
+    // runs short leaves the file as it was. Valid until the library changes.
+    struct SaveText {
+        const char* head = nullptr;  // the kept head of the trace's configuration, or own_head
+        size_t head_bytes = 0;
+        std::unique_ptr<char, void (*)(void*)> own_head{nullptr, &std::free};
+        std::unique_ptr<char, void (*)(void*)> sections{nullptr, &std::free};
+        size_t sections_bytes = 0;
+    };
+    // 0, or -1 with a text: mcds_file_save_refused's, TXT_CODE_INCOMPLETE (the walks' lookups
+    // could not all be recorded), no register sequence, MFIO_TXT_NO_MEMORY (nothing changed).
+    int mcds_file_save_text(bool include_symbols_and_code, SaveText* text, const char** alert_str);
+    // Writes the text and the trace into an open stream: 0, or -1 with TXT_MCDS_WRITE.
+    int mcds_file_save_write(FILE* mcds_file, const SaveText& text, bool ascii_not_binary, const char** alert_str) const;
     // Reads a file from the stream's position, the start of the file, forward only (a pipe gives
     // what the file gives), and decodes its trace (single mode): 0 loaded; -1 no usable
     // device in the header (or its configuration refused), a refused or corrupt trace, too
     // much trace; -2 the symbols section failed; -3 the code section failed; -4 no trace data.
     // Every failure leaves a text in *alert_str (a broken line of the head or of a section
-    // named by its number; "Could not read .mcds file" for a read error anywhere). The whole
+    // named by its number; "Could not read .mcds file" for a read error anywhere;
+    // MFIO_TXT_NO_MEMORY when memory ran short before the file took over, TXT_NO_MEMORY when
+    // the file's decoding ran short and was dropped). The whole
     // file is read and checked before it replaces the configuration, the sources, the trace
     // reference and the decoding: a refused file leaves them as they were (mcds_file_taken() false). A stream opened with a bound
     // (mfio_fopen_read) that fails at it refuses the file with TXT_MCDS_TOO_LARGE, one that a
@@ -284,6 +302,9 @@ private:
     // The head of a trace record file (header and configuration lines) for the configuration
     // in use: false when the configuration gives no register sequence.
     bool mWriteFileHead(FILE* mcds_file) const;
+    // The same made in memory (from malloc): *has_sequence false when the configuration gives
+    // no register sequence; std::bad_alloc when there is no memory for it.
+    char* mMakeFileHead(size_t* bytes, bool* has_sequence) const;
     // Before the configuration in use is replaced: the head of a file for it is kept while the
     // trace reference stays the one decoded under it, so that a save pairs the trace with the
     // configuration it was decoded under (the first replacement after a decoding keeps it).

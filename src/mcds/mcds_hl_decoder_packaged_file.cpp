@@ -43,6 +43,31 @@ int fail(const char** alert_str, int result, const char* text)
     return result;
 }
 
+// The text write writes into a stream, made in memory (from malloc; *bytes its length):
+// std::bad_alloc when memory runs short for it.
+template <class Write>
+char* memoryText(Write&& write, size_t* bytes)
+{
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&text, &size);
+    if (f == nullptr) throw std::bad_alloc();
+    try {
+        write(f);
+    } catch (...) {
+        std::fclose(f);
+        std::free(text);
+        throw;
+    }
+    const bool written = std::ferror(f) == 0;
+    if (std::fclose(f) != 0 || !written || text == nullptr) {
+        std::free(text);
+        throw std::bad_alloc();
+    }
+    *bytes = size;
+    return text;
+}
+
 bool hasMcdsEnding(const char* name)
 {
     const char* dot = name != nullptr ? std::strrchr(name, '.') : nullptr;
@@ -69,21 +94,56 @@ int CMcdsHlDecoderPackaged::mcds_file_save(FILE* mcds_file, bool include_symbols
 {
     const char* dummy = nullptr;
     if (alert_str == nullptr) alert_str = &dummy;
+    SaveText text;
+    if (const int r = mcds_file_save_text(include_symbols_and_code, &text, alert_str)) return r;
+    return mcds_file_save_write(mcds_file, text, ascii_not_binary, alert_str);
+}
+
+int CMcdsHlDecoderPackaged::mcds_file_save_text(bool include_symbols_and_code, SaveText* text, const char** alert_str)
+{
+    const char* dummy = nullptr;
+    if (alert_str == nullptr) alert_str = &dummy;
     *alert_str = nullptr;
     if (const char* refused = mcds_file_save_refused(include_symbols_and_code)) return fail(alert_str, -1, refused);
-    if (mcds_file == nullptr || Mcr == nullptr) return fail(alert_str, -1, TXT_MCDS_WRITE);
+    if (Mcr == nullptr) return fail(alert_str, -1, TXT_MCDS_WRITE);
+    try {
+        // The configuration the trace was decoded under, also when another one was set since.
+        if (mTraceConfigHead != nullptr) {
+            if (!mTraceConfigHasSequence) return fail(alert_str, -1, TXT_NO_SEQUENCE);
+            text->head = mTraceConfigHead;
+            text->head_bytes = mTraceConfigHeadBytes;
+        } else {
+            bool has_sequence = false;
+            text->own_head.reset(mMakeFileHead(&text->head_bytes, &has_sequence));
+            if (!has_sequence) return fail(alert_str, -1, TXT_NO_SEQUENCE);
+            text->head = text->own_head.get();
+        }
+        if (include_symbols_and_code) {
+            text->sections.reset(memoryText(
+                [this](FILE* f) {
+                    mfio_write_symbols_in_trace(f, mDeviceModel);
+                    mfio_write_code_in_trace(f, mDeviceModel);
+                },
+                &text->sections_bytes));
+            // The walk looks up the data objects of the data trace: one it could not record
+            // would be missing from the file.
+            if (mDeviceModel->code_used_incomplete()) return fail(alert_str, -1, TXT_CODE_INCOMPLETE);
+        }
+    } catch (const std::bad_alloc&) {
+        return fail(alert_str, -1, MFIO_TXT_NO_MEMORY);
+    }
+    return 0;
+}
 
-    // The configuration the trace was decoded under, also when another one was set since.
-    if (mTraceConfigHead != nullptr) {
-        if (!mTraceConfigHasSequence) return fail(alert_str, -1, TXT_NO_SEQUENCE);
-        std::fwrite(mTraceConfigHead, 1, mTraceConfigHeadBytes, mcds_file);
-    } else if (!mWriteFileHead(mcds_file)) {
-        return fail(alert_str, -1, TXT_NO_SEQUENCE);
-    }
-    if (include_symbols_and_code) {
-        mfio_write_symbols_in_trace(mcds_file, mDeviceModel);
-        mfio_write_code_in_trace(mcds_file, mDeviceModel);
-    }
+int CMcdsHlDecoderPackaged::mcds_file_save_write(FILE* mcds_file, const SaveText& text, bool ascii_not_binary,
+                                                 const char** alert_str) const
+{
+    const char* dummy = nullptr;
+    if (alert_str == nullptr) alert_str = &dummy;
+    *alert_str = nullptr;
+    if (mcds_file == nullptr || text.head == nullptr) return fail(alert_str, -1, TXT_MCDS_WRITE);
+    std::fwrite(text.head, 1, text.head_bytes, mcds_file);
+    if (text.sections != nullptr) std::fwrite(text.sections.get(), 1, text.sections_bytes, mcds_file);
     // The layout the trace was handed in, which the loader decodes again: an RC1 configuration
     // decodes both.
     mfio_write_trace_data(mcds_file, mTraceData, mTraceDataNumBytesEffective, mTraceDataFormat, true,
@@ -102,21 +162,10 @@ bool CMcdsHlDecoderPackaged::mWriteFileHead(FILE* mcds_file) const
     return mfio_write_config_regs_no_frills(mcds_file, Mcr);
 }
 
-void CMcdsHlDecoderPackaged::mMakeTraceConfigurationHead(ConfigurationAside* aside) const
+char* CMcdsHlDecoderPackaged::mMakeFileHead(size_t* bytes, bool* has_sequence) const
 {
-    if (mTraceConfigHead != nullptr || mTraceData == nullptr || mTraceDataNumBytesEffective == 0 || Mcr == nullptr)
-        return;
-    char* head = nullptr;
-    size_t bytes = 0;
-    FILE* f = open_memstream(&head, &bytes);
-    if (f == nullptr) throw std::bad_alloc();
-    const bool has_sequence = mWriteFileHead(f);
-    const bool written = std::ferror(f) == 0;
-    if (std::fclose(f) != 0 || !written || head == nullptr) {
-        std::free(head);
-        throw std::bad_alloc();
-    }
-    if (!has_sequence) {
+    char* head = memoryText([this, has_sequence](FILE* f) { *has_sequence = mWriteFileHead(f); }, bytes);
+    if (!*has_sequence) {
         // The writer answers alike for a configuration without a register sequence and for
         // one whose sequence it had no memory for.
         std::unique_ptr<char, decltype(&std::free)> written_head(head, &std::free);
@@ -124,7 +173,16 @@ void CMcdsHlDecoderPackaged::mMakeTraceConfigurationHead(ConfigurationAside* asi
         if (mfio_get_config_reg_sequence(Mcr, ORVO_CRSV_NO_FRILLS, seq.get())) throw std::bad_alloc();
         static_cast<void>(written_head.release());
     }
-    aside->head = head;
+    return head;
+}
+
+void CMcdsHlDecoderPackaged::mMakeTraceConfigurationHead(ConfigurationAside* aside) const
+{
+    if (mTraceConfigHead != nullptr || mTraceData == nullptr || mTraceDataNumBytesEffective == 0 || Mcr == nullptr)
+        return;
+    size_t bytes = 0;
+    bool has_sequence = false;
+    aside->head = mMakeFileHead(&bytes, &has_sequence);
     aside->head_bytes = bytes;
     aside->head_has_sequence = has_sequence;
 }
@@ -144,9 +202,11 @@ int CMcdsHlDecoderPackaged::mcds_file_save(const char* mcds_file_name, bool incl
     if (alert_str == nullptr) alert_str = &dummy;
     *alert_str = nullptr;
     if (!hasMcdsEnding(mcds_file_name)) return fail(alert_str, -1, TXT_NAME);
-    FILE* f = std::fopen(mcds_file_name, "wb+");
-    if (f == nullptr) return fail(alert_str, -1, std::strerror(errno));
-    const int r = mcds_file_save(f, include_symbols_and_code, ascii_not_binary, alert_str);
+    SaveText text;
+    if (const int r = mcds_file_save_text(include_symbols_and_code, &text, alert_str)) return r;
+    FILE* f = mfio_fopen_mcds(mcds_file_name, "wb+", nullptr);
+    if (f == nullptr) return fail(alert_str, -1, errno == ENOMEM ? MFIO_TXT_NO_MEMORY : std::strerror(errno));
+    const int r = mcds_file_save_write(f, text, ascii_not_binary, alert_str);
     if (std::fclose(f) != 0 && r == 0) return fail(alert_str, -1, TXT_MCDS_WRITE);
     return r;
 }
@@ -169,7 +229,15 @@ int CMcdsHlDecoderPackaged::mcds_file_load(FILE* mcds_file, const char** alert_s
 {
     const char* dummy = nullptr;
     if (alert_str == nullptr) alert_str = &dummy;
-    const int r = mLoadFile(mcds_file, alert_str, bound != nullptr ? bound->regular_file_bytes : 0);
+    int r = 0;
+    try {
+        r = mLoadFile(mcds_file, alert_str, bound != nullptr ? bound->regular_file_bytes : 0);
+    } catch (const std::bad_alloc&) {
+        // Before the file takes over (its decoding runs short without throwing): nothing
+        // changed.
+        if (mFileTaken) throw;
+        return fail(alert_str, -1, MFIO_TXT_NO_MEMORY);
+    }
     // The stream failed at the bound, or a signal ended its wait for the writer: whatever the
     // reader made of that, the file is too large, or it is not read.
     if (r != 0 && !mFileTaken && bound != nullptr && bound->exceeded) return fail(alert_str, -1, TXT_MCDS_TOO_LARGE);
@@ -189,7 +257,7 @@ int CMcdsHlDecoderPackaged::mLoadFile(FILE* mcds_file, const char** alert_str, u
     // runs through its text part, head and sections, and the stream is read forward only: a
     // file read through a pipe gives what the file gives.
     std::unique_ptr<orvo_mcdsc_st> rec(new (std::nothrow) orvo_mcdsc_st);
-    if (!rec) return fail(alert_str, -1, TXT_NO_MEMORY);
+    if (!rec) return fail(alert_str, -1, MFIO_TXT_NO_MEMORY);
     CMfioLineReader lines(mcds_file, MFIO_MAX_HEADER_BYTES);
     double mhz = 0.0;
     int64_t time64 = 0;
@@ -197,7 +265,7 @@ int CMcdsHlDecoderPackaged::mLoadFile(FILE* mcds_file, const char** alert_str, u
     uint32_t reg_lines[MFIO_MAX_NUM_REG_LINES];
     mfio_section_et section = mfio_analyze_header(lines, rec.get(), &mhz, &time64, &fault, reg_lines);
     if (std::ferror(mcds_file) != 0) return fail(alert_str, -1, MFIO_TXT_READ_FAILED);
-    if (fault.what == MFIO_TXT_NO_MEMORY) return fail(alert_str, -1, TXT_NO_MEMORY);
+    if (fault.what == MFIO_TXT_NO_MEMORY) return fail(alert_str, -1, MFIO_TXT_NO_MEMORY);
     if (fault.what != nullptr)
         return fail(alert_str, -1, fault.line == 0 ? TXT_HEAD_TOO_LARGE : mLineText(fault.what, fault.line));
     if (mfio_header_device_type(rec.get()) == 0) return fail(alert_str, -1, TXT_NO_DEVICE);
@@ -207,7 +275,7 @@ int CMcdsHlDecoderPackaged::mLoadFile(FILE* mcds_file, const char** alert_str, u
 
     // Symbols and code go into a device model of their own first.
     std::unique_ptr<CMcdsDeviceModel> file(new (std::nothrow) CMcdsDeviceModel);
-    if (!file) return fail(alert_str, -1, TXT_NO_MEMORY);
+    if (!file) return fail(alert_str, -1, MFIO_TXT_NO_MEMORY);
     lines.set_max_line(MFIO_MAX_SECTION_LINE);
     // Symbols, then code, as the writer writes them; a file that has its code first is read
     // in its order (each section once).
@@ -292,7 +360,7 @@ int CMcdsHlDecoderPackaged::mReadTraceSection(FILE* mcds_file, const CMfioLineRe
         const uint32_t left = static_cast<uint32_t>(std::min<uint64_t>(file_bytes - lines.taken(), out.max));
         out.capacity = std::max<uint32_t>(mtscutils_calc_num_mtsc(left) * MTSC_BLOCK_BYTES, 1);
         out.data = static_cast<uint8_t*>(std::malloc(out.capacity));
-        if (out.data == nullptr) return fail(alert_str, -1, TXT_NO_MEMORY);
+        if (out.data == nullptr) return fail(alert_str, -1, MFIO_TXT_NO_MEMORY);
     }
     uint32_t start_addr = 0;
     mrfr_fault_st fault = {nullptr, 0};
@@ -305,7 +373,7 @@ int CMcdsHlDecoderPackaged::mReadTraceSection(FILE* mcds_file, const CMfioLineRe
     *buffer = out.data;
     *num_bytes = out.size;
     if (read == MRFR_RESULT_READ_FAILED || std::ferror(mcds_file) != 0) return fail(alert_str, -1, MFIO_TXT_READ_FAILED);
-    if (read == MRFR_RESULT_NO_MEMORY) return fail(alert_str, -1, TXT_NO_MEMORY);
+    if (read == MRFR_RESULT_NO_MEMORY) return fail(alert_str, -1, MFIO_TXT_NO_MEMORY);
     if (read == MRFR_RESULT_REFUSED) return fail(alert_str, -1, mLineText(fault.what, fault.line));
     if (*num_bytes > MAX_TRACE_BYTES) return fail(alert_str, -1, TXT_TOO_MUCH_TRACE);
     // What the conversion into blocks may take beyond the bytes read starts as zero bytes; what
@@ -314,7 +382,7 @@ int CMcdsHlDecoderPackaged::mReadTraceSection(FILE* mcds_file, const CMfioLineRe
                                           static_cast<size_t>(mtscutils_calc_num_mtsc(*num_bytes)) * MTSC_BLOCK_BYTES});
     if (keep != out.capacity) {
         uint8_t* resized = static_cast<uint8_t*>(std::realloc(out.data, keep));
-        if (resized == nullptr && keep > out.capacity) return fail(alert_str, -1, TXT_NO_MEMORY);
+        if (resized == nullptr && keep > out.capacity) return fail(alert_str, -1, MFIO_TXT_NO_MEMORY);
         if (resized != nullptr) *buffer = resized;
     }
     std::memset(*buffer + *num_bytes, 0, keep - *num_bytes);
@@ -350,7 +418,7 @@ int CMcdsHlDecoderPackaged::mPrepareFileTrace(mfio_section_et section, uint8_t* 
             if (*count == 0) return fail(alert_str, -4, MFIO_TXT_NO_TRACE_DATA);
             const size_t block_bytes = static_cast<size_t>(*count) * MTSC_BLOCK_BYTES;
             std::unique_ptr<uint8_t[]> blocks(new (std::nothrow) uint8_t[block_bytes]);
-            if (!blocks) return fail(alert_str, -1, TXT_NO_MEMORY);
+            if (!blocks) return fail(alert_str, -1, MFIO_TXT_NO_MEMORY);
             uint16_t counter = 0;
             if (mtscutils_convert_tdr_to_mtsc(des, 0, buffer, tdr_bytes, blocks.get(), block_bytes, &counter) ==
                 MTSC_RET_REFUSED)
@@ -377,7 +445,10 @@ int CMcdsHlDecoderPackaged::mcds_file_load(const char* mcds_file_name, const cha
     FILE* f = mfio_fopen_read(mcds_file_name, &bound);
     if (f == nullptr)
         return fail(alert_str, -1,
-                    bound.exceeded ? TXT_MCDS_TOO_LARGE : bound.interrupted ? MFIO_TXT_WAIT_ENDED : TXT_MCDS_OPEN);
+                    bound.exceeded      ? TXT_MCDS_TOO_LARGE
+                    : bound.interrupted ? MFIO_TXT_WAIT_ENDED
+                    : errno == ENOMEM   ? MFIO_TXT_NO_MEMORY
+                                        : TXT_MCDS_OPEN);
     const int r = mcds_file_load(f, alert_str, &bound);
     std::fclose(f);
     return r;

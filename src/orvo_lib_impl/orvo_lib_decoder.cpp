@@ -4,6 +4,7 @@
 // packaged decoder or the device model, and turns the outcome into a result code and text.
 #include "orvo_lib_decoder.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -301,10 +302,16 @@ ORVO_API orvo_return_et quenta_mcds_file_save(const mcd_char_t* mcds_file_name, 
         return fail(refused == CMcdsHlDecoderPackaged::TXT_CODE_INCOMPLETE ? ORVO_RET_FUNCTION_FAILED
                                                                           : ORVO_RET_FUNCTION_USED_WRONGLY,
                     refused);
-    OpenFile fd(mfio_fopen_mcds(mcds_file_name, "wb+", ".mcds"));
-    if (fd == nullptr) return fail(ORVO_RET_ERROR_TRACE_FILE, "Cannot open .mcds file for writing");
+    // Everything the save needs memory for is made before the file is opened: a save that runs
+    // short leaves the file as it was.
+    CMcdsHlDecoderPackaged::SaveText text;
     const char* alert = nullptr;
-    const int r = Mhd.mcds_file_save(fd.get(), include_symbols_and_code != 0, ascii_not_binary != 0, &alert);
+    if (Mhd.mcds_file_save_text(include_symbols_and_code != 0, &text, &alert) != 0)
+        return fail(ORVO_RET_FUNCTION_FAILED, alert != nullptr ? alert : TXT_NO_MEMORY);
+    OpenFile fd(mfio_fopen_mcds(mcds_file_name, "wb+", ".mcds"));
+    if (fd == nullptr && errno == ENOMEM) return fail(ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
+    if (fd == nullptr) return fail(ORVO_RET_ERROR_TRACE_FILE, "Cannot open .mcds file for writing");
+    const int r = Mhd.mcds_file_save_write(fd.get(), text, ascii_not_binary != 0, &alert);
     // Data still buffered reaches the disk only at the close: a full disk shows there.
     const bool closed = std::fclose(fd.release()) == 0;
     if (r != 0) return fail(ORVO_RET_FUNCTION_FAILED, alert != nullptr ? alert : CMcdsHlDecoderPackaged::TXT_MCDS_WRITE);
@@ -321,6 +328,8 @@ ORVO_API orvo_return_et quenta_mcds_file_load(const char* mcds_file_name)
     mfio_read_bound_st bound;
     bound.max_bytes = MFIO_MAX_MCDS_FILE_BYTES;
     OpenFile fd(mfio_fopen_read(mcds_file_name, &bound));
+    if (fd == nullptr && !bound.exceeded && !bound.interrupted && errno == ENOMEM)
+        return fail(ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     if (fd == nullptr)
         return fail(ORVO_RET_ERROR_TRACE_FILE, bound.exceeded      ? CMcdsHlDecoderPackaged::TXT_MCDS_TOO_LARGE
                                                : bound.interrupted ? MFIO_TXT_WAIT_ENDED
@@ -333,6 +342,10 @@ ORVO_API orvo_return_et quenta_mcds_file_load(const char* mcds_file_name)
     // again would add to the record of what that decoding used).
     if (Mhd.mcds_file_taken()) mgmsOldaInit();
     initDisasmDecoderAfterSetUp();
+    // Short of memory: before the file took over nothing changed; once it took over, its
+    // decoding was dropped (as quenta_decode drops one).
+    if (r != 0 && (alert == MFIO_TXT_NO_MEMORY || alert == CMcdsHlDecoderPackaged::TXT_NO_MEMORY))
+        return fail(ORVO_RET_FUNCTION_FAILED, alert);
     if (r != 0) return fail(ORVO_RET_ERROR_TRACE_FILE, alert != nullptr ? alert : CMcdsHlDecoderPackaged::TXT_MCDS_OPEN);
     return resultOfErrorCounter();
     QUENTA_GUARD_END

@@ -6,7 +6,12 @@
 // and the trace decodes again as it did. A call that succeeds in spite of a failed allocation
 // (one it does without) leaves what the call leaves without a failure: the decoding as it
 // stays, the register names of the new device, the display switch, and a decoding of that
-// device's trace. quenta_mcds_file_load sets its configuration up in the same way.
+// device's trace. quenta_mcds_file_load sets its configuration up in the same way: loaded over
+// the decoding, a file (with symbols and code, text and binary trace) that runs short answers
+// that memory ran short and changes nothing, or, once it took over, drops its decoding. A save
+// with symbols and code that runs short leaves the file it was to write and the library as they
+// were. The allocations are swept with the shared driver (alloc_sweep.h: every point here,
+// sampled under the address sanitizer).
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,6 +23,7 @@
 
 #define ORVO_TEST_FAIL_MALLOC
 #include "alloc_counter.h"  // allocations of the whole process fail on request
+#include "alloc_sweep.h"
 #include "memory_state.h"
 #include "record_writer.h"
 #include "trace_block_writer.h"
@@ -40,11 +46,15 @@ constexpr uint32_t RC1B3 = 0x00333083;
 constexpr float MHZ_160 = 160000000.0f;
 
 // The inputs of the calls: TC39x, TC4Dx and RC1 records, a TC4Dx configuration file, a trace
-// of each device and a trace record file of the TC4Dx decoding with its symbols and code.
+// of each device, a trace record file of the TC4Dx decoding with its symbols and code (it has
+// none: the decoding had no program image), and trace record files of another walk of the
+// program decoded with its ELF file, with its symbols (main, ...) and code, text and binary.
 struct Inputs {
     const memstate::Job& job = memstate::job();
     std::string tc4dx_file = hostview::tc4dxConfigurationFile("configuration_memory_tc4dx.mcdsc");
     std::string mcds_file = tmpPath("configuration_memory_tc4dx.mcds");
+    std::string walk_text = tmpPath("configuration_memory_walk_text.mcds");
+    std::string walk_binary = tmpPath("configuration_memory_walk_binary.mcds");
     orvo_mcdsc_st tc39 = dapi::record(TC39X_B);
     orvo_mcdsc_st tc4dx = dapi::record(hostview::TC4DX);
     orvo_mcdsc_st tc39_fifo{};
@@ -65,11 +75,26 @@ struct Inputs {
         const orvo_return_et r = f.decode(a3g.bytes.data(), a3g.count(), a3g.tdf, QUENTA_DM_SINGLE);
         EXPECT_TRUE(r == ORVO_RET_SUCCESS || r == ORVO_RET_TRACE_DECODING_ERRORS) << f.error();
         EXPECT_EQ(f.mcds_file_save(mcds_file.c_str(), 1, 0), ORVO_RET_SUCCESS) << f.error();
+
+        flowgen::TraceWriter w(job.program, tdrenc::Gen::A2G, 32, 1000);
+        w.keep_expected = false;
+        w.walk(120);
+        Trace walk;
+        w.finish(walk.bytes);
+        walk.bytes.resize((walk.bytes.size() + 1023) / 1024 * 1024, 0);
+        EXPECT_EQ(f.set_mcdsconfig(&tc39, MHZ_160), ORVO_RET_SUCCESS) << f.error();
+        EXPECT_EQ(f.elf_file_load(job.elf.c_str(), 0), ORVO_RET_SUCCESS) << f.error();
+        EXPECT_EQ(f.decode(walk.bytes.data(), walk.count(), walk.tdf, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS) << f.error();
+        EXPECT_EQ(f.mcds_file_save(walk_text.c_str(), 1, 1), ORVO_RET_SUCCESS) << f.error();
+        EXPECT_EQ(f.mcds_file_save(walk_binary.c_str(), 1, 0), ORVO_RET_SUCCESS) << f.error();
+        EXPECT_NE(orvo_test::readFile(walk_text).find(" main\n"), std::string::npos) << "the file holds symbols";
     }
     ~Inputs()
     {
         std::remove(tc4dx_file.c_str());
         std::remove(mcds_file.c_str());
+        std::remove(walk_text.c_str());
+        std::remove(walk_binary.c_str());
     }
 };
 
@@ -144,19 +169,19 @@ void sweep(const Row& r)
     // with symbols and code after the clear writes what the rows read before it, and the round
     // before read them) and the clear.
     bool set_up = false;
-    for (long k = 1;; ++k) {
+    const orvo_test::AllocationSweep points;
+    points.run([&](long k) {
         SCOPED_TRACE(k);
         if (!set_up) {
             setUp(q, r.cleared);
         } else if (r.cleared) {
-            ASSERT_EQ(q.decode(in.job.tc39.bytes.data(), in.job.tc39.count(), in.job.tc39.tdf, QUENTA_DM_SINGLE),
+            EXPECT_EQ(q.decode(in.job.tc39.bytes.data(), in.job.tc39.count(), in.job.tc39.tdf, QUENTA_DM_SINGLE),
                       ORVO_RET_SUCCESS);
             q.clear();
         }
         set_up = true;
-        orvo_test::g_fail_in.store(k);
-        const orvo_return_et ret = r.call(q);
-        const bool failed = orvo_test::g_fail_in.exchange(0) == 0;
+        const orvo_return_et ret = points.at(k, [&] { return r.call(q); });
+        const bool failed = points.lastFailed();
         const std::string text = q.error();
         if (!failed || ret == ORVO_RET_SUCCESS) {
             // Without a failure, or with one of an allocation the call does without.
@@ -164,33 +189,31 @@ void sweep(const Row& r)
             EXPECT_EQ(differences(after, stateOf(q)), "") << "what the call leaves";
             EXPECT_EQ(differences(after_switch, switched(q)), "") << "the display switched";
             EXPECT_EQ(differences(after_decoding, decoded(q, *r.trace)), "") << "the new device's trace decoded";
-            if (!failed || ::testing::Test::HasFailure()) break;
             set_up = false;
-            continue;
+            return !::testing::Test::HasFailure();
         }
         ++refused;
         const State now = stateOf(q);
         if (r.trace_file && now != before) {
             // Taken over, then its decoding ran out of memory: the file's configuration and
-            // sources are in force, nothing is shown.
-            EXPECT_EQ(ret, ORVO_RET_ERROR_TRACE_FILE);
+            // sources are in force, nothing is shown (as quenta_decode drops a decoding).
+            EXPECT_EQ(ret, ORVO_RET_FUNCTION_FAILED);
             EXPECT_EQ(text, "Not enough memory for the decoded trace");
             EXPECT_EQ(q.get_num_msg(), 0);
             EXPECT_EQ(differences(after_decoding, decoded(q, *r.trace)), "") << "the file's trace decoded";
-            if (::testing::Test::HasFailure()) break;
             set_up = false;
-            continue;
+            return !::testing::Test::HasFailure();
         }
-        // A file the runtime could not open or read for want of memory says so.
+        // A file the runtime could not open or read for want of memory says so (a trace record
+        // file says that memory ran short).
         const bool file_text = text == "Could not open .mcdsc file" || text == "Could not read .mcdsc file";
         EXPECT_TRUE((ret == ORVO_RET_FUNCTION_FAILED && text == "Not enough memory") ||
-                    (ret == ORVO_RET_ERROR_MCDSC_FILE && file_text) ||
-                    (r.trace_file && ret == ORVO_RET_ERROR_TRACE_FILE))
+                    (!r.trace_file && ret == ORVO_RET_ERROR_MCDSC_FILE && file_text))
             << ret << " " << text;
         EXPECT_EQ(differences(before, now), "") << "the library as before the call";
         EXPECT_EQ(differences(again, decoded(q, in.job.tc39)), "") << "the trace decoded again";
-        if (::testing::Test::HasFailure()) break;
-    }
+        return !::testing::Test::HasFailure();
+    });
     // The failures reached the library.
     EXPECT_GT(refused, 0);
 }
@@ -224,10 +247,74 @@ TEST(ConfigurationMemory, RecordAfterTheClearRefusedChangesNothing)
 }
 
 // A trace record file is read, checked and set up aside in the same way; once it has taken
-// over, only its own decoding can still run out of memory, which drops that decoding.
+// over, only its own decoding can still run out of memory, which drops that decoding. Files
+// with symbols and code (text and binary trace) are loaded over the decoding: a load that
+// copes shows every symbol and every instruction of the file.
 TEST(ConfigurationMemory, TraceRecordFileRefusedChangesNothing)
 {
     const Inputs& in = inputs();
-    const Call load = [&in](const QuentaLib& q) { return q.mcds_file_load(in.mcds_file.c_str()); };
-    sweep({"a trace record file", false, load, &in.a3g, true});
+    auto load = [](const std::string& path) {
+        return [&path](const QuentaLib& q) { return q.mcds_file_load(path.c_str()); };
+    };
+    sweep({"a trace record file", false, load(in.mcds_file), &in.a3g, true});
+    sweep({"a text trace record file with symbols and code", false, load(in.walk_text), &in.job.tc39, true});
+    sweep({"a binary trace record file with symbols and code", false, load(in.walk_binary), &in.job.tc39, true});
+}
+
+// A save with symbols and code that runs short of memory writes nothing (the file stays as it
+// was) and changes nothing; one that copes writes the file a save with plenty of memory writes.
+TEST(ConfigurationMemory, TraceRecordFileSaveRefusedChangesNothing)
+{
+    const std::string path = tmpPath("configuration_memory_saved.mcds");
+    const std::string earlier = "a file the save may not touch unless it writes it whole\n";
+    for (const int ascii : {1, 0}) {
+        SCOPED_TRACE(ascii != 0 ? "text" : "binary");
+        std::string written;
+        {
+            FreshQuenta fresh;
+            const QuentaLib& f = fresh.lib();
+            setUp(f, false);
+            ASSERT_EQ(f.mcds_file_save(path.c_str(), 1, ascii), ORVO_RET_SUCCESS) << f.error();
+            written = orvo_test::readFile(path);
+        }
+        ASSERT_NE(written.find(" main\n"), std::string::npos);
+        FreshQuenta lib;
+        const QuentaLib& q = lib.lib();
+        setUp(q, false);
+        State before = stateOf(q);
+        const orvo_test::AllocationSweep sweep;
+        long refused = 0;
+        sweep.run([&](long k) {
+            SCOPED_TRACE(k);
+            orvo_test::writeFile(path, earlier);
+            const orvo_return_et ret = sweep.at(k, [&] { return q.mcds_file_save(path.c_str(), 1, ascii); });
+            const std::string text = q.error();
+            if (ret == ORVO_RET_SUCCESS) {
+                EXPECT_TRUE(orvo_test::readFile(path) == written) << "the file a save with plenty of memory writes";
+                EXPECT_EQ(differences(before, stateOf(q)), "");
+                return !::testing::Test::HasFailure();
+            }
+            ++refused;
+            EXPECT_EQ(ret, ORVO_RET_FUNCTION_FAILED) << text;
+            EXPECT_TRUE(orvo_test::readFile(path) == earlier) << "the file as it was";
+            State now = stateOf(q);
+            // A save with symbols and code that found its record incomplete says so again.
+            if (text != "Not enough memory") now.saved_with_code = before.saved_with_code;
+            EXPECT_EQ(differences(before, now), "") << "the library as before the save";
+            if (text == "Not enough memory") {
+                // Nothing of the decoding's record was lost: the next save writes the file.
+                EXPECT_EQ(q.mcds_file_save(path.c_str(), 1, ascii), ORVO_RET_SUCCESS) << q.error();
+                EXPECT_TRUE(orvo_test::readFile(path) == written);
+            } else {
+                // A row's lookup could not be recorded: the decoding says so until it is made again.
+                EXPECT_EQ(text, "Not enough memory to keep the code the decoding used: decode again before saving "
+                                "symbols and code");
+                setUp(q, false);
+                before = stateOf(q);
+            }
+            return !::testing::Test::HasFailure();
+        });
+        EXPECT_GT(refused, 0);
+    }
+    std::remove(path.c_str());
 }
