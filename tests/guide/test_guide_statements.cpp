@@ -840,6 +840,47 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
         }
     }
     std::remove(program_elf.c_str());
+
+    // The configurator's calls that take memory, short of it: the allocations of each fail in
+    // turn until it makes no more. Each refusal has its row.
+    const std::string json = base + "_memory.json";
+    writeFile(json, R"({"device_type": "0x20205083", "opoints": [{"opoint": "CPU0", "pt_config": )"
+                    R"({"trace": {"mode": "FLOW"}}}], "general": {"rec_buf": "CIRCULAR"}})");
+    const std::string saved = base + "_memory.mcdsc";
+    ASSERT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS) << p.error();
+    ASSERT_EQ(p.save_mcdsc_file(ORVO_CRSV_HOT, saved.c_str()), ORVO_RET_SUCCESS) << p.error();
+    const orvo_mcdsc_st* record = nullptr;
+    ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &record, nullptr), ORVO_RET_SUCCESS) << p.error();
+    static orvo_mcdsc_st tc39x;
+    tc39x = *record;
+    const Case pelra_memory_cases[] = {
+        {"pelra_init", [&] { return p.init(0x00225083); }, true},
+        {"pelra_set_mcdsconfig", [&] { return p.set_mcdsconfig(&tc39x); }, true},
+        {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(saved.c_str()); }, true},
+        {"pelra_save_mcdsc_file", [&] { return p.save_mcdsc_file(ORVO_CRSV_HOT, saved.c_str()); }, true},
+        {"pelra_load_json_file", [&] { return p.load_json_file(json.c_str()); }, true},
+    };
+    for (const Case& c : pelra_memory_cases) {
+        size_t refusals = 0;
+        for (long k = 1;; ++k) {
+            SCOPED_TRACE(std::string(c.call) + ", allocation " + std::to_string(k));
+            ASSERT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS) << p.error();
+            orvo_test::g_fail_in.store(k);
+            const orvo_return_et ret = c.run();
+            const bool failed = orvo_test::g_fail_in.exchange(0) == 0;
+            if (!failed) {
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << p.error();
+                break;
+            }
+            if (ret == ORVO_RET_SUCCESS) continue;
+            ++refusals;
+            checkRow(c.call, ret, p.error());
+            if (HasFailure()) break;
+        }
+        EXPECT_GT(refusals, 0u) << c.call << " short of memory is never refused";
+    }
+    std::remove(json.c_str());
+    std::remove(saved.c_str());
     std::filesystem::remove_all(folder);
     std::remove(lacking_mcdsc.c_str());
     std::remove(lacking_mcds.c_str());

@@ -4,8 +4,8 @@
 // and set orvo_test::g_fail_in to k > 0 to make the k-th allocation from then on fail (every
 // later one runs; the counter stands at 0 again then): the throwing operator new throws
 // std::bad_alloc, the non-throwing one answers null. Set orvo_test::g_fail_from_bytes to n > 0
-// to make every allocation of n bytes or more fail as long as it stays set (a process that
-// cannot have a large piece of memory any more); 0 lifts it.
+// to make every allocation of at least n bytes fail while it is set (a shortage of large blocks
+// that lasts).
 //
 // A program that defines ORVO_TEST_FAIL_MALLOC before the include replaces malloc, calloc and
 // realloc of the whole process as well (glibc's allocator does the work; free stays glibc's),
@@ -25,17 +25,13 @@ inline std::atomic<long> g_allocations{0};
 inline std::atomic<long> g_fail_in{0};
 inline std::atomic<size_t> g_fail_from_bytes{0};
 inline long allocations() { return g_allocations.load(std::memory_order_relaxed); }
-// Counts an allocation; true when it is the one to fail.
-inline bool countAllocation()
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return g_fail_in.load(std::memory_order_relaxed) > 0 && g_fail_in.fetch_sub(1, std::memory_order_relaxed) == 1;
-}
-// Counts an allocation of n bytes; true when it fails (the one to fail, or one too large).
+// Counts an allocation of n bytes; true when it is the one to fail, or large enough to fail.
 inline bool countAllocation(size_t n)
 {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
     const size_t from = g_fail_from_bytes.load(std::memory_order_relaxed);
-    return countAllocation() || (from > 0 && n >= from);
+    if (from != 0 && n >= from) return true;
+    return g_fail_in.load(std::memory_order_relaxed) > 0 && g_fail_in.fetch_sub(1, std::memory_order_relaxed) == 1;
 }
 }  // namespace orvo_test
 
