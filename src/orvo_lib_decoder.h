@@ -380,7 +380,8 @@ ORVO_API orvo_return_et quenta_get_instr(mctrl_opoint_et opoint_ptu, uint32_t ad
                                          uint32_t* instr_size, const mcd_char_t** instr_str);
 /* Flow type of an instruction word (bit 0 set: 32 bits): QUENTA_FIT_NONE with offset and
  * absolute 0, or the type with the target (a displacement, or the address when *absolute is
- * 1). Both outputs are required (QUENTA_FIT_UNKNOWN otherwise). The error text stays. */
+ * 1). Both outputs are required (QUENTA_FIT_UNKNOWN otherwise, and for a call that runs out of
+ * memory, with "Not enough memory" as the error text). The error text stays otherwise. */
 ORVO_API quenta_flow_instr_type_et quenta_get_instr_type(uint32_t instr, int32_t* offset, mcd_bool_t* absolute);
 
 /* Symbols (names valid while their source stays loaded; the error text stays). A pipeline

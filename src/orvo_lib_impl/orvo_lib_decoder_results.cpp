@@ -120,6 +120,7 @@ ORVO_API quenta_flow_instr_type_et quenta_get_instr_type(uint32_t instr, int32_t
     try {
         init_DisasmDecoder();
     } catch (...) {
+        noMemory();
         return QUENTA_FIT_UNKNOWN;
     }
     DisDec->decode(instr);
