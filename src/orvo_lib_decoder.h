@@ -316,13 +316,16 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_n
 
 /* Device access (after the configuration: setting a configuration drops it).
  * A null record, or one with a null function, means no device. The record is
- * kept by pointer. An rcfd outside the set leaves everything as it was. */
+ * kept by pointer. An rcfd outside the set leaves everything as it was, and so
+ * does a call that runs out of memory: quenta_get_error then answers "Not enough
+ * memory" (the error text is left as it was otherwise). */
 ORVO_API void quenta_set_device_callback(mctrl_rcfd_et rcfd, const quenta_device_callback_st* device_callback);
 
 /* Loads an ELF file as code and symbol source; without add_file the loaded files
  * are unloaded first. */
 ORVO_API orvo_return_et quenta_elf_file_load(const mcd_char_t* elf_file_name, mcd_bool_t add_file);
-/* Unloads every code and symbol source. */
+/* Unloads every code and symbol source (a call that runs out of memory unloads
+ * nothing and leaves "Not enough memory" as the error text). */
 ORVO_API void quenta_elf_file_unload_all(void);
 
 /* Decodes trace: MCTRL_TDF_TDR (trace-memory image, size in KiB) or MCTRL_TDF_MTSC
@@ -377,11 +380,13 @@ ORVO_API orvo_return_et quenta_get_instr(mctrl_opoint_et opoint_ptu, uint32_t ad
                                          uint32_t* instr_size, const mcd_char_t** instr_str);
 /* Flow type of an instruction word (bit 0 set: 32 bits): QUENTA_FIT_NONE with offset and
  * absolute 0, or the type with the target (a displacement, or the address when *absolute is
- * 1). Both outputs are required (QUENTA_FIT_UNKNOWN otherwise). The error text stays. */
+ * 1). Both outputs are required (QUENTA_FIT_UNKNOWN otherwise, and for a call that runs out of
+ * memory, with "Not enough memory" as the error text). The error text stays otherwise. */
 ORVO_API quenta_flow_instr_type_et quenta_get_instr_type(uint32_t instr, int32_t* offset, mcd_bool_t* absolute);
 
 /* Symbols (names valid while their source stays loaded; the error text stays). A pipeline
- * point selects the CPU whose local addresses are meant. Not found: null and zeros, 0. */
+ * point selects the CPU whose local addresses are meant. Not found: null and zeros, 0; a
+ * query that runs out of memory answers so too, with "Not enough memory" as the error text. */
 /* The code symbol around addr (even): name, start and size in bytes; all three required. */
 ORVO_API mcd_bool_t quenta_get_code_symbol(mctrl_opoint_et opoint_ptu, uint32_t addr, const mcd_char_t** symbol,
                                            uint32_t* start_addr, uint32_t* size);
@@ -401,8 +406,9 @@ ORVO_API mcd_bool_t quenta_get_data_symbol_addr(mctrl_opoint_et opoint_ptu, cons
  * QUENTA_MSO_COMMENT alone the comment line to render (line 0 first: it builds the message's
  * instruction listing and answers its line count); with QUENTA_MSO_COMMENT_MULTILINE the most
  * lines wanted (11 at least; smaller values count as 11); otherwise not read. Answers the
- * number of comment lines, or 0 (nothing written) for a null record or output. The texts
- * stay valid until the next call; the error text is left as it was. */
+ * number of comment lines, or 0 (nothing written) for a null record or output, and for a call
+ * that runs out of memory (the error text then answers "Not enough memory"). The texts stay
+ * valid until the next call; the error text is left as it was otherwise. */
 ORVO_API uint32_t quenta_get_msg_str(const quenta_msg_st* mb, quenta_msg_str_option_et mso, uint32_t line,
                                      quenta_msg_str_st* ms);
 

@@ -81,6 +81,14 @@ void CRegName::init_with_table(const rn_table_st* table) {
     load(table);
 }
 
+bool CRegName::load_aside(uint32_t device_type, CRegName* aside) const {
+    const rn_table_st* table = table_of_device(device_type);
+    if (loaded_table() == table) return false;
+    aside->init(device_type);
+    if (table != nullptr && aside->loaded_table() != table) throw std::bad_alloc();
+    return true;
+}
+
 void CRegName::swap(CRegName& other) noexcept {
     std::swap(mDeviceType, other.mDeviceType);
     std::swap(mNumAddrName, other.mNumAddrName);

@@ -50,6 +50,10 @@ public:
     // an object of its own first (the load needs memory) and exchanges them with the library's
     // only when the whole set-up is accepted.
     void swap(CRegName& other) noexcept;
+    // That load: the table of a device type into `aside` (an empty object) unless this object
+    // holds it already. True when the names are in `aside`, to be exchanged with this object's
+    // (a type without a table: none); std::bad_alloc when the load runs out of memory.
+    bool load_aside(uint32_t device_type, CRegName* aside) const;
 
     // Name of the register at addr with its two lowest bits cleared; null when none. Where several
     // names share the address, the table's first one answers (the generated tables put the flat

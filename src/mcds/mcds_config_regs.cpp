@@ -483,9 +483,13 @@ orvo_return_et mcr_init_with_mcdsc(const orvo_mcdsc_st* mcdsc, const char** erro
     case 0x600: mcr = mcr_set_to_rc1(); break;
     default: break;
     }
-    if (mcr == nullptr || *mcr == nullptr) {
+    if (mcr == nullptr) {
         if (error_text) *error_text = "Device not supported";
         return ORVO_RET_PARAM_VALUE_NOT_SUPPORTED;
+    }
+    if (*mcr == nullptr) {
+        if (error_text) *error_text = "Out of memory";
+        return ORVO_RET_UNKNOWN_ERROR;
     }
     CMcdsConfigRegs* m = *mcr;
     m->init(mcdsc->hdr.device_type);

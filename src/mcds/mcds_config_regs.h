@@ -305,7 +305,9 @@ orvo_return_et mcr_check_mcdsc(const orvo_mcdsc_st* mcdsc, const char** error_te
 
 // Rebuilds Mcr from a configuration record. The whole record is checked before the
 // factory runs; a refused record leaves Mcr exactly as it was and answers
-// ORVO_RET_PARAM_VALUE_NOT_SUPPORTED with the reason in *error_text (when given).
+// ORVO_RET_PARAM_VALUE_NOT_SUPPORTED with the reason in *error_text (when given). When the
+// factory finds no memory for the model, Mcr is null and the answer is ORVO_RET_UNKNOWN_ERROR
+// "Out of memory" (callers build the model with the one in use put aside).
 orvo_return_et mcr_init_with_mcdsc(const orvo_mcdsc_st* mcdsc, const char** error_text = nullptr);
 
 // ---- trace settings ----

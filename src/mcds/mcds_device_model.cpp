@@ -29,14 +29,24 @@ const quenta_device_callback_st* usableCallback(const quenta_device_callback_st*
 
 }  // namespace
 
-CMcdsDeviceModel::CMcdsDeviceModel()
-    : mMcdsSource(std::make_shared<CMcdsElfFromMcdsFile>())
+CMcdsDeviceModel::CMcdsDeviceModel() : CMcdsDeviceModel(std::nothrow) { start(); }
+
+CMcdsDeviceModel::CMcdsDeviceModel(std::nothrow_t) noexcept {}
+
+void CMcdsDeviceModel::start()
 {
-    mNow.cache = std::make_shared<CMcdsDeviceCache>();
+    if (started()) return;
+    std::shared_ptr<CMcdsElfFromMcdsFile> source = std::make_shared<CMcdsElfFromMcdsFile>();
+    // A cache without its table of blocks would hold no device code nor a file's.
+    std::shared_ptr<CMcdsDeviceCache> cache = std::make_shared<CMcdsDeviceCache>();
+    if (!cache->has_table()) throw std::bad_alloc();
+    mMcdsSource = std::move(source);
+    mNow.cache = std::move(cache);
     mDec = mNow;
 }
 
-CMcdsDeviceModel::~CMcdsDeviceModel() { elf_file_unload_all(); }
+// The sources go with the members (a program image is freed when the last holder lets it go).
+CMcdsDeviceModel::~CMcdsDeviceModel() = default;
 
 void CMcdsDeviceModel::mOwnCache(std::shared_ptr<CMcdsDeviceCache> own)
 {
@@ -84,13 +94,26 @@ void CMcdsDeviceModel::init(uint32_t device_type, const quenta_device_callback_s
 void CMcdsDeviceModel::init(uint32_t device_type, const quenta_device_callback_st* device_callback,
                             SetUpMemory memory)
 {
+    init(device_type, device_callback, mOptRcfd, std::move(memory));
+}
+
+void CMcdsDeviceModel::init(uint32_t device_type, const quenta_device_callback_st* device_callback,
+                            mctrl_rcfd_et rcfd, SetUpMemory memory)
+{
+    const quenta_device_callback_st* usable = usableCallback(device_callback);
+    const uint32_t connected_type = usable != nullptr ? usable->get_device_type() : 0;
+    // The register names of the device are had before anything changes (init(0) keeps those
+    // loaded): a load that runs out of memory throws std::bad_alloc, and the model stays.
+    const uint32_t named_type = connected_type != 0 ? connected_type : device_type;
+    CRegName names;
+    const bool own_names = named_type != 0 && RegName.load_aside(named_type, &names);
+    mOptRcfd = rcfd;
     ++mCodeChange;
     // The host's own device (and its set-up drops the symbols of a ".mcds" file).
     mAnalysisKeepsSources = mAnalysisKeepsDevice = false;
     mOwnCache(std::move(memory.cache));
     CMcdsDeviceCache& cache = *mNow.cache;
-    cache.set_device_callback(usableCallback(device_callback));
-    const uint32_t connected_type = cache.get_device_type();
+    cache.set_device_callback(usable);
     if (connected_type != 0) {
         // The connected device names the type. The cache keeps the type of the last set-up
         // without a device (the configured device) for its address mapping.
@@ -109,7 +132,7 @@ void CMcdsDeviceModel::init(uint32_t device_type, const quenta_device_callback_s
     if (mcds_in_use && (mMcdsSource->num_code_symbols() | mMcdsSource->num_data_symbols()) != 0)
         ++mSourcesChangeCount;
     mInTrace.forget_source_names();
-    RegName.init(mNow.device_type);
+    if (own_names) RegName.swap(names);
     cache.clear();
     mCodeInTrace = false;
     // The ".mcds" symbol source is emptied; in use, it goes with every other source.
@@ -161,6 +184,10 @@ int CMcdsDeviceModel::elf_file_load(const char* file_name, bool add_file, const 
         *alert_str = mAlertStr;
         return -1;
     }
+    // The ".mcds" symbol source a decoding keeps is replaced with the other sources: its
+    // successor is had first.
+    std::shared_ptr<CMcdsElfFromMcdsFile> fresh =
+        replace && mDecodingHoldsMcdsSource() ? std::make_shared<CMcdsElfFromMcdsFile>() : nullptr;
     std::shared_ptr<CMcdsElfFileLoaderTc> src(new (std::nothrow) CMcdsElfFileLoaderTc());
     if (src == nullptr) {
         std::snprintf(mAlertStr, sizeof mAlertStr, "Failed to allocate memory");
@@ -174,7 +201,7 @@ int CMcdsDeviceModel::elf_file_load(const char* file_name, bool add_file, const 
     if (r != 0) {
         if (mAlertStr[0] == '\0') std::snprintf(mAlertStr, sizeof mAlertStr, "ELF file could not be loaded");
     } else {
-        if (replace) elf_file_unload_all();
+        if (replace) mUnloadAll(std::move(fresh));
         mNow.elf[mNow.num_elf++] = std::move(src);
         mSourcesChanged();
         mAnalysisKeepsSources = false;
@@ -185,7 +212,9 @@ int CMcdsDeviceModel::elf_file_load(const char* file_name, bool add_file, const 
 
 void CMcdsDeviceModel::elf_file_unload_all()
 {
-    mUnloadAll(nullptr);
+    // A decoding that answers from the ".mcds" symbol source keeps it: the one that takes its
+    // place is had first (std::bad_alloc changes nothing).
+    mUnloadAll(mDecodingHoldsMcdsSource() ? std::make_shared<CMcdsElfFromMcdsFile>() : nullptr);
     mAnalysisKeepsSources = false;
 }
 

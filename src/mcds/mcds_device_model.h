@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "mcds_device_addr_range_des.h"
 #include "mcds_device_cache.h"
@@ -41,8 +42,14 @@ public:
     static constexpr size_t ENTRY_TOKEN_MAX = 127;
     static constexpr size_t ENTRY_TEXT_MAX = 255;
 
+    // Its device memory cache and ".mcds" symbol source are made at once (std::bad_alloc).
     CMcdsDeviceModel();
+    // Without them (the library's own model, made while the library is loaded, where nothing
+    // may throw): start() makes them, and nothing else may be asked before.
+    explicit CMcdsDeviceModel(std::nothrow_t) noexcept;
     ~CMcdsDeviceModel();
+    void start();
+    bool started() const { return mNow.cache != nullptr && mMcdsSource != nullptr; }
     CMcdsDeviceModel(const CMcdsDeviceModel&) = delete;
     CMcdsDeviceModel& operator=(const CMcdsDeviceModel&) = delete;
 
@@ -62,6 +69,12 @@ public:
     };
     SetUpMemory set_up_memory() const;
     void init(uint32_t device_type, const quenta_device_callback_st* device_callback, SetUpMemory memory);
+    // The same with the read option of the device access. The register names of the device
+    // (the connected device's type, else device_type) are loaded first: a load that runs out of
+    // memory throws std::bad_alloc and changes nothing. A device whose names are loaded, or that
+    // has none, cannot fail.
+    void init(uint32_t device_type, const quenta_device_callback_st* device_callback, mctrl_rcfd_et rcfd,
+              SetUpMemory memory);
     // The set-up of a configuration: init without a device. What it takes from the model while
     // a decoding stands on it (the symbols and code of a ".mcds" file; the device, with the
     // memory read through it) stays the decoding's for its analyses (restart_analysis_in_trace)

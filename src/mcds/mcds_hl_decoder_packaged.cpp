@@ -79,10 +79,21 @@ CMcdsHlDecoderPackaged::CMcdsHlDecoderPackaged(CMcdsDeviceModel* device_model) :
     // What decoding uses from the sources is recorded, so that a trace record file with
     // symbols and code decodes without the program images and the device.
     mDeviceModel->set_options(MCTRL_RCFD_ALWAYS, true);
+    mAlertString[0] = '\0';
+    // Made while the library is loaded, nothing may throw: without memory for it, the start
+    // is made by the first call that needs it.
+    try {
+        start();
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void CMcdsHlDecoderPackaged::start()
+{
+    mDeviceModel->start();
     // A configuration always exists: a decode before any configuration call decodes as a
     // TC39x with every trace-unit register at its reset value.
-    mSetDefaultConfiguration();
-    mAlertString[0] = '\0';
+    if (mHlDecoder == nullptr) mSetDefaultConfiguration();
 }
 
 CMcdsHlDecoderPackaged::~CMcdsHlDecoderPackaged()
@@ -95,12 +106,18 @@ CMcdsHlDecoderPackaged::~CMcdsHlDecoderPackaged()
 
 void CMcdsHlDecoderPackaged::mSetDefaultConfiguration()
 {
-    CMcdsConfigRegs** mcr = mcr_set_to_a2g();
-    if (mcr == nullptr || *mcr == nullptr) return;
-    Mcr->init(DEFAULT_DEVICE_TYPE);
-    Mcr->init_regs();
-    mDeviceModel->init(DEFAULT_DEVICE_TYPE, nullptr);
-    rebind_configuration();
+    // Built aside and taken whole, as a recorded configuration is.
+    ConfigurationAside aside;
+    aside.load_names(DEFAULT_DEVICE_TYPE);
+    {
+        const ConfigurationAside::Entered entered(aside);
+        CMcdsConfigRegs** mcr = mcr_set_to_a2g();
+        if (mcr == nullptr || *mcr == nullptr) throw std::bad_alloc();
+        Mcr->init(DEFAULT_DEVICE_TYPE);
+        Mcr->init_regs();
+    }
+    mPrepareTakeOver(&aside, true);
+    mTakeConfiguration(&aside, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -115,11 +132,7 @@ CMcdsHlDecoderPackaged::ConfigurationAside::~ConfigurationAside()
 
 void CMcdsHlDecoderPackaged::ConfigurationAside::load_names(uint32_t device_type)
 {
-    const rn_table_st* table = CRegName::table_of_device(device_type);
-    mOwnNames = RegName.loaded_table() != table;
-    if (!mOwnNames) return;
-    mNames.init(device_type);
-    if (table != nullptr && mNames.loaded_table() != table) throw std::bad_alloc();
+    mOwnNames = RegName.load_aside(device_type, &mNames);
 }
 
 void CMcdsHlDecoderPackaged::ConfigurationAside::swap() noexcept
@@ -319,11 +332,12 @@ void CMcdsHlDecoderPackaged::set_device_callback(mctrl_rcfd_et rcfd, const quent
 {
     if (static_cast<uint32_t>(rcfd) > MCTRL_RCFD_NEVER) return;
     const uint32_t changes = mDeviceModel->sources_change_count();
-    mDeviceModel->set_options(rcfd, true);
     // Without a device (no record, or one whose device reports no type) the model stays on the
     // configuration's device, as the configuration left it: decodings, re-analyses and ELF
-    // loads go on with the program images.
-    mDeviceModel->init(Mcr != nullptr ? Mcr->get_device_type() : 0, device_callback);
+    // loads go on with the program images. Device and read option are taken together, with
+    // the memory they need had first: std::bad_alloc changes neither.
+    mDeviceModel->init(Mcr != nullptr ? Mcr->get_device_type() : 0, device_callback, rcfd,
+                       mDeviceModel->set_up_memory());
     mAfterSourcesChange(changes);
 }
 

@@ -36,8 +36,13 @@ public:
     static const char* const TXT_MCDS_TOO_LARGE;
     static const char* const TXT_CODE_INCOMPLETE;
 
+    // Sets the device model and the default configuration up; where memory runs short the
+    // object is made without them (nothing throws), and start() makes them later.
     explicit CMcdsHlDecoderPackaged(CMcdsDeviceModel* device_model);
     ~CMcdsHlDecoderPackaged();
+    // Makes what the construction lacked (std::bad_alloc: still lacking); nothing when it is
+    // there. Every operation but the counts and records of messages needs it made.
+    void start();
     CMcdsHlDecoderPackaged(const CMcdsHlDecoderPackaged&) = delete;
     CMcdsHlDecoderPackaged& operator=(const CMcdsHlDecoderPackaged&) = delete;
 
@@ -64,7 +69,7 @@ public:
     // the decoded messages (after every change of Mcr).
     void rebind_configuration();
     // Device access: read option and callback record (kept by pointer). An rcfd outside the
-    // set changes nothing.
+    // set changes nothing, nor does a call that runs out of memory (std::bad_alloc).
     void set_device_callback(mctrl_rcfd_et rcfd, const quenta_device_callback_st* device_callback);
     // Configuration and device model name the same device (decoding needs it).
     bool device_types_agree() const;
@@ -276,7 +281,8 @@ private:
     // Texts of analysis records that point into sources that went away are dropped (none
     // while the device model records: they name the snapshot's copies).
     void mAfterSourcesChange(uint32_t change_count_before);
-    // The configuration of the library's start (TC39x, every register at reset).
+    // The configuration of the library's start (TC39x, every register at reset), taken whole
+    // or not at all (std::bad_alloc).
     void mSetDefaultConfiguration();
     // Checks a record and builds its configuration aside (model and register names); whether
     // it is the decoding's configuration. A refusal returns its result with a text; a build

@@ -47,17 +47,22 @@ bool pelraFunctionUsageCheckOpoint(mctrl_opoint_et opoint, uint32_t* oi, bool* i
 }
 
 namespace pelra_frame {
-CConfigurationAside::CConfigurationAside() : mPrevious(Mcr), mPreviousNames(RegName.loaded_table())
+CConfigurationAside* CConfigurationAside::sInnermost = nullptr;
+
+CConfigurationAside::CConfigurationAside() : mPrevious(Mcr), mOuter(sInnermost)
 {
     Mcr = nullptr;
+    sInnermost = this;
 }
 
 CConfigurationAside::~CConfigurationAside()
 {
+    sInnermost = mOuter;
     if (mKept) return;
     delete Mcr;
     Mcr = mPrevious;
-    if (RegName.loaded_table() != mPreviousNames) RegName.init_with_table(mPreviousNames);
+    // The names built meanwhile go with this object.
+    if (mNamesReplaced) RegName.swap(mPreviousNames);
 }
 
 void CConfigurationAside::keep()
@@ -65,6 +70,31 @@ void CConfigurationAside::keep()
     delete mPrevious;
     mPrevious = nullptr;
     mKept = true;
+    // Names an outer aside must still be able to put back.
+    if (mNamesReplaced && mOuter != nullptr && !mOuter->mNamesReplaced) {
+        mOuter->mPreviousNames.swap(mPreviousNames);
+        mOuter->mNamesReplaced = true;
+    }
+}
+
+bool setNames(uint32_t device_type)
+{
+    const rn_table_st* table = CRegName::table_of_device(device_type);
+    // RegName.init keeps what is loaded for 0 and for a device whose names are loaded already.
+    if (device_type == 0 || (table != nullptr && table == RegName.loaded_table())) {
+        RegName.init(device_type);
+        return true;
+    }
+    CRegName names;
+    names.init(device_type);
+    if (table != nullptr && names.loaded_table() != table) return false;
+    RegName.swap(names);
+    CConfigurationAside* aside = CConfigurationAside::sInnermost;
+    if (aside != nullptr && !aside->mNamesReplaced) {
+        aside->mPreviousNames.swap(names);
+        aside->mNamesReplaced = true;
+    }
+    return true;  // names now holds what was replaced and is released here
 }
 }  // namespace pelra_frame
 
@@ -83,15 +113,22 @@ ORVO_API orvo_return_et pelra_lib_init(uint8_t version_major)
     return succeed();
 }
 
-ORVO_API orvo_return_et pelra_init(uint32_t device_type)
+namespace {
+// Drops the model and refuses the device: after such a refusal every guarded call answers
+// "Call pelra_init() first", so that a host that missed the refusal cannot go on configuring
+// and saving the device before unnoticed.
+orvo_return_et refuseDevice(const char* text)
 {
-    // The model goes first: after a refusal every guarded call answers "Call pelra_init()
-    // first", so that a host that missed the refusal cannot go on configuring and saving
-    // the device before unnoticed.
     delete Mcr;
     Mcr = nullptr;
+    return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, text);
+}
+}  // namespace
+
+ORVO_API orvo_return_et pelra_init(uint32_t device_type)
+{
     if (device_type == DEVICE_TYPE_TC39X_A)
-        return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "TC39x A-step not supported anymore by this library version");
+        return refuseDevice("TC39x A-step not supported anymore by this library version");
 
     // The descriptor lookups answer the "Unknown" descriptor (version 0) for codes they
     // do not hold, so every code can be asked.
@@ -106,15 +143,18 @@ ORVO_API orvo_return_et pelra_init(uint32_t device_type)
     } else if (version_mm == 0x320 || version_mm == 0x420) {
         if (mcr_backend_available(version_mm)) factory = mcr_set_to_mm;
     }
-    if (factory == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Device not supported");
+    if (factory == nullptr) return refuseDevice("Device not supported");
 
+    // The new model is built aside: a call that finds no memory keeps the model there was.
+    CConfigurationAside aside;
     CMcdsConfigRegs** mcr = factory();
-    if (mcr == nullptr || *mcr == nullptr) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, "Device not supported");
+    if (mcr == nullptr || *mcr == nullptr) return failNoMemory();
     const uint32_t init_type = device_type == MCDS_DEVICE_TYPE_A1G_MM ? DEVICE_TYPE_TC29X : device_type;
     Mcr->init(init_type);
     Mcr->init_regs();
-    RegName.init(init_type);  // trigger-bus registers are found by name
+    if (!setNames(init_type)) return failNoMemory();  // trigger-bus registers are found by name
     for (uint32_t i = 0; i < Mcr->get_num_pob(); ++i) Mcr->set_pob_opoint(i, MCTRL_OPOINT_DISABLED);
+    aside.keep();
     return succeed();
 }
 
@@ -284,10 +324,12 @@ ORVO_API orvo_return_et pelra_set_mcdsconfig(const orvo_mcdsc_st* mcdsc)
     const char* text = nullptr;
     orvo_return_et ret = mcr_check_mcdsc(mcdsc, &text);
     if (ret != ORVO_RET_SUCCESS) return fail(ret, text);  // the old model stays, with its names
+    CConfigurationAside aside;
     // The record's trigger-bus registers, and every trigger-bus setting after it, are
     // found by the register names of the record's own device, not of the one before.
-    RegName.init(mcdsc->hdr.device_type);
+    if (!setNames(mcdsc->hdr.device_type)) return failNoMemory();
     ret = mcr_init_with_mcdsc(mcdsc, &text);
     if (ret != ORVO_RET_SUCCESS) return fail(ret, text);
+    aside.keep();
     return succeed();
 }

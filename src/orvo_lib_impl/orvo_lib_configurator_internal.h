@@ -6,8 +6,7 @@
 
 #include "mcds_config_regs.h"
 #include "orvo_lib_configurator.h"
-
-struct rn_table_st;
+#include "reg_name.h"
 
 extern const orvo_version_st PelraVersion;
 // Text of the last failed call; null when the last call that touches it succeeded.
@@ -23,6 +22,8 @@ bool pelraFunctionUsageCheckOpoint(mctrl_opoint_et opoint, uint32_t* oi, bool* i
 namespace pelra_frame {
 // Error text of a null pointer argument.
 inline constexpr const char* TXT_NO_POINTER = "Null pointer argument not allowed";
+// Error text of a call that found no memory (ORVO_RET_UNKNOWN_ERROR): it changed nothing.
+inline constexpr const char* TXT_NO_MEMORY = "Out of memory";
 
 // Stores the error text and answers code.
 inline orvo_return_et fail(orvo_return_et code, const char* text)
@@ -30,6 +31,9 @@ inline orvo_return_et fail(orvo_return_et code, const char* text)
     PelraErrorStr = text;
     return code;
 }
+
+// The refusal of a call that found no memory.
+inline orvo_return_et failNoMemory() { return fail(ORVO_RET_UNKNOWN_ERROR, TXT_NO_MEMORY); }
 
 // Clears the error text and answers success.
 inline orvo_return_et succeed()
@@ -39,9 +43,12 @@ inline orvo_return_et succeed()
 }
 
 // The library's configuration (the model Mcr and the chip register names of RegName) put
-// aside while a load builds a new one: Mcr is null meanwhile, so that the factories release
-// nothing. Unless the call keeps the new configuration, the destructor releases whatever it
-// built and puts the previous one back, so that a refused call changes nothing.
+// aside while a call builds a new one: Mcr is null meanwhile, so that the factories release
+// nothing, and register names that a call in the aside replaces (setNames) are kept here.
+// Unless the call keeps the new configuration, the destructor releases whatever was built and
+// puts the previous configuration back without needing memory, so that a refused call, also
+// one that found no memory, changes nothing. Asides nest (pelra_init inside a JSON load): an
+// inner one that keeps hands the names it holds to the outer one.
 class CConfigurationAside {
 public:
     CConfigurationAside();
@@ -49,14 +56,25 @@ public:
     CConfigurationAside(const CConfigurationAside&) = delete;
     CConfigurationAside& operator=(const CConfigurationAside&) = delete;
 
-    // The new configuration stays; the previous model is released.
+    // The new configuration stays; the previous model and names are released.
     void keep();
 
 private:
+    friend bool setNames(uint32_t device_type);
+
     CMcdsConfigRegs* mPrevious;
-    const rn_table_st* mPreviousNames;
+    CRegName mPreviousNames;         // the names in use before, once a call here replaced them
+    bool mNamesReplaced = false;
     bool mKept = false;
+    CConfigurationAside* mOuter;     // the aside this one was made in, or null
+    static CConfigurationAside* sInnermost;
 };
+
+// Makes the chip register names of a device the library's (RegName; 0 keeps the names
+// loaded). The names in use before go to the innermost CConfigurationAside, which puts them
+// back unless its call keeps the new configuration; without an aside they are released. False,
+// with nothing changed, when the names found no memory.
+bool setNames(uint32_t device_type);
 
 // Applies a record-buffer request to the model (a model must exist): true when it was
 // taken; otherwise the model is unchanged and the error text says why (the answer is then

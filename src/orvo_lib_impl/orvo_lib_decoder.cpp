@@ -20,7 +20,9 @@ const orvo_version_st QuentaVersion = {{ORVO_QUENTA_VERSION_MAJOR, ORVO_QUENTA_V
 const char* QuentaErrorStr = nullptr;
 
 // Built in this order when the library is loaded (one translation unit: the order holds).
-CMcdsDeviceModel Mdm;
+// Nothing of it throws: what a load short of memory could not make, the first call that needs
+// it makes (Mhd.start()).
+CMcdsDeviceModel Mdm(std::nothrow);
 CMcdsHlDecoderPackaged Mhd(&Mdm);
 CMgmsOlda MgmsOlda(&Mdm);
 DisasmDecoder* DisDec = nullptr;
@@ -31,7 +33,6 @@ constexpr uint32_t MAX_TRACE_SIZE_KB = 20480;
 
 const char* const TXT_NULL_POINTER = "Null pointer argument not allowed";
 const char* const TXT_DECODES_WITH_ERRORS = "Trace file decodes with errors";
-const char* const TXT_NO_MEMORY = "Not enough memory";
 
 // Frees the instruction decoder of the queries when the library is unloaded.
 struct DisDecRelease {
@@ -161,9 +162,12 @@ void initDisasmDecoderAfterSetUp()
     catch (...) {                                      \
         return fail(ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY); \
     }
-#define QUENTA_GUARD_END_VOID \
-    }                         \
-    catch (...) {             \
+// A function without a result refused for want of memory changed nothing: the error text,
+// left as it was otherwise, is the host's only sign of it.
+#define QUENTA_GUARD_END_VOID         \
+    }                                 \
+    catch (...) {                     \
+        QuentaErrorStr = TXT_NO_MEMORY; \
     }
 
 ORVO_API const orvo_version_st* quenta_lib_version(void) { return &QuentaVersion; }
@@ -180,6 +184,7 @@ ORVO_API const mcd_char_t* quenta_get_error(void) { return QuentaErrorStr; }
 ORVO_API orvo_return_et quenta_set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz)
 {
     QUENTA_GUARD_BEGIN
+    Mhd.start();
     const char* text = nullptr;
     const orvo_return_et ret = Mhd.set_mcdsconfig(mcdsc, mcds_frequency_hz, 0, &text);
     if (ret != ORVO_RET_SUCCESS) return fail(ret, text);
@@ -192,8 +197,10 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_n
 {
     QUENTA_GUARD_BEGIN
     if (mcdsc_file_name == nullptr) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
+    Mhd.start();
     mfio_read_bound_st stream;
     OpenFile fd(mfio_fopen_read(mcdsc_file_name, &stream));
+    if (fd == nullptr && errno == ENOMEM) return fail(ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     if (fd == nullptr)
         return fail(ORVO_RET_ERROR_MCDSC_FILE, stream.interrupted ? MFIO_TXT_WAIT_ENDED : "Could not open .mcdsc file");
     std::unique_ptr<orvo_mcdsc_st> mcdsc(new orvo_mcdsc_st);
@@ -225,6 +232,7 @@ ORVO_API orvo_return_et quenta_set_mcdsconfig_with_file(const char* mcdsc_file_n
 ORVO_API void quenta_set_device_callback(mctrl_rcfd_et rcfd, const quenta_device_callback_st* device_callback)
 {
     QUENTA_GUARD_BEGIN
+    Mhd.start();
     Mhd.set_device_callback(rcfd, device_callback);
     QUENTA_GUARD_END_VOID
 }
@@ -233,6 +241,7 @@ ORVO_API orvo_return_et quenta_elf_file_load(const mcd_char_t* elf_file_name, mc
 {
     QUENTA_GUARD_BEGIN
     if (elf_file_name == nullptr) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
+    Mhd.start();
     const char* alert = nullptr;
     if (Mhd.elf_file_load(elf_file_name, add_file != 0, &alert) != 0)
         return fail(ORVO_RET_ERROR_ELF_FILE, alert != nullptr ? alert : "ELF file could not be loaded");
@@ -247,6 +256,7 @@ ORVO_API void quenta_elf_file_unload_all(void)
 {
     QuentaErrorStr = nullptr;
     QUENTA_GUARD_BEGIN
+    Mhd.start();
     Mhd.elf_file_unload_all();
     QUENTA_GUARD_END_VOID
 }
@@ -255,6 +265,7 @@ ORVO_API orvo_return_et quenta_decode(const uint8_t* trace_data, uint32_t trace_
                                       mctrl_trace_data_format_et tdf, quenta_decoding_mode_et decoding_mode)
 {
     QUENTA_GUARD_BEGIN
+    Mhd.start();
     const bool keep = trace_data == nullptr && trace_size_kb == 0 && tdf == MCTRL_TDF_KEEP;
     const OldaOfCall olda(keep);
     const char* alert = nullptr;
@@ -324,6 +335,7 @@ ORVO_API orvo_return_et quenta_mcds_file_load(const char* mcds_file_name)
 {
     QUENTA_GUARD_BEGIN
     if (mcds_file_name == nullptr) return fail(ORVO_RET_FUNCTION_USED_WRONGLY, TXT_NULL_POINTER);
+    Mhd.start();
     // A file larger than any the library writes is refused, also one that never ends.
     mfio_read_bound_st bound;
     bound.max_bytes = MFIO_MAX_MCDS_FILE_BYTES;

@@ -15,6 +15,8 @@
 extern const orvo_version_st QuentaVersion;
 // Text of the last failed call; null after a successful one.
 extern const char* QuentaErrorStr;
+// The text of a call refused for want of memory.
+inline constexpr const char* TXT_NO_MEMORY = "Not enough memory";
 extern CMcdsDeviceModel Mdm;
 // Comments on data written into the OLDA range (addresses set at every decoding and load).
 extern CMgmsOlda MgmsOlda;

@@ -12,7 +12,14 @@ namespace {
 const char* const TXT_NULL_POINTER = "Null pointer argument not allowed";
 const char* const TXT_NOT_A_CPU = "Not a CPU opoint";
 const char* const TXT_NO_BINARY_CODE = "Binary code not avialable for this instruction";
-const char* const TXT_NO_MEMORY = "Not enough memory";
+
+// A query that runs out of memory finds nothing; the error text, which the queries leave as it
+// was otherwise, says why.
+mdm_content_st noMemory()
+{
+    QuentaErrorStr = TXT_NO_MEMORY;
+    return {};
+}
 
 // Observation point of a query to the CPU whose local addresses are meant: a pipeline
 // point's CPU index, 0 for any other point and for a pipeline point without CPU index.
@@ -81,6 +88,7 @@ ORVO_API orvo_return_et quenta_get_instr(mctrl_opoint_et opoint_ptu, uint32_t ad
         return ORVO_RET_FUNCTION_USED_WRONGLY;
     }
     try {
+        Mhd.start();
         const uint8_t i_cpu = static_cast<uint8_t>(opoint_ptu - MCTRL_OPOINT_CPU0);
         uint64_t value = 0, value_aux = 0;
         // The device and the sources of the moment; the decoding's snapshot stays as it is.
@@ -112,6 +120,7 @@ ORVO_API quenta_flow_instr_type_et quenta_get_instr_type(uint32_t instr, int32_t
     try {
         init_DisasmDecoder();
     } catch (...) {
+        noMemory();
         return QUENTA_FIT_UNKNOWN;
     }
     DisDec->decode(instr);
@@ -135,10 +144,11 @@ ORVO_API mcd_bool_t quenta_get_code_symbol(mctrl_opoint_et opoint_ptu, uint32_t 
     mdm_content_st content{};
     if ((addr & 1) == 0) {
         try {
+            Mhd.start();
             const CMcdsDeviceModel::Live live(Mdm);
             Mdm.get_content_code(cpuOfOpoint(opoint_ptu), addr, 0, &content, nullptr, nullptr);
         } catch (...) {
-            content = {};
+            content = noMemory();
         }
     }
     const bool found = content.symbol != nullptr;
@@ -154,10 +164,11 @@ ORVO_API mcd_bool_t quenta_get_data_symbol(mctrl_opoint_et opoint_ptu, uint32_t 
     if (start_addr == nullptr || size == nullptr) return 0;
     mdm_content_st content{};
     try {
+        Mhd.start();
         const CMcdsDeviceModel::Live live(Mdm);
         Mdm.get_content_data(cpuOfOpoint(opoint_ptu), addr, &content, 0);
     } catch (...) {
-        content = {};
+        content = noMemory();
     }
     const bool found = content.symbol != nullptr;
     if (symbol != nullptr) *symbol = found ? content.symbol : nullptr;
@@ -174,9 +185,11 @@ mcd_bool_t symbolAddr(bool is_code, const mcd_char_t* symbol, uint32_t* start_ad
     uint32_t base = 0, last = 0;
     bool found = false;
     try {
+        Mhd.start();
         const CMcdsDeviceModel::Live live(Mdm);
         found = Mdm.get_symbol_info(is_code, symbol, &base, &last, 255);
     } catch (...) {
+        noMemory();
         found = false;
     }
     // The size answered is the last address minus the start.

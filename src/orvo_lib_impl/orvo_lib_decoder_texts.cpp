@@ -17,5 +17,17 @@ ORVO_API uint32_t quenta_get_msg_str(const quenta_msg_st* mb, quenta_msg_str_opt
 {
     // The host's record and output are required; nothing is written without them.
     if (mb == nullptr || ms == nullptr) return 0;
-    return MgmsMsgStr.get_msg_str(mb, mso, line, ms);
+    // A row that runs out of memory writes nothing either; the error text, which rows leave
+    // as it was otherwise, says why.
+    quenta_msg_str_st row;
+    uint32_t lines = 0;
+    try {
+        Mhd.start();
+        lines = MgmsMsgStr.get_msg_str(mb, mso, line, &row);
+    } catch (...) {
+        QuentaErrorStr = TXT_NO_MEMORY;
+        return 0;
+    }
+    *ms = row;
+    return lines;
 }

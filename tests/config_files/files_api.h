@@ -82,4 +82,17 @@ constexpr uint32_t TC38X = 0x00206083;
 constexpr uint32_t TC4DX = 0x00225083;
 constexpr uint32_t RC1B3 = 0x00333083;
 
+// The configuration a failed load must leave: a first-generation TC29x whose trigger-bus
+// registers are found by the TC29x's register names, so that its records also show which
+// names are loaded.
+inline void configureTc29x()
+{
+    const Pelra& p = api();
+    ASSERT_EQ(cfgtest::configureCpu1Circular(TC29X), ORVO_RET_SUCCESS) << p.error();
+    ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_OTGB), ORVO_RET_SUCCESS);
+    const mctrl_otgb_ctrl_st c =
+        otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU);
+    ASSERT_EQ(p.set_otgb_ctrl(&c), ORVO_RET_SUCCESS) << p.error();
+}
+
 }  // namespace filetest

@@ -100,19 +100,6 @@ TEST(JsonApi, RefusedBeforeInitKeepsThePreviousModel)
     }
 }
 
-// The configuration a failed load must leave: a first-generation TC29x whose trigger-bus
-// registers are found by the TC29x's register names, so that its records also show which
-// names are loaded.
-void configureTc29x()
-{
-    const Pelra& p = api();
-    ASSERT_EQ(cfgtest::configureCpu1Circular(TC29X), ORVO_RET_SUCCESS) << p.error();
-    ASSERT_EQ(p.setup_opoint(MCTRL_OPOINT_OTGB), ORVO_RET_SUCCESS);
-    const mctrl_otgb_ctrl_st c =
-        otgbCtrl(MCTRL_OTGB_SRC_DMA, MCTRL_OTGB_TS16_DMA_PF, MCTRL_OTGB_SRC_SMU, MCTRL_OTGB_TS16_SMU_SMU);
-    ASSERT_EQ(p.set_otgb_ctrl(&c), ORVO_RET_SUCCESS) << p.error();
-}
-
 // A document that fails anywhere (at pelra_init, at a point, in the loader's conversions after
 // some points were applied, at the record buffer after all of them) leaves the configuration
 // as it was: model, settings, register names, and the record the host holds.

@@ -34,6 +34,33 @@ constexpr float MHZ_160 = 160000000.0f;
 constexpr const char* NO_MEMORY = "Not enough memory";
 constexpr const char* NO_MEMORY_DECODED = "Not enough memory for the decoded trace";
 
+// Two devices behind host callbacks of their own, each with memory of its own pattern (not the
+// program's code): what the decoding and the host's queries read tells which device is
+// connected and whether the read option asks it where the ELF file has code.
+template <int N>
+struct Device {
+    static uint8_t byte(uint32_t addr)
+    {
+        return N == 0 ? static_cast<uint8_t>(addr * 7 + (addr >> 8)) : static_cast<uint8_t>(~(addr * 5 + (addr >> 9)));
+    }
+    static uint32_t type() { return imgpair::TC39X_B; }
+    static mcd_bool_t suspended() { return 1; }
+    static mcd_bool_t porst() { return 0; }
+    static mcd_bool_t read(uint32_t addr, void* buf, uint32_t num, uint32_t* ok)
+    {
+        for (uint32_t i = 0; i < num; ++i) static_cast<uint8_t*>(buf)[i] = byte(addr + i);
+        *ok = num;
+        return 1;
+    }
+    static const quenta_device_callback_st* callback()
+    {
+        static const quenta_device_callback_st cb = {"device", type, suspended, porst, read};
+        return &cb;
+    }
+};
+using DeviceA = Device<0>;
+using DeviceB = Device<1>;
+
 // What a query hands out, kept without an allocation while allocations fail: texts appended
 // to a string that has its room already.
 class Out {
@@ -120,17 +147,20 @@ int failures()
     return n;
 }
 
-// The TC39x decoding of the program with its ELF file.
-void decodingSetUp(const QuentaLib& q)
+// The TC39x decoding of the program with its ELF file, with a device read where the ELF file
+// has no code, or none.
+void decodingSetUp(const QuentaLib& q, const quenta_device_callback_st* device)
 {
     q.set_device_callback(MCTRL_RCFD_ALWAYS, nullptr);
     static const orvo_mcdsc_st tc39 = dapi::record(imgpair::TC39X_B);
     ASSERT_EQ(q.set_mcdsconfig(&tc39, MHZ_160), ORVO_RET_SUCCESS) << q.error();
     ASSERT_EQ(q.elf_file_load(job().elf.c_str(), 0), ORVO_RET_SUCCESS) << q.error();
+    if (device != nullptr) q.set_device_callback(MCTRL_RCFD_IF_NOT_IN_ELF, device);
     const memstate::Trace& t = job().tc39;
     ASSERT_EQ(q.decode(t.bytes.data(), t.count(), t.tdf, QUENTA_DM_SINGLE), ORVO_RET_SUCCESS) << q.error();
 }
 
+void decodingSetUp(const QuentaLib& q) { decodingSetUp(q, nullptr); }
 
 // Fails the call's allocations in turn, N = 1, 2, ... until the call makes fewer than N.
 void sweep(const Row& r)
@@ -217,6 +247,25 @@ orvo_return_et decodeCall(const QuentaLib& q, Out&)
 
 orvo_return_et elfCall(const QuentaLib& q, Out&) { return q.elf_file_load(job().elf.c_str(), 0); }
 
+void clearedSetUp(const QuentaLib& q)
+{
+    decodingSetUp(q);
+    q.clear();
+}
+
+void deviceSetUp(const QuentaLib& q) { decodingSetUp(q, DeviceA::callback()); }
+
+// The decoding saved with its symbols and code and loaded again: the file's symbols are the
+// only source, and the decoding answers from them.
+void fileSetUp(const QuentaLib& q)
+{
+    static const std::string path = imgpair::tmpPath("calls_memory.mcds");
+    decodingSetUp(q);
+    ASSERT_EQ(q.mcds_file_save(path.c_str(), 1, 0), ORVO_RET_SUCCESS) << q.error();
+    ASSERT_EQ(q.mcds_file_load(path.c_str()), ORVO_RET_SUCCESS) << q.error();
+    std::remove(path.c_str());
+}
+
 }  // namespace
 
 // A decoding, a display switch and an ELF load that analyses the decoding again: a failure
@@ -236,3 +285,84 @@ TEST(CallsShortOfMemory, DecodingCalls)
     for (const Row& r : rows) sweep(r);
 }
 
+// Calls that change the sources or the device without analysing a decoding. A call without a
+// result refused for want of memory says so in the error text (the text stays otherwise).
+TEST(CallsShortOfMemory, SourceAndDeviceCalls)
+{
+    const Call unloadAll = [](const QuentaLib& q, Out&) {
+        q.elf_file_unload_all();
+        return ORVO_RET_SUCCESS;
+    };
+    const std::vector<Refusal> plain = {{ORVO_RET_FUNCTION_FAILED, NO_MEMORY, Leaves::AS_IT_WAS}};
+    std::vector<Refusal> elf = plain;
+    elf.push_back({ORVO_RET_ERROR_ELF_FILE, "Failed to allocate memory", Leaves::AS_IT_WAS});
+    // The file's decoding is analysed again with the new code.
+    std::vector<Refusal> elf_analysing = elf;
+    elf_analysing.push_back({ORVO_RET_FUNCTION_FAILED, NO_MEMORY_DECODED, Leaves::NO_DECODING});
+    const std::vector<Refusal> void_call = {{ORVO_RET_SUCCESS, NO_MEMORY, Leaves::AS_IT_WAS}};
+    const Row rows[] = {
+        {"quenta_elf_file_load after the clear", clearedSetUp, elfCall, elf},
+        {"quenta_elf_file_load in place of the symbols of a loaded file", fileSetUp, elfCall, elf_analysing},
+        {"quenta_set_device_callback of another device read always after one read where no ELF file has code",
+         deviceSetUp,
+         [](const QuentaLib& q, Out&) {
+             q.get_num_msg();  // clears the text
+             q.set_device_callback(MCTRL_RCFD_ALWAYS, DeviceB::callback());
+             return ORVO_RET_SUCCESS;
+         },
+         void_call},
+        {"quenta_elf_file_unload_all of the symbols of a loaded file", fileSetUp, unloadAll, void_call},
+        // Without allocation.
+        {"quenta_elf_file_unload_all", decodingSetUp, unloadAll, void_call, false},
+        {"quenta_clear", decodingSetUp,
+         [](const QuentaLib& q, Out&) {
+             q.clear();
+             return ORVO_RET_SUCCESS;
+         },
+         void_call, false},
+    };
+    for (const Row& r : rows) sweep(r);
+}
+
+// The host's reads: the rows of every shown message read the first time after the decoding,
+// the instruction and symbol queries (they need no memory of their own here: the analysis
+// looked up what the rows show).
+TEST(CallsShortOfMemory, Reads)
+{
+    const Row rows[] = {
+        {"quenta_get_msg_str of every shown message", decodingSetUp,
+         [](const QuentaLib& q, Out& out) {
+             const int32_t n = q.get_num_msg();
+             for (int32_t mi = 0; mi < n; ++mi) {
+                 quenta_msg_st mb{};
+                 q.get_msg(mi, &mb);
+                 quenta_msg_str_st ms;
+                 out.add(q.get_msg_str(&mb, QUENTA_MSO_BSCMAT, 2048, &ms));
+                 for (const char* t : orvo_test::msgStrTexts(ms)) out.add(t);
+             }
+             return ORVO_RET_SUCCESS;
+         },
+         {}, false},
+        {"the instruction and symbol queries", decodingSetUp,
+         [](const QuentaLib& q, Out& out) {
+             uint32_t word = 0, size = 0, start = 0, bytes = 0;
+             const char* text = nullptr;
+             const orvo_return_et r = q.get_instr(MCTRL_OPOINT_CPU0, job().program.main_entry + 4, &word, &size, &text);
+             out.add(word);
+             out.add(size);
+             out.add(text);
+             const char* symbol = nullptr;
+             out.add(q.get_code_symbol(MCTRL_OPOINT_CPU0, job().program.main_entry + 4, &symbol, &start, &bytes));
+             out.add(symbol);
+             out.add(q.get_code_symbol_addr(MCTRL_OPOINT_CPU0, "fa", &start, &size));
+             out.add(start);
+             out.add(q.get_data_symbol(MCTRL_OPOINT_CPU0, memstate::TC39X_REGISTER_ADDR, &symbol, &start, &size));
+             out.add(symbol);
+             out.add(q.get_data_symbol_addr(MCTRL_OPOINT_CPU0, memstate::TC39X_REGISTER, &start, &size));
+             out.add(start);
+             return r;
+         },
+         {}, false},
+    };
+    for (const Row& r : rows) sweep(r);
+}

@@ -204,11 +204,10 @@ void sweep(const Row& r)
             set_up = false;
             return !::testing::Test::HasFailure();
         }
-        // A file the runtime could not open or read for want of memory says so (a trace record
-        // file says that memory ran short).
-        const bool file_text = text == "Could not open .mcdsc file" || text == "Could not read .mcdsc file";
+        // A file the runtime could not read for want of memory says so (one it could not open
+        // for want of memory, or a trace record file, says that memory ran short).
         EXPECT_TRUE((ret == ORVO_RET_FUNCTION_FAILED && text == "Not enough memory") ||
-                    (!r.trace_file && ret == ORVO_RET_ERROR_MCDSC_FILE && file_text))
+                    (!r.trace_file && ret == ORVO_RET_ERROR_MCDSC_FILE && text == "Could not read .mcdsc file"))
             << ret << " " << text;
         EXPECT_EQ(differences(before, now), "") << "the library as before the call";
         EXPECT_EQ(differences(again, decoded(q, in.job.tc39)), "") << "the trace decoded again";

@@ -787,39 +787,109 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
         checkRow(c.call, ret, c.pelra ? p.error() : q.error());
     }
 
-    // quenta_decode while the process runs short of memory: the allocations of the call fail
-    // in turn (each of the first 32, then every few, until the call makes no more). Each
-    // refusal has its row, and each text of the rows that give quenta_decode the result
-    // ORVO_RET_FUNCTION_FAILED is answered.
-    ASSERT_EQ(q.set_mcdsconfig_with_file(rec.mcdsc.c_str()), ORVO_RET_SUCCESS) << q.error();
-    std::set<std::string> answered;
-    for (long k = 1;; k += k < 32 ? 1 : k / 16) {
-        SCOPED_TRACE("allocation " + std::to_string(k));
-        orvo_test::g_fail_in.store(k);
-        const orvo_return_et ret =
-            q.decode(rec.trace.data(), static_cast<uint32_t>(rec.trace.size() / 1024), MCTRL_TDF_TDR, QUENTA_DM_SINGLE);
-        const bool failed = orvo_test::g_fail_in.exchange(0) == 0;
-        if (!failed) {
-            EXPECT_EQ(ret, ORVO_RET_SUCCESS) << q.error();
-            break;
+    // Calls of the decoder while the process runs short of memory: the allocations of each call
+    // fail in turn (each of the first 32, then every few, until the call makes no more). Each
+    // refusal has its row, and each text of the rows that give the call a refusal for want of
+    // memory is answered (for quenta_decode: every text of its ORVO_RET_FUNCTION_FAILED rows).
+    const std::string program_elf = rec.program.code.write_elf("guide_failures_program.elf");
+    const auto decodeRecording = [&] {
+        return q.decode(rec.trace.data(), static_cast<uint32_t>(rec.trace.size() / 1024), MCTRL_TDF_TDR,
+                        QUENTA_DM_SINGLE);
+    };
+    struct MemoryCase {
+        const char* call;
+        std::function<void()> set_up;
+        std::function<orvo_return_et()> run;
+    };
+    const MemoryCase memory_cases[] = {
+        {"quenta_decode", [&] { ASSERT_EQ(q.set_mcdsconfig_with_file(rec.mcdsc.c_str()), ORVO_RET_SUCCESS); },
+         decodeRecording},
+        // After a decoding, which the new code analyses again.
+        {"quenta_elf_file_load",
+         [&] {
+             ASSERT_EQ(q.set_mcdsconfig_with_file(rec.mcdsc.c_str()), ORVO_RET_SUCCESS);
+             ASSERT_EQ(decodeRecording(), ORVO_RET_SUCCESS);
+         },
+         [&] { return q.elf_file_load(program_elf.c_str(), 0); }},
+        {"quenta_set_mcdsconfig_with_file", [] {}, [&] { return q.set_mcdsconfig_with_file(rec.mcdsc.c_str()); }},
+    };
+    for (const MemoryCase& m : memory_cases) {
+        SCOPED_TRACE(m.call);
+        std::set<std::string> answered;
+        for (long k = 1;; k += k < 32 ? 1 : k / 16) {
+            SCOPED_TRACE("allocation " + std::to_string(k));
+            m.set_up();
+            orvo_test::g_fail_in.store(k);
+            const orvo_return_et ret = m.run();
+            const bool failed = orvo_test::g_fail_in.exchange(0) == 0;
+            if (!failed) {
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << q.error();
+                break;
+            }
+            if (ret == ORVO_RET_SUCCESS) continue;
+            const std::string text = q.error();
+            answered.insert(text);
+            checkRow(m.call, ret, text);
+            if (HasFailure()) break;
         }
-        if (ret == ORVO_RET_SUCCESS) continue;
-        const std::string text = q.error();
-        answered.insert(text);
-        checkRow("quenta_decode", ret, text);
-        if (HasFailure()) break;
+        const bool decode = std::string(m.call) == "quenta_decode";
+        size_t memory_rows = 0;
+        for (const FailureRow& r : table) {
+            if (r.calls.find(std::string("`") + m.call + "`") == std::string::npos) continue;
+            if (decode && r.result.find("`ORVO_RET_FUNCTION_FAILED`") == std::string::npos) continue;
+            for (const std::string& t : r.texts) {
+                if (!decode && t.find("memory") == std::string::npos) continue;
+                ++memory_rows;
+                EXPECT_EQ(answered.count(t), 1u)
+                    << "guide line " << r.line << ": " << m.call << " short of memory never answers \"" << t << "\"";
+            }
+        }
+        if (m.call != std::string("quenta_set_mcdsconfig_with_file")) {
+            EXPECT_GT(memory_rows, 0u) << "the guide gives no row of " << m.call << " short of memory";
+        }
     }
-    size_t memory_rows = 0;
-    for (const FailureRow& r : table) {
-        if (r.calls.find("`quenta_decode`") == std::string::npos ||
-            r.result.find("`ORVO_RET_FUNCTION_FAILED`") == std::string::npos)
-            continue;
-        ++memory_rows;
-        for (const std::string& t : r.texts)
-            EXPECT_EQ(answered.count(t), 1u)
-                << "guide line " << r.line << ": quenta_decode short of memory never answers \"" << t << "\"";
+    std::remove(program_elf.c_str());
+
+    // The configurator's calls that take memory, short of it: the allocations of each fail in
+    // turn until it makes no more. Each refusal has its row.
+    const std::string json = base + "_memory.json";
+    writeFile(json, R"({"device_type": "0x20205083", "opoints": [{"opoint": "CPU0", "pt_config": )"
+                    R"({"trace": {"mode": "FLOW"}}}], "general": {"rec_buf": "CIRCULAR"}})");
+    const std::string saved = base + "_memory.mcdsc";
+    ASSERT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS) << p.error();
+    ASSERT_EQ(p.save_mcdsc_file(ORVO_CRSV_HOT, saved.c_str()), ORVO_RET_SUCCESS) << p.error();
+    const orvo_mcdsc_st* record = nullptr;
+    ASSERT_EQ(p.get_mcdsconfig(ORVO_CRSV_HOT, &record, nullptr), ORVO_RET_SUCCESS) << p.error();
+    static orvo_mcdsc_st tc39x;
+    tc39x = *record;
+    const Case pelra_memory_cases[] = {
+        {"pelra_init", [&] { return p.init(0x00225083); }, true},
+        {"pelra_set_mcdsconfig", [&] { return p.set_mcdsconfig(&tc39x); }, true},
+        {"pelra_load_mcdsc_file", [&] { return p.load_mcdsc_file(saved.c_str()); }, true},
+        {"pelra_save_mcdsc_file", [&] { return p.save_mcdsc_file(ORVO_CRSV_HOT, saved.c_str()); }, true},
+        {"pelra_load_json_file", [&] { return p.load_json_file(json.c_str()); }, true},
+    };
+    for (const Case& c : pelra_memory_cases) {
+        size_t refusals = 0;
+        for (long k = 1;; ++k) {
+            SCOPED_TRACE(std::string(c.call) + ", allocation " + std::to_string(k));
+            ASSERT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS) << p.error();
+            orvo_test::g_fail_in.store(k);
+            const orvo_return_et ret = c.run();
+            const bool failed = orvo_test::g_fail_in.exchange(0) == 0;
+            if (!failed) {
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << p.error();
+                break;
+            }
+            if (ret == ORVO_RET_SUCCESS) continue;
+            ++refusals;
+            checkRow(c.call, ret, p.error());
+            if (HasFailure()) break;
+        }
+        EXPECT_GT(refusals, 0u) << c.call << " short of memory is never refused";
     }
-    EXPECT_GT(memory_rows, 0u) << "the guide gives no row of quenta_decode short of memory";
+    std::remove(json.c_str());
+    std::remove(saved.c_str());
     std::filesystem::remove_all(folder);
     std::remove(lacking_mcdsc.c_str());
     std::remove(lacking_mcds.c_str());
