@@ -381,8 +381,9 @@ TEST(CallsShortOfMemory, Reads)
              return r;
          },
          {}, false},
+        // The cache takes its blocks with calloc, which fails on request outside the sanitizer.
         {"quenta_get_instr read from a device", deviceAlwaysSetUp, instruction,
-         {{ORVO_RET_FUNCTION_FAILED, NO_MEMORY, Leaves::AS_IT_WAS}}},
+         {{ORVO_RET_FUNCTION_FAILED, NO_MEMORY, Leaves::AS_IT_WAS}}, orvo_test::malloc_fails_on_request},
     };
     for (const Row& r : rows) sweep(r);
 }
