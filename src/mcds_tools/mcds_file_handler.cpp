@@ -1,5 +1,6 @@
 #include "mcds_file_handler.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -14,8 +15,18 @@ void copyName(char* to, const char* from)
 
 int CMcdsFileHandler::open_mcds_record_file(const char* file_name)
 {
+    // What is open is written out before the new file is created: a new file of the same name
+    // starts empty, and the old stream, closed behind it, has nothing left to write there.
+    if (mRecordFile != nullptr) std::fflush(mRecordFile);
+    errno = 0;
+    FILE* created = file_name != nullptr ? std::fopen(file_name, "wb+") : nullptr;
+    if (created == nullptr && file_name != nullptr && errno == ENOMEM) {
+        // No memory for the stream: the call changes nothing, the file open before stays.
+        std::snprintf(mErrStr, sizeof mErrStr, "%s", "Not enough memory");
+        return -1;
+    }
     close_mcds_file();
-    mRecordFile = file_name != nullptr ? std::fopen(file_name, "wb+") : nullptr;
+    mRecordFile = created;
     if (mRecordFile == nullptr) {
         std::snprintf(mErrStr, sizeof mErrStr, "%s", "Could not open .mcds file");
         return -1;

@@ -20,6 +20,7 @@ public:
     CMcdsFileHandler& operator=(const CMcdsFileHandler&) = delete;
 
     // Closes what is open and creates the record file ("wb+"): 0, or -1 with the error text.
+    // Without memory for the stream it answers -1 with "Not enough memory" and changes nothing.
     int open_mcds_record_file(const char* file_name);
     // Closes what is open; the file becomes the one viewed.
     void set_mcds_view_file(const char* file_name);

@@ -16,6 +16,7 @@
 
 #define ORVO_TEST_FAIL_MALLOC
 #include "alloc_sweep.h"  // allocations of the whole process fail on request
+#include "mcds_tools/mcds_file_handler.h"
 #include "memory_state.h"
 #include "msg_str_texts.h"
 
@@ -423,4 +424,53 @@ TEST(CallsShortOfMemory, InstructionTypeInAFreshLibrary)
         return !HasFailure();
     });
     EXPECT_GT(met, 0);
+}
+
+// The record file helper short of memory for the stream of a new file (fopen takes it with
+// malloc, which fails on request outside the sanitizer): -1 with a text that says so, and the
+// file open before stays open under its name and takes what is written on.
+TEST(CallsShortOfMemory, RecordFileHelper)
+{
+    using Open = int (*)(CMcdsFileHandler*, const char*);
+    using Act = void (*)(CMcdsFileHandler*);
+    using Name = const char* (*)(const CMcdsFileHandler*);
+    const orvo_test::DlLib& lib = orvo_test::quenta();
+    const auto open = lib.sym<Open>("_ZN16CMcdsFileHandler21open_mcds_record_fileEPKc");
+    const auto close = lib.sym<Act>("_ZN16CMcdsFileHandler15close_mcds_fileEv");
+    const auto flush = lib.sym<Act>("_ZN16CMcdsFileHandler22flush_mcds_record_fileEv");
+    const auto name = lib.sym<Name>("_ZNK16CMcdsFileHandler18get_mcds_file_nameEv");
+    const std::string first = imgpair::tmpPath("calls_memory_first.mcds");
+    const std::string next = imgpair::tmpPath("calls_memory_next.mcds");
+    alignas(CMcdsFileHandler) unsigned char storage[sizeof(CMcdsFileHandler)];
+    CMcdsFileHandler* h = new (storage) CMcdsFileHandler;
+    const orvo_test::AllocationSweep sweep;
+    const long met = sweep.run([&](long k) {
+        SCOPED_TRACE(k);
+        std::remove(next.c_str());
+        EXPECT_EQ(open(h, first.c_str()), 0);
+        std::fputs("MCDS", h->get_mcds_record_file());
+        const int r = sweep.at(k, [&] { return open(h, next.c_str()); });
+        if (r == 0) {
+            EXPECT_STREQ(name(h), next.c_str());
+            EXPECT_EQ(orvo_test::readFile(first), "MCDS");
+        } else {
+            EXPECT_EQ(r, -1);
+            EXPECT_STREQ(h->get_error(), "Not enough memory");
+            EXPECT_STREQ(name(h), first.c_str());
+            if (h->get_mcds_record_file() == nullptr) {
+                ADD_FAILURE() << "the file open before was closed";
+                return false;
+            }
+            std::fputs(" on", h->get_mcds_record_file());
+            flush(h);
+            EXPECT_EQ(orvo_test::readFile(first), "MCDS on");
+        }
+        return !HasFailure();
+    });
+    if (orvo_test::malloc_fails_on_request) {
+        EXPECT_GT(met, 0);
+    }
+    close(h);
+    std::remove(first.c_str());
+    std::remove(next.c_str());
 }
