@@ -203,17 +203,6 @@ int mfio_hex_digit(char c)
     return -1;
 }
 
-bool mfio_scan_hex(const char*& p, unsigned max_digits, uint32_t* value)
-{
-    uint32_t v = 0;
-    unsigned n = 0;
-    for (; n < max_digits && mfio_hex_digit(p[n]) >= 0; ++n) v = (v << 4) | static_cast<uint32_t>(mfio_hex_digit(p[n]));
-    if (n == 0) return false;
-    p += n;
-    *value = v;
-    return true;
-}
-
 bool mfio_scan_hex32(const char*& p, uint32_t* value)
 {
     const char* first = p;

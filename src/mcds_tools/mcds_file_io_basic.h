@@ -51,12 +51,10 @@ constexpr uint32_t MFIO_MAX_HEADER_BYTES = 1048576;
 extern const char* const MFIO_TXT_HEADER_TOO_LARGE;
 
 // Scanning of the text lines: white space as the scanning functions of the C library skip
-// it, hexadecimal digits, and 1 to max_digits hexadecimal digits at p (p moves behind them;
-// false, p unchanged, when there is none).
+// it, and the value of a hexadecimal digit (-1 for any other character).
 bool mfio_is_blank(char c);
 void mfio_skip_blanks(const char*& p);
 int mfio_hex_digit(char c);
-bool mfio_scan_hex(const char*& p, unsigned max_digits, uint32_t* value);
 // Blanks, then a hexadecimal number of any length with an optional "0x" before it; false, p
 // unchanged, when there is no digit or the value needs more than 32 bits.
 bool mfio_scan_hex32(const char*& p, uint32_t* value);
