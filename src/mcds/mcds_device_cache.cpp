@@ -124,10 +124,11 @@ bool CMcdsDeviceCache::mGetValue(uint32_t addr, uint32_t n, uint8_t* data)
     if (blk != nullptr && (blk->atrb[a] & ATRB_MISSED) != 0) return false;
     if (!device_connected()) return false;
     if (mBlockAlloc(b) == nullptr) {
-        // Nowhere to note the miss: the device is asked again next time, so no copy of this
-        // answer may be kept.
+        // Nowhere to hold the device's bytes: answered as a miss, the decoding would take the
+        // program image's code (or none) where the device has its own, and show less than its
+        // sources give. The call runs short of memory instead.
         ++mGeneration;
-        return false;
+        throw std::bad_alloc();
     }
     if (!mReadFromDevice(addr, n, data)) return false;
     // The read may have replaced the block (power-on reset): take it anew.
@@ -166,7 +167,7 @@ bool CMcdsDeviceCache::mReadFromDevice(uint32_t addr, uint32_t n, uint8_t* data)
         std::memcpy(fresh, blk->data + off, ok);
         clear();
         blk = mBlockAlloc(b);
-        if (blk == nullptr) return false;
+        if (blk == nullptr) throw std::bad_alloc();
         std::memcpy(blk->data + off, fresh, ok);
     } else {
         for (uint32_t i = 0; held != 0; ++i, held >>= 1)

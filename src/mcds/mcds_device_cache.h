@@ -55,7 +55,8 @@ public:
     uint32_t mapping_device_type() const { return mDeviceType; }
 
     // The n_bytes (0 to 8) bytes at addr as CPU i_cpu sees it, in memory order (the byte at
-    // addr lowest, the rest 0); true when every byte was delivered.
+    // addr lowest, the rest 0); true when every byte was delivered. std::bad_alloc when the
+    // cache has no memory for the block that would hold what the device delivers.
     bool get_code_value(uint8_t i_cpu, uint32_t addr, uint8_t n_bytes, uint64_t* value);
 
     // Stores one atom of recorded code (eight words, word 0 the atom's first four bytes in
@@ -99,7 +100,8 @@ private:
 
     // Device-access address of addr as CPU i_cpu sees it; false when it has none.
     bool mGetDevAccAddr(uint8_t i_cpu, uint32_t addr, uint32_t* dev_addr) const;
-    // n bytes that lie in one atom.
+    // n bytes that lie in one atom; std::bad_alloc when there is no memory to hold what the
+    // device delivers.
     bool mGetValue(uint32_t addr, uint32_t n, uint8_t* data);
     bool mReadFromDevice(uint32_t addr, uint32_t n, uint8_t* data);
     // The block of a block number, allocated zeroed when needed; null when out of memory.

@@ -725,27 +725,37 @@ void CMcdsDeviceModel::mNoteImageCode(const Sources& s, uint8_t i_cpu, uint32_t 
 {
     constexpr uint32_t B = CMcdsInTrace::BLOCK_BYTES;
     const uint32_t last = addr + (n_bytes != 0 ? n_bytes - 1u : 0u);
-    for (uint32_t b = addr & ~(B - 1);; b += B) {
-        // The block lies where the device reads the same memory, as device code does; the
-        // address the image holds it at goes with it.
+    // Notes the block the image holds at b (unless noted) and answers its mask: the block lies
+    // where the device reads the same memory, as device code does; the address the image holds
+    // it at goes with it. Byte by byte from the first source that holds it, as the lookups
+    // asked them.
+    auto note = [&](uint32_t b) -> uint32_t {
         uint32_t d = b;
         if (!s.cache->dev_acc_addr(i_cpu, b, &d)) d = b;
-        if (!mInTrace.has_image_block(d, b)) {
-            // Byte by byte from the first source that holds it, as the lookups asked them.
-            CMcdsInTrace::CodeBlock block = {d, false, 0, b, {}};
-            uint8_t bytes[B] = {};
-            for (uint32_t i = 0; i < B; ++i) {
-                for (uint32_t k = 0; k < s.num_elf; ++k) {
-                    uint64_t v = 0;
-                    if (s.elf[k]->get_code_value(b + i, 1, &v) != MDM_CONT_VALID_VALUE) continue;
-                    bytes[i] = static_cast<uint8_t>(v);
-                    block.mask |= 1u << i;
-                    break;
-                }
+        if (mInTrace.has_image_block(d, b)) return ~0u;
+        CMcdsInTrace::CodeBlock block = {d, false, 0, b, {}};
+        uint8_t bytes[B] = {};
+        for (uint32_t i = 0; i < B; ++i) {
+            for (uint32_t k = 0; k < s.num_elf; ++k) {
+                uint64_t v = 0;
+                if (s.elf[k]->get_code_value(b + i, 1, &v) != MDM_CONT_VALID_VALUE) continue;
+                bytes[i] = static_cast<uint8_t>(v);
+                block.mask |= 1u << i;
+                break;
             }
-            std::memcpy(block.words, bytes, B);
-            mInTrace.note_image_block(block);
         }
+        std::memcpy(block.words, bytes, B);
+        mInTrace.note_image_block(block);
+        return block.mask;
+    };
+    for (uint32_t b = addr & ~(B - 1);; b += B) {
+        // A block behind the first that no source holds in this view: the code of a ".mcds"
+        // file reads on in the other view of the memory, where the file may hold it (ELF files
+        // do not: their blocks stay as the lookup read them).
+        uint32_t other = 0;
+        if (note(b) == 0 && b != (addr & ~(B - 1)) && CMcdsDeviceAddrRangeDes::is_aliased_segment_addr(b, &other) &&
+            std::find(s.elf, s.elf + s.num_elf, mMcdsSource) != s.elf + s.num_elf)
+            note(other);
         if (b >= (last & ~(B - 1)) || b + B < b) break;
     }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "../mcds/mcds_device_addr_range_des.h"
 #include "elf_loader.h"
 
 static_assert(std::endian::native == std::endian::little, "code bytes are copied into values in memory order");
@@ -283,14 +284,24 @@ bool CMcdsElfFromMcdsFile::mReadCode(uint32_t addr, uint8_t n_bytes, uint64_t* v
 {
     // As an ELF file answers: the byte at addr lies inside the image, and so does the next
     // one when two bytes or more are asked for; the bytes behind the image read as zero.
+    // Behind the first byte, a block the file holds only in the other view of the memory
+    // (cached and non-cached are the same memory) is read there: a file may hold one block at
+    // the address of the line (the older form of a code line) and the next one in the other
+    // view, and an instruction that straddles the two is read whole.
     const uint32_t want = std::min<uint32_t>(n_bytes, sizeof(uint64_t));
     uint8_t bytes[sizeof(uint64_t)] = {};
     uint32_t inside = 0;
     const code_block_st* b = nullptr;
+    uint32_t b_for = 0;  // the block of the asked view that b answers for
     for (uint32_t i = 0; i < std::max<uint32_t>(want, 1); ++i) {
         const uint32_t a = addr + i;
         if (a < addr) break;  // the end of the address space
-        if (b == nullptr || b->addr != (a & ~(CODE_BLOCK_BYTES - 1))) b = mFindCode(a);
+        if (b == nullptr || b_for != (a & ~(CODE_BLOCK_BYTES - 1))) {
+            b_for = a & ~(CODE_BLOCK_BYTES - 1);
+            b = mFindCode(a);
+            uint32_t other = 0;
+            if (b == nullptr && i > 0 && CMcdsDeviceAddrRangeDes::is_aliased_segment_addr(a, &other)) b = mFindCode(other);
+        }
         const uint32_t o = a & (CODE_BLOCK_BYTES - 1);
         if (b == nullptr || (b->mask >> o & 1) == 0) break;
         if (i < want) bytes[i] = b->bytes[o];

@@ -255,6 +255,14 @@ void clearedSetUp(const QuentaLib& q)
 
 void deviceSetUp(const QuentaLib& q) { decodingSetUp(q, DeviceA::callback()); }
 
+// The decoding, then a device whose code counts everywhere, not read yet: the next decoding or
+// query reads the program's code from it (the device memory cache takes a block for it).
+void deviceAlwaysSetUp(const QuentaLib& q)
+{
+    decodingSetUp(q);
+    q.set_device_callback(MCTRL_RCFD_ALWAYS, DeviceA::callback());
+}
+
 // The decoding saved with its symbols and code and loaded again: the file's symbols are the
 // only source, and the decoding answers from them.
 void fileSetUp(const QuentaLib& q)
@@ -278,6 +286,7 @@ TEST(CallsShortOfMemory, DecodingCalls)
     elf.push_back({ORVO_RET_ERROR_ELF_FILE, "Failed to allocate memory", Leaves::AS_IT_WAS});
     const Row rows[] = {
         {"quenta_decode", decodingSetUp, decodeCall, decoding},
+        {"quenta_decode reading the code from a device", deviceAlwaysSetUp, decodeCall, decoding},
         {"the display switched to every message", decodingSetUp,
          [](const QuentaLib& q, Out&) { return q.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_RAW); }, decoding},
         {"quenta_elf_file_load after the decoding", decodingSetUp, elfCall, elf},
@@ -326,9 +335,18 @@ TEST(CallsShortOfMemory, SourceAndDeviceCalls)
 
 // The host's reads: the rows of every shown message read the first time after the decoding,
 // the instruction and symbol queries (they need no memory of their own here: the analysis
-// looked up what the rows show).
+// looked up what the rows show), and an instruction read from a device.
 TEST(CallsShortOfMemory, Reads)
 {
+    const Call instruction = [](const QuentaLib& q, Out& out) {
+        uint32_t word = 0, size = 0;
+        const char* text = nullptr;
+        const orvo_return_et r = q.get_instr(MCTRL_OPOINT_CPU0, job().program.main_entry + 4, &word, &size, &text);
+        out.add(word);
+        out.add(size);
+        out.add(text);
+        return r;
+    };
     const Row rows[] = {
         {"quenta_get_msg_str of every shown message", decodingSetUp,
          [](const QuentaLib& q, Out& out) {
@@ -363,6 +381,46 @@ TEST(CallsShortOfMemory, Reads)
              return r;
          },
          {}, false},
+        // The cache takes its blocks with calloc, which fails on request outside the sanitizer.
+        {"quenta_get_instr read from a device", deviceAlwaysSetUp, instruction,
+         {{ORVO_RET_FUNCTION_FAILED, NO_MEMORY, Leaves::AS_IT_WAS}}, orvo_test::malloc_fails_on_request},
     };
     for (const Row& r : rows) sweep(r);
+}
+
+// The instruction decoder of quenta_get_instr_type is made by its first call (in a library
+// that has decoded or analysed nothing): short of memory, the call answers QUENTA_FIT_UNKNOWN
+// and says so, and the next call makes it whole.
+TEST(CallsShortOfMemory, InstructionTypeInAFreshLibrary)
+{
+    constexpr uint32_t CALL_WORD = 0x0000006D;  // CALL with a displacement of 0
+    int32_t clean_offset = -1;
+    mcd_bool_t clean_absolute = 2;
+    quenta_flow_instr_type_et clean = QUENTA_FIT_UNKNOWN;
+    {
+        FreshQuenta fresh;
+        clean = fresh.lib().get_instr_type(CALL_WORD, &clean_offset, &clean_absolute);
+    }
+    ASSERT_NE(clean, QUENTA_FIT_UNKNOWN);
+    FreshQuenta lib;
+    const QuentaLib& q = lib.lib();
+    const orvo_test::AllocationSweep sweep;
+    const long met = sweep.run([&](long k) {
+        SCOPED_TRACE(k);
+        int32_t offset = -1;
+        mcd_bool_t absolute = 2;
+        q.get_num_msg();  // clears the text
+        const quenta_flow_instr_type_et t = sweep.at(k, [&] { return q.get_instr_type(CALL_WORD, &offset, &absolute); });
+        const char* text = q.get_error();
+        if (!sweep.lastFailed() || t != QUENTA_FIT_UNKNOWN) {
+            EXPECT_EQ(t, clean);
+            EXPECT_EQ(offset, clean_offset);
+            EXPECT_EQ(absolute, clean_absolute);
+            EXPECT_EQ(text, nullptr);
+        } else {
+            EXPECT_STREQ(text, NO_MEMORY);
+        }
+        return !HasFailure();
+    });
+    EXPECT_GT(met, 0);
 }

@@ -404,7 +404,8 @@ TEST(RecordFileInput, EditedFilesLoadAsTheSavedFile)
 // Lines in another form than the writer's are taken as the lines they are: blanks and a tab in
 // front of symbol and code lines (the head takes its lines so too), their prefixes in lower
 // case, the code section in front of the symbols section, an empty line or a note in front of
-// the first trace line. Each file loads to the decoding of the file as written.
+// the first trace line, an image code line in the older form among lines of the newer one.
+// Each file loads to the decoding of the file as written.
 TEST(RecordFileInput, LinesOfAnotherFormLoadAlike)
 {
     Session s("in_forms");
@@ -431,6 +432,20 @@ TEST(RecordFileInput, LinesOfAnotherFormLoadAlike)
         return out;
     };
     const size_t first_trace = trace + std::strlen("\nSTART_OF_TDR\n");
+    // The n-th image code line that names the image's address apart, in the older form without
+    // it: the image holds that block at the line's address, the other view of the memory, and
+    // an instruction that straddles it and its neighbour reads on in the neighbour's view.
+    auto olderForm = [&](int n) {
+        std::string out = t;
+        for (size_t at = t.find("\nC@", code); at < trace; at = t.find("\nC@", at + 1)) {
+            const std::vector<std::string> w = wordsOf(t.substr(at + 1, t.find('\n', at + 1) - at - 1));
+            if (w.size() != 12 || w[0].substr(2) == w[11] || --n > 0) continue;
+            const size_t end = t.find('\n', at + 1);
+            return out.erase(end - 9, 9);
+        }
+        ADD_FAILURE() << "too few image code lines with the image's address";
+        return out;
+    };
     const struct {
         const char* what;
         std::string file;
@@ -447,6 +462,8 @@ TEST(RecordFileInput, LinesOfAnotherFormLoadAlike)
         {"an empty line in front of the first trace line", t.substr(0, first_trace) + "\n" + t.substr(first_trace)},
         {"a note in front of the first trace line",
          t.substr(0, first_trace) + "recorded on bench 3\n" + t.substr(first_trace)},
+        {"the first image code line in the older form", olderForm(1)},
+        {"the second image code line in the older form", olderForm(2)},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
