@@ -10,16 +10,19 @@
 // at most 20 MiB of trace and shows no more messages than it decoded. A loaded file written
 // back loads again to the same messages, and written back once more gives the same head lines
 // (the clock and the recording time among them) and the same symbols, code and trace
-// sections.
+// sections. A file whose configuration gives no register sequence (a register line the
+// sequence refuses, such as a FIFOBOT other than 0) loads, but its save is refused with a text.
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fuzz_input.h"
+#include "mcds_file_io_mcr.h"
 #include "orvo_lib_decoder_internal.h"
 
 namespace {
@@ -48,6 +51,13 @@ std::string save(bool ascii, bool symbols_and_code)
     std::string s(buf, len);
     free(buf);
     return s;
+}
+
+// Whether the loaded configuration gives the register sequence a file's head is written from.
+bool givesSequence()
+{
+    const auto seq = std::make_unique<mfio_reg_sequence_st>();
+    return Mcr != nullptr && mfio_get_config_reg_sequence(Mcr, ORVO_CRSV_NO_FRILLS, seq.get());
 }
 
 std::vector<uint8_t> llMessages()
@@ -100,6 +110,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkLoaded(r, alert);
     if (r != 0 || Mhd.get_trace_data_num_bytes_effective() == 0) return 0;
 
+    if (!givesSequence()) {
+        FILE* f = fopen("/dev/null", "w");
+        if (f == nullptr) return 0;
+        alert = nullptr;
+        const int refused = Mhd.mcds_file_save(f, symbols_and_code, ascii, &alert);
+        fclose(f);
+        if (refused == 0 || alert == nullptr) orvo_fuzz::fail("a configuration without a sequence was saved");
+        return 0;
+    }
     const std::vector<uint8_t> messages = llMessages();
     const std::string once = save(ascii, symbols_and_code);
     const int r1 = load(once.data(), once.size(), &alert);

@@ -132,6 +132,14 @@ void mcds_file_seeds(const std::filesystem::path& root)
     const Bytes rc1_tdr = streamOf(Gen::RC1, 4, 150, 0);
     decode(rc1_tdr, MCTRL_TDF_TDR);
     s.add("rc1_memory_layout", control(false, false), saved(false, false));
+    // A register the model takes but writes no sequence with (a FIFOBOT other than 0): the
+    // file loads, and its save is refused.
+    std::string fifobot = saved(false, false);
+    const std::string config = "START_OF_MCDS_CONFIG\n";
+    const size_t config_at = fifobot.find(config);
+    if (config_at == std::string::npos) throw std::runtime_error("seed without configuration");
+    fifobot.insert(config_at + config.size(), "FA040204 00000001 MCDS2P_FIFOBOT\n");
+    s.add("rc1_fifobot_not_0", control(false, false), fifobot);
 
     configure(TC27X, MCTRL_RECBUF_STOP_FULL, 16);
     const Bytes a1g = streamOf(Gen::A1G, 5, 150, 0);

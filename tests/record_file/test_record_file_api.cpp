@@ -88,6 +88,24 @@ TEST(RecordFileApi, SavingRefusals)
     EXPECT_EQ(q.get_num_msg(), shown);
     EXPECT_EQ(q.mcds_file_save((plain + ".x.mcds").c_str(), 1, 1), ORVO_RET_SUCCESS);
     EXPECT_FALSE(readFile(plain + ".x.mcds").empty());
+
+    // A file whose configuration gives no register sequence (the model takes a FIFOBOT other
+    // than 0, but writes no sequence with it) loads; its save is refused and writes nothing.
+    const Trace rc1 = encoded(Gen::RC1, 3, 150);
+    const std::string no_sequence = tmpPath("api_no_sequence.mcds");
+    writeFile(no_sequence,
+              "McdsDeviceUsed=0x00333083  (RC1B3)\n\nSTART_OF_MCDS_CONFIG\nFA040204 00000001 MCDS2P_FIFOBOT\n"
+              "FA101010 00000002 TRIF_CTRL\n\nTRACE_DATA_BINARY\n\nSTART_OF_TDR\n" +
+                  bytesOf(rc1.bytes));
+    ASSERT_EQ(q.mcds_file_load(no_sequence.c_str()), ORVO_RET_SUCCESS) << q.error();
+    EXPECT_GT(q.get_num_msg(), 0);
+    writeFile(plain + ".mcds", "kept");
+    for (const int ascii : {0, 1}) {
+        EXPECT_EQ(q.mcds_file_save((plain + ".mcds").c_str(), 0, ascii), ORVO_RET_FUNCTION_FAILED);
+        EXPECT_EQ(q.error(), "The configuration gives no register sequence to save");
+    }
+    EXPECT_EQ(readFile(plain + ".mcds"), "kept");
+    std::remove(no_sequence.c_str());
 }
 
 TEST(RecordFileApi, ReaderErrorTable)
