@@ -157,13 +157,17 @@ bool beginsLikeStd(const char* p, uint32_t items = MRFR_STD_ITEMS_SEEN)
    words, and raw trace bytes would have to hold that many blanks between digits. */
 bool oneItemDamaged(const char* p, size_t n)
 {
+    // The line ends at its line feed, or at a carriage return before one or at the end.
+    const auto ended = [p, n](size_t i) {
+        return i == n || p[i] == '\n' || (p[i] == '\r' && (i + 1 == n || p[i + 1] == '\n'));
+    };
     uint32_t words = 0, others = 0;
     size_t i = 0;
     while (words < MRFR_STD_ITEMS_SEEN + 1) {
         while (i < n && isBlank(p[i])) ++i;
-        if (i == n || p[i] == '\n' || (p[i] == '\r' && (i + 1 == n || p[i + 1] == '\n'))) return false;
+        if (ended(i)) return false;
         size_t k = i;
-        while (k < n && !isBlank(p[k]) && p[k] != '\n' && !(p[k] == '\r' && (k + 1 == n || p[k + 1] == '\n'))) ++k;
+        while (!ended(k) && !isBlank(p[k])) ++k;
         const size_t len = k - i;
         const bool item = (len == 1 || len == 2) && hexOf(p[i]) >= 0 && hexOf(p[k - 1]) >= 0;
         if (!item && ++others > 1) return false;

@@ -3,6 +3,7 @@
 #include "orvo_lib_configurator.h"
 
 #include <cstring>
+#include <new>
 
 #include "mcds_config_regs.h"
 #include "orvo_lib_configurator_internal.h"
@@ -79,15 +80,13 @@ void CConfigurationAside::keep()
 
 bool setNames(uint32_t device_type)
 {
-    const rn_table_st* table = CRegName::table_of_device(device_type);
-    // RegName.init keeps what is loaded for 0 and for a device whose names are loaded already.
-    if (device_type == 0 || (table != nullptr && table == RegName.loaded_table())) {
-        RegName.init(device_type);
-        return true;
-    }
+    // 0 keeps the names loaded, and so does a device whose names are loaded already.
     CRegName names;
-    names.init(device_type);
-    if (table != nullptr && names.loaded_table() != table) return false;
+    try {
+        if (device_type == 0 || !RegName.load_aside(device_type, &names)) return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     RegName.swap(names);
     CConfigurationAside* aside = CConfigurationAside::sInnermost;
     if (aside != nullptr && !aside->mNamesReplaced) {

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "alloc_counter.h"  // allocations of the whole program fail on request
+#include "alloc_sweep.h"  // allocations of the whole program fail on request
 #include "elf_builder.h"
 #include "endless_input.h"
 #include "guide_recording.h"
@@ -788,7 +788,7 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     }
 
     // Calls of the decoder while the process runs short of memory: the allocations of each call
-    // fail in turn (each of the first 32, then every few, until the call makes no more). Each
+    // fail in turn until the call makes no more (sampled under the sanitizer). Each
     // refusal has its row, and each text of the rows that give the call a refusal for want of
     // memory is answered (for quenta_decode: every text of its ORVO_RET_FUNCTION_FAILED rows).
     const std::string program_elf = rec.program.code.write_elf("guide_failures_program.elf");
@@ -813,25 +813,24 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
          [&] { return q.elf_file_load(program_elf.c_str(), 0); }},
         {"quenta_set_mcdsconfig_with_file", [] {}, [&] { return q.set_mcdsconfig_with_file(rec.mcdsc.c_str()); }},
     };
+    const orvo_test::AllocationSweep sweep;
     for (const MemoryCase& m : memory_cases) {
         SCOPED_TRACE(m.call);
         std::set<std::string> answered;
-        for (long k = 1;; k += k < 32 ? 1 : k / 16) {
+        sweep.run([&](long k) {
             SCOPED_TRACE("allocation " + std::to_string(k));
             m.set_up();
-            orvo_test::g_fail_in.store(k);
-            const orvo_return_et ret = m.run();
-            const bool failed = orvo_test::g_fail_in.exchange(0) == 0;
-            if (!failed) {
+            const orvo_return_et ret = sweep.at(k, m.run);
+            if (!sweep.lastFailed()) {
                 EXPECT_EQ(ret, ORVO_RET_SUCCESS) << q.error();
-                break;
+                return true;
             }
-            if (ret == ORVO_RET_SUCCESS) continue;
+            if (ret == ORVO_RET_SUCCESS) return true;
             const std::string text = q.error();
             answered.insert(text);
             checkRow(m.call, ret, text);
-            if (HasFailure()) break;
-        }
+            return !HasFailure();
+        });
         const bool decode = std::string(m.call) == "quenta_decode";
         size_t memory_rows = 0;
         for (const FailureRow& r : table) {
@@ -871,21 +870,20 @@ TEST(GuideFailures, RefusalsHaveTheirRowsInTheTables)
     };
     for (const Case& c : pelra_memory_cases) {
         size_t refusals = 0;
-        for (long k = 1;; ++k) {
+        sweep.run([&](long k) {
             SCOPED_TRACE(std::string(c.call) + ", allocation " + std::to_string(k));
-            ASSERT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS) << p.error();
-            orvo_test::g_fail_in.store(k);
-            const orvo_return_et ret = c.run();
-            const bool failed = orvo_test::g_fail_in.exchange(0) == 0;
-            if (!failed) {
+            EXPECT_EQ(p.init(TC39X_B), ORVO_RET_SUCCESS) << p.error();
+            if (HasFailure()) return false;
+            const orvo_return_et ret = sweep.at(k, c.run);
+            if (!sweep.lastFailed()) {
                 EXPECT_EQ(ret, ORVO_RET_SUCCESS) << p.error();
-                break;
+                return true;
             }
-            if (ret == ORVO_RET_SUCCESS) continue;
+            if (ret == ORVO_RET_SUCCESS) return true;
             ++refusals;
             checkRow(c.call, ret, p.error());
-            if (HasFailure()) break;
-        }
+            return !HasFailure();
+        });
         EXPECT_GT(refusals, 0u) << c.call << " short of memory is never refused";
     }
     std::remove(json.c_str());
