@@ -1,6 +1,8 @@
 // Trace record files: writers and readers of the symbols, code and trace sections.
 #include "mcds_file_io_trace.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cstring>
 #include <iterator>
@@ -404,7 +406,10 @@ bool mfio_marker_damaged(const char* line)
     for (size_t i = 0; i < MARKER_LINES; ++i) {
         const char* marker = markerLine(i);
         const size_t m = std::strlen(marker);
-        if (withinOneEdit(line, n, marker, m)) return true;
+        // A marker in another case is a marker damaged, not another tool's line: passed over,
+        // the section behind it would be read as part of the one before (the bytes of a binary
+        // trace as text lines).
+        if (withinOneEdit(line, n, marker, m) || (n == m && strncasecmp(line, marker, m) == 0)) return true;
         if (n >= m / 2 && n < m &&
             (std::memcmp(line, marker, n) == 0 || std::memcmp(line, marker + (m - n), n) == 0))
             return true;

@@ -129,8 +129,8 @@ bool mfio_trace_mark_damaged(const CMfioLineReader& lines, mfio_section_et secti
 // the last one (text in front of a section marker is allowed, as the readers find a marker
 // anywhere in a line), a line that holds the binary trace's line with anything else, and a line
 // without marker whose text (blanks around it left out) is a marker but for one character
-// changed, added or lost, or a marker's start or end of at least half its length (the two
-// pieces of a marker one of whose characters became a line feed).
+// changed, added or lost, or in another case, or a marker's start or end of at least half its
+// length (the two pieces of a marker one of whose characters became a line feed).
 bool mfio_marker_damaged(const char* line);
 // The judge of the lines the header reader passes over in the head of a ".mcds" file
 // (mfio_analyze_header): a symbol or code line (its prefix as the section readers take it),

@@ -179,6 +179,7 @@ TEST(RecordFileInput, DamagedFilesAreRefusedNamingTheLine)
     const size_t trace_marker = lineStarting(t, "START_OF_TDR");
     const std::string& b = s.binary;
     const size_t binary_line = lineStarting(b, "TRACE_DATA_BINARY");
+    const size_t binary_marker = lineStarting(b, "START_OF_TDR");
     // The file without its symbol lines: an empty symbols section, which unloads the ELF files.
     std::string no_symbols = t.substr(0, code_symbol);
     for (size_t at = code_symbol; at < code_marker; at = linesBehind(t, at, 1))
@@ -338,6 +339,20 @@ TEST(RecordFileInput, DamagedFilesAreRefusedNamingTheLine)
          MARKER + inLine(b, binary_line)},
         {"the empty line behind the line that marks a binary trace lost",
          b.substr(0, binary_line + 18) + b.substr(binary_line + 19), MARKER + inLine(b, binary_line + 18)},
+        // A file cut inside a trace line's bytes; behind the first digit of any byte, that byte
+        // holds one digit.
+        {"a file cut behind a trace line's third byte", t.substr(0, trace_line_5 + 9),
+         "Trace line of fewer than 32 bytes" + inLine(t, trace_line_5)},
+        {"a file cut behind the first digit of a trace line's first byte", t.substr(0, trace_line_5 + 1),
+         "Trace byte of one hexadecimal digit" + inLine(t, trace_line_5)},
+        {"a file cut behind the first digit of a trace line's eleventh byte", t.substr(0, trace_line_5 + 31),
+         "Trace byte of one hexadecimal digit" + inLine(t, trace_line_5)},
+        // A marker in another case: passed over, the section behind it would be read as the one
+        // in front of it (the bytes of a binary trace as its text lines).
+        {"the text trace's marker in lower case",
+         t.substr(0, trace_marker) + "start_of_tdr" + t.substr(trace_marker + 12), MARKER + inLine(t, trace_marker)},
+        {"the binary trace's marker in lower case",
+         b.substr(0, binary_marker) + "start_of_tdr" + b.substr(binary_marker + 12), MARKER + inLine(b, binary_marker)},
     };
     const std::string path = rtapi::tmpPath("in_damaged.mcds");
     for (const Row& r : rows) {

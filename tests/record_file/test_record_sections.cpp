@@ -347,6 +347,10 @@ TEST(TraceSection, MarkerLinesAndTheHead)
         {"START_OF_TTDR", MARKER},
         {"START_OF TDR", MARKER},
         {"TRACE_DATA_BINARX", MARKER},
+        // In another case: no tool writes a marker so.
+        {"start_of_tdr", MARKER},
+        {" Start_Of_Code_In_Trace", MARKER},
+        {"trace_data_binary", MARKER},
         // A marker whose character became a line feed: its pieces, the longer of at least half
         // its length.
         {"START_OF", MARKER},
