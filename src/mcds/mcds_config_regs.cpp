@@ -156,10 +156,15 @@ void CMcdsConfigRegs::mSetLastError(const char* text)
     std::snprintf(mLastError, sizeof(mLastError), "%s", text ? text : "");
 }
 
+bool CMcdsConfigRegs::takes_mcds_frequency(float frequency)
+{
+    // An infinite clock has no time per cycle, and no file line would carry it.
+    return frequency == 0.0f || (frequency > MCDS_FREQUENCY_MIN_HZ && std::isfinite(frequency));
+}
+
 bool CMcdsConfigRegs::set_mcds_frequency(float frequency)
 {
-    if (std::isnan(frequency) || frequency < 0.0f) return false;
-    if (frequency != 0.0f && frequency <= MCDS_FREQUENCY_MIN_HZ) return false;
+    if (!takes_mcds_frequency(frequency)) return false;
     mMcdsFrequency = frequency;
     return true;
 }

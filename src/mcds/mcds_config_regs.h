@@ -162,8 +162,10 @@ protected:
 
 public:
     // ---- non-virtual services ----
-    // Stores 0 (not given) or a frequency above 10 MHz; refuses (false, unchanged)
-    // anything else, negative values and NaN included.
+    // Whether the model takes a frequency (Hz): 0 (not given) or a finite frequency above
+    // 10 MHz. Negative values, NaN and infinity are not taken.
+    static bool takes_mcds_frequency(float frequency);
+    // Stores a frequency the model takes; refuses (false, unchanged) anything else.
     bool set_mcds_frequency(float frequency);
     float get_mcds_frequency() const { return mMcdsFrequency; }
     void set_recording_time(int64_t time64) { mRecordingTime64 = time64; }

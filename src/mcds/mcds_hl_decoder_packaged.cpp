@@ -1,7 +1,6 @@
 #include "mcds_hl_decoder_packaged.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -39,7 +38,6 @@ const char* const TXT_WRAPPED_NOT_CIRCULAR =
 const char* const TXT_CONT_NOT_FIFO = "Continued decoding needs a FIFO record buffer (FIFO_IFTG or FIFO_IFSD)";
 
 constexpr uint32_t DEVICE_TYPE_TC39X_A = 0x10205083;
-constexpr float MCDS_FREQUENCY_MIN_HZ = 10000000.0f;
 
 bool modeKnown(quenta_decoding_mode_et mode)
 {
@@ -185,7 +183,7 @@ orvo_return_et CMcdsHlDecoderPackaged::mBuildConfiguration(const orvo_mcdsc_st* 
         return refuse(error_text, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, bounds);
     if (mcdsc->hdr.device_type == DEVICE_TYPE_TC39X_A)
         return refuse(error_text, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_A_STEP);
-    if (!(mcds_frequency_hz == 0.0f || mcds_frequency_hz > MCDS_FREQUENCY_MIN_HZ) || std::isinf(mcds_frequency_hz))
+    if (!CMcdsConfigRegs::takes_mcds_frequency(mcds_frequency_hz))
         return refuse(error_text, ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_FREQUENCY);
 
     const char* why = nullptr;
@@ -308,17 +306,10 @@ bool CMcdsHlDecoderPackaged::configuration_changed() const
     return mHlDecoder != nullptr && Mcr != nullptr && mHlDecoder->get_config_regs() != Mcr;
 }
 
-float CMcdsHlDecoderPackaged::mcds_frequency_of_file(double mcds_frequency_mhz)
-{
-    const double hz = mcds_frequency_mhz * 1000000.0;
-    const float in_hz = std::isfinite(hz) && std::fabs(hz) < 1e30 ? static_cast<float>(hz) : 0.0f;
-    return in_hz > MCDS_FREQUENCY_MIN_HZ ? in_hz : 0.0f;
-}
-
 orvo_return_et CMcdsHlDecoderPackaged::set_mcdsconfig_from_file(const orvo_mcdsc_st* mcdsc, double mcds_frequency_mhz,
                                                                 int64_t recording_time, const char** error_text)
 {
-    return set_mcdsconfig(mcdsc, mcds_frequency_of_file(mcds_frequency_mhz), recording_time, error_text);
+    return set_mcdsconfig(mcdsc, mfio_frequency_hz(mcds_frequency_mhz), recording_time, error_text);
 }
 
 void CMcdsHlDecoderPackaged::rebind_configuration()

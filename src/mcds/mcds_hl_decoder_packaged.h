@@ -59,12 +59,11 @@ public:
     // it had not been set: switch, ELF analysis and a continued decoding go on.
     orvo_return_et set_mcdsconfig(const orvo_mcdsc_st* mcdsc, float mcds_frequency_hz, int64_t recording_time,
                                   const char** error_text);
-    // The same for a configuration read from a file: its frequency in MHz (one the
-    // configuration cannot take counts as not given) and its recording time.
+    // The same for a configuration read from a file: its frequency in MHz (made a clock by
+    // mfio_frequency_hz: one the configuration cannot take counts as not given) and its
+    // recording time.
     orvo_return_et set_mcdsconfig_from_file(const orvo_mcdsc_st* mcdsc, double mcds_frequency_mhz,
                                             int64_t recording_time, const char** error_text);
-    // The frequency in Hz a configuration takes of a file's frequency in MHz (0: none).
-    static float mcds_frequency_of_file(double mcds_frequency_mhz);
     // Binds the high-level decoder to the library's configuration model Mcr anew and drops
     // the decoded messages (after every change of Mcr).
     void rebind_configuration();

@@ -309,7 +309,7 @@ int CMcdsHlDecoderPackaged::mLoadFile(FILE* mcds_file, const char** alert_str, u
     // configuration decodes it: a refusal leaves the configuration in use as it is.
     ConfigurationAside aside;
     const char* why = nullptr;
-    if (mBuildConfiguration(rec.get(), mcds_frequency_of_file(mhz), time64, &aside, &why) != ORVO_RET_SUCCESS)
+    if (mBuildConfiguration(rec.get(), mfio_frequency_hz(mhz), time64, &aside, &why) != ORVO_RET_SUCCESS)
         return fail(alert_str, -1, why != nullptr ? why : TXT_NO_DEVICE);
     bool mtsc = false;
     uint32_t count = 0;

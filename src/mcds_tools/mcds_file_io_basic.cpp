@@ -16,6 +16,7 @@
 #include <new>
 #include <string>
 
+#include "mcds_config_regs.h"
 #include "mcds_control.h"
 #include "mcds_file_io_lines.h"
 
@@ -120,26 +121,88 @@ bool scanWord(const char* p, char* out, size_t max)
     return n > 0;
 }
 
+// Days from 1970-01-01 to a date of the Gregorian calendar (month 1 to 12); a day beyond the
+// month's end counts on into the next month, as a calendar date normalised.
+int64_t daysFromCivil(int64_t year, int month, int day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t year_of_era = year - era * 400;
+    const int64_t day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    return era * 146097 + year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year - 719468;
+}
+
+bool sameClock(const struct tm& a, const struct tm& b)
+{
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday && a.tm_hour == b.tm_hour &&
+           a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
 // Recording time from the date and time texts; 0 when either fails its test. The texts are
 // the local time the writer wrote: whether daylight saving was in force follows the zone's
 // rule for that date, so that a file read and written again holds the same time in every zone.
+// The same texts give the same time whatever was read before: the C library's mktime guesses
+// with the offset of its last call, which picks either time of the hour that repeats when
+// summer time ends. So the instants whose local time the texts name are searched here by the
+// zone's offsets around the date, as localtime_r gives them (which keeps no such state):
+// - a clock time that names one instant (nearly every one) reads as that instant, as mktime
+//   reads it;
+// - the hour that repeats reads as its first time, the earlier instant (still summer time);
+//   the writer writes both back as the same texts, which read as the first;
+// - a clock time the clock skips when summer time starts names no instant: it is read with the
+//   offset in force before the skip, and so names the clock time that much later (02:30 is
+//   03:30 in Berlin), as mktime takes it.
 int64_t recordingTime(const char* date, const char* time)
 {
     int year, month, day, hour, minute, second;
     if (!scanTriple(date, '-', &year, &month, &day) || !scanTriple(time, ':', &hour, &minute, &second)) return 0;
     if (year <= 2015 || month < 1 || month > 12 || day < 1 || day > 31) return 0;
     if (hour > 24 || minute > 59 || second > 59) return 0;
-    struct tm tm;
-    std::memset(&tm, 0, sizeof(tm));
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    const time_t t = mktime(&tm);
-    return t == static_cast<time_t>(-1) ? 0 : static_cast<int64_t>(t);
+    // The clock time as if it were UTC, normalised as a calendar does it (30 February 24:00 is
+    // 2 March 00:00): the fields the local time of the instant must show.
+    const int64_t shown = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    const time_t shown_t = static_cast<time_t>(shown);
+    struct tm want;
+    if (gmtime_r(&shown_t, &want) == nullptr) return 0;
+    // The zone as the process has it now, as mktime reads it (localtime_r alone reads it once).
+    tzset();
+    // The instant sought is the clock time less the offset in force at that instant. The
+    // offsets in force a day before and after are tried, and any other offset in force at an
+    // instant tried on the way.
+    constexpr int MAX_OFFSETS = 4;
+    long offsets[MAX_OFFSETS];
+    int num_offsets = 0;
+    const auto offsetAt = [&](int64_t at, struct tm* local) {
+        const time_t t = static_cast<time_t>(at);
+        if (localtime_r(&t, local) == nullptr) return false;
+        bool known = false;
+        for (int i = 0; i < num_offsets; ++i) known = known || offsets[i] == local->tm_gmtoff;
+        if (!known && num_offsets < MAX_OFFSETS) offsets[num_offsets++] = local->tm_gmtoff;
+        return true;
+    };
+    struct tm local;
+    offsetAt(shown - 86400, &local);
+    offsetAt(shown + 86400, &local);
+    // The earliest instant whose local time shows the clock time; without one (a skipped clock
+    // time), the instant that shows it least later.
+    bool found = false;
+    int64_t first = 0, skipped = 0, skipped_by = 0;
+    for (int i = 0; i < num_offsets; ++i) {
+        const int64_t at = shown - offsets[i];
+        if (!offsetAt(at, &local)) continue;
+        if (sameClock(local, want)) {
+            if (!found || at < first) first = at;
+            found = true;
+            continue;
+        }
+        const int64_t later = local.tm_gmtoff - offsets[i];
+        if (later > 0 && (skipped_by == 0 || later < skipped_by)) {
+            skipped = at;
+            skipped_by = later;
+        }
+    }
+    if (found) return first;
+    return skipped_by != 0 ? skipped : 0;
 }
 
 // Whether the line at p (blanks in front passed over) is a register line: a hexadecimal number
@@ -431,8 +494,16 @@ void mfio_print_mcds_tool_used(FILE* fd, const char* tool_name_ver)
 
 float mfio_frequency_hz(double mcds_frequency_mhz)
 {
+    // A double rounds to the largest float up to half the step between the largest floats
+    // above it (2^104 / 2), and to infinity from there on (a tie rounds to the even one): the
+    // largest float, written in MHz and read back, may come a little above it.
+    constexpr double FLOAT_MAX = std::numeric_limits<float>::max();
+    static_assert(FLOAT_MAX == 0x1.fffffep127, "the step between the largest floats is 2^104");
+    constexpr double ROUNDS_TO_INFINITY = FLOAT_MAX + 0x1p103;
     const double hz = mcds_frequency_mhz * 1000000.0;
-    return std::isfinite(hz) && std::fabs(hz) <= std::numeric_limits<float>::max() ? static_cast<float>(hz) : 0.0f;
+    if (!(hz > 0.0 && hz < ROUNDS_TO_INFINITY)) return 0.0f;
+    const float clock = static_cast<float>(std::min(hz, FLOAT_MAX));
+    return CMcdsConfigRegs::takes_mcds_frequency(clock) ? clock : 0.0f;
 }
 
 void mfio_print_mcds_frequency(FILE* fd, float mcds_frequency)
@@ -564,11 +635,14 @@ mfio_section_et mfio_analyze_header(CMfioLineReader& lines, orvo_mcdsc_st* mcdsc
             double mhz = 0.0;
             const char* end = rest + std::strlen(rest);
             const auto r = std::from_chars(rest, end, mhz);
-            if (r.ec != std::errc() || (r.ptr != end && !mfio_is_blank(*r.ptr))) {
+            // A number beyond a double (1e309, 1e-400) is one whole number still: no clock
+            // the model takes, passed over as any other (mhz stays 0).
+            if ((r.ec != std::errc() && r.ec != std::errc::result_out_of_range) ||
+                (r.ptr != end && !mfio_is_blank(*r.ptr))) {
                 why = MFIO_TXT_FREQUENCY_NOT_NUMBER;
                 break;
             }
-            if (std::isfinite(mhz) && std::fabs(mhz) <= std::numeric_limits<float>::max()) *mcds_frequency_mhz = mhz;
+            if (r.ec == std::errc() && std::isfinite(mhz)) *mcds_frequency_mhz = mhz;
             continue;
         }
         if (startsWith(p, "RecordingDate=", &rest)) {

@@ -104,12 +104,15 @@ void mfio_print_mcds_tool_used(FILE* fd, const char* tool_name_ver);
 // Frequency in Hz, written in MHz (independent of the host's locale) with one decimal where
 // that reads back (mfio_frequency_hz) to the same frequency, else with the decimals it needs.
 void mfio_print_mcds_frequency(FILE* fd, float mcds_frequency);
-// The frequency in Hz of a frequency line's value in MHz, as the model holds it (a float); 0
-// for a value that is not finite or beyond a float.
+// The clock in Hz of a frequency line's value in MHz, as the model holds it (the nearest
+// float), for every loader of both libraries: 0 (no clock) for a value the model does not take
+// (10 MHz or less, negative, not finite, beyond a float). Every clock the model takes, written
+// by mfio_print_mcds_frequency, reads back to itself.
 float mfio_frequency_hz(double mcds_frequency_mhz);
 // Date and time lines in local time (the zone's rule for daylight saving of that date, as the
 // reader takes them); nothing for 0, a time localtime_r cannot convert, or a year beyond 9999
-// (a date the reader does not take).
+// (a date the reader does not take). Both times of the hour that repeats when summer time ends
+// are written as the same texts, which the reader reads as the first.
 void mfio_print_recording_time(FILE* fd, int64_t time64);
 // One register line; a null name is written empty, a longer one cut to 64 characters.
 void mfio_print_config_reg(FILE* fd, uint32_t addr, uint32_t value, const char* name);
@@ -145,9 +148,12 @@ extern const char* const MFIO_TXT_NO_MEMORY;
 // answers the section that follows. Fills *mcdsc completely: MCDS device (0x0BADBAD0 when
 // none), device type ("McdsDeviceUsed", else the generic code of "McdsDevice", else 0), start
 // variant (HOT by default), the register lines compacted (vsi = num_reg). *mcds_frequency_mhz
-// gets the frequency in MHz (a sign allowed; 0 when absent, not finite or beyond a float),
-// *recording_time64 the recording time in seconds (0 when absent or invalid). Blanks in front
-// of a line, and a byte order mark in front of the first, are passed over.
+// gets the frequency in MHz as written (a sign allowed; 0 when absent, not finite or beyond a
+// double: mfio_frequency_hz judges the clock), *recording_time64 the recording time in seconds
+// (0 when absent or invalid; the same texts give the same time, whatever the process read
+// before: the repeated hour at the end of summer time reads as its first time, a time the
+// clock skips at its start with the offset before the skip). Blanks in front of a line, and a
+// byte order mark in front of the first, are passed over.
 // A register line starts with a hexadecimal number of at most 32 bits (leading zeros allowed)
 // that ends at a blank, and blanks and a hexadecimal digit follow: the value, read whole (a
 // "0x" and leading zeros allowed) up to a blank or the line's end. Any other line that is not

@@ -7,10 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "mcds_config_regs.h"
 #include "mcds_file_io_basic.h"
@@ -138,7 +141,17 @@ TEST(McdscReader, Files)
          MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_NO_START, 0, 0, 0},
         {"frequency", "McdsFrequencyMHz=160.0\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 160.0f, 0},
         {"frequency not a number", "McdsFrequencyMHz=nan\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
-        {"frequency beyond float", "McdsFrequencyMHz=1e40\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
+        // Read as written; the loaders take no clock of it (mfio_frequency_hz).
+        {"frequency beyond float", "McdsFrequencyMHz=1e40\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 1e40,
+         0},
+        // Whole numbers beyond a double, too large or too small: no clock, as a value beyond a
+        // float (they were refused as "not a number").
+        {"frequency beyond a double", "McdsFrequencyMHz=1e309\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0,
+         0, 0},
+        {"frequency below a double", "McdsFrequencyMHz=1e-400 MHz\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT,
+         0, 0, 0},
+        {"negative frequency beyond a double", "McdsFrequencyMHz=-1e309\n", MFIO_START_OF_UNDEFINED, NONE, 0,
+         ORVO_CRSV_HOT, 0, 0, 0},
         // A number may carry its sign; the callers pass a negative clock over.
         {"frequency with a plus", "McdsFrequencyMHz=+160.0\n", MFIO_START_OF_UNDEFINED, NONE, 0, ORVO_CRSV_HOT, 0, 160.0,
          0},
@@ -358,6 +371,10 @@ TEST(McdscReader, LinesTakenWholeOrRefused)
          "McdsDeviceUsed not a hexadecimal number", 2, 0, 0, 0},
         {"frequency running into a letter", head + "McdsFrequencyMHz=160.0G\nFA010004 1\n",
          "McdsFrequencyMHz not a number", 4, 0, 0, 0},
+        {"frequency beyond a double running into a letter", head + "McdsFrequencyMHz=1e309G\nFA010004 1\n",
+         "McdsFrequencyMHz not a number", 4, 0, 0, 0},
+        {"frequency of an exponent without digits", head + "McdsFrequencyMHz=1e\nFA010004 1\n",
+         "McdsFrequencyMHz not a number", 4, 0, 0, 0},
         {"unaligned address", head + "FA010004 1\nFA010001 1\n", "Register address not a multiple of 4", 5, 0, 0, 0},
         {"1500 register lines", head + regLines(1500), "More than 1499 register lines", 1503, 0, 0, 0},
         {"carriage returns alone as line ends", "McdsDevice=TC3XX_ED\rMcdsDeviceUsed=0x20205083\r\rFA010004 1\r",
@@ -551,49 +568,92 @@ TEST(McdscWriter, PrintersAndLimits)
                         "McdsFrequencyMHz=80.0\n");
 }
 
+// What a host process may have done before a file is read: another file of that date read,
+// and the C library's mktime called for the date (its next guess follows the offset it found).
+void readBefore(const char* date)
+{
+    analyze(std::string("RecordingDate=") + date + "\nRecordingTime=12:00:00\n");
+    struct tm tm;
+    std::memset(&tm, 0, sizeof(tm));
+    ASSERT_EQ(std::sscanf(date, "%d-%d-%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday), 3);
+    tm.tm_year -= 1900;
+    tm.tm_mon -= 1;
+    tm.tm_hour = 12;
+    tm.tm_isdst = -1;
+    ASSERT_NE(mktime(&tm), static_cast<time_t>(-1));
+}
+
 // The recording time a file holds is the time its save writes back, in zones with daylight
 // saving, summer and winter: the reader takes the local time as the writer writes it, by the
-// zone's own rule for that date. The hour repeated at the end of summer time reads as one of
-// its two times, and writes back the same.
+// zone's own rule for that date, and the same texts give the same time whatever was read
+// before, a summer date or a winter date. The hour repeated at the end of summer time reads as
+// its first time (still summer time); a time the clock skips at its start is read with the
+// offset before the skip (the clock time an hour later). Each time written back reads as
+// itself.
 TEST(McdscReader, RecordingTimeUnderDaylightSaving)
 {
     struct Row {
         const orvo_test::DstZone& zone;
         const char* date;
         const char* time;
-        int64_t utc;  // 0: either of two
+        int64_t utc;
+        const char* written_date;  // null: the date read
+        const char* written_time;  // null: the time read
     };
     const orvo_test::DstZone& berlin = orvo_test::DST_ZONES[0];
     const orvo_test::DstZone& new_york = orvo_test::DST_ZONES[1];
     const orvo_test::DstZone& sydney = orvo_test::DST_ZONES[2];
+    // A zone without daylight saving, half an hour off the hour.
+    const orvo_test::DstZone kolkata = {"Asia/Kolkata", "IST-5:30"};
     const Row rows[] = {
-        {berlin, "2024-07-01", "12:00:00", 1719828000},   // 10:00 UTC
-        {berlin, "2024-01-15", "12:00:00", 1705316400},   // 11:00 UTC
-        {new_york, "2024-07-01", "12:00:00", 1719849600}, // 16:00 UTC
-        {new_york, "2024-01-15", "12:00:00", 1705338000}, // 17:00 UTC
-        {sydney, "2024-07-01", "12:00:00", 1719799200},   // 02:00 UTC
-        {sydney, "2024-01-15", "12:00:00", 1705280400},   // 01:00 UTC
-        {berlin, "2024-10-27", "02:30:00", 0},
-        {new_york, "2024-11-03", "01:30:00", 0},
+        {berlin, "2024-07-01", "12:00:00", 1719828000, nullptr, nullptr},   // 10:00 UTC
+        {berlin, "2024-01-15", "12:00:00", 1705316400, nullptr, nullptr},   // 11:00 UTC
+        {new_york, "2024-07-01", "12:00:00", 1719849600, nullptr, nullptr}, // 16:00 UTC
+        {new_york, "2024-01-15", "12:00:00", 1705338000, nullptr, nullptr}, // 17:00 UTC
+        {sydney, "2024-07-01", "12:00:00", 1719799200, nullptr, nullptr},   // 02:00 UTC
+        {sydney, "2024-01-15", "12:00:00", 1705280400, nullptr, nullptr},   // 01:00 UTC
+        {kolkata, "2024-07-01", "12:00:00", 1719815400, nullptr, nullptr},  // 06:30 UTC
+        {berlin, "2024-02-30", "24:00:00", 1709334000, "2024-03-02", "00:00:00"},
+        // The repeated hour: its first time, under summer time, from its first second to its
+        // last; the hour behind it is winter time.
+        {berlin, "2024-10-27", "02:30:00", 1729989000, nullptr, nullptr},   // 00:30 UTC
+        {berlin, "2024-10-27", "02:00:00", 1729987200, nullptr, nullptr},   // 00:00 UTC
+        {berlin, "2024-10-27", "02:59:59", 1729990799, nullptr, nullptr},   // 00:59:59 UTC
+        {berlin, "2024-10-27", "03:00:00", 1729994400, nullptr, nullptr},   // 02:00 UTC
+        {new_york, "2024-11-03", "01:30:00", 1730611800, nullptr, nullptr}, // 05:30 UTC
+        {sydney, "2024-04-07", "02:30:00", 1712417400, nullptr, nullptr},   // 15:30 UTC the day before
+        // The skipped hour: read with the winter offset, written back an hour later.
+        {berlin, "2024-03-31", "02:30:00", 1711848600, nullptr, "03:30:00"},   // 01:30 UTC
+        {new_york, "2024-03-10", "02:30:00", 1710055800, nullptr, "03:30:00"}, // 07:30 UTC
+        {sydney, "2024-10-06", "02:30:00", 1728145800, nullptr, "03:30:00"},   // 16:30 UTC the day before
+    };
+    const auto linesOf = [](const char* date, const char* time) {
+        return std::string("RecordingDate=") + date + "\nRecordingTime=" + time + "\n";
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(std::string(r.zone.name) + " " + r.date + " " + r.time);
-        const std::string lines = std::string("RecordingDate=") + r.date + "\nRecordingTime=" + r.time + "\n";
+        const std::string lines = linesOf(r.date, r.time);
+        const std::string written =
+            linesOf(r.written_date ? r.written_date : r.date, r.written_time ? r.written_time : r.time);
         orvo_test::TimeZoneScope zone(r.zone);
-        const Header h = analyze(lines);
-        if (r.utc != 0) {
+        for (const char* before : {"2024-07-01", "2024-01-15", "2024-07-01"}) {
+            SCOPED_TRACE(std::string(r.zone.name) + " " + r.date + " " + r.time + " read after " + before);
+            readBefore(before);
+            const Header h = analyze(lines);
             EXPECT_EQ(h.time, r.utc);
+            MemOut m;
+            mfio_print_recording_time(m.f, h.time);
+            EXPECT_EQ(m.text(), written);
+            readBefore(before);
+            EXPECT_EQ(analyze(written).time, r.utc);
         }
-        MemOut m;
-        mfio_print_recording_time(m.f, h.time);
-        EXPECT_EQ(m.text(), lines);
     }
-    // A time the clock skips names no moment: mktime takes it an hour later.
+    // The second time of the repeated hour is written as the same texts as the first, and reads
+    // as the first: a text without its offset names one of them only.
     orvo_test::TimeZoneScope zone(berlin);
-    const Header h = analyze("RecordingDate=2024-03-31\nRecordingTime=02:30:00\n");
     MemOut m;
-    mfio_print_recording_time(m.f, h.time);
-    EXPECT_EQ(m.text(), "RecordingDate=2024-03-31\nRecordingTime=03:30:00\n");
+    mfio_print_recording_time(m.f, 1729992600);  // 01:30 UTC, 02:30 winter time
+    EXPECT_EQ(m.text(), linesOf("2024-10-27", "02:30:00"));
+    EXPECT_EQ(analyze(m.text()).time, 1729989000);
 }
 
 // The frequency is written with one decimal where that reads back to the same clock (the
@@ -606,6 +666,10 @@ TEST(McdscWriter, FrequencyReadsBackToTheSameClock)
     } rows[] = {
         {160000000.0f, "160.0"}, {100000000.0f, "100.0"}, {300000000.0f, "300.0"}, {133300000.0f, "133.3"},
         {133333333.0f, "133.333336"}, {160250000.0f, "160.25"}, {10000001.0f, "10.000001"},
+        // The largest clocks a call takes: 1e31 Hz was passed over by the decoder's loaders
+        // (below 1e30 Hz only), the largest float by every loader (read back a little above it).
+        {1e31f, "9999999848243207017070592.0"},
+        {std::numeric_limits<float>::max(), "340282346638528895621446116573184.0"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.text);
@@ -615,11 +679,41 @@ TEST(McdscWriter, FrequencyReadsBackToTheSameClock)
         EXPECT_EQ(text, std::string("McdsFrequencyMHz=") + r.text + "\n");
         EXPECT_EQ(mfio_frequency_hz(analyze(text).mhz), r.hz);
     }
-    // Clocks over the model's whole range read back to themselves.
-    for (double hz = 10000001.0; hz < 4e9; hz = hz * 1.0137 + 7.0) {
+    // Clocks over the model's whole range read back to themselves: the usual ones closely, the
+    // others up to the largest float.
+    std::vector<float> clocks;
+    for (double hz = 10000001.0; hz < 4e9; hz = hz * 1.0137 + 7.0) clocks.push_back(static_cast<float>(hz));
+    for (float hz = 4e9f; std::isfinite(hz); hz = hz * 1.37f) clocks.push_back(hz);
+    float top = std::numeric_limits<float>::max();
+    for (int i = 0; i < 64; ++i, top = std::nextafter(top, 0.0f)) clocks.push_back(top);
+    for (const float hz : clocks) {
+        ASSERT_TRUE(CMcdsConfigRegs::takes_mcds_frequency(hz)) << hz;
         MemOut m;
-        mfio_print_mcds_frequency(m.f, static_cast<float>(hz));
-        ASSERT_EQ(mfio_frequency_hz(analyze(m.text()).mhz), static_cast<float>(hz)) << m.text();
+        mfio_print_mcds_frequency(m.f, hz);
+        ASSERT_EQ(mfio_frequency_hz(analyze(m.text()).mhz), hz) << m.text();
+    }
+}
+
+// The one rule of every loader of both libraries: the clock in Hz of a file's value in MHz, 0
+// (no clock) for every value the model does not take.
+TEST(McdscReader, FrequencyOfAFileIsAClockTheModelTakes)
+{
+    const double max_mhz = static_cast<double>(std::numeric_limits<float>::max()) / 1e6;
+    // The double above the largest float that rounds to infinity as a float, and the one below.
+    const double to_infinity = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+    const struct {
+        double mhz;
+        float hz;
+    } rows[] = {
+        {160.0, 160000000.0f}, {10.000001, 10000001.0f}, {10.0, 0.0f}, {10.0000004, 0.0f}, {5.0, 0.0f}, {0.0, 0.0f},
+        {-160.0, 0.0f}, {-0.0, 0.0f}, {1e25, 1e31f}, {max_mhz, std::numeric_limits<float>::max()},
+        {to_infinity / 1e6 * (1 - 1e-15), std::numeric_limits<float>::max()}, {to_infinity / 1e6 * (1 + 1e-15), 0.0f},
+        {1e40, 0.0f}, {-1e40, 0.0f}, {std::numeric_limits<double>::infinity(), 0.0f},
+        {-std::numeric_limits<double>::infinity(), 0.0f}, {std::nan(""), 0.0f},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(mfio_frequency_hz(r.mhz), r.hz) << r.mhz;
+        EXPECT_TRUE(CMcdsConfigRegs::takes_mcds_frequency(mfio_frequency_hz(r.mhz))) << r.mhz;
     }
 }
 

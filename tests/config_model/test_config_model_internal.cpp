@@ -215,7 +215,10 @@ TEST(ModelServices, McdsFrequency)
     };
     const Row rows[] = {{20e6f, true},        {10000000.0f, false}, {10000001.0f, true}, {0.0f, true},
                         {5e6f, false},        {-1.0f, false},       {std::nanf(""), false},
-                        {-std::numeric_limits<float>::infinity(), false}};
+                        {-std::numeric_limits<float>::infinity(), false},
+                        // No file line carries it, and no call takes it.
+                        {std::numeric_limits<float>::infinity(), false},
+                        {std::numeric_limits<float>::max(), true}};
     for (const Row& r : rows) {
         const float before = m.get_mcds_frequency();
         EXPECT_EQ(m.set_mcds_frequency(r.f), r.stored) << r.f;

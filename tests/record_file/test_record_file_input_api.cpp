@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -369,7 +370,8 @@ TEST(RecordFileInput, DamagedFilesAreRefusedNamingTheLine)
 // What editors and other tools add to a saved file loads as the saved file: line ends
 // converted to Windows line ends twice, a last line that ends in a carriage return, lines of
 // other tools in the head and among its register lines (a time stamp, a lone number, a commit
-// hash), a frequency with its sign.
+// hash), a frequency with its sign, and frequencies the model takes no clock of (a whole number
+// beyond a double among them).
 TEST(RecordFileInput, EditedFilesLoadAsTheSavedFile)
 {
     Session s("in_edited");
@@ -407,6 +409,13 @@ TEST(RecordFileInput, EditedFilesLoadAsTheSavedFile)
         {"lines of other tools among the register lines",
          t.substr(0, register_line) + other_tools + t.substr(register_line), saved},
         {"a frequency with its sign", withFrequency("+300.0"), at_300},
+        // Clocks the model does not take load as no clock; the two beyond a double were
+        // refused as "McdsFrequencyMHz not a number".
+        {"a frequency of 10 MHz", withFrequency("10.0"), saved},
+        {"a negative frequency", withFrequency("-300.0"), saved},
+        {"a frequency beyond a float", withFrequency("1e40"), saved},
+        {"a frequency beyond a double", withFrequency("1e309"), saved},
+        {"a frequency below a double", withFrequency("1e-400"), saved},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -492,8 +501,8 @@ TEST(RecordFileInput, LinesOfAnotherFormLoadAlike)
 }
 
 // A loaded file saved again holds what it held, and loads again to the same rows: a clock that
-// needs more than one decimal (decoded under it, saved, loaded), and the recording time under
-// zones with daylight saving, summer and winter.
+// needs more than one decimal or is the largest a call takes (decoded under it, saved, loaded),
+// and the recording time under zones with daylight saving, summer and winter.
 TEST(RecordFileInput, SavedAgainHoldsTheSameClockAndTime)
 {
     Session s("in_again");
@@ -510,14 +519,25 @@ TEST(RecordFileInput, SavedAgainHoldsTheSameClockAndTime)
         ASSERT_EQ(s.q.mcds_file_load(again.c_str()), s.decoded) << s.q.error();
         EXPECT_EQ(rtapi::differences(want, rtapi::decodingState(s.q)), "");
     };
-    for (const float hz : {133333333.0f, 160250000.0f}) {
-        SCOPED_TRACE(hz);
-        s.decode(hz);
+    // The largest clocks quenta_set_mcdsconfig takes as well: 1e31 Hz lost its clock line at the
+    // second save, the largest float at the first load.
+    const struct {
+        float hz;
+        const char* line;
+    } clocks[] = {
+        {133333333.0f, "McdsFrequencyMHz=133.333336\n"},
+        {160250000.0f, "McdsFrequencyMHz=160.25\n"},
+        {1e31f, "McdsFrequencyMHz=9999999848243207017070592.0\n"},
+        {std::numeric_limits<float>::max(), "McdsFrequencyMHz=340282346638528895621446116573184.0\n"},
+    };
+    for (const auto& c : clocks) {
+        SCOPED_TRACE(c.line);
+        s.decode(c.hz);
         const std::vector<std::string> decoded = rtapi::decodingState(s.q);
         ASSERT_EQ(s.q.mcds_file_save(path.c_str(), 1, 1), ORVO_RET_SUCCESS) << s.q.error();
         const std::string file = readFile(path);
-        EXPECT_EQ(file.find("McdsFrequencyMHz=" + std::string(hz < 150e6f ? "133.333336\n" : "160.25\n")),
-                  file.find("McdsFrequencyMHz="));
+        EXPECT_EQ(file.find(c.line), file.find("McdsFrequencyMHz="));
+        EXPECT_NE(file.find(c.line), std::string::npos);
         roundTrip(file, decoded);
     }
     const size_t tool = lineStarting(s.text, "McdsToolUsed=");
@@ -536,6 +556,48 @@ TEST(RecordFileInput, SavedAgainHoldsTheSameClockAndTime)
     }
     std::remove(path.c_str());
     std::remove(again.c_str());
+}
+
+// A recording time in the hour that repeats when summer time ends reads as one time in both
+// libraries, whatever either read before. The host's steps: the configurator loads a ".mcdsc"
+// file of a summer date, the decoder loads the ".mcds" file, the configurator loads a file of a
+// winter date, and the decoder sets the same ".mcds" file as its configuration again: that is
+// the decoding's own configuration, so the display switch works, and a save writes the time
+// as it was read. The C library's mktime took the other time of the hour after the winter date,
+// an hour off, and the switch was refused ("Configuration set since the decoding").
+TEST(RecordFileInput, TheRepeatedHourReadsAsOneTimeInBothLibraries)
+{
+    Session s("in_repeated_hour");
+    const cfgtest::Pelra& p = cfgtest::api();
+    orvo_test::TimeZoneScope berlin(orvo_test::DST_ZONES[0]);
+    const std::string time_lines = "RecordingDate=2024-10-27\nRecordingTime=02:30:00\n";
+    const size_t behind_tool = linesBehind(s.text, lineStarting(s.text, "McdsToolUsed="), 1);
+    const std::string path = rtapi::tmpPath("in_repeated_hour.mcds");
+    const std::string saved = rtapi::tmpPath("in_repeated_hour_saved.mcds");
+    const std::string mcdsc = rtapi::tmpPath("in_repeated_hour.mcdsc");
+    writeFile(path, s.text.substr(0, behind_tool) + time_lines + s.text.substr(behind_tool));
+    const auto configuratorLoads = [&](const std::string& date) {
+        writeFile(mcdsc, "McdsDevice=TC3XX_ED\nMcdsDeviceUsed=0x20205083  (TC39x)\nRecordingDate=" + date +
+                             "\nRecordingTime=12:00:00\n\nFA010004 12000000\n");
+        EXPECT_EQ(p.load_mcdsc_file(mcdsc.c_str()), ORVO_RET_SUCCESS) << p.error();
+    };
+    const struct {
+        const char* first;
+        const char* then;
+    } orders[] = {{"2024-07-01", "2024-01-15"}, {"2024-01-15", "2024-07-01"}};
+    for (const auto& o : orders) {
+        SCOPED_TRACE(std::string("configurator: ") + o.first + ", then " + o.then);
+        s.decode();
+        configuratorLoads(o.first);
+        ASSERT_EQ(s.q.mcds_file_load(path.c_str()), s.decoded) << s.q.error();
+        configuratorLoads(o.then);
+        ASSERT_EQ(s.q.set_mcdsconfig_with_file(path.c_str()), ORVO_RET_SUCCESS) << s.q.error();
+        const orvo_return_et raw = s.q.decode(nullptr, 0, MCTRL_TDF_KEEP, QUENTA_DM_RAW);
+        EXPECT_TRUE(raw == ORVO_RET_SUCCESS || raw == ORVO_RET_TRACE_DECODING_ERRORS) << s.q.error();
+        ASSERT_EQ(s.q.mcds_file_save(saved.c_str(), 1, 1), ORVO_RET_SUCCESS) << s.q.error();
+        EXPECT_NE(readFile(saved).find(time_lines), std::string::npos);
+    }
+    for (const std::string& f : {path, saved, mcdsc}) std::remove(f.c_str());
 }
 
 // The file read through pipes gives what the regular file gives, text and binary: a named pipe

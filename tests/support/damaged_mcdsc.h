@@ -86,6 +86,10 @@ inline std::vector<EditedMcdsc> editedMcdscFiles()
          0x12000007},
         // Refused before as "McdsFrequencyMHz not a number".
         {"a frequency with its sign", head + "McdsFrequencyMHz=+160.0\nFA010004 12000008\n", 0x12000008},
+        // Whole numbers beyond a double, too large or too small: no clock, as a value beyond a
+        // float. Refused before as "McdsFrequencyMHz not a number".
+        {"a frequency beyond a double", head + "McdsFrequencyMHz=1e309\nFA010004 1200000A\n", 0x1200000A},
+        {"a frequency below a double", head + "McdsFrequencyMHz=1e-400\nFA010004 1200000B\n", 0x1200000B},
         // A configuration file has no sections: lines of a trace record file's sections, and a
         // marker damaged, are other tools' lines there (the head of a trace record file refuses
         // them).
