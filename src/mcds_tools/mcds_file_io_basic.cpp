@@ -404,22 +404,6 @@ std::unique_ptr<char[]> createBeside(const char* target, const struct stat* old,
     return name;
 }
 
-// Gives the file beside the target the target's name. A file it replaces trades names with it
-// and is removed under the hidden name: the name never lacks a file, and, unlike a rename over
-// a file, the trade leaves the new file's writing to the system's own time (ext4 writes a file
-// renamed over another out at once, which would cost a save of hundreds of MiB that writing).
-// A rename where names cannot be traded (a file system without it, a target gone meanwhile).
-bool putInPlace(const char* beside, const char* target, bool replaces)
-{
-    if (replaces && ::renameat2(AT_FDCWD, beside, AT_FDCWD, target, RENAME_EXCHANGE) == 0) {
-        if (::unlink(beside) != 0) {
-            // The older file stays under the hidden name: the save is done all the same.
-        }
-        return true;
-    }
-    return std::rename(beside, target) == 0;
-}
-
 }  // namespace
 
 FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* extension)
@@ -460,7 +444,6 @@ FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* ex
             }
             mTarget = std::move(target);
             mBeside = std::move(beside);
-            mReplaces = kind == SaveTarget::REPLACE;
             return mStream;
         }
         // A folder that takes no new file, holding a file that may be written: written directly
@@ -486,7 +469,9 @@ bool CMfioSaveFile::commit()
     const bool closed = std::fclose(f) == 0;
     bool done = flushed && closed;
     if (mBeside) {
-        done = done && putInPlace(mBeside.get(), mTarget.get(), mReplaces);
+        // The rename puts the whole new file in the old one's place at once: the name never
+        // names a part of a file, nor none while a file was there.
+        done = done && std::rename(mBeside.get(), mTarget.get()) == 0;
         if (!done) ::unlink(mBeside.get());
         mBeside.reset();
         mTarget.reset();

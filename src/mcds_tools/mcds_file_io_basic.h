@@ -100,7 +100,6 @@ private:
     // is written directly).
     std::unique_ptr<char[]> mTarget;
     std::unique_ptr<char[]> mBeside;
-    bool mReplaces = false;  // a file is there under the name
 };
 
 // A bound on what a stream opened with mfio_fopen_read gives: no byte behind max_bytes from
