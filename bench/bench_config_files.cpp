@@ -8,8 +8,8 @@
 // over the reference's; the benchmark time is the file operation's own.
 //
 // With ORVO_BENCH_BASELINE_PELRA naming another build of libpelra.so (a copy of an earlier
-// version), the loads are also timed against the same loads of that library in the same loop:
-// "ratio" is then this library's time over the baseline's.
+// version), the loads and the save are also timed against the same calls of that library in the
+// same loop: "ratio" is then this library's time over the baseline's.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -122,11 +122,17 @@ void BM_LoadHotMcdsc(benchmark::State& state)
 }
 BENCHMARK(BM_LoadHotMcdsc)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The earlier build of the library named by ORVO_BENCH_BASELINE_PELRA.
+const Pelra& baseline()
+{
+    static const orvo_test::DlLib lib(std::getenv("ORVO_BENCH_BASELINE_PELRA"));
+    static const Pelra p(lib);
+    return p;
+}
+
 // The same file loaded by this library and by the baseline, alternately.
 void loadAgainstBaseline(benchmark::State& state, bool json)
 {
-    static const orvo_test::DlLib baseline_lib(std::getenv("ORVO_BENCH_BASELINE_PELRA"));
-    static const Pelra baseline(baseline_lib);
     const Pelra& p = api();
     check(p.load_json_file(EXAMPLE.c_str()), "pelra_load_json_file");
     check(p.save_mcdsc_file(ORVO_CRSV_HOT, SAVED.c_str()), "pelra_save_mcdsc_file");
@@ -138,8 +144,22 @@ void loadAgainstBaseline(benchmark::State& state, bool json)
             std::abort();
         }
     };
-    timedAgainst(state, [&] { load(p); }, [&] { load(baseline); });
+    timedAgainst(state, [&] { load(p); }, [&] { load(baseline()); });
     if (!json) std::remove(file.c_str());
+}
+
+// The same configuration saved by this library and by the baseline, alternately, each over its
+// own file of the round before.
+void BM_SaveHotMcdscAgainstBaseline(benchmark::State& state)
+{
+    check(api().load_json_file(EXAMPLE.c_str()), "pelra_load_json_file");
+    check(baseline().load_json_file(EXAMPLE.c_str()), "pelra_load_json_file (baseline)");
+    const std::string own = SAVED + "_own", other = SAVED + "_baseline";
+    timedAgainst(
+        state, [&] { check(api().save_mcdsc_file(ORVO_CRSV_HOT, own.c_str()), "pelra_save_mcdsc_file"); },
+        [&] { check(baseline().save_mcdsc_file(ORVO_CRSV_HOT, other.c_str()), "pelra_save_mcdsc_file (baseline)"); });
+    std::remove((own + ".mcdsc").c_str());
+    std::remove((other + ".mcdsc").c_str());
 }
 
 void BM_LoadHotMcdscAgainstBaseline(benchmark::State& state) { loadAgainstBaseline(state, false); }
@@ -154,6 +174,9 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_LoadJsonExampleAgainstBaseline", BM_LoadJsonExampleAgainstBaseline)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("BM_SaveHotMcdscAgainstBaseline", BM_SaveHotMcdscAgainstBaseline)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }

@@ -4,7 +4,10 @@
 // against a reference in the same round of the same process: quenta_decode of the same bytes in
 // the same library (the load decodes them as well), so that the ratio tells what reading the
 // file adds and a busy machine changes it little. Times are CPU seconds of the calling thread
-// (system time included: the file is read from the page cache), medians of the rounds.
+// (system time included: the file is read from the page cache), medians of the rounds. Each round
+// also saves the decoding's trace (without symbols and code, so that the writing of the file is
+// what counts) as text and as binary over the files of the round before, timed in wall seconds
+// (a save's cost lies in the kernel's writing as well).
 //
 //   bench_mcds_file [--reps N] [--mib N] [--lib PATH]... [--keep]
 //   (default: --reps 5, --mib 20)
@@ -49,9 +52,16 @@ double median(std::vector<double> v)
 struct Lib {
     std::string label, path;
     std::unique_ptr<Quenta> q;
-    std::vector<double> text, binary, reference;
+    std::vector<double> text, binary, reference, save_text, save_binary;
     int32_t shown_text = -1, shown_binary = -1;
 };
+
+double wallSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 bool check(const Quenta& q, orvo_return_et ret, const char* what)
 {
@@ -82,9 +92,9 @@ int main(int argc, char** argv)
     std::vector<Lib> libs;
     const std::string elf = tmp("program.elf"), text = tmp("text.mcds"), binary = tmp("binary.mcds");
     try {
-        libs.push_back(Lib{"built", tmp("built.so"), nullptr, {}, {}, {}});
+        libs.push_back(Lib{"built", tmp("built.so"), nullptr, {}, {}, {}, {}, {}});
         for (size_t i = 0; i < others.size(); ++i)
-            libs.push_back(Lib{others[i], tmp("other" + std::to_string(i) + ".so"), nullptr, {}, {}, {}});
+            libs.push_back(Lib{others[i], tmp("other" + std::to_string(i) + ".so"), nullptr, {}, {}, {}, {}, {}});
         std::filesystem::copy_file(ORVO_QUENTA_PATH, libs[0].path);
         for (size_t i = 0; i < others.size(); ++i) std::filesystem::copy_file(others[i], libs[i + 1].path);
         for (Lib& l : libs) l.q = std::make_unique<Quenta>(l.path.c_str());
@@ -118,9 +128,11 @@ int main(int argc, char** argv)
         for (Lib& l : libs) {
             if (!check(*l.q, l.q->lib_init(4), "quenta_lib_init")) throw std::runtime_error(l.label);
         }
-        // Round r times every library in turn: a text load, a binary load, the reference.
+        // Round r times every library in turn: a text load, a binary load, the reference, a text
+        // save and a binary save.
         for (int r = 0; r <= reps; ++r) {
-            for (Lib& l : libs) {
+            for (size_t li = 0; li < libs.size(); ++li) {
+                Lib& l = libs[li];
                 const Quenta& q = *l.q;
                 double t0 = benchdec::threadSeconds();
                 if (!check(q, q.mcds_file_load(text.c_str()), "quenta_mcds_file_load (text)")) throw std::runtime_error(l.label);
@@ -133,26 +145,39 @@ int main(int argc, char** argv)
                 t0 = benchdec::threadSeconds();
                 if (!check(q, q.decode(bytes.data(), kb, MCTRL_TDF_TDR, QUENTA_DM_SINGLE), "quenta_decode")) throw std::runtime_error(l.label);
                 const double t_ref = benchdec::threadSeconds() - t0;
+                const std::string saved = tmp("saved" + std::to_string(li));
+                t0 = wallSeconds();
+                if (!check(q, q.mcds_file_save((saved + "_text.mcds").c_str(), 0, 1), "quenta_mcds_file_save (text)"))
+                    throw std::runtime_error(l.label);
+                const double t_save_text = wallSeconds() - t0;
+                t0 = wallSeconds();
+                if (!check(q, q.mcds_file_save((saved + "_binary.mcds").c_str(), 0, 0), "quenta_mcds_file_save (binary)"))
+                    throw std::runtime_error(l.label);
+                const double t_save_binary = wallSeconds() - t0;
                 if (r == 0) continue;  // the first round warms caches and pages up
                 l.text.push_back(t_text);
                 l.binary.push_back(t_binary);
                 l.reference.push_back(t_ref);
+                l.save_text.push_back(t_save_text);
+                l.save_binary.push_back(t_save_binary);
             }
         }
 
-        std::printf("%-44s %9s %9s %9s | %7s %7s | %9s %9s\n", "library", "text s", "binary s", "decode s", "text/d",
-                    "bin/d", "shown txt", "shown bin");
+        std::printf("%-44s %9s %9s %9s | %7s %7s | %9s %9s | %9s %9s\n", "library", "text s", "binary s", "decode s",
+                    "text/d", "bin/d", "shown txt", "shown bin", "save txt", "save bin");
         for (const Lib& l : libs) {
             const double t = median(l.text), bn = median(l.binary), d = median(l.reference);
-            std::printf("%-44s %9.3f %9.3f %9.3f | %7.3f %7.3f | %9d %9d\n", l.label.c_str(), t, bn, d, t / d, bn / d,
-                        l.shown_text, l.shown_binary);
+            std::printf("%-44s %9.3f %9.3f %9.3f | %7.3f %7.3f | %9d %9d | %9.3f %9.3f\n", l.label.c_str(), t, bn, d,
+                        t / d, bn / d, l.shown_text, l.shown_binary, median(l.save_text), median(l.save_binary));
             if (l.shown_text != libs[0].shown_text || l.shown_binary != libs[0].shown_binary) status = 1;
         }
         if (libs.size() > 1) {
             // The built library's ratio over each other's, round by round (the same machine load).
             for (size_t i = 1; i < libs.size(); ++i) {
-                std::vector<double> text_x, binary_x, text_t, binary_t;
+                std::vector<double> text_x, binary_x, text_t, binary_t, save_text_t, save_binary_t;
                 for (size_t r = 0; r < libs[0].text.size(); ++r) {
+                    save_text_t.push_back(libs[0].save_text[r] / libs[i].save_text[r]);
+                    save_binary_t.push_back(libs[0].save_binary[r] / libs[i].save_binary[r]);
                     text_x.push_back((libs[0].text[r] / libs[0].reference[r]) / (libs[i].text[r] / libs[i].reference[r]));
                     binary_x.push_back((libs[0].binary[r] / libs[0].reference[r]) /
                                        (libs[i].binary[r] / libs[i].reference[r]));
@@ -167,6 +192,8 @@ int main(int argc, char** argv)
                 // same round, side by side, tell the reading apart from it.
                 std::printf("built against %s: text load x%.3f, binary load x%.3f (times of the same round, medians)\n",
                             libs[i].label.c_str(), median(text_t), median(binary_t));
+                std::printf("built against %s: text save x%.3f, binary save x%.3f (times of the same round, medians)\n",
+                            libs[i].label.c_str(), median(save_text_t), median(save_binary_t));
             }
         }
         if (status != 0) std::printf("the libraries show different numbers of messages\n");
@@ -178,7 +205,10 @@ int main(int argc, char** argv)
     if (keep) std::printf("kept: %s %s %s\n", elf.c_str(), text.c_str(), binary.c_str());
     else
         for (const std::string& f : {elf, text, binary}) std::remove(f.c_str());
-    for (size_t i = 0; i <= others.size(); ++i)
+    for (size_t i = 0; i <= others.size(); ++i) {
         std::remove(tmp(i == 0 ? "built.so" : "other" + std::to_string(i - 1) + ".so").c_str());
+        std::remove(tmp("saved" + std::to_string(i) + "_text.mcds").c_str());
+        std::remove(tmp("saved" + std::to_string(i) + "_binary.mcds").c_str());
+    }
     return status;
 }

@@ -142,7 +142,8 @@ public:
     // Whether the last mcds_file_load took its file over (also when its decoding then ended
     // with the corrupt-trace alert or failed).
     bool mcds_file_taken() const { return mFileTaken; }
-    // The same by name: the name must end in ".mcds"; the stream is opened and closed here.
+    // The same by name: the name must end in ".mcds"; the file is written as every save writes
+    // it (CMfioSaveFile: a save that fails keeps the file there was).
     int mcds_file_save(const char* mcds_file_name, bool include_symbols_and_code, bool ascii_not_binary,
                        const char** alert_str);
     int mcds_file_load(const char* mcds_file_name, const char** alert_str);

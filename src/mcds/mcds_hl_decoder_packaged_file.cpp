@@ -204,11 +204,12 @@ int CMcdsHlDecoderPackaged::mcds_file_save(const char* mcds_file_name, bool incl
     if (!hasMcdsEnding(mcds_file_name)) return fail(alert_str, -1, TXT_NAME);
     SaveText text;
     if (const int r = mcds_file_save_text(include_symbols_and_code, &text, alert_str)) return r;
-    FILE* f = mfio_fopen_mcds(mcds_file_name, "wb+", nullptr);
+    CMfioSaveFile file;
+    FILE* f = file.open(mcds_file_name, "wb+", nullptr);
     if (f == nullptr) return fail(alert_str, -1, errno == ENOMEM ? MFIO_TXT_NO_MEMORY : std::strerror(errno));
-    const int r = mcds_file_save_write(f, text, ascii_not_binary, alert_str);
-    if (std::fclose(f) != 0 && r == 0) return fail(alert_str, -1, TXT_MCDS_WRITE);
-    return r;
+    if (const int r = mcds_file_save_write(f, text, ascii_not_binary, alert_str)) return r;
+    if (!file.commit()) return fail(alert_str, -1, TXT_MCDS_WRITE);
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -2,11 +2,15 @@
 #include "mcds_file_io_basic.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -301,29 +305,250 @@ const char* mfio_crsv_text(orvo_crsv_et crsv)
     return nullptr;
 }
 
-FILE* mfio_fopen_mcds(const char* filename, const char* mode, const char* extension)
+namespace {
+
+// The bytes of a, a_len of them, followed by b, in new memory; null when memory ran short.
+std::unique_ptr<char[]> joinedName(const char* a, size_t a_len, const char* b)
 {
-    if (filename == nullptr || mode == nullptr) return nullptr;
-    const char* dot = std::strrchr(filename, '.');
-    errno = 0;
-    FILE* f = nullptr;
-    if (extension == nullptr || (dot != nullptr && std::strcmp(dot, extension) == 0)) {
-        f = std::fopen(filename, mode);
-    } else {
-        const size_t len = std::strlen(filename);
-        std::unique_ptr<char[]> name(new (std::nothrow) char[len + std::strlen(extension) + 1]);
-        if (!name) {
-            errno = ENOMEM;
-            return nullptr;
-        }
-        std::memcpy(name.get(), filename, len);
-        std::strcpy(name.get() + len, extension);
-        f = std::fopen(name.get(), mode);
+    const size_t b_len = std::strlen(b);
+    std::unique_ptr<char[]> name(new (std::nothrow) char[a_len + b_len + 1]);
+    if (name) {
+        std::memcpy(name.get(), a, a_len);
+        std::memcpy(name.get() + a_len, b, b_len + 1);
     }
+    return name;
+}
+
+// Length of a name's folder part, up to and including its last '/' (0 for the working folder).
+size_t folderLength(const char* name)
+{
+    const char* slash = std::strrchr(name, '/');
+    return slash == nullptr ? 0 : static_cast<size_t>(slash - name) + 1;
+}
+
+// Links a save follows to its file, as many as the system follows in an open.
+constexpr int MAX_SAVE_LINKS = 40;
+
+// What look answers for the folder of the name at path ("." for the working folder).
+template <class Look>
+bool lookAtFolder(char* path, Look look)
+{
+    const size_t folder = folderLength(path);
+    const char kept = path[folder];
+    path[folder] = '\0';
+    const bool answer = look(folder == 0 ? "." : path);
+    path[folder] = kept;
+    return answer;
+}
+
+// Whether the link at path lies in /proc. Its links (/proc/self/fd/N, behind /dev/stdout and
+// /dev/fd/N) name a file the process holds open, which a save writes through as before, whatever
+// name they show.
+bool linkInProc(char* path)
+{
+    return lookAtFolder(path, [](const char* folder) {
+        struct statfs fs;
+        return ::statfs(folder, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+    });
+}
+
+// Whether the regular file at path (status *st) can take a file of its folder in its place. Not
+// a file mounted over its name (a file system of its own), nor another user's file in a folder
+// where only the owner renames (the sticky bit, as in /tmp): such a file that may be written is
+// written through, as before.
+bool replaceable(char* path, const struct stat& st)
+{
+    return lookAtFolder(path, [&st](const char* folder) {
+        struct stat f;
+        if (::stat(folder, &f) != 0 || f.st_dev != st.st_dev) return false;
+        const uid_t me = ::geteuid();
+        return (f.st_mode & S_ISVTX) == 0 || st.st_uid == me || f.st_uid == me;
+    });
+}
+
+enum class SaveTarget : uint8_t {
+    DIRECT,     // written through its name as fopen writes it
+    REPLACE,    // a regular file: written beside it, then put in its place
+    CREATE,     // no file yet: written beside the name, then given it
+    NO_MEMORY,
+};
+
+// Where a save writes: the symbolic links of the name's last part followed one by one (a link's
+// relative target taken from the link's folder) to the name *target a new file takes, *st its
+// status (REPLACE). The file the name opens must be the one found so (a file replaced meanwhile
+// is written through). Written through as well are a name the system cannot look at (a folder
+// without search right, a loop of links), whose open fails as it failed before, and a link of
+// /proc.
+SaveTarget saveTarget(const char* name, std::unique_ptr<char[]>* target, struct stat* st)
+{
+    struct stat opened;
+    const int opened_errno = ::stat(name, &opened) == 0 ? 0 : errno;
+    std::unique_ptr<char[]> path = joinedName(name, std::strlen(name), "");
+    if (!path) return SaveTarget::NO_MEMORY;
+    for (int link = 0; link <= MAX_SAVE_LINKS; ++link) {
+        if (::lstat(path.get(), st) != 0) {
+            if (errno != ENOENT || opened_errno != ENOENT) return SaveTarget::DIRECT;
+            *target = std::move(path);
+            return SaveTarget::CREATE;
+        }
+        if (!S_ISLNK(st->st_mode)) {
+            if (opened_errno != 0 || st->st_dev != opened.st_dev || st->st_ino != opened.st_ino ||
+                !S_ISREG(st->st_mode) || !replaceable(path.get(), *st))
+                return SaveTarget::DIRECT;
+            *target = std::move(path);
+            return SaveTarget::REPLACE;
+        }
+        if (linkInProc(path.get())) return SaveTarget::DIRECT;
+        char to[PATH_MAX];
+        const ssize_t n = ::readlink(path.get(), to, sizeof to);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof to) return SaveTarget::DIRECT;
+        to[n] = '\0';
+        path = to[0] == '/' ? joinedName(to, static_cast<size_t>(n), "")
+                            : joinedName(path.get(), folderLength(path.get()), to);
+        if (!path) return SaveTarget::NO_MEMORY;
+    }
+    return SaveTarget::DIRECT;
+}
+
+// A suffix that no other save of this or another process is likely to take at the same time
+// (the exclusive create tells for sure).
+uint64_t besideSuffix()
+{
+    static std::atomic<uint64_t> count{0};
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    uint64_t x = (static_cast<uint64_t>(getpid()) << 32) ^ static_cast<uint64_t>(ts.tv_nsec) ^
+                 (static_cast<uint64_t>(ts.tv_sec) << 20) ^ (count.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// Bytes of the target's own name that the hidden name beside it keeps: with the dot and the
+// suffix it stays within the length of a name in a folder.
+constexpr size_t BESIDE_NAME_KEPT = 200;
+constexpr int BESIDE_TRIES = 100;
+
+// Creates the hidden file beside target (".<name>.<suffix>" in its folder), readable and
+// writable through *fd: with the mode and owner of *old (best effort for the owner), or for a
+// new name with the mode fopen gives. Its name, or null with errno (ENOMEM when memory ran
+// short).
+std::unique_ptr<char[]> createBeside(const char* target, const struct stat* old, int* fd)
+{
+    *fd = -1;
+    const size_t folder = folderLength(target);
+    const size_t kept = std::min(std::strlen(target + folder), BESIDE_NAME_KEPT);
+    std::unique_ptr<char[]> name(new (std::nothrow) char[folder + kept + 20]);
+    if (!name) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    std::memcpy(name.get(), target, folder);
+    name[folder] = '.';
+    std::memcpy(name.get() + folder + 1, target + folder, kept);
+    for (int t = 0; t < BESIDE_TRIES; ++t) {
+        std::snprintf(name.get() + folder + 1 + kept, 19, ".%016llx",
+                      static_cast<unsigned long long>(besideSuffix()));
+        // Until its mode is set a file that replaces another is the owner's alone.
+        *fd = ::open(name.get(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, old != nullptr ? 0600 : 0666);
+        if (*fd >= 0) break;
+        if (errno != EEXIST) return nullptr;
+    }
+    if (*fd < 0) return nullptr;
+    if (old != nullptr) {
+        // The owner first: a change of owner clears the set-user and set-group bits.
+        if (::fchown(*fd, old->st_uid, old->st_gid) != 0) {
+            // Not allowed to give the file away: it stays the saving process's own.
+        }
+        if (::fchmod(*fd, old->st_mode & 07777) != 0) {
+            // A file system without modes: the file has the one it gives every file.
+        }
+    }
+    return name;
+}
+
+}  // namespace
+
+FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* extension)
+{
+    discard();
+    if (filename == nullptr || mode == nullptr) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const char* dot = std::strrchr(filename, '.');
+    const bool add = extension != nullptr && (dot == nullptr || std::strcmp(dot, extension) != 0);
+    std::unique_ptr<char[]> name = joinedName(filename, std::strlen(filename), add ? extension : "");
+    std::unique_ptr<char[]> target;
+    struct stat st;
+    const SaveTarget kind = name ? saveTarget(name.get(), &target, &st) : SaveTarget::NO_MEMORY;
+    if (kind == SaveTarget::NO_MEMORY) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    if (kind == SaveTarget::REPLACE) {
+        // A file the process may not write is refused as before, and nothing changes.
+        const int fd = ::open(target.get(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) return nullptr;
+        ::close(fd);
+    }
+    if (kind != SaveTarget::DIRECT) {
+        int fd = -1;
+        std::unique_ptr<char[]> beside = createBeside(target.get(), kind == SaveTarget::REPLACE ? &st : nullptr, &fd);
+        if (fd >= 0) {
+            errno = 0;
+            mStream = ::fdopen(fd, mode);
+            if (mStream == nullptr) {
+                const int e = errno != 0 ? errno : ENOMEM;
+                ::close(fd);
+                ::unlink(beside.get());
+                errno = e;
+                return nullptr;
+            }
+            mTarget = std::move(target);
+            mBeside = std::move(beside);
+            return mStream;
+        }
+        // A folder that takes no new file, holding a file that may be written: written directly
+        // as before.
+        if (errno != EACCES && errno != EPERM && errno != EROFS) return nullptr;
+    }
+    errno = 0;
+    mStream = std::fopen(name.get(), mode);
     // The C library's stream takes memory: a failing allocation shows as ENOMEM, also where an
     // allocator gives no errno.
-    if (f == nullptr && errno == 0) errno = ENOMEM;
-    return f;
+    if (mStream == nullptr && errno == 0) errno = ENOMEM;
+    return mStream;
+}
+
+bool CMfioSaveFile::commit()
+{
+    if (mStream == nullptr) return false;
+    FILE* f = mStream;
+    mStream = nullptr;
+    // A full disk shows only when the buffer is flushed: the stream's error flag and the close
+    // both count.
+    const bool flushed = std::fflush(f) == 0 && std::ferror(f) == 0;
+    const bool closed = std::fclose(f) == 0;
+    bool done = flushed && closed;
+    if (mBeside) {
+        // The rename puts the whole new file in the old one's place at once: the name never
+        // names a part of a file, nor none while a file was there.
+        done = done && std::rename(mBeside.get(), mTarget.get()) == 0;
+        if (!done) ::unlink(mBeside.get());
+        mBeside.reset();
+        mTarget.reset();
+    }
+    return done;
+}
+
+void CMfioSaveFile::discard()
+{
+    if (mStream != nullptr) std::fclose(mStream);
+    mStream = nullptr;
+    if (mBeside) ::unlink(mBeside.get());
+    mBeside.reset();
+    mTarget.reset();
 }
 
 namespace {

@@ -49,19 +49,17 @@ ORVO_API orvo_return_et pelra_save_mcdsc_file(orvo_crsv_et crsv, const mcd_char_
     if (!seq) return failNoMemory();
     if (!mfio_get_config_reg_sequence(Mcr, crsv, seq.get())) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_CRSV);
 
-    // The stream takes its memory before the file is opened: a stream without it leaves the
-    // file as it was.
-    FILE* fd = mfio_fopen_mcds(mcdsc_file_name, "w", ".mcdsc");
+    // The file is written beside the one it replaces: a save that runs short of memory or
+    // cannot be written leaves the file as it was.
+    CMfioSaveFile file;
+    FILE* fd = file.open(mcdsc_file_name, "w", ".mcdsc");
     if (fd == nullptr) return errno == ENOMEM ? failNoMemory() : fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_OPEN_WRITE);
     char tool[64];
     std::snprintf(tool, sizeof(tool), "Orvo library C%d.%d.%d", PelraVersion.v.major, PelraVersion.v.minor,
                   PelraVersion.v.patch);
     mfio_write_header(fd, Mcr, tool, crsv, false);
     mfio_write_config_regs(fd, seq.get());
-    // A full disk shows only when the buffer is flushed: both the stream's error flag and
-    // the close count.
-    const bool write_error = std::ferror(fd) != 0;
-    if (std::fclose(fd) != 0 || write_error) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_WRITE);
+    if (!file.commit()) return fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_WRITE);
     return succeed();
 }
 

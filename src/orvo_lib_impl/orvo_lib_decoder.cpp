@@ -319,14 +319,15 @@ ORVO_API orvo_return_et quenta_mcds_file_save(const mcd_char_t* mcds_file_name, 
     const char* alert = nullptr;
     if (Mhd.mcds_file_save_text(include_symbols_and_code != 0, &text, &alert) != 0)
         return fail(ORVO_RET_FUNCTION_FAILED, alert != nullptr ? alert : TXT_NO_MEMORY);
-    OpenFile fd(mfio_fopen_mcds(mcds_file_name, "wb+", ".mcds"));
+    // The file is written beside the one it replaces and takes its name only when written
+    // whole: a save that cannot be written leaves the file as it was.
+    CMfioSaveFile file;
+    FILE* fd = file.open(mcds_file_name, "wb+", ".mcds");
     if (fd == nullptr && errno == ENOMEM) return fail(ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
     if (fd == nullptr) return fail(ORVO_RET_ERROR_TRACE_FILE, "Cannot open .mcds file for writing");
-    const int r = Mhd.mcds_file_save_write(fd.get(), text, ascii_not_binary != 0, &alert);
-    // Data still buffered reaches the disk only at the close: a full disk shows there.
-    const bool closed = std::fclose(fd.release()) == 0;
-    if (r != 0) return fail(ORVO_RET_FUNCTION_FAILED, alert != nullptr ? alert : CMcdsHlDecoderPackaged::TXT_MCDS_WRITE);
-    if (!closed) return fail(ORVO_RET_FUNCTION_FAILED, CMcdsHlDecoderPackaged::TXT_MCDS_WRITE);
+    if (Mhd.mcds_file_save_write(fd, text, ascii_not_binary != 0, &alert) != 0)
+        return fail(ORVO_RET_FUNCTION_FAILED, alert != nullptr ? alert : CMcdsHlDecoderPackaged::TXT_MCDS_WRITE);
+    if (!file.commit()) return fail(ORVO_RET_FUNCTION_FAILED, CMcdsHlDecoderPackaged::TXT_MCDS_WRITE);
     return succeed();
     QUENTA_GUARD_END
 }

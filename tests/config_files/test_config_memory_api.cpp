@@ -13,9 +13,11 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #define ORVO_TEST_FAIL_MALLOC
 #include "alloc_sweep.h"  // allocations of the whole process fail on request
+#include "file_bytes.h"
 #include "files_api.h"
 #include "hash64.h"
 #include "json_corpus.h"
@@ -188,10 +190,11 @@ TEST(ConfigMemory, RecordsAndFiles)
            [&](const Pelra& p) { return p.load_mcdsc_file(f.tc4dx_mcdsc.c_str()); }, ORVO_RET_SUCCESS});
 }
 
-// A save writes the file whole or, refused, leaves the file there was.
+// A save writes the file whole or, refused, leaves the file there was, and no other file.
 TEST(ConfigMemory, Save)
 {
-    const std::string path = tmpPath("saved");
+    const orvo_test::ScratchFolder folder("config_memory_save");
+    const std::string path = folder / "saved";
     const std::string file = path + ".mcdsc";
     auto setUp = [&] {
         configureTc29x();
@@ -216,10 +219,10 @@ TEST(ConfigMemory, Save)
             EXPECT_EQ(api().error(), TXT_NO_MEMORY);
             EXPECT_EQ(orvo_test::readFile(file), "the file before\n");
         }
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"saved.mcdsc"});
         return !::testing::Test::HasFailure();
     });
     EXPECT_GT(met, 0);
-    std::remove(file.c_str());
 }
 
 TEST(ConfigMemory, JsonConfigurations)

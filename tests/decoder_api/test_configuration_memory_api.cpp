@@ -24,6 +24,7 @@
 #define ORVO_TEST_FAIL_MALLOC
 #include "alloc_counter.h"  // allocations of the whole process fail on request
 #include "alloc_sweep.h"
+#include "file_bytes.h"
 #include "memory_state.h"
 #include "record_writer.h"
 #include "trace_block_writer.h"
@@ -261,10 +262,12 @@ TEST(ConfigurationMemory, TraceRecordFileRefusedChangesNothing)
 }
 
 // A save with symbols and code that runs short of memory writes nothing (the file stays as it
-// was) and changes nothing; one that copes writes the file a save with plenty of memory writes.
+// was, and no other file is left beside it) and changes nothing; one that copes writes the file
+// a save with plenty of memory writes.
 TEST(ConfigurationMemory, TraceRecordFileSaveRefusedChangesNothing)
 {
-    const std::string path = tmpPath("configuration_memory_saved.mcds");
+    const orvo_test::ScratchFolder folder("configuration_memory_save");
+    const std::string path = folder / "saved.mcds";
     const std::string earlier = "a file the save may not touch unless it writes it whole\n";
     for (const int ascii : {1, 0}) {
         SCOPED_TRACE(ascii != 0 ? "text" : "binary");
@@ -288,6 +291,7 @@ TEST(ConfigurationMemory, TraceRecordFileSaveRefusedChangesNothing)
             orvo_test::writeFile(path, earlier);
             const orvo_return_et ret = sweep.at(k, [&] { return q.mcds_file_save(path.c_str(), 1, ascii); });
             const std::string text = q.error();
+            EXPECT_EQ(folder.entries(), std::vector<std::string>{"saved.mcds"});
             if (ret == ORVO_RET_SUCCESS) {
                 EXPECT_TRUE(orvo_test::readFile(path) == written) << "the file a save with plenty of memory writes";
                 EXPECT_EQ(differences(before, stateOf(q)), "");
@@ -315,5 +319,4 @@ TEST(ConfigurationMemory, TraceRecordFileSaveRefusedChangesNothing)
         });
         EXPECT_GT(refused, 0);
     }
-    std::remove(path.c_str());
 }
