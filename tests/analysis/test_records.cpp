@@ -11,7 +11,6 @@ using namespace tcprog;
 
 namespace {
 
-constexpr uint8_t MCDS = MCTRL_OPOINT_MCDS;
 constexpr uint8_t LMU0 = MCTRL_OPOINT_LMU0;
 constexpr uint8_t OTGB = MCTRL_OPOINT_OTGB;
 constexpr uint32_t C = CODE;

@@ -453,9 +453,9 @@ TEST(RecordBuffer, ValuesOutsideTheSets)
         ASSERT_EQ(p.set_recbuf(&rc), ORVO_RET_SUCCESS);
         EXPECT_LE(p.reg(base + 0x208), p.reg(base + 0x20C) - p.reg(base + 0x204));
         const uint32_t act0 = p.reg(base + 0x880);
-        // As a C host passes it: a plain 32-bit number.
-        using set_time_raw = orvo_return_et (*)(uint32_t);
-        ASSERT_EQ(reinterpret_cast<set_time_raw>(p.set_mcx_time)(odd), ORVO_RET_SUCCESS);
+        // As a C host passes it: a plain 32-bit number (the C type; the C++ enum has it as its
+        // fixed type, so that every number is one of its values).
+        ASSERT_EQ(p.set_mcx_time(static_cast<mctrl_time_et>(odd)), ORVO_RET_SUCCESS);
         EXPECT_EQ(p.reg(base + 0x880), act0);
     }
 }

@@ -252,9 +252,9 @@ std::vector<ModelUnderTest> modelsUnderTest(const std::vector<uint32_t>& devices
     // Patterns that only a record or a register write gives, which the getters answer COMPLEX:
     // the SRI and SPB bus-error actions differ, the reset trigger's action register holds a
     // value of its own.
-    for (const auto& [device, base] : {std::pair{TC39X_B, A2G_MCDS}, std::pair{TC29X, A1G_MCDS}})
-        out.push_back({"registers written by hand " + hex(device),
-                       [device, base](const Pelra& p) {
+    for (const auto& row : {std::pair{TC39X_B, A2G_MCDS}, std::pair{TC29X, A1G_MCDS}})
+        out.push_back({"registers written by hand " + hex(row.first),
+                       [device = row.first, base = row.second](const Pelra& p) {
                            return p.init(device) == ORVO_RET_SUCCESS && p.setup_opoint(MCTRL_OPOINT_SPB) == 0 &&
                                   p.set_tg(PELRA_TGT_BUS_ERR, MCTRL_TGACT_TRACE_REC) == ORVO_RET_SUCCESS &&
                                   p.set_reg(base + ROA_MCDS_SRIACT18, 0) == ORVO_RET_SUCCESS &&

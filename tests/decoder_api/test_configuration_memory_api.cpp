@@ -301,8 +301,12 @@ TEST(ConfigurationMemory, TraceRecordFileSaveRefusedChangesNothing)
             EXPECT_EQ(ret, ORVO_RET_FUNCTION_FAILED) << text;
             EXPECT_TRUE(orvo_test::readFile(path) == earlier) << "the file as it was";
             State now = stateOf(q);
-            // A save with symbols and code that found its record incomplete says so again.
-            if (text != "Not enough memory") now.saved_with_code = before.saved_with_code;
+            // A save with symbols and code that found its record incomplete says so again, and
+            // writes nothing; everything else is as before.
+            if (text != "Not enough memory") {
+                EXPECT_EQ(now.saved_with_code, std::to_string(ORVO_RET_FUNCTION_FAILED) + " " + text + "\n");
+                now.saved_with_code = before.saved_with_code;
+            }
             EXPECT_EQ(differences(before, now), "") << "the library as before the save";
             if (text == "Not enough memory") {
                 // Nothing of the decoding's record was lost: the next save writes the file.

@@ -1334,16 +1334,11 @@ TEST(ElfLoaderDump, SectionNamesAreBounded) {
 // ---------------------------------------------------------------------------
 
 TEST(ElfBuilderCheck, ReadelfAcceptsTheFixture) {
-    if (system("command -v readelf >/dev/null 2>&1") != 0) GTEST_SKIP() << "readelf not installed";
+    if (orvo_test::run_tied("command -v readelf >/dev/null 2>&1") != 0) GTEST_SKIP() << "readelf not installed";
     const std::string path = tmp_path("readelf.elf");
     ASSERT_TRUE(write_file(path, make_program().build()));
-    const std::string cmd = "readelf -h -l -S -s '" + path + "' 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
     std::string out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p) != nullptr) out += buf;
-    const int rc = pclose(p);
+    const int rc = orvo_test::run_tied("exec readelf -h -l -S -s '" + path + "' 2>&1", &out);
     EXPECT_EQ(rc, 0) << out;
     EXPECT_EQ(out.find("Warning"), std::string::npos) << out;
     EXPECT_EQ(out.find("Error"), std::string::npos) << out;

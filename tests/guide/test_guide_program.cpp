@@ -22,6 +22,7 @@
 #include "orvo_lib_configurator.h"
 #include "orvo_lib_decoder.h"
 #include "pelra_api.h"
+#include "tied_child.h"
 
 // The guide's functions the test calls, and the ones the guide leaves to the host.
 extern "C" {
@@ -199,8 +200,8 @@ TEST_F(GuideProgram, SessionSavesAndReloadsWhatItDecoded)
 // stamps, and the job decodes it, lists it, saves it and loads the saved file.
 TEST_F(GuideProgram, WholeJobTakesTheExampleRecording)
 {
-    const std::string make = std::string(ORVO_MAKE_RECORDING) + " example > make_recording.out";
-    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    const std::string make = "exec " + std::string(ORVO_MAKE_RECORDING) + " example > make_recording.out";
+    ASSERT_EQ(orvo_test::run_tied(make), 0) << make;
     std::ifstream in("example/recording.trace", std::ios::binary);
     device().record_buffer.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     ASSERT_FALSE(device().record_buffer.empty());

@@ -220,6 +220,12 @@ TEST(RecordFileApi, EndlessAndOversizedFiles)
     std::string text_line;
     for (int i = 0; i < 32; ++i) text_line += "00 ";
     text_line += "  0000\n";
+    // Another tool's line nearly as long as a section line may be (65536 characters): the
+    // gigabyte up to the bound is read byte by byte all the same, but the section reader looks
+    // at some 16,000 lines instead of 51 million (most of the time under the sanitizers).
+    std::string other_tool_line;
+    while (other_tool_line.size() + 21 <= 65536) other_tool_line += "note of another tool ";
+    other_tool_line += "\n";
     struct Row {
         const char* what;
         std::function<orvo_return_et()> load;
@@ -236,7 +242,7 @@ TEST(RecordFileApi, EndlessAndOversizedFiles)
          endless(head + "\nSTART_OF_SYMBOLS_IN_TRACE\n", std::string(1, '\0')), "NUL byte in line 8 of .mcds file"},
         // A gigabyte is read: the bound of the file as a whole.
         {"endless pipe of other tools' lines in the symbols section",
-         endless(head + "\nSTART_OF_SYMBOLS_IN_TRACE\n", "note of another tool\n"), too_large},
+         endless(head + "\nSTART_OF_SYMBOLS_IN_TRACE\n", other_tool_line), too_large},
         {"endless pipe of binary trace", endless(head + "\nTRACE_DATA_BINARY\n\nSTART_OF_TDR\n", std::string(1, '\0')),
          "Maximum trace size in MCDS file is 20MB"},
         {"endless pipe of raw bytes behind an unmarked trace marker",

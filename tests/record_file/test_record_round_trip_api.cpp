@@ -37,7 +37,6 @@ using rtapi::ProgramRecording;
 using rtapi::TABLE;
 using rtapi::TC39X_B;
 using rtapi::tmpPath;
-constexpr uint32_t TC27X = 0x001DA083;
 constexpr uint32_t RC1B3 = 0x00333083;
 
 using orvo_test::readFile;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "generated/reg_name.h"
+#include "tied_child.h"
 
 namespace {
 
@@ -144,7 +145,7 @@ int check_separate(int mode) {
 
 void run_in_child(int mode) {
     std::fflush(nullptr);
-    const pid_t pid = fork();
+    const pid_t pid = orvo_test::fork_tied();
     ASSERT_GE(pid, 0);
     if (pid == 0) _exit(check_separate(mode));
     int status = 0;

@@ -11,6 +11,8 @@
 #include <string>
 #include <type_traits>
 
+#include "tied_child.h"
+
 namespace orvo_test {
 
 // Kibibytes of a line of /proc/self/status ("VmRSS", "VmHWM"); -1 when unreadable.
@@ -38,7 +40,9 @@ ChildRun<Result> run_in_child(Work work) {
     ChildRun<Result> out;
     int fds[2];
     if (pipe(fds) != 0) return out;
-    const pid_t pid = fork();
+    // A tied child: it ends with the test process, and its sanitizer reports go to the test's
+    // output.
+    const pid_t pid = fork_tied();
     if (pid == 0) {
         close(fds[0]);
         ChildRun<Result> run;

@@ -2,7 +2,9 @@
 // fills for as long as the test runs, a named pipe whose writer comes only after the reader
 // opened it, a file's text through an anonymous pipe, a signal that ends a wait as a host ends
 // one, and a guard that ends the test process with a message when a call does not return in
-// time (a reader that reads on forever would otherwise hang the run).
+// time (a reader that reads on forever would otherwise hang the run). The writers are tied
+// children (tied_child.h): they end with the test process, however it ends, and hold none of
+// its output.
 #pragma once
 
 #include <fcntl.h>
@@ -20,6 +22,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include <gtest/gtest.h>
+
+#include "tied_child.h"
 
 namespace orvo_test {
 
@@ -39,11 +45,12 @@ public:
         if (fd_ < 0) return;
         std::string chunk;
         while (!pattern.empty() && chunk.size() < 65536) chunk += pattern;
-        child_ = ::fork();
+        int keep = fd_;
+        child_ = fork_tied(ChildFiles::Dropped, &keep);
         if (child_ != 0) return;
         // The child: writes only, and ends when it is killed or cannot write on.
-        if (!writeAll(start)) ::_exit(0);
-        while (!chunk.empty() && writeAll(chunk)) {
+        if (!writeAll(keep, start)) ::_exit(0);
+        while (!chunk.empty() && writeAll(keep, chunk)) {
         }
         ::_exit(0);
     }
@@ -62,12 +69,13 @@ public:
     const std::string& path() const { return path_; }
     // The pipe was made and its writer runs.
     bool ready() const { return child_ > 0; }
+    pid_t writer() const { return child_; }
 
 private:
-    bool writeAll(const std::string& s) const
+    static bool writeAll(int fd, const std::string& s)
     {
         for (size_t done = 0; done < s.size();) {
-            const ssize_t n = ::write(fd_, s.data() + done, s.size() - done);
+            const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
             if (n <= 0) return false;
             done += static_cast<size_t>(n);
         }
@@ -87,7 +95,7 @@ public:
     {
         ::unlink(path_.c_str());
         if (::mkfifo(path_.c_str(), 0600) != 0) return;
-        child_ = ::fork();
+        child_ = fork_tied(ChildFiles::Dropped);
         if (child_ != 0) return;
         ::usleep(delay_ms * 1000u);
         const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
@@ -111,6 +119,7 @@ public:
 
     const std::string& path() const { return path_; }
     bool ready() const { return child_ > 0; }
+    pid_t writer() const { return child_; }
 
 private:
     std::string path_;
@@ -125,12 +134,12 @@ public:
     explicit PipedText(const std::string& text)
     {
         int fds[2];
-        if (::pipe(fds) != 0) return;
-        child_ = ::fork();
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
+        int keep = fds[1];
+        child_ = fork_tied(ChildFiles::Dropped, &keep);
         if (child_ == 0) {
-            ::close(fds[0]);
             for (size_t done = 0; done < text.size();) {
-                const ssize_t n = ::write(fds[1], text.data() + done, text.size() - done);
+                const ssize_t n = ::write(keep, text.data() + done, text.size() - done);
                 if (n <= 0) break;
                 done += static_cast<size_t>(n);
             }
@@ -155,6 +164,7 @@ public:
     // The reading end, for another name of it (/proc/self/fd/N).
     int fd() const { return fd_; }
     bool ready() const { return child_ > 0 && fd_ >= 0; }
+    pid_t writer() const { return child_; }
 
 private:
     std::string path_;
@@ -221,13 +231,18 @@ private:
     std::thread sender_;
 };
 
-// Ends the process (exit code 1, with the text on stderr) when the scope is not left within
-// `seconds`: a call that never returns fails its test instead of stopping the run.
+// Ends the process (exit code 1, with the text on stderr, naming the test) when the scope is
+// not left within `seconds`: a call that never returns fails its test instead of stopping the
+// run. ctest runs each test in a process of its own, so that the other tests still run; the
+// writers of the pipes end with the process.
 class NoHang {
 public:
     NoHang(unsigned seconds, const char* what)
     {
-        std::snprintf(text(), TEXT_SIZE, "did not return within %u s: %s\n", seconds, what);
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::snprintf(text(), TEXT_SIZE, "%s%s%s: did not return within %u s: %s\n",
+                      test != nullptr ? test->test_suite_name() : "", test != nullptr ? "." : "",
+                      test != nullptr ? test->name() : "a test", seconds, what);
         struct sigaction sa;
         std::memset(&sa, 0, sizeof sa);
         sa.sa_handler = onAlarm;
@@ -243,7 +258,7 @@ public:
     NoHang& operator=(const NoHang&) = delete;
 
 private:
-    static constexpr size_t TEXT_SIZE = 256;
+    static constexpr size_t TEXT_SIZE = 1024;
     static char* text()
     {
         static char t[TEXT_SIZE];
