@@ -12,7 +12,6 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,6 +26,7 @@
 
 #include "decoder_api_util.h"
 #include "file_bytes.h"
+#include "tied_child.h"
 
 using orvo_test::readFile;
 using orvo_test::ScratchFolder;
@@ -129,11 +129,8 @@ Answer inChild(const Save& s, const std::string& name, const ChildLimits& limits
     Answer a;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return a;
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
+    const pid_t pid = orvo_test::fork_tied();
     if (pid == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(1);
         ::close(fds[0]);
         if (limits.file_bytes != RLIM_INFINITY) {
             ::signal(SIGXFSZ, SIG_IGN);
