@@ -467,6 +467,22 @@ std::unique_ptr<char[]> createBeside(const char* target, const struct stat* old,
     return name;
 }
 
+// Gives the file beside the target the target's name, whole and at once. A file it replaces
+// trades names with it and is then removed under the hidden name: ext4 writes a file renamed
+// over another out within the rename, which made a save of 20 MiB twice as slow as a write in
+// place. Where names cannot be traded (a file system without it, a name not there yet), the file
+// is renamed.
+bool putInPlace(const char* beside, const char* target)
+{
+    if (::renameat2(AT_FDCWD, beside, AT_FDCWD, target, RENAME_EXCHANGE) == 0) {
+        if (::unlink(beside) != 0) {
+            // The older file stays under the hidden name: the save is done all the same.
+        }
+        return true;
+    }
+    return std::rename(beside, target) == 0;
+}
+
 }  // namespace
 
 FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* extension)
@@ -507,6 +523,7 @@ FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* ex
             }
             mTarget = std::move(target);
             mBeside = std::move(beside);
+            mReplaces = kind == SaveTarget::REPLACE;
             return mStream;
         }
         // A folder that takes no new file, holding a file that may be written: written directly
@@ -528,13 +545,17 @@ bool CMfioSaveFile::commit()
     mStream = nullptr;
     // A full disk shows only when the buffer is flushed: the stream's error flag and the close
     // both count.
-    const bool flushed = std::fflush(f) == 0 && std::ferror(f) == 0;
-    const bool closed = std::fclose(f) == 0;
-    bool done = flushed && closed;
+    bool done = std::fflush(f) == 0 && std::ferror(f) == 0;
+    // The bytes of a file that replaces another go to the disk before it takes the name (the
+    // system writes them out now, the save does not wait for them): it must not stand there
+    // empty after a power cut, where the older file stood whole. A file system that cannot be
+    // told so writes them in its own time.
+    if (done && mBeside && mReplaces && ::sync_file_range(::fileno(f), 0, 0, SYNC_FILE_RANGE_WRITE) != 0 && errno != EINVAL &&
+        errno != ESPIPE && errno != ENOSYS)
+        done = false;
+    done = std::fclose(f) == 0 && done;
     if (mBeside) {
-        // The rename puts the whole new file in the old one's place at once: the name never
-        // names a part of a file, nor none while a file was there.
-        done = done && std::rename(mBeside.get(), mTarget.get()) == 0;
+        done = done && putInPlace(mBeside.get(), mTarget.get());
         if (!done) ::unlink(mBeside.get());
         mBeside.reset();
         mTarget.reset();
@@ -549,6 +570,7 @@ void CMfioSaveFile::discard()
     if (mBeside) ::unlink(mBeside.get());
     mBeside.reset();
     mTarget.reset();
+    mReplaces = false;
 }
 
 namespace {

@@ -72,8 +72,8 @@ bool mfio_scan_hex32(const char*& p, uint32_t* value);
 // /dev/stdout), since nothing may be put in its place, and, so that a save that worked still
 // works, a file that may be written but not replaced: its folder takes no new file, a file is
 // mounted over its name, or it is another user's in a folder where only the owner renames (the
-// sticky bit, as in /tmp). Nothing is synced to the disk: a save is no slower than a plain
-// write.
+// sticky bit, as in /tmp). A file that replaces another is given to the disk before it takes
+// the name, without waiting for the disk (no fsync): a save is no slower than a write in place.
 class CMfioSaveFile {
 public:
     CMfioSaveFile() = default;
@@ -100,6 +100,7 @@ private:
     // is written directly).
     std::unique_ptr<char[]> mTarget;
     std::unique_ptr<char[]> mBeside;
+    bool mReplaces = false;  // a file is there under the name
 };
 
 // A bound on what a stream opened with mfio_fopen_read gives: no byte behind max_bytes from
