@@ -30,6 +30,7 @@
 #include "../tests/support/msg_texts_trace.h"
 #include "../tests/support/quenta_api.h"
 #include "bench_decoding.h"
+#include "bench_timing.h"
 #include "orvo_lib_decoder.h"
 
 namespace {
@@ -55,13 +56,6 @@ struct Lib {
     std::vector<double> text, binary, reference, save_text, save_binary;
     int32_t shown_text = -1, shown_binary = -1;
 };
-
-double wallSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
 
 bool check(const Quenta& q, orvo_return_et ret, const char* what)
 {
@@ -146,14 +140,14 @@ int main(int argc, char** argv)
                 if (!check(q, q.decode(bytes.data(), kb, MCTRL_TDF_TDR, QUENTA_DM_SINGLE), "quenta_decode")) throw std::runtime_error(l.label);
                 const double t_ref = benchdec::threadSeconds() - t0;
                 const std::string saved = tmp("saved" + std::to_string(li));
-                t0 = wallSeconds();
+                const bench_timing::Stopwatch text_save;
                 if (!check(q, q.mcds_file_save((saved + "_text.mcds").c_str(), 0, 1), "quenta_mcds_file_save (text)"))
                     throw std::runtime_error(l.label);
-                const double t_save_text = wallSeconds() - t0;
-                t0 = wallSeconds();
+                const double t_save_text = text_save.ns() * 1e-9;
+                const bench_timing::Stopwatch binary_save;
                 if (!check(q, q.mcds_file_save((saved + "_binary.mcds").c_str(), 0, 0), "quenta_mcds_file_save (binary)"))
                     throw std::runtime_error(l.label);
-                const double t_save_binary = wallSeconds() - t0;
+                const double t_save_binary = binary_save.ns() * 1e-9;
                 if (r == 0) continue;  // the first round warms caches and pages up
                 l.text.push_back(t_text);
                 l.binary.push_back(t_binary);

@@ -470,11 +470,10 @@ std::unique_ptr<char[]> createBeside(const char* target, const struct stat* old,
 // Gives the file beside the target the target's name, whole and at once. A file it replaces
 // trades names with it and is then removed under the hidden name: ext4 writes a file renamed
 // over another out within the rename, which made a save of 20 MiB twice as slow as a write in
-// place. Where names cannot be traded (a file system without it, a name not there yet), the file
-// is renamed.
-bool putInPlace(const char* beside, const char* target)
+// place. A new name, and a file system that trades no names, take the file by a rename.
+bool putInPlace(const char* beside, const char* target, bool replaces)
 {
-    if (::renameat2(AT_FDCWD, beside, AT_FDCWD, target, RENAME_EXCHANGE) == 0) {
+    if (replaces && ::renameat2(AT_FDCWD, beside, AT_FDCWD, target, RENAME_EXCHANGE) == 0) {
         if (::unlink(beside) != 0) {
             // The older file stays under the hidden name: the save is done all the same.
         }
@@ -550,15 +549,16 @@ bool CMfioSaveFile::commit()
     // system writes them out now, the save does not wait for them): it must not stand there
     // empty after a power cut, where the older file stood whole. A file system that cannot be
     // told so writes them in its own time.
-    if (done && mBeside && mReplaces && ::sync_file_range(::fileno(f), 0, 0, SYNC_FILE_RANGE_WRITE) != 0 && errno != EINVAL &&
-        errno != ESPIPE && errno != ENOSYS)
+    if (done && mReplaces && ::sync_file_range(::fileno(f), 0, 0, SYNC_FILE_RANGE_WRITE) != 0 &&
+        errno != EINVAL && errno != ESPIPE && errno != ENOSYS)
         done = false;
     done = std::fclose(f) == 0 && done;
     if (mBeside) {
-        done = done && putInPlace(mBeside.get(), mTarget.get());
+        done = done && putInPlace(mBeside.get(), mTarget.get(), mReplaces);
         if (!done) ::unlink(mBeside.get());
         mBeside.reset();
         mTarget.reset();
+        mReplaces = false;
     }
     return done;
 }
