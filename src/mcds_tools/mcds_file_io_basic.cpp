@@ -20,8 +20,7 @@
 #include <new>
 #include <string>
 
-#include "mcds_config_regs.h"
-#include "mcds_control.h"
+#include "../mcds/mcds_control.h"
 #include "mcds_file_io_lines.h"
 
 static_assert(sizeof(time_t) == 8, "recording times are 64-bit seconds");
@@ -750,7 +749,7 @@ float mfio_frequency_hz(double mcds_frequency_mhz)
     const double hz = mcds_frequency_mhz * 1000000.0;
     if (!(hz > 0.0 && hz < ROUNDS_TO_INFINITY)) return 0.0f;
     const float clock = static_cast<float>(std::min(hz, FLOAT_MAX));
-    return CMcdsConfigRegs::takes_mcds_frequency(clock) ? clock : 0.0f;
+    return mctrl_takes_mcds_frequency(clock) ? clock : 0.0f;
 }
 
 void mfio_print_mcds_frequency(FILE* fd, float mcds_frequency)
