@@ -781,6 +781,7 @@ TEST(McdscWriter, FrequencyReadsBackToTheSameClock)
 // (no clock) for every value the model does not take.
 TEST(McdscReader, FrequencyOfAFileIsAClockTheModelTakes)
 {
+    ASSERT_TRUE(mcr_set_to_a2g() && Mcr);
     const double max_mhz = static_cast<double>(std::numeric_limits<float>::max()) / 1e6;
     // The double above the largest float that rounds to infinity as a float, and the one below.
     const double to_infinity = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
@@ -788,7 +789,10 @@ TEST(McdscReader, FrequencyOfAFileIsAClockTheModelTakes)
         double mhz;
         float hz;
     } rows[] = {
-        {160.0, 160000000.0f}, {10.000001, 10000001.0f}, {10.0, 0.0f}, {10.0000004, 0.0f}, {5.0, 0.0f}, {0.0, 0.0f},
+        // About the bound: the nearest float of a value a little off 10 MHz on either side is
+        // 10 MHz, which the model does not take; the next float above takes itself.
+        {160.0, 160000000.0f}, {10.000001, 10000001.0f}, {10.0000006, 10000001.0f}, {10.0, 0.0f},
+        {10.0000004, 0.0f}, {9.9999996, 0.0f}, {5.0, 0.0f}, {0.0, 0.0f},
         {-160.0, 0.0f}, {-0.0, 0.0f}, {1e25, 1e31f}, {max_mhz, std::numeric_limits<float>::max()},
         {to_infinity / 1e6 * (1 - 1e-15), std::numeric_limits<float>::max()}, {to_infinity / 1e6 * (1 + 1e-15), 0.0f},
         {1e40, 0.0f}, {-1e40, 0.0f}, {std::numeric_limits<double>::infinity(), 0.0f},
@@ -796,8 +800,14 @@ TEST(McdscReader, FrequencyOfAFileIsAClockTheModelTakes)
     };
     for (const auto& r : rows) {
         EXPECT_EQ(mfio_frequency_hz(r.mhz), r.hz) << r.mhz;
-        EXPECT_TRUE(CMcdsConfigRegs::takes_mcds_frequency(mfio_frequency_hz(r.mhz))) << r.mhz;
+        // A value gives a clock exactly when the model's setter takes the value's nearest float
+        // (0 and -0 stand for no clock in both).
+        const float nearest = static_cast<float>(r.mhz * 1e6);
+        if (nearest != 0.0f) {
+            EXPECT_EQ(Mcr->set_mcds_frequency(nearest), r.hz != 0.0f) << r.mhz;
+        }
     }
+    Mcr->set_mcds_frequency(0.0f);
 }
 
 // The head of a ".mcds" file: no variant line, the frequency, the recording time, the
