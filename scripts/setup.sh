@@ -47,8 +47,9 @@ apt_get() {
   done
 }
 
+# tzdata: the time zones (the right/ ones with leap seconds too) the recording-time tests read.
 need=()
-for p in g++ cmake ninja-build python3 pkgconf libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev binutils; do
+for p in g++ cmake ninja-build python3 pkgconf libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev binutils tzdata; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

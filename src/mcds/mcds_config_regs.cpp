@@ -2,7 +2,6 @@
 #include "mcds_config_regs.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -34,7 +33,6 @@ namespace {
 constexpr uint32_t FAMILY_MASK = 0x0FFFFFFF;
 constexpr uint32_t DEVICE_TYPE_TC39X_A = 0x10205083;
 constexpr uint32_t DEVICE_TYPE_TC2D5ED = 0x101DA083;
-constexpr float MCDS_FREQUENCY_MIN_HZ = 10000000.0f;
 
 bool opointIsCpuPipeline(mctrl_opoint_et opoint)
 {
@@ -156,11 +154,7 @@ void CMcdsConfigRegs::mSetLastError(const char* text)
     std::snprintf(mLastError, sizeof(mLastError), "%s", text ? text : "");
 }
 
-bool CMcdsConfigRegs::takes_mcds_frequency(float frequency)
-{
-    // An infinite clock has no time per cycle, and no file line would carry it.
-    return frequency == 0.0f || (frequency > MCDS_FREQUENCY_MIN_HZ && std::isfinite(frequency));
-}
+bool CMcdsConfigRegs::takes_mcds_frequency(float frequency) { return mctrl_takes_mcds_frequency(frequency); }
 
 bool CMcdsConfigRegs::set_mcds_frequency(float frequency)
 {

@@ -163,7 +163,7 @@ protected:
 public:
     // ---- non-virtual services ----
     // Whether the model takes a frequency (Hz): 0 (not given) or a finite frequency above
-    // 10 MHz. Negative values, NaN and infinity are not taken.
+    // 10 MHz (mctrl_takes_mcds_frequency). Negative values, NaN and infinity are not taken.
     static bool takes_mcds_frequency(float frequency);
     // Stores a frequency the model takes; refuses (false, unchanged) anything else.
     bool set_mcds_frequency(float frequency);

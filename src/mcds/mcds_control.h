@@ -5,6 +5,7 @@
 
 #include "../mcds_control.h"
 
+#include <cmath>
 #include <cstdint>
 
 // Constant device descriptors.
@@ -61,6 +62,17 @@ extern const mctrl_opoint_matrix_st mctrlOpointsTc49x;
 extern const mctrl_opoint_matrix_st mctrlOpointsTc4Dx;
 extern const mctrl_opoint_matrix_st mctrlOpointsTc4Ex;
 extern const mctrl_opoint_matrix_st mctrlOpointsTc4Zx;
+
+// The lowest MCDS clock the model takes (not taken itself).
+inline constexpr float MCDS_FREQUENCY_MIN_HZ = 10000000.0f;
+
+// Whether the model takes an MCDS clock (Hz): 0 (not given) or a finite clock above 10 MHz.
+// An infinite clock has no time per cycle, and no file line would carry it. The one rule of the
+// model's setter and of every file loader.
+inline bool mctrl_takes_mcds_frequency(float frequency)
+{
+    return frequency == 0.0f || (frequency > MCDS_FREQUENCY_MIN_HZ && std::isfinite(frequency));
+}
 
 // Reads the number after (post_oper) or before the first occurrence of
 // oper_str in cs; false when the operator is missing. *malformed is set when

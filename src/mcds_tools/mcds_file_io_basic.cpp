@@ -16,8 +16,7 @@
 #include <new>
 #include <string>
 
-#include "mcds_config_regs.h"
-#include "mcds_control.h"
+#include "../mcds/mcds_control.h"
 #include "mcds_file_io_lines.h"
 
 static_assert(sizeof(time_t) == 8, "recording times are 64-bit seconds");
@@ -132,6 +131,29 @@ int64_t daysFromCivil(int64_t year, int month, int day)
     return era * 146097 + year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year - 719468;
 }
 
+// The date of the Gregorian calendar a number of days after 1970-01-01: the inverse of
+// daysFromCivil on normalised dates.
+void civilFromDays(int64_t days, int64_t* year, int* month, int* day)
+{
+    days += 719468;
+    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const int64_t day_of_era = days - era * 146097;
+    const int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+    const int64_t month_from_march = (5 * day_of_year + 2) / 153;
+    *day = static_cast<int>(day_of_year - (153 * month_from_march + 2) / 5 + 1);
+    *month = static_cast<int>(month_from_march < 10 ? month_from_march + 3 : month_from_march - 9);
+    *year = year_of_era + era * 400 + (*month <= 2 ? 1 : 0);
+}
+
+// A clock time as the seconds of the same fields read as UTC (a leap second, 23:59:60, as the
+// next day's 00:00:00).
+int64_t clockSeconds(const struct tm& tm)
+{
+    return daysFromCivil(static_cast<int64_t>(tm.tm_year) + 1900, tm.tm_mon + 1, tm.tm_mday) * 86400 +
+           tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
+}
+
 bool sameClock(const struct tm& a, const struct tm& b)
 {
     return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday && a.tm_hour == b.tm_hour &&
@@ -149,9 +171,13 @@ bool sameClock(const struct tm& a, const struct tm& b)
 //   reads it;
 // - the hour that repeats reads as its first time, the earlier instant (still summer time);
 //   the writer writes both back as the same texts, which read as the first;
-// - a clock time the clock skips when summer time starts names no instant: it is read with the
-//   offset in force before the skip, and so names the clock time that much later (02:30 is
-//   03:30 in Berlin), as mktime takes it.
+// - a clock time the clock skips when the offset grows names no instant: it is read with the
+//   offset in force before the skip, and so names the instant the clock shows that much later
+//   (02:30 is 03:30 in Berlin).
+// The offset of an instant is what localtime_r shows for it less the instant, not the zone's
+// tm_gmtoff: a zone with leap seconds (the right/ zones) counts them in every time_t, so that
+// its local time lies the leap seconds so far behind the offset (27 s since 2017). For the same
+// reason the fields sought are computed here, not by gmtime_r, which counts them too.
 int64_t recordingTime(const char* date, const char* time)
 {
     int year, month, day, hour, minute, second;
@@ -161,41 +187,48 @@ int64_t recordingTime(const char* date, const char* time)
     // The clock time as if it were UTC, normalised as a calendar does it (30 February 24:00 is
     // 2 March 00:00): the fields the local time of the instant must show.
     const int64_t shown = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
-    const time_t shown_t = static_cast<time_t>(shown);
-    struct tm want;
-    if (gmtime_r(&shown_t, &want) == nullptr) return 0;
+    struct tm want = {};
+    int64_t want_year;
+    civilFromDays(shown / 86400, &want_year, &want.tm_mon, &want.tm_mday);
+    want.tm_year = static_cast<int>(want_year - 1900);
+    want.tm_mon -= 1;
+    want.tm_hour = static_cast<int>(shown % 86400 / 3600);
+    want.tm_min = static_cast<int>(shown % 3600 / 60);
+    want.tm_sec = static_cast<int>(shown % 60);
     // The zone as the process has it now, as mktime reads it (localtime_r alone reads it once).
     tzset();
     // The instant sought is the clock time less the offset in force at that instant. The
     // offsets in force a day before and after are tried, and any other offset in force at an
     // instant tried on the way.
     constexpr int MAX_OFFSETS = 4;
-    long offsets[MAX_OFFSETS];
+    int64_t offsets[MAX_OFFSETS];
     int num_offsets = 0;
-    const auto offsetAt = [&](int64_t at, struct tm* local) {
+    const auto offsetAt = [&](int64_t at, struct tm* local, int64_t* offset) {
         const time_t t = static_cast<time_t>(at);
         if (localtime_r(&t, local) == nullptr) return false;
+        *offset = clockSeconds(*local) - at;
         bool known = false;
-        for (int i = 0; i < num_offsets; ++i) known = known || offsets[i] == local->tm_gmtoff;
-        if (!known && num_offsets < MAX_OFFSETS) offsets[num_offsets++] = local->tm_gmtoff;
+        for (int i = 0; i < num_offsets; ++i) known = known || offsets[i] == *offset;
+        if (!known && num_offsets < MAX_OFFSETS) offsets[num_offsets++] = *offset;
         return true;
     };
     struct tm local;
-    offsetAt(shown - 86400, &local);
-    offsetAt(shown + 86400, &local);
+    int64_t offset;
+    offsetAt(shown - 86400, &local, &offset);
+    offsetAt(shown + 86400, &local, &offset);
     // The earliest instant whose local time shows the clock time; without one (a skipped clock
     // time), the instant that shows it least later.
     bool found = false;
     int64_t first = 0, skipped = 0, skipped_by = 0;
     for (int i = 0; i < num_offsets; ++i) {
         const int64_t at = shown - offsets[i];
-        if (!offsetAt(at, &local)) continue;
+        if (!offsetAt(at, &local, &offset)) continue;
         if (sameClock(local, want)) {
             if (!found || at < first) first = at;
             found = true;
             continue;
         }
-        const int64_t later = local.tm_gmtoff - offsets[i];
+        const int64_t later = offset - offsets[i];
         if (later > 0 && (skipped_by == 0 || later < skipped_by)) {
             skipped = at;
             skipped_by = later;
@@ -478,7 +511,7 @@ float mfio_frequency_hz(double mcds_frequency_mhz)
     const double hz = mcds_frequency_mhz * 1000000.0;
     if (!(hz > 0.0 && hz < ROUNDS_TO_INFINITY)) return 0.0f;
     const float clock = static_cast<float>(std::min(hz, FLOAT_MAX));
-    return CMcdsConfigRegs::takes_mcds_frequency(clock) ? clock : 0.0f;
+    return mctrl_takes_mcds_frequency(clock) ? clock : 0.0f;
 }
 
 void mfio_print_mcds_frequency(FILE* fd, float mcds_frequency)

@@ -583,6 +583,44 @@ void readBefore(const char* date)
     ASSERT_NE(mktime(&tm), static_cast<time_t>(-1));
 }
 
+// A clock time read in the zone set now: the time it gives and the texts the writer writes for
+// that time, which read back to the same time and texts, whatever was read before, a summer
+// date or a winter date.
+struct ClockRow {
+    const char* date;
+    const char* time;
+    int64_t utc;
+    const char* written_date;  // null: the date read
+    const char* written_time;  // null: the time read
+};
+
+std::string recordingLines(const char* date, const char* time)
+{
+    return std::string("RecordingDate=") + date + "\nRecordingTime=" + time + "\n";
+}
+
+void expectReadsBackToItself(const ClockRow& r)
+{
+    const std::string lines = recordingLines(r.date, r.time);
+    const std::string written =
+        recordingLines(r.written_date ? r.written_date : r.date, r.written_time ? r.written_time : r.time);
+    for (const char* before : {"2024-07-01", "2024-01-15", "2024-07-01"}) {
+        SCOPED_TRACE(std::string(r.date) + " " + r.time + " read after " + before);
+        readBefore(before);
+        const Header h = analyze(lines);
+        EXPECT_EQ(h.time, r.utc);
+        MemOut m;
+        mfio_print_recording_time(m.f, h.time);
+        EXPECT_EQ(m.text(), written);
+        readBefore(before);
+        const int64_t again = analyze(written).time;
+        EXPECT_EQ(again, r.utc);
+        MemOut m_again;
+        mfio_print_recording_time(m_again.f, again);
+        EXPECT_EQ(m_again.text(), written);
+    }
+}
+
 // The recording time a file holds is the time its save writes back, in zones with daylight
 // saving, summer and winter: the reader takes the local time as the writer writes it, by the
 // zone's own rule for that date, and the same texts give the same time whatever was read
@@ -594,11 +632,7 @@ TEST(McdscReader, RecordingTimeUnderDaylightSaving)
 {
     struct Row {
         const orvo_test::DstZone& zone;
-        const char* date;
-        const char* time;
-        int64_t utc;
-        const char* written_date;  // null: the date read
-        const char* written_time;  // null: the time read
+        ClockRow clock;
     };
     const orvo_test::DstZone& berlin = orvo_test::DST_ZONES[0];
     const orvo_test::DstZone& new_york = orvo_test::DST_ZONES[1];
@@ -606,54 +640,103 @@ TEST(McdscReader, RecordingTimeUnderDaylightSaving)
     // A zone without daylight saving, half an hour off the hour.
     const orvo_test::DstZone kolkata = {"Asia/Kolkata", "IST-5:30"};
     const Row rows[] = {
-        {berlin, "2024-07-01", "12:00:00", 1719828000, nullptr, nullptr},   // 10:00 UTC
-        {berlin, "2024-01-15", "12:00:00", 1705316400, nullptr, nullptr},   // 11:00 UTC
-        {new_york, "2024-07-01", "12:00:00", 1719849600, nullptr, nullptr}, // 16:00 UTC
-        {new_york, "2024-01-15", "12:00:00", 1705338000, nullptr, nullptr}, // 17:00 UTC
-        {sydney, "2024-07-01", "12:00:00", 1719799200, nullptr, nullptr},   // 02:00 UTC
-        {sydney, "2024-01-15", "12:00:00", 1705280400, nullptr, nullptr},   // 01:00 UTC
-        {kolkata, "2024-07-01", "12:00:00", 1719815400, nullptr, nullptr},  // 06:30 UTC
-        {berlin, "2024-02-30", "24:00:00", 1709334000, "2024-03-02", "00:00:00"},
+        {berlin, {"2024-07-01", "12:00:00", 1719828000, nullptr, nullptr}},    // 10:00 UTC
+        {berlin, {"2024-01-15", "12:00:00", 1705316400, nullptr, nullptr}},    // 11:00 UTC
+        {new_york, {"2024-07-01", "12:00:00", 1719849600, nullptr, nullptr}},  // 16:00 UTC
+        {new_york, {"2024-01-15", "12:00:00", 1705338000, nullptr, nullptr}},  // 17:00 UTC
+        {sydney, {"2024-07-01", "12:00:00", 1719799200, nullptr, nullptr}},    // 02:00 UTC
+        {sydney, {"2024-01-15", "12:00:00", 1705280400, nullptr, nullptr}},    // 01:00 UTC
+        {kolkata, {"2024-07-01", "12:00:00", 1719815400, nullptr, nullptr}},   // 06:30 UTC
+        {berlin, {"2024-02-30", "24:00:00", 1709334000, "2024-03-02", "00:00:00"}},
         // The repeated hour: its first time, under summer time, from its first second to its
         // last; the hour behind it is winter time.
-        {berlin, "2024-10-27", "02:30:00", 1729989000, nullptr, nullptr},   // 00:30 UTC
-        {berlin, "2024-10-27", "02:00:00", 1729987200, nullptr, nullptr},   // 00:00 UTC
-        {berlin, "2024-10-27", "02:59:59", 1729990799, nullptr, nullptr},   // 00:59:59 UTC
-        {berlin, "2024-10-27", "03:00:00", 1729994400, nullptr, nullptr},   // 02:00 UTC
-        {new_york, "2024-11-03", "01:30:00", 1730611800, nullptr, nullptr}, // 05:30 UTC
-        {sydney, "2024-04-07", "02:30:00", 1712417400, nullptr, nullptr},   // 15:30 UTC the day before
+        {berlin, {"2024-10-27", "02:30:00", 1729989000, nullptr, nullptr}},    // 00:30 UTC
+        {berlin, {"2024-10-27", "02:00:00", 1729987200, nullptr, nullptr}},    // 00:00 UTC
+        {berlin, {"2024-10-27", "02:59:59", 1729990799, nullptr, nullptr}},    // 00:59:59 UTC
+        {berlin, {"2024-10-27", "03:00:00", 1729994400, nullptr, nullptr}},    // 02:00 UTC
+        {new_york, {"2024-11-03", "01:30:00", 1730611800, nullptr, nullptr}},  // 05:30 UTC
+        {sydney, {"2024-04-07", "02:30:00", 1712417400, nullptr, nullptr}},    // 15:30 UTC the day before
         // The skipped hour: read with the winter offset, written back an hour later.
-        {berlin, "2024-03-31", "02:30:00", 1711848600, nullptr, "03:30:00"},   // 01:30 UTC
-        {new_york, "2024-03-10", "02:30:00", 1710055800, nullptr, "03:30:00"}, // 07:30 UTC
-        {sydney, "2024-10-06", "02:30:00", 1728145800, nullptr, "03:30:00"},   // 16:30 UTC the day before
-    };
-    const auto linesOf = [](const char* date, const char* time) {
-        return std::string("RecordingDate=") + date + "\nRecordingTime=" + time + "\n";
+        {berlin, {"2024-03-31", "02:30:00", 1711848600, nullptr, "03:30:00"}},    // 01:30 UTC
+        {new_york, {"2024-03-10", "02:30:00", 1710055800, nullptr, "03:30:00"}},  // 07:30 UTC
+        {sydney, {"2024-10-06", "02:30:00", 1728145800, nullptr, "03:30:00"}},    // 16:30 UTC the day before
     };
     for (const Row& r : rows) {
-        const std::string lines = linesOf(r.date, r.time);
-        const std::string written =
-            linesOf(r.written_date ? r.written_date : r.date, r.written_time ? r.written_time : r.time);
+        SCOPED_TRACE(r.zone.name);
         orvo_test::TimeZoneScope zone(r.zone);
-        for (const char* before : {"2024-07-01", "2024-01-15", "2024-07-01"}) {
-            SCOPED_TRACE(std::string(r.zone.name) + " " + r.date + " " + r.time + " read after " + before);
-            readBefore(before);
-            const Header h = analyze(lines);
-            EXPECT_EQ(h.time, r.utc);
-            MemOut m;
-            mfio_print_recording_time(m.f, h.time);
-            EXPECT_EQ(m.text(), written);
-            readBefore(before);
-            EXPECT_EQ(analyze(written).time, r.utc);
-        }
+        expectReadsBackToItself(r.clock);
     }
     // The second time of the repeated hour is written as the same texts as the first, and reads
     // as the first: a text without its offset names one of them only.
     orvo_test::TimeZoneScope zone(berlin);
     MemOut m;
     mfio_print_recording_time(m.f, 1729992600);  // 01:30 UTC, 02:30 winter time
-    EXPECT_EQ(m.text(), linesOf("2024-10-27", "02:30:00"));
+    EXPECT_EQ(m.text(), recordingLines("2024-10-27", "02:30:00"));
     EXPECT_EQ(analyze(m.text()).time, 1729989000);
+}
+
+// The same rules in zones the C library counts otherwise, each time read, written and read
+// again to the same seconds and texts:
+// - the right/ zones count the leap seconds in every time_t, so that an instant's time_t is its
+//   UTC seconds plus the leap seconds inserted before it (26 up to the end of 2016, 27 since):
+//   the seconds read are those of the plain zone plus 26 or 27;
+// - Europe/Dublin keeps Irish Standard Time (UTC+1) in summer and counts winter (UTC) as its
+//   daylight saving; the clock skips 01:00 to 02:00 on the last Sunday of March and repeats
+//   01:00 to 02:00 on the last Sunday of October;
+// - Africa/Casablanca keeps UTC+1 but goes back to UTC over Ramadan: in 2024 the clock repeated
+//   02:00 to 03:00 on 10 March and skipped 02:00 to 03:00 on 14 April.
+// A skipped time is read with the offset in force before the skip (UTC in both, so 01:30 in
+// Dublin is 01:30 UTC, written back as 02:30 IST), whichever of the two the zone calls summer
+// time; a repeated one as its first time.
+// The right/ zones of the zone data end their rules where its list of leap seconds expires
+// (mid-2026 in the data of 2025): the rows keep to 2024 and before.
+TEST(McdscReader, RecordingTimeUnderLeapSecondsAndOtherRules)
+{
+    struct Row {
+        const char* zone;
+        ClockRow clock;
+    };
+    const Row rows[] = {
+        // 2024-07-01 12:00 CEST is 10:00 UTC, 1719828000, plus 27 leap seconds.
+        {"right/Europe/Berlin", {"2024-07-01", "12:00:00", 1719828027, nullptr, nullptr}},
+        // 2024-01-15 12:00 CET is 11:00 UTC, 1705316400, plus 27.
+        {"right/Europe/Berlin", {"2024-01-15", "12:00:00", 1705316427, nullptr, nullptr}},
+        // The repeated hour's first time, 00:30 UTC (1729989000), plus 27.
+        {"right/Europe/Berlin", {"2024-10-27", "02:30:00", 1729989027, nullptr, nullptr}},
+        // The skipped hour with the winter offset: 01:30 UTC (1711848600) plus 27, 03:30 CEST.
+        {"right/Europe/Berlin", {"2024-03-31", "02:30:00", 1711848627, nullptr, "03:30:00"}},
+        {"right/UTC", {"2024-07-01", "12:00:00", 1719835227, nullptr, nullptr}},  // 1719835200 + 27
+        {"right/UTC", {"2024-01-15", "12:00:00", 1705320027, nullptr, nullptr}},  // 1705320000 + 27
+        // Around the last leap second: 1483228800 is 2017-01-01 00:00 UTC; 23:59:60 lies
+        // between the two (1483228826), a time the reader does not take.
+        {"right/UTC", {"2016-12-31", "23:59:59", 1483228825, nullptr, nullptr}},  // 1483228799 + 26
+        {"right/UTC", {"2017-01-01", "00:00:00", 1483228827, nullptr, nullptr}},  // 1483228800 + 27
+        // 2024-01-15 is UTC in Dublin, 12:00 UTC.
+        {"Europe/Dublin", {"2024-01-15", "12:00:00", 1705320000, nullptr, nullptr}},
+        // 2024-03-31 00:00 UTC is 1711843200; 01:30 at UTC, written as 02:30 IST.
+        {"Europe/Dublin", {"2024-03-31", "01:30:00", 1711848600, nullptr, "02:30:00"}},
+        // 2024-10-27 00:00 UTC is 1729987200; 01:30 IST is 00:30 UTC.
+        {"Europe/Dublin", {"2024-10-27", "01:30:00", 1729989000, nullptr, nullptr}},
+        // 2024-03-10 00:00 UTC is 1710028800; 02:30 at UTC+1 (before the repeat) is 01:30 UTC.
+        {"Africa/Casablanca", {"2024-03-10", "02:30:00", 1710034200, nullptr, nullptr}},
+        // 2024-04-14 00:00 UTC is 1713052800; 02:30 at UTC (before the skip), written as 03:30.
+        {"Africa/Casablanca", {"2024-04-14", "02:30:00", 1713061800, nullptr, "03:30:00"}},
+    };
+    for (const Row& r : rows) {
+        const std::string data = std::string("/usr/share/zoneinfo/") + r.zone;
+        if (access(data.c_str(), R_OK) != 0) GTEST_SKIP() << "no zone data " << data << " (package tzdata)";
+    }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.zone);
+        orvo_test::TimeZoneScope zone(r.zone);
+        expectReadsBackToItself(r.clock);
+    }
+    // The second time of the repeated hour under leap seconds: the same texts, read as the first.
+    orvo_test::TimeZoneScope zone("right/Europe/Berlin");
+    MemOut m;
+    mfio_print_recording_time(m.f, 1729992627);  // 01:30 UTC plus 27, 02:30 winter time
+    EXPECT_EQ(m.text(), recordingLines("2024-10-27", "02:30:00"));
+    EXPECT_EQ(analyze(m.text()).time, 1729989027);
 }
 
 // The frequency is written with one decimal where that reads back to the same clock (the
@@ -698,6 +781,7 @@ TEST(McdscWriter, FrequencyReadsBackToTheSameClock)
 // (no clock) for every value the model does not take.
 TEST(McdscReader, FrequencyOfAFileIsAClockTheModelTakes)
 {
+    ASSERT_TRUE(mcr_set_to_a2g() && Mcr);
     const double max_mhz = static_cast<double>(std::numeric_limits<float>::max()) / 1e6;
     // The double above the largest float that rounds to infinity as a float, and the one below.
     const double to_infinity = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
@@ -705,7 +789,10 @@ TEST(McdscReader, FrequencyOfAFileIsAClockTheModelTakes)
         double mhz;
         float hz;
     } rows[] = {
-        {160.0, 160000000.0f}, {10.000001, 10000001.0f}, {10.0, 0.0f}, {10.0000004, 0.0f}, {5.0, 0.0f}, {0.0, 0.0f},
+        // About the bound: the nearest float of a value a little off 10 MHz on either side is
+        // 10 MHz, which the model does not take; the next float above takes itself.
+        {160.0, 160000000.0f}, {10.000001, 10000001.0f}, {10.0000006, 10000001.0f}, {10.0, 0.0f},
+        {10.0000004, 0.0f}, {9.9999996, 0.0f}, {5.0, 0.0f}, {0.0, 0.0f},
         {-160.0, 0.0f}, {-0.0, 0.0f}, {1e25, 1e31f}, {max_mhz, std::numeric_limits<float>::max()},
         {to_infinity / 1e6 * (1 - 1e-15), std::numeric_limits<float>::max()}, {to_infinity / 1e6 * (1 + 1e-15), 0.0f},
         {1e40, 0.0f}, {-1e40, 0.0f}, {std::numeric_limits<double>::infinity(), 0.0f},
@@ -713,8 +800,14 @@ TEST(McdscReader, FrequencyOfAFileIsAClockTheModelTakes)
     };
     for (const auto& r : rows) {
         EXPECT_EQ(mfio_frequency_hz(r.mhz), r.hz) << r.mhz;
-        EXPECT_TRUE(CMcdsConfigRegs::takes_mcds_frequency(mfio_frequency_hz(r.mhz))) << r.mhz;
+        // A value gives a clock exactly when the model's setter takes the value's nearest float
+        // (0 and -0 stand for no clock in both).
+        const float nearest = static_cast<float>(r.mhz * 1e6);
+        if (nearest != 0.0f) {
+            EXPECT_EQ(Mcr->set_mcds_frequency(nearest), r.hz != 0.0f) << r.mhz;
+        }
     }
+    Mcr->set_mcds_frequency(0.0f);
 }
 
 // The head of a ".mcds" file: no variant line, the frequency, the recording time, the
