@@ -242,7 +242,9 @@ Way giveAll(int from, const struct stat& old, int to)
 Way chooseWay(const Place& place, int old_fd, const struct stat& old, char* beside, int* fd)
 {
     *fd = -1;
-    if (old.st_nlink != 1) return Way::IN_PLACE;
+    // No name at all is a file another save has replaced since it was opened: it is replaced
+    // in its turn, never written in place, where a reader of the name could find it cut.
+    if (old.st_nlink > 1) return Way::IN_PLACE;
     struct statx file, folder;
     if (::statx(old_fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &file) != 0 ||
         ::statx(place.folder.get(), "", AT_EMPTY_PATH, STATX_MNT_ID | STATX_MODE | STATX_UID, &folder) != 0 ||
