@@ -1,8 +1,10 @@
-# Configuration files: the ".mcdsc" text format and the ".mcds" head (both libraries).
+# Configuration files: the ".mcdsc" text format, the ".mcds" head and the save of every file
+# the libraries write (both libraries).
 list(APPEND ORVO_COMMON_SOURCES
   ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_file_io_basic.cpp
   ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_file_io_lines.cpp
-  ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_file_io_mcr.cpp)
+  ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_file_io_mcr.cpp
+  ${PROJECT_SOURCE_DIR}/src/mcds_tools/mcds_file_save.cpp)
 
 # JSON configurations (libpelra only): the loader, the checker of its schema with the schema's
 # rules (turned into constant tables at build time) and the configurator's file functions.

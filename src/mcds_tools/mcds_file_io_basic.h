@@ -1,5 +1,5 @@
 // Configuration text files (".mcdsc") and the head of trace record files (".mcds"):
-// the section values, the file openers, the line printers and the header reader.
+// the section values, the opener of files read, the line printers and the header reader.
 // Built into both libraries; nothing here is exported.
 //
 // A ".mcdsc" file is the register write sequence of one start variant as text:
@@ -59,49 +59,6 @@ int mfio_hex_digit(char c);
 // Blanks, then a hexadecimal number of any length with an optional "0x" before it; false, p
 // unchanged, when there is no digit or the value needs more than 32 bits.
 bool mfio_scan_hex32(const char*& p, uint32_t* value);
-
-// The file a save writes, filename + extension: the extension is not added when the name, from
-// its last '.' on, equals it exactly. A host keeps its older recordings and configurations next
-// to the new ones, so a save that fails (a full disk) must not cost the file it would replace:
-// a regular file, also one that symbolic links lead to (the links stay links), is written
-// beside it, as a hidden file of the same folder, and takes its name only when every byte is
-// written, flushed and closed. A save that fails leaves the file there was byte for byte, or no
-// file, and no other file either. The new file gets the mode and, where the process may give
-// it, the owner of the one it replaces; a new name gets the mode fopen gives. Written directly,
-// as fopen writes it, are a target that is no regular file (a named pipe, a device,
-// /dev/stdout), since nothing may be put in its place, and, so that a save that worked still
-// works, a file that may be written but not replaced: its folder takes no new file, a file is
-// mounted over its name, or it is another user's in a folder where only the owner renames (the
-// sticky bit, as in /tmp). A file that replaces another is given to the disk before it takes
-// the name, without waiting for the disk (no fsync): a save is no slower than a write in place.
-class CMfioSaveFile {
-public:
-    CMfioSaveFile() = default;
-    CMfioSaveFile(const CMfioSaveFile&) = delete;
-    CMfioSaveFile& operator=(const CMfioSaveFile&) = delete;
-    // A save that was not committed is discarded.
-    ~CMfioSaveFile() { discard(); }
-
-    // The stream to write into with the mode ("w", "wb+"). Null when the file cannot be opened
-    // or a name is null, with errno telling why (ENOMEM when memory ran short, also for the
-    // names): a regular file that cannot be written is refused here, as fopen refuses it, and
-    // stays as it is.
-    FILE* open(const char* filename, const char* mode, const char* extension);
-    // Flushes and closes the stream and puts the file in place under its name. False when a
-    // write, the flush, the close or the renaming failed: a file written beside the target is
-    // removed, and the target is as it was.
-    bool commit();
-    // Closes the stream; a file written beside the target is removed.
-    void discard();
-
-private:
-    FILE* mStream = nullptr;
-    // The name the links lead to, and the file written beside it (both null when the target
-    // is written directly).
-    std::unique_ptr<char[]> mTarget;
-    std::unique_ptr<char[]> mBeside;
-    bool mReplaces = false;  // a file is there under the name
-};
 
 // A bound on what a stream opened with mfio_fopen_read gives: no byte behind max_bytes from
 // the start of the file. It belongs to the caller and must outlive the stream.

@@ -7,6 +7,7 @@
 
 #include "mcds_config_regs.h"
 #include "mcds_file_io_mcr.h"
+#include "mcds_file_save.h"
 #include "mcds_json_loader.h"
 #include "orvo_lib_configurator.h"
 #include "orvo_lib_configurator_internal.h"

@@ -11,6 +11,7 @@
 
 #include "mcds_file_io_basic.h"
 #include "mcds_file_io_mcr.h"
+#include "mcds_file_save.h"
 #include "mcds_file_io_trace.h"
 #include "orvo_lib_decoder_internal.h"
 #include "orvo_version.h"

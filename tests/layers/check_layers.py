@@ -38,10 +38,11 @@ LAYERS = [
      "sequences, records, record buffer, observation blocks, trace settings, trigger bus",
      ["src/mcds/mcds_config_"]),
     ("configuration files",
-     "the opener and the line reader of every file the libraries read but ELF files, \".mcdsc\" "
-     "files and the \".mcds\" head, JSON configurations with the checker of their schema",
+     "the opener and the line reader of every file the libraries read but ELF files, the save "
+     "of every file they write, \".mcdsc\" files and the \".mcds\" head, JSON configurations "
+     "with the checker of their schema",
      ["src/mcds_tools/mcds_file_io_basic", "src/mcds_tools/mcds_file_io_lines",
-      "src/mcds_tools/mcds_file_io_mcr",
+      "src/mcds_tools/mcds_file_io_mcr", "src/mcds_tools/mcds_file_save",
       "src/mcds_tools/mcds_json_", "src/mcds_tools/mcds_error.h",
       "(generated)/mcds_configuration_schema_rules.h"]),
     ("message decoders",

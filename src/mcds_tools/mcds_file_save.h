@@ -1,0 +1,65 @@
+// The file a save writes: every save of both libraries (".mcdsc" files, ".mcds" trace record
+// files) opens, writes and puts its file in place through CMfioSaveFile. Built into both
+// libraries; nothing here is exported.
+#pragma once
+
+#include <climits>
+#include <cstdio>
+
+// A save of filename + extension (the extension is not added when the name, from its last '.'
+// on, equals it exactly). A host keeps its older recordings and configurations next to the new
+// ones, so a save that fails (a full disk) must not cost the file it would replace, and a save
+// that succeeds must keep all a write in place kept.
+//
+// The name is looked up once, as an open looks it up: its folder is opened and held, the
+// symbolic links of its last part are followed from the folders they lie in (a relative target
+// from its link's folder; the links stay links), and every later step names the file relative
+// to the folder held. A regular file found so is replaced only when a new file can take all
+// the old one has:
+// - it lies on the mount of its folder (nothing is mounted over its name),
+// - it has one name (no hard link would keep the old content),
+// - it is not another user's in a folder where only the owner renames (the sticky bit, /tmp),
+// - and a new file in its folder takes its owner, group, mode and every extended attribute
+//   (access lists among them).
+// Then the new file is written beside it, as the hidden file ".<name>.<16 hex digits>", and
+// takes the name only once every byte is written, flushed and closed: it is handed to the disk
+// (its writing started, not waited for), trades names with the old file, and the old file is
+// removed. A save that fails on the way removes the new file: the old file stays byte for byte.
+// A name not there yet (also behind a dangling link) gets a file written beside it with the
+// mode an open gives, renamed to the name when whole. Once a save has chosen to replace, it
+// replaces whatever another save put under the name meanwhile: the last save wins, whole.
+//
+// Every other file is written in place, truncated and written as an open for writing does:
+// a file the rules above keep from being replaced, a regular file whose folder takes no new
+// file for whatever reason (no write right, no free inode, no room for a name), and a target
+// that is no regular file (a named pipe, a device, a link of /proc such as /dev/stdout). Such a
+// save works as it always did, and a full disk cuts such a file as it always did.
+class CMfioSaveFile {
+public:
+    CMfioSaveFile() = default;
+    CMfioSaveFile(const CMfioSaveFile&) = delete;
+    CMfioSaveFile& operator=(const CMfioSaveFile&) = delete;
+    // A save that was not committed is discarded.
+    ~CMfioSaveFile() { discard(); }
+
+    // The stream to write into with the mode ("w", "wb+": an open for writing). Null when the
+    // file cannot be opened or a name is null, with errno telling why (ENOMEM when memory ran
+    // short): a file that cannot be written is refused here, as an open refuses it, and stays as
+    // it is.
+    FILE* open(const char* filename, const char* mode, const char* extension);
+    // Flushes and closes the stream and puts a file written beside the target in place. False
+    // when a write, the flush, the close or the renaming failed: a file written beside the target
+    // is removed, and the target is as it was.
+    bool commit();
+    // Closes the stream; a file written beside the target is removed.
+    void discard();
+
+private:
+    FILE* mStream = nullptr;
+    // The target's folder, held open while a file written beside it waits (else -1), and the
+    // names of the target and of that file in it.
+    int mFolder = -1;
+    char mName[NAME_MAX + 1] = "";
+    char mBeside[NAME_MAX + 1] = "";
+    bool mReplaces = false;  // a file is there under the name: the two trade names
+};
