@@ -247,6 +247,19 @@ bool writeInChild(const std::string& path, const std::string& bytes)
     return ::close(fd) == 0 && done;
 }
 
+// A reader of a file that holds it open a while: its bytes read in pieces of 512, so that a
+// file cut under an open reader shows. False with errno when the file cannot be opened.
+bool readInPieces(const std::string& path, std::string* got)
+{
+    got->clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char b[512];
+    for (ssize_t n; (n = ::read(fd, b, sizeof b)) > 0;) got->append(b, static_cast<size_t>(n));
+    ::close(fd);
+    return true;
+}
+
 std::string joined(const Names& names)
 {
     std::string s;
@@ -707,7 +720,7 @@ TEST(Saves, WorkingFolderChangedMeanwhile)
 TEST(Saves, ConcurrentSavesLeaveReadersWholeFiles)
 {
     configureAndDecode();
-    constexpr int WRITERS = 6;
+    constexpr int WRITERS = 6, READERS = 3;
     constexpr auto SAVING = std::chrono::milliseconds(1200);
     struct Tally {
         unsigned saves = 0, failed = 0;
@@ -737,12 +750,33 @@ TEST(Saves, ConcurrentSavesLeaveReadersWholeFiles)
             if (pid > 0) writers.push_back(pid);
         }
         ::close(fds[1]);
-        unsigned reads = 0, cut = 0;
-        size_t cut_bytes = 0;
-        for (const auto end = std::chrono::steady_clock::now() + SAVING; std::chrono::steady_clock::now() < end;) {
-            const std::string got = readFile(folder / file);
-            ++reads;
-            if (got != bytes && cut++ == 0) cut_bytes = got.size();
+        // Readers, each on a thread of its own, for as long as the writers save.
+        struct Reads {
+            unsigned count = 0, cut = 0;
+            std::string first_cut;
+        };
+        std::vector<Reads> reads(READERS);
+        {
+            std::vector<std::thread> readers;
+            const auto end = std::chrono::steady_clock::now() + SAVING;
+            for (Reads& r : reads) {
+                readers.emplace_back([&r, &bytes, end, path = folder / file] {
+                    for (std::string got; std::chrono::steady_clock::now() < end; ++r.count) {
+                        const bool opened = readInPieces(path, &got);
+                        if ((!opened || got != bytes) && r.cut++ == 0)
+                            r.first_cut = opened ? "gave " + std::to_string(got.size()) + " of " +
+                                                       std::to_string(bytes.size()) + " bytes"
+                                                 : std::string("found no file: ") + std::strerror(errno);
+                    }
+                });
+            }
+            for (std::thread& t : readers) t.join();
+        }
+        Reads all_reads;
+        for (const Reads& r : reads) {
+            all_reads.count += r.count;
+            if (all_reads.cut == 0) all_reads.first_cut = r.first_cut;
+            all_reads.cut += r.cut;
         }
         Tally all;
         int answered = 0;
@@ -758,12 +792,11 @@ TEST(Saves, ConcurrentSavesLeaveReadersWholeFiles)
             ::kill(pid, SIGKILL);  // ended already, unless it hangs
             ::waitpid(pid, nullptr, 0);
         }
-        std::printf("%s: %u reads while %d processes saved %u times\n", s.what, reads, WRITERS, all.saves);
+        std::printf("%s: %u reads while %d processes saved %u times\n", s.what, all_reads.count, WRITERS, all.saves);
         EXPECT_EQ(answered, WRITERS);
         EXPECT_EQ(all.failed, 0u) << all.first_failure;
-        EXPECT_EQ(cut, 0u) << "of " << reads << " reads; the first gave " << cut_bytes << " of " << bytes.size()
-                           << " bytes";
-        EXPECT_GT(reads, 0u);
+        EXPECT_EQ(all_reads.cut, 0u) << "of " << all_reads.count << " reads; the first cut one " << all_reads.first_cut;
+        EXPECT_GT(all_reads.count, 0u);
         EXPECT_TRUE(readFile(folder / file) == bytes);
         EXPECT_EQ(folder.entries(), Names{file});
     }
