@@ -7,27 +7,45 @@
 // (their target gets the new bytes, also a target not there yet), writes a file the process
 // holds open (a link into /proc) and a named pipe in place, refuses a file it may not write and
 // leaves it, and writes a file it may write but not replace in place, as it always did.
+//
+// What a file had stays: its owner, group, mode, every name (a hard link) and every extended
+// attribute (an access list is one), also where no new file can get them (a group's file saved
+// by a member of the group, a refused fchmod or fchown, injected through the program's own
+// exported functions): the save then writes in place. A file no new file can replace (a file
+// mounted over its name, a full tmpfs, each in a mount namespace of a child) is written in
+// place. A name of 4085 bytes, whose hidden file's path would be longer than a path may be,
+// saves to a new name and over its file. A thread that changes the working folder meanwhile
+// changes nothing about a save of a relative name, and several processes saving one name at once
+// leave a reader nothing but whole files, and no hidden file.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "decoder_api_util.h"
 #include "file_bytes.h"
+#include "owner_injection.h"
 #include "tied_child.h"
 
+using orvo_test::folderEntries;
 using orvo_test::readFile;
 using orvo_test::ScratchFolder;
 using orvo_test::writeFile;
@@ -110,21 +128,37 @@ std::string linkOf(const std::string& path)
 struct Answer {
     orvo_return_et ret = ORVO_RET_UNKNOWN_ERROR;
     char text[160] = "(the child gave no answer)";
+    // Why the child could not make what the test needs (the test skips), and what it found wrong
+    // before or after the save; both empty when all went well.
+    char unable[160] = "";
+    char found[160] = "";
 };
+
+template <size_t N>
+void put(char (&to)[N], const std::string& what)
+{
+    std::snprintf(to, N, "%s", what.c_str());
+}
 
 // How the child runs the save: with the size of the files it writes limited (SIGXFSZ ignored: a
 // write fails as on a full disk), and, when the test runs as root, as another user (for whom
-// the permissions of files and folders count).
+// the permissions of files and folders count), who may be a member of more groups.
 struct ChildLimits {
     rlim_t file_bytes = RLIM_INFINITY;
     bool as_other_user = false;
+    std::vector<gid_t> groups;
 };
 constexpr uid_t OTHER_USER = 65534;  // nobody
 
-// The save in a child process, whose limits and signal dispositions stay its own: it ends when
-// the test process ends (whatever ends it), and is killed and waited for when it does not
-// answer in time.
-Answer inChild(const Save& s, const std::string& name, const ChildLimits& limits)
+// What a child does before its save (as root, before its limits: an answer it marks unable or
+// found gets no save) and after it.
+using ChildStep = std::function<void(Answer&)>;
+
+// The save in a child process, whose limits, signal dispositions and mounts stay its own: it
+// ends when the test process ends (whatever ends it), and is killed and waited for when it does
+// not answer in time.
+Answer inChild(const Save& s, const std::string& name, const ChildLimits& limits, const ChildStep& before = {},
+               const ChildStep& after = {})
 {
     Answer a;
     int fds[2];
@@ -132,18 +166,23 @@ Answer inChild(const Save& s, const std::string& name, const ChildLimits& limits
     const pid_t pid = orvo_test::fork_tied();
     if (pid == 0) {
         ::close(fds[0]);
+        Answer mine;
+        if (before) before(mine);
         if (limits.file_bytes != RLIM_INFINITY) {
             ::signal(SIGXFSZ, SIG_IGN);
             const struct rlimit rl = {limits.file_bytes, limits.file_bytes};
             if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(1);
         }
         if (limits.as_other_user && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setresgid(OTHER_USER, OTHER_USER, OTHER_USER) != 0 ||
+            (::setgroups(limits.groups.size(), limits.groups.data()) != 0 ||
+             ::setresgid(OTHER_USER, OTHER_USER, OTHER_USER) != 0 ||
              ::setresuid(OTHER_USER, OTHER_USER, OTHER_USER) != 0))
             ::_exit(1);
-        Answer mine;
-        mine.ret = s.call(name.c_str());
-        std::snprintf(mine.text, sizeof mine.text, "%s", s.error().c_str());
+        if (mine.unable[0] == '\0' && mine.found[0] == '\0') {
+            mine.ret = s.call(name.c_str());
+            put(mine.text, s.error());
+            if (after) after(mine);
+        }
         const bool sent = ::write(fds[1], &mine, sizeof mine) == static_cast<ssize_t>(sizeof mine);
         ::_exit(sent ? 0 : 1);
     }
@@ -158,6 +197,74 @@ Answer inChild(const Save& s, const std::string& name, const ChildLimits& limits
     ::kill(pid, SIGKILL);  // ended already, unless it hangs
     ::waitpid(pid, nullptr, 0);
     return a;
+}
+
+// Every extended attribute of a file (access lists are some), by name.
+std::map<std::string, std::string> attributesOf(const std::string& path)
+{
+    std::map<std::string, std::string> attributes;
+    std::string names(65536, '\0'), value(65536, '\0');
+    const ssize_t n = ::llistxattr(path.c_str(), names.data(), names.size());
+    for (ssize_t i = 0; i < n; i += static_cast<ssize_t>(std::strlen(names.data() + i)) + 1) {
+        const ssize_t v = ::lgetxattr(path.c_str(), names.data() + i, value.data(), value.size());
+        attributes[names.data() + i] = v >= 0 ? value.substr(0, static_cast<size_t>(v)) : "(unreadable)";
+    }
+    return attributes;
+}
+
+// An access list as the kernel takes it in system.posix_acl_access, little-endian: the version
+// (2), then entries of a tag, the rights (r 4, w 2, x 1) and an id, ordered by tag and id. This
+// one lets the owner read and write, and another user, the group and its mask read.
+std::string accessListReadByOtherUser()
+{
+    std::string b;
+    const auto add = [&b](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) b += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    constexpr uint32_t ANY = 0xFFFFFFFF;  // the entries of the owner, the group, the mask and others
+    const uint32_t entries[][3] = {
+        {0x01, 6, ANY},         // the owner
+        {0x02, 4, OTHER_USER},  // a user
+        {0x04, 4, ANY},         // the group
+        {0x10, 4, ANY},         // the mask, which an entry of a user requires
+        {0x20, 0, ANY},         // others
+    };
+    add(2, 4);
+    for (const auto& e : entries) {
+        add(e[0], 2);
+        add(e[1], 2);
+        add(e[2], 4);
+    }
+    return b;
+}
+
+// Writes a file in a child process (no test assertions there); false when it cannot.
+bool writeInChild(const std::string& path, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool done = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return ::close(fd) == 0 && done;
+}
+
+// A reader of a file that holds it open a while: its bytes read in pieces of 512, so that a
+// file cut under an open reader shows. False with errno when the file cannot be opened.
+bool readInPieces(const std::string& path, std::string* got)
+{
+    got->clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char b[512];
+    for (ssize_t n; (n = ::read(fd, b, sizeof b)) > 0;) got->append(b, static_cast<size_t>(n));
+    ::close(fd);
+    return true;
+}
+
+std::string joined(const Names& names)
+{
+    std::string s;
+    for (const std::string& n : names) s += (s.empty() ? "" : " ") + n;
+    return s;
 }
 
 }  // namespace
@@ -183,7 +290,7 @@ TEST(Saves, FullDiskKeepsTheOlderFile)
             if (t == LINK_TO_OLDER_FILE) {
                 ASSERT_EQ(::symlink(older.c_str(), (folder / file).c_str()), 0);
             }
-            const Answer a = inChild(s, folder / "saved", ChildLimits{LIMIT, false});
+            const Answer a = inChild(s, folder / "saved", ChildLimits{LIMIT, false, {}});
             EXPECT_EQ(a.ret, s.write_ret) << a.text;
             EXPECT_STREQ(a.text, s.write_text);
             if (t == NEW_NAME) {
@@ -300,13 +407,20 @@ TEST(Saves, PermissionsAsBefore)
         mode_t folder_mode, file_mode;
         bool the_users_file;  // else the test's (another user's, when the test runs as root)
         bool written;
+        bool needs_root;  // the test's file is another user's only when the test runs as root
     };
     const Case cases[] = {
-        {"a read-only file", 0777, 0444, false, false},
-        {"a folder that takes no file", 0555, 0666, true, true},
-        {"another user's file in a sticky folder", 01777, 0666, false, true},
+        {"a read-only file", 0777, 0444, false, false, false},
+        {"a folder that takes no file", 0555, 0666, true, true, false},
+        {"another user's file in a sticky folder", 01777, 0666, false, true, true},
     };
+    std::string unchecked;
     for (const Case& c : cases) {
+        if (c.needs_root && ::geteuid() != 0) {
+            unchecked += std::string(unchecked.empty() ? "" : "; ") + c.what +
+                         ": the saving user owns the test's file unless the test runs as root";
+            continue;
+        }
         for (const Save& s : saves()) {
             SCOPED_TRACE(std::string(c.what) + ", " + s.what);
             const std::string bytes = written(s);
@@ -318,7 +432,7 @@ TEST(Saves, PermissionsAsBefore)
                 ASSERT_EQ(::chown((folder / file).c_str(), OTHER_USER, OTHER_USER), 0);
             }
             ASSERT_EQ(::chmod(folder.path().c_str(), c.folder_mode), 0);
-            const Answer a = inChild(s, folder / "saved", ChildLimits{RLIM_INFINITY, true});
+            const Answer a = inChild(s, folder / "saved", ChildLimits{RLIM_INFINITY, true, {}});
             ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
             if (c.written) {
                 EXPECT_EQ(a.ret, ORVO_RET_SUCCESS) << a.text;
@@ -331,5 +445,359 @@ TEST(Saves, PermissionsAsBefore)
             EXPECT_EQ(modeOf(folder / file), S_IFREG | c.file_mode);
             EXPECT_EQ(folder.entries(), Names{file});
         }
+    }
+    if (!unchecked.empty()) GTEST_SKIP() << unchecked;
+}
+
+// A save over a file keeps the file's owner, group, mode, names and extended attributes, also
+// where a new file cannot get them all: the save then writes the file in place. A group's file
+// saved by a member of the group, who may not give a new file the owner; a file with an
+// attribute of the user and an access list; a file of two names (a hard link), whose other name
+// must see the save too; and a new file whose mode or owner the system refuses to set.
+TEST(Saves, OwnerModeNamesAndAttributesKept)
+{
+    configureAndDecode();
+    constexpr gid_t GROUP = 100;                     // users
+    constexpr uid_t TESTS = static_cast<uid_t>(-1);  // the test's user or group, left as it is
+    using ownerinj::Refused;
+    struct Case {
+        const char* what;
+        mode_t mode;
+        uid_t uid;
+        gid_t gid;          // of the file and of its folder
+        bool member_saves;  // another user, a member of the file's group, saves
+        bool attributes;    // a user's attribute and an access list
+        bool second_name;
+        Refused refused;
+    };
+    const Case cases[] = {
+        {"a group's file saved by a member", 0660, 0, GROUP, true, false, false, Refused::NONE},
+        {"a file with an attribute and an access list", 0640, TESTS, TESTS, false, true, false, Refused::NONE},
+        {"a file of two names", 0644, TESTS, TESTS, false, false, true, Refused::NONE},
+        {"a refused fchmod", 0640, TESTS, TESTS, false, false, false, Refused::FCHMOD},
+        {"another user's file and a refused fchown", 0644, OTHER_USER, GROUP, false, false, false, Refused::FCHOWN},
+    };
+    std::string unchecked;
+    const auto skip = [&unchecked](const char* what, const std::string& why) {
+        unchecked += std::string(unchecked.empty() ? "" : "; ") + what + ": " + why;
+    };
+    for (const Case& c : cases) {
+        if ((c.uid != TESTS || c.member_saves) && ::geteuid() != 0) {
+            skip(c.what, "only root may give a file to another user and save as one");
+            continue;
+        }
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(c.what) + ", " + s.what);
+            const std::string bytes = written(s);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_kept");
+            const std::string file = folder / ("saved" + ext);
+            writeFile(file, OLDER);
+            ASSERT_EQ(::chown(file.c_str(), c.uid, c.gid), 0);
+            ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+            ASSERT_EQ(::chown(folder.path().c_str(), TESTS, c.gid), 0);
+            ASSERT_EQ(::chmod(folder.path().c_str(), 0775), 0);
+            Names names{"saved" + ext};
+            if (c.attributes) {
+                const std::string acl = accessListReadByOtherUser();
+                if (::setxattr(file.c_str(), "user.origin", "bench 3", 7, 0) != 0 ||
+                    ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+                    ASSERT_EQ(errno, EOPNOTSUPP) << std::strerror(errno);
+                    skip(c.what, "the test folder's file system keeps no such attributes");
+                    break;
+                }
+            }
+            if (c.second_name) {
+                ASSERT_EQ(::link(file.c_str(), (folder / ("second" + ext)).c_str()), 0);
+                names.push_back("second" + ext);
+            }
+            struct stat before, after;
+            ASSERT_EQ(::stat(file.c_str(), &before), 0);
+            const std::map<std::string, std::string> attributes = attributesOf(file);
+
+            Answer a;
+            if (c.member_saves) {
+                a = inChild(s, folder / "saved", ChildLimits{RLIM_INFINITY, true, {GROUP}});
+            } else {
+                const ownerinj::Armed armed(c.refused);
+                a.ret = s.call((folder / "saved").c_str());
+                put(a.text, s.error());
+                if (c.refused != Refused::NONE) {
+                    EXPECT_GT(ownerinj::refusals(), 0u) << "the save set no mode or owner through the refused call";
+                }
+            }
+            EXPECT_EQ(a.ret, ORVO_RET_SUCCESS) << a.text;
+            for (const std::string& n : names) EXPECT_TRUE(readFile(folder / n) == bytes) << n;
+            ASSERT_EQ(::stat(file.c_str(), &after), 0);
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            EXPECT_EQ(after.st_gid, before.st_gid);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_nlink, before.st_nlink);
+            EXPECT_EQ(attributesOf(file), attributes);
+            EXPECT_EQ(folder.entries(), names);
+        }
+    }
+    if (!unchecked.empty()) GTEST_SKIP() << unchecked;
+}
+
+// A file that no new file can replace is written in place, as before: a file mounted over its
+// name (a bind mount of another file of the same file system: no rename moves a mount point),
+// and a file on a file system without a free inode (a tmpfs of a few, all taken). Each in a
+// child with a mount namespace of its own, whose mounts end with it: the child makes them,
+// saves, and checks the file and its folder.
+TEST(Saves, InPlaceWhereNoFileCanReplace)
+{
+    configureAndDecode();
+    enum Mount { BIND, FULL_TMPFS };
+    const char* const mount_text[] = {"a file mounted over its name", "a tmpfs without a free inode"};
+    std::string unchecked;
+    for (const Mount m : {BIND, FULL_TMPFS}) {
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(mount_text[m]) + ", " + s.what);
+            const std::string bytes = written(s);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_mounts");
+            const std::string dir = folder / "mounted";
+            const std::string file = dir + "/saved" + ext;
+            ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+            if (m == BIND) {
+                writeFile(file, OLDER);
+                writeFile(dir + "/source" + ext, OLDER);
+            }
+            Names entries;  // in the child: the folder as the save finds it
+            const auto mountFailed = [](Answer& a, const std::string& what) {
+                put(errno == EPERM ? a.unable : a.found, "may not " + what + ": " + std::strerror(errno));
+            };
+            const ChildStep before = [&](Answer& a) {
+                if (::unshare(CLONE_NEWNS) != 0) return mountFailed(a, "make a mount namespace");
+                if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                    return mountFailed(a, "make the mounts private");
+                if (m == BIND) {
+                    if (::mount((dir + "/source" + ext).c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                        return mountFailed(a, "bind a file");
+                } else {
+                    if (::mount("saves", dir.c_str(), "tmpfs", 0, "nr_inodes=8,size=4m") != 0)
+                        return mountFailed(a, "mount a tmpfs");
+                    if (!writeInChild(file, OLDER)) return put(a.found, "no file on the tmpfs");
+                    for (int i = 0;; ++i) {
+                        if (i == 64) return put(a.found, "the tmpfs took 64 files");
+                        const int fd = ::open((dir + "/f" + std::to_string(i)).c_str(),
+                                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                        if (fd < 0 && errno == ENOSPC) break;
+                        if (fd < 0) return put(a.found, std::string("no file on the tmpfs: ") + std::strerror(errno));
+                        ::close(fd);
+                    }
+                }
+                entries = folderEntries(dir);
+            };
+            const ChildStep after = [&](Answer& a) {
+                if (readFile(file) != bytes) return put(a.found, "the file does not hold the save's bytes");
+                if (folderEntries(dir) != entries) put(a.found, "the folder holds " + joined(folderEntries(dir)));
+            };
+            const Answer a = inChild(s, dir + "/saved", ChildLimits{}, before, after);
+            if (a.unable[0] != '\0') {
+                unchecked += std::string(unchecked.empty() ? "" : "; ") + mount_text[m] + ": " + a.unable;
+                break;
+            }
+            EXPECT_STREQ(a.found, "");
+            EXPECT_EQ(a.ret, ORVO_RET_SUCCESS) << a.text;
+        }
+    }
+    if (!unchecked.empty()) GTEST_SKIP() << unchecked;
+}
+
+// A name as long as a path may be less what a hidden name beside it adds: 4085 bytes with the
+// extension, of folders nested in the test folder. The save looks the name up once and works
+// from its folder, so the longer path of a hidden file costs nothing: saved to a new name, then
+// over the file, with nothing else left in the folder.
+TEST(Saves, LongestName)
+{
+    configureAndDecode();
+    constexpr size_t NAME_BYTES = 4085;
+    for (const Save& s : saves()) {
+        SCOPED_TRACE(s.what);
+        const std::string bytes = written(s);
+        const std::string base = std::string("/saved") + s.extension;
+        ScratchFolder folder("saves_long");
+        ASSERT_EQ(folder.path()[0], '/');
+        ASSERT_LT(folder.path().size() + base.size() + 256, NAME_BYTES);
+        // Folders of at most 255 bytes, each with its '/', fill the bytes between.
+        const size_t between = NAME_BYTES - folder.path().size() - base.size();
+        const size_t count = (between + 255) / 256;
+        std::string dir = folder.path();
+        for (size_t i = 0; i < count; ++i) {
+            dir += "/" + std::string((between - count) / count + (i < (between - count) % count), 'd');
+            ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0) << std::strerror(errno);
+        }
+        const std::string name = dir + base;
+        ASSERT_EQ(name.size(), NAME_BYTES);
+        for (const char* when : {"to a new name", "over the file"}) {
+            EXPECT_EQ(s.call(name.substr(0, name.size() - std::strlen(s.extension)).c_str()), ORVO_RET_SUCCESS)
+                << when << ": " << s.error();
+            EXPECT_TRUE(readFile(name) == bytes) << when;
+            EXPECT_EQ(folderEntries(dir), Names{base.substr(1)}) << when;
+        }
+    }
+}
+
+// A thread that changes the working folder between two folders as fast as it can, until it is
+// stopped (a minute at most); at the end the working folder is the one before. It starts in
+// the first folder.
+class FolderChanger {
+public:
+    FolderChanger(const std::string& a, const std::string& b) : home_(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (::chdir(a.c_str()) != 0) return;
+        thread_ = std::thread([this, a, b] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            for (unsigned i = 1; !stop_ && ((i & 1023) != 0 || std::chrono::steady_clock::now() < end); ++i)
+                changes_ += ::chdir((i & 1 ? b : a).c_str()) == 0;
+        });
+    }
+    ~FolderChanger()
+    {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (home_ >= 0) {
+            EXPECT_EQ(::fchdir(home_), 0);
+            ::close(home_);
+        }
+    }
+    FolderChanger(const FolderChanger&) = delete;
+    FolderChanger& operator=(const FolderChanger&) = delete;
+
+    bool running() const { return home_ >= 0 && thread_.joinable(); }
+    unsigned changes() const { return changes_; }
+
+private:
+    int home_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<unsigned> changes_{0};
+};
+
+// A relative name while another thread changes the working folder: each save takes the folder
+// it found the name in for all its steps, so every save succeeds, no hidden file stays, and the
+// file in either folder holds exactly the save's bytes.
+TEST(Saves, WorkingFolderChangedMeanwhile)
+{
+    configureAndDecode();
+    constexpr int SAVES = 400;
+    for (const Save& s : saves()) {
+        SCOPED_TRACE(s.what);
+        const std::string bytes = written(s);
+        const std::string file = std::string("saved") + s.extension;
+        ScratchFolder folder("saves_chdir");
+        const std::string dirs[] = {folder / "a", folder / "b"};
+        for (const std::string& d : dirs) ASSERT_EQ(::mkdir(d.c_str(), 0755), 0);
+        int failed = 0;
+        std::string first_failure;
+        unsigned changes = 0;
+        {
+            FolderChanger changer(dirs[0], dirs[1]);
+            ASSERT_TRUE(changer.running());
+            for (int i = 0; i < SAVES; ++i) {
+                if (s.call("saved") != ORVO_RET_SUCCESS && failed++ == 0) first_failure = s.error();
+            }
+            changes = changer.changes();
+        }
+        EXPECT_EQ(failed, 0) << "of " << SAVES << " saves; the first: " << first_failure;
+        EXPECT_GT(changes, 0u);
+        for (const std::string& d : dirs) {
+            const Names entries = folderEntries(d);
+            EXPECT_TRUE(entries.empty() || entries == Names{file}) << d << " holds " << joined(entries);
+            if (!entries.empty()) {
+                EXPECT_TRUE(readFile(d + "/" + file) == bytes) << d;
+            }
+        }
+    }
+}
+
+// Several processes save one name over and over while the test process reads it: each save
+// puts a whole file in place, so every read gives exactly what a save writes (all write the
+// same bytes), never a cut or empty file, the last save leaves its file whole, and no hidden
+// file stays.
+TEST(Saves, ConcurrentSavesLeaveReadersWholeFiles)
+{
+    configureAndDecode();
+    constexpr int WRITERS = 6, READERS = 3;
+    constexpr auto SAVING = std::chrono::milliseconds(1200);
+    struct Tally {
+        unsigned saves = 0, failed = 0;
+        char first_failure[120] = "";
+    };
+    for (const Save& s : saves()) {
+        SCOPED_TRACE(s.what);
+        const std::string bytes = written(s);
+        const std::string file = std::string("saved") + s.extension;
+        ScratchFolder folder("saves_concurrent");
+        const std::string name = folder / "saved";
+        ASSERT_EQ(s.call(name.c_str()), ORVO_RET_SUCCESS) << s.error();  // a file from the first read on
+        int fds[2];
+        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        std::vector<pid_t> writers;
+        for (int w = 0; w < WRITERS; ++w) {
+            const pid_t pid = orvo_test::fork_tied();
+            if (pid == 0) {
+                Tally t;
+                for (const auto end = std::chrono::steady_clock::now() + SAVING;
+                     std::chrono::steady_clock::now() < end;) {
+                    if (s.call(name.c_str()) == ORVO_RET_SUCCESS) ++t.saves;
+                    else if (t.failed++ == 0) put(t.first_failure, s.error());
+                }
+                ::_exit(::write(fds[1], &t, sizeof t) == static_cast<ssize_t>(sizeof t) ? 0 : 1);
+            }
+            if (pid > 0) writers.push_back(pid);
+        }
+        ::close(fds[1]);
+        // Readers, each on a thread of its own, for as long as the writers save.
+        struct Reads {
+            unsigned count = 0, cut = 0;
+            std::string first_cut;
+        };
+        std::vector<Reads> reads(READERS);
+        {
+            std::vector<std::thread> readers;
+            const auto end = std::chrono::steady_clock::now() + SAVING;
+            for (Reads& r : reads) {
+                readers.emplace_back([&r, &bytes, end, path = folder / file] {
+                    for (std::string got; std::chrono::steady_clock::now() < end; ++r.count) {
+                        const bool opened = readInPieces(path, &got);
+                        if ((!opened || got != bytes) && r.cut++ == 0)
+                            r.first_cut = opened ? "gave " + std::to_string(got.size()) + " of " +
+                                                       std::to_string(bytes.size()) + " bytes"
+                                                 : std::string("found no file: ") + std::strerror(errno);
+                    }
+                });
+            }
+            for (std::thread& t : readers) t.join();
+        }
+        Reads all_reads;
+        for (const Reads& r : reads) {
+            all_reads.count += r.count;
+            if (all_reads.cut == 0) all_reads.first_cut = r.first_cut;
+            all_reads.cut += r.cut;
+        }
+        Tally all;
+        int answered = 0;
+        for (struct pollfd p = {fds[0], POLLIN, 0}; answered < WRITERS && ::poll(&p, 1, 60000) == 1; ++answered) {
+            Tally t;
+            if (::read(fds[0], &t, sizeof t) != static_cast<ssize_t>(sizeof t)) break;
+            all.saves += t.saves;
+            if (all.failed == 0) put(all.first_failure, t.first_failure);
+            all.failed += t.failed;
+        }
+        ::close(fds[0]);
+        for (const pid_t pid : writers) {
+            ::kill(pid, SIGKILL);  // ended already, unless it hangs
+            ::waitpid(pid, nullptr, 0);
+        }
+        std::printf("%s: %u reads while %d processes saved %u times\n", s.what, all_reads.count, WRITERS, all.saves);
+        EXPECT_EQ(answered, WRITERS);
+        EXPECT_EQ(all.failed, 0u) << all.first_failure;
+        EXPECT_EQ(all_reads.cut, 0u) << "of " << all_reads.count << " reads; the first cut one " << all_reads.first_cut;
+        EXPECT_GT(all_reads.count, 0u);
+        EXPECT_TRUE(readFile(folder / file) == bytes);
+        EXPECT_EQ(folder.entries(), Names{file});
     }
 }
