@@ -11,8 +11,8 @@
 
 #include "mcds_file_io_lines.h"
 #include "mcds_file_io_mcr.h"
-#include "mcds_file_save.h"
 #include "mcds_file_io_trace.h"
+#include "mcds_file_save.h"
 #include "mcds_hl_decoder_packaged.h"
 #include "mcds_mtsc.h"
 #include "mcds_raw_file_reader.h"

@@ -19,7 +19,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 
 #include "orvo_lib.h"
 

@@ -303,6 +303,25 @@ FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* ex
     if (!placeOf(AT_FDCWD, filename, std::strlen(filename), add ? extension : "", &place)) return nullptr;
     struct stat st;
     const Found found = follow(&place, &st);
+    // A file made beside the name (mBeside), which takes the name at the commit.
+    const auto writeBeside = [&](int fd, bool replaces) -> FILE* {
+        mStream = streamOf(fd, mode);
+        if (mStream == nullptr) {
+            ::unlinkat(place.folder.get(), mBeside, 0);
+            mBeside[0] = '\0';
+            return nullptr;
+        }
+        mReplaces = replaces;
+        mFolder = place.folder.release();
+        std::memcpy(mName, place.name, sizeof mName);
+        return mStream;
+    };
+    // The file itself, cut only once its stream is there: a save short of memory leaves it.
+    const auto writeInPlace = [&](int fd) -> FILE* {
+        FILE* f = streamOf(fd, mode);
+        if (f == nullptr || !truncated(f)) return nullptr;
+        return mStream = f;
+    };
 
     if (found == Found::FILE) {
         // The file under the name now (another save may have put another there since it was
@@ -320,46 +339,21 @@ FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* ex
             if (way == Way::IN_PLACE) {
                 mBeside[0] = '\0';
                 ::fcntl(old.get(), F_SETFL, ::fcntl(old.get(), F_GETFL) & ~O_NONBLOCK);
-                // Cut only once the stream is there: a save short of memory leaves the file.
-                FILE* f = streamOf(old.release(), mode);
-                if (f == nullptr || !truncated(f)) return nullptr;
-                return mStream = f;
+                return writeInPlace(old.release());
             }
-            mStream = streamOf(fd, mode);
-            if (mStream == nullptr) {
-                ::unlinkat(place.folder.get(), mBeside, 0);
-                mBeside[0] = '\0';
-                return nullptr;
-            }
-            mReplaces = true;
-            mFolder = place.folder.release();
-            std::memcpy(mName, place.name, sizeof mName);
-            return mStream;
+            return writeBeside(fd, true);
         }
     } else if (found == Found::NONE) {
         // A new name gets the mode an open gives it.
         const int fd = createBeside(place, 0666, mBeside);
-        if (fd >= 0) {
-            mStream = streamOf(fd, mode);
-            if (mStream == nullptr) {
-                ::unlinkat(place.folder.get(), mBeside, 0);
-                mBeside[0] = '\0';
-                return nullptr;
-            }
-            mFolder = place.folder.release();
-            std::memcpy(mName, place.name, sizeof mName);
-            return mStream;
-        }
+        if (fd >= 0) return writeBeside(fd, false);
         // A folder that takes no new file beside the name: made under the name, as an open
         // makes it, or refused as an open refuses it.
         mBeside[0] = '\0';
     }
     // Through the name as an open for writing: a named pipe waits for its reader here.
     const int fd = ::openat(place.folder.get(), place.name, access | O_CREAT, 0666);
-    if (fd < 0) return nullptr;
-    FILE* f = streamOf(fd, mode);
-    if (f == nullptr || !truncated(f)) return nullptr;
-    return mStream = f;
+    return fd < 0 ? nullptr : writeInPlace(fd);
 }
 
 bool CMfioSaveFile::commit()

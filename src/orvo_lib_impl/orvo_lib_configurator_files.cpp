@@ -50,8 +50,8 @@ ORVO_API orvo_return_et pelra_save_mcdsc_file(orvo_crsv_et crsv, const mcd_char_
     if (!seq) return failNoMemory();
     if (!mfio_get_config_reg_sequence(Mcr, crsv, seq.get())) return fail(ORVO_RET_PARAM_VALUE_NOT_SUPPORTED, TXT_CRSV);
 
-    // The file is written beside the one it replaces: a save that runs short of memory or
-    // cannot be written leaves the file as it was.
+    // A file the save replaces is written beside it: a save that runs short of memory or cannot
+    // be written leaves that file as it was.
     CMfioSaveFile file;
     FILE* fd = file.open(mcdsc_file_name, "w", ".mcdsc");
     if (fd == nullptr) return errno == ENOMEM ? failNoMemory() : fail(ORVO_RET_ERROR_MCDSC_FILE, TXT_OPEN_WRITE);

@@ -11,8 +11,8 @@
 
 #include "mcds_file_io_basic.h"
 #include "mcds_file_io_mcr.h"
-#include "mcds_file_save.h"
 #include "mcds_file_io_trace.h"
+#include "mcds_file_save.h"
 #include "orvo_lib_decoder_internal.h"
 #include "orvo_version.h"
 
@@ -320,8 +320,8 @@ ORVO_API orvo_return_et quenta_mcds_file_save(const mcd_char_t* mcds_file_name, 
     const char* alert = nullptr;
     if (Mhd.mcds_file_save_text(include_symbols_and_code != 0, &text, &alert) != 0)
         return fail(ORVO_RET_FUNCTION_FAILED, alert != nullptr ? alert : TXT_NO_MEMORY);
-    // The file is written beside the one it replaces and takes its name only when written
-    // whole: a save that cannot be written leaves the file as it was.
+    // A file the save replaces is written beside it and the new one takes its name only when
+    // written whole: a save that cannot be written leaves that file as it was.
     CMfioSaveFile file;
     FILE* fd = file.open(mcds_file_name, "wb+", ".mcds");
     if (fd == nullptr && errno == ENOMEM) return fail(ORVO_RET_FUNCTION_FAILED, TXT_NO_MEMORY);
