@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "mcds/mcds_control.h"
 #include "mcds_config_regs.h"
+#include "mcds_control_internal.h"
 
 namespace orvo_fuzz {
 

@@ -25,6 +25,7 @@
 #include "fuzz_input.h"
 #include "memory_file.h"
 #include "mcds_config_regs.h"
+#include "mcds_control_internal.h"
 #include "mcds_json_loader.h"
 #include "orvo_lib_configurator.h"
 #include "otgb_ctrl.h"

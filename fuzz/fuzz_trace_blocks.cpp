@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
-#include "mcds/mcds_control.h"
+#include "mcds_control_internal.h"
 #include "mcds_mtsc.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "dump_writer.h"
-#include "mcds/mcds_control.h"
+#include "mcds_control_internal.h"
 #include "mcds_mtsc.h"
 #include "seed_writer.h"
 #include "tdr_encoder.h"

@@ -11,6 +11,7 @@
 #include "mcds_config_regs_a3grc1.h"
 #include "mcds_config_regs_internal.h"
 #include "mcds_config_regs_trace_common.h"
+#include "mcds_control_internal.h"
 
 CMcdsConfigRegs* Mcr = nullptr;
 

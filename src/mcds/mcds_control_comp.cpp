@@ -1,6 +1,6 @@
 // Comparator and task texts: printer and parser of data-comparator texts
 // such as "-26 <= i32 <= 199", and the parser of software-task texts.
-#include "mcds_control.h"
+#include "mcds_control_internal.h"
 
 #include <cctype>
 #include <cerrno>

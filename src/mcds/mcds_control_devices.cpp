@@ -1,5 +1,5 @@
 // Device descriptors, descriptor lookups and device identification.
-#include "mcds_control.h"
+#include "mcds_control_internal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Observation points: texts, predicates and the observation-point matrices
 // of the third-generation and RC1 devices.
-#include "mcds_control.h"
+#include "mcds_control_internal.h"
 
 #include <array>
 #include <cstring>

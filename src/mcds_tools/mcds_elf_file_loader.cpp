@@ -7,8 +7,8 @@
 #include <cstring>
 #include <new>
 
-#include "../mcds/mcds_device_addr_range_des.h"
 #include "elf_loader.h"
+#include "mcds_device_addr_range_des.h"
 
 static_assert(std::endian::native == std::endian::little, "code bytes are copied into values in memory order");
 

@@ -16,7 +16,7 @@
 #include <new>
 #include <string>
 
-#include "../mcds/mcds_control.h"
+#include "mcds_control_internal.h"
 #include "mcds_file_io_lines.h"
 
 static_assert(sizeof(time_t) == 8, "recording times are 64-bit seconds");

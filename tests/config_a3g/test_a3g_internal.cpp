@@ -10,6 +10,7 @@
 #include "mcds_config_regs.h"
 #include "mcds_config_regs_a3g.h"
 #include "mcds_config_regs_soc_a3g.h"
+#include "mcds_control_internal.h"
 #include "reg_name.h"
 
 namespace {
