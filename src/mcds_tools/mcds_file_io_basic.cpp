@@ -190,6 +190,11 @@ int64_t recordingTime(const char* date, const char* time)
     struct tm want = {};
     int64_t want_year;
     civilFromDays(shown / 86400, &want_year, &want.tm_mon, &want.tm_mday);
+    // The writer writes no local year beyond 9999 (its date would be longer than the word read
+    // here), so such a time is none here either: a file read and written again keeps what the
+    // first reading held. 31 December 9999 24:00 is 1 January 10000.
+    constexpr int64_t LAST_YEAR = 9999;
+    if (want_year > LAST_YEAR) return 0;
     want.tm_year = static_cast<int>(want_year - 1900);
     want.tm_mon -= 1;
     want.tm_hour = static_cast<int>(shown % 86400 / 3600);
@@ -219,7 +224,7 @@ int64_t recordingTime(const char* date, const char* time)
     // The earliest instant whose local time shows the clock time; without one (a skipped clock
     // time), the instant that shows it least later.
     bool found = false;
-    int64_t first = 0, skipped = 0, skipped_by = 0;
+    int64_t first = 0, skipped = 0, skipped_by = 0, skipped_year = 0;
     for (int i = 0; i < num_offsets; ++i) {
         const int64_t at = shown - offsets[i];
         if (!offsetAt(at, &local, &offset)) continue;
@@ -232,10 +237,13 @@ int64_t recordingTime(const char* date, const char* time)
         if (later > 0 && (skipped_by == 0 || later < skipped_by)) {
             skipped = at;
             skipped_by = later;
+            skipped_year = static_cast<int64_t>(local.tm_year) + 1900;
         }
     }
     if (found) return first;
-    return skipped_by != 0 ? skipped : 0;
+    // The clock shows a skipped time later, in the next year where it skips over midnight of
+    // 31 December 9999.
+    return skipped_by != 0 && skipped_year <= LAST_YEAR ? skipped : 0;
 }
 
 // Whether the line at p (blanks in front passed over) is a register line: a hexadecimal number
@@ -541,8 +549,9 @@ void mfio_print_recording_time(FILE* fd, int64_t time64)
     if (time64 == 0) return;
     const time_t t = static_cast<time_t>(time64);
     struct tm tm;
-    // A year of five digits (31 December 9999 24:00 read) makes a date the reader does not
-    // take: the file would load without a time, and its next save would differ.
+    // A year of five digits makes a date the reader does not take: the file would load without
+    // a time, and its next save would differ. The reader gives no such time, but one read in a
+    // zone west of this one shows a year beyond 9999 here.
     if (localtime_r(&t, &tm) == nullptr || tm.tm_year > 9999 - 1900) return;
     std::fprintf(fd, "RecordingDate=%4.4lld-%2.2d-%2.2d\n", static_cast<long long>(tm.tm_year) + 1900, tm.tm_mon + 1,
                  tm.tm_mday);

@@ -175,6 +175,14 @@ TEST(McdscReader, Files)
          ORVO_CRSV_HOT, 0, 0, 0},
         {"year too long for a number", "RecordingDate=9999999999\nRecordingTime=10:00:00\n", MFIO_START_OF_UNDEFINED,
          NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
+        // The writer writes no year beyond 9999, so the reader takes none: 24:00 of the last day
+        // is the next year's first second. 253402300800 is 10000-01-01 00:00:00 UTC.
+        {"year 10000", "RecordingDate=10000-1-1\nRecordingTime=00:00:00\n", MFIO_START_OF_UNDEFINED, NONE, 0,
+         ORVO_CRSV_HOT, 0, 0, 0},
+        {"31 December 9999 24:00", "RecordingDate=9999-12-31\nRecordingTime=24:00:00\n", MFIO_START_OF_UNDEFINED, NONE,
+         0, ORVO_CRSV_HOT, 0, 0, 0},
+        {"last second of 9999", "RecordingDate=9999-12-31\nRecordingTime=23:59:59\n", MFIO_START_OF_UNDEFINED, NONE, 0,
+         ORVO_CRSV_HOT, 0, 0, 253402300799},
         {"configuration marker does not end the header", TC39X_HEAD + "START_OF_MCDS_CONFIG\n" + regLines(300) +
          "START_OF_TDR\nFA000000 00000000\n", MFIO_START_OF_TDR, 0x0A20ED83, TC39X, ORVO_CRSV_HOT, 300, 0, 0},
         {"symbols", "START_OF_SYMBOLS_IN_TRACE\n", MFIO_START_OF_SYMBOLS_IN_TRACE, NONE, 0, ORVO_CRSV_HOT, 0, 0, 0},
@@ -673,6 +681,47 @@ TEST(McdscReader, RecordingTimeUnderDaylightSaving)
     mfio_print_recording_time(m.f, 1729992600);  // 01:30 UTC, 02:30 winter time
     EXPECT_EQ(m.text(), recordingLines("2024-10-27", "02:30:00"));
     EXPECT_EQ(analyze(m.text()).time, 1729989000);
+}
+
+// The last year the reader takes is the last the writer writes, 9999 on the local clock: a time
+// of that year reads back to itself also where it lies in 10000 in UTC, and a time the clock
+// shows in 10000 is none, also where it lies in 9999 in UTC or where the clock skips into 10000.
+// 253402300800 is 10000-01-01 00:00:00 UTC.
+TEST(McdscReader, RecordingTimeUpToTheYear9999)
+{
+    const orvo_test::DstZone& berlin = orvo_test::DST_ZONES[0];
+    const orvo_test::DstZone& new_york = orvo_test::DST_ZONES[1];
+    // A rule whose clock goes forward an hour at 23:30 on the last day of each year.
+    const orvo_test::DstZone year_end_skip = {"skip at the end of the year", "XST0XDT-1,J365/23:30,J59"};
+    struct Row {
+        const orvo_test::DstZone& zone;
+        ClockRow clock;
+    };
+    const Row reads_back[] = {
+        {berlin, {"9999-12-31", "23:00:00", 253402293600, nullptr, nullptr}},         // 22:00 UTC
+        {new_york, {"9999-12-31", "23:00:00", 253402315200, nullptr, nullptr}},       // 04:00 UTC in 10000
+        {year_end_skip, {"9999-12-31", "23:15:00", 253402298100, nullptr, nullptr}},  // 23:15 UTC
+    };
+    for (const Row& r : reads_back) {
+        SCOPED_TRACE(r.zone.name);
+        orvo_test::TimeZoneScope zone(r.zone);
+        expectReadsBackToItself(r.clock);
+    }
+    const struct {
+        const orvo_test::DstZone& zone;
+        const char* date;
+        const char* time;
+    } no_time[] = {
+        {berlin, "10000-1-1", "00:30:00"},          // 23:30 UTC in 9999
+        {berlin, "9999-12-31", "24:30:00"},         // the same
+        {new_york, "9999-12-31", "24:00:00"},       // 05:00 UTC in 10000
+        {year_end_skip, "9999-12-31", "23:45:00"},  // skipped: the clock shows 00:45 in 10000
+    };
+    for (const auto& r : no_time) {
+        SCOPED_TRACE(std::string(r.zone.name) + " " + r.date + " " + r.time);
+        orvo_test::TimeZoneScope zone(r.zone);
+        EXPECT_EQ(analyze(recordingLines(r.date, r.time)).time, 0);
+    }
 }
 
 // The same rules in zones the C library counts otherwise, each time read, written and read
