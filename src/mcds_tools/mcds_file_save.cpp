@@ -3,7 +3,9 @@
 #include "mcds_file_save.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <linux/magic.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/xattr.h>
@@ -23,6 +25,9 @@ namespace {
 
 // Links a save follows to its file, as many as the system follows in an open.
 constexpr int MAX_SAVE_LINKS = 40;
+// Opens of a name whose file another save replaced meanwhile, each time, before a save takes
+// the file it found.
+constexpr int NAMELESS_REOPENS = 8;
 
 // A descriptor, closed with its owner.
 class Fd {
@@ -33,9 +38,14 @@ public:
     Fd& operator=(const Fd&) = delete;
     int get() const { return mFd; }
     int release() { return std::exchange(mFd, -1); }
+    // Closes the descriptor held, errno as it was.
     void reset(int fd = -1)
     {
-        if (mFd >= 0) ::close(mFd);
+        if (mFd >= 0) {
+            const int e = errno;
+            ::close(mFd);
+            errno = e;
+        }
         mFd = fd;
     }
     void swap(Fd& other) { std::swap(mFd, other.mFd); }
@@ -83,37 +93,76 @@ bool placeOf(int at, const char* path, size_t n, const char* tail, Place* place)
     return true;
 }
 
+// What a name leads to.
 enum class Found : uint8_t {
-    THROUGH,  // written through the name as an open writes it
-    FILE,     // a regular file
-    NONE,     // no file yet: a new one takes the name
+    NONE,   // no file yet: a new one takes the name
+    FILE,   // a regular file
+    OTHER,  // anything else, written through the name as an open writes it
 };
 
-// Follows the symbolic links of the place's name one by one (a relative target from its link's
-// folder) to what they lead to: the place then names it, *st its status (FILE). Written through
-// are what is no regular file, a name the system cannot look at (a folder without search right, a
-// loop of links), whose open fails as any open fails for it, and a link of /proc.
-Found follow(Place* place, struct stat* st)
+// Follows the symbolic links of the origin's name one by one (a relative target from its link's
+// folder) to what they lead to: *end then names it (its folder stays unset while no link was
+// followed: the origin names it), and *st is its status, as far as it is known (zero where not).
+// A link is followed only as the system follows it for this process: the system looks the link
+// up first, with its own rules, and a link it does not follow (with fs.protected_symlinks,
+// another user's link in a sticky folder that everyone may write, unless the folder is that
+// user's; a loop), or a name it cannot look at (a folder without search right), leads to OTHER,
+// whose open fails as any open fails for it. A link is looked up by the system at each step, so
+// that a link another user puts on the way meanwhile is refused too. The links of /proc lead to
+// OTHER as well.
+Found follow(const Place& origin, Place* end, struct stat* st)
 {
+    const Place* at = &origin;
     for (int link = 0; link <= MAX_SAVE_LINKS; ++link) {
-        if (::fstatat(place->folder.get(), place->name, st, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno == ENOENT ? Found::NONE : Found::THROUGH;
+        if (::fstatat(at->folder.get(), at->name, st, AT_SYMLINK_NOFOLLOW) != 0) {
+            const bool none = errno == ENOENT;
+            *st = {};
+            return none ? Found::NONE : Found::OTHER;
+        }
         if (S_ISREG(st->st_mode)) return Found::FILE;
-        if (!S_ISLNK(st->st_mode)) return Found::THROUGH;
+        if (!S_ISLNK(st->st_mode)) return Found::OTHER;
+        // The system's own answer for the link: what it leads to (a named pipe shows here), no
+        // file at its end, or a refusal.
+        if (::fstatat(at->folder.get(), at->name, st, 0) != 0) {
+            const bool none = errno == ENOENT;
+            *st = {};
+            if (!none) return Found::OTHER;
+        }
         // The links of /proc (/proc/self/fd/N, behind /dev/stdout and /dev/fd/N) name a file the
         // process holds open, which a save writes through, whatever name they show.
         struct statfs fs;
-        if (::fstatfs(place->folder.get(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) return Found::THROUGH;
+        if (::fstatfs(at->folder.get(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) return Found::OTHER;
         char to[PATH_MAX];
-        const ssize_t n = ::readlinkat(place->folder.get(), place->name, to, sizeof to);
-        if (n <= 0 || static_cast<size_t>(n) >= sizeof to) return Found::THROUGH;
+        const ssize_t n = ::readlinkat(at->folder.get(), at->name, to, sizeof to);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof to) return Found::OTHER;
         Place next;
         // A target whose folder is not there: the link's open fails as it failed before.
-        if (!placeOf(place->folder.get(), to, static_cast<size_t>(n), "", &next)) return Found::THROUGH;
-        place->folder.swap(next.folder);
-        std::memcpy(place->name, next.name, sizeof place->name);
+        if (!placeOf(at->folder.get(), to, static_cast<size_t>(n), "", &next)) return Found::OTHER;
+        end->folder.swap(next.folder);
+        std::memcpy(end->name, next.name, sizeof end->name);
+        at = end;
     }
-    return Found::THROUGH;
+    return Found::OTHER;
+}
+
+// Opens the origin's name as the C library's open for writing opens it (access O_WRONLY or
+// O_RDWR, with O_CREAT), only without cutting the file: the system follows the links with its
+// own rules, refuses what it refuses such an open (a file the process may not write; with
+// fs.protected_regular and protected_fifos, another user's file or named pipe in a sticky folder
+// that everyone may write) and waits where it waits (a named pipe for its reader, a file under
+// a lease for its holder to give the lease up). The descriptor, *st its status; -1 with errno
+// when the open or the status fails.
+int openAsAnOpen(const Place& origin, int access, struct stat* st)
+{
+    for (int opens = 0;; ++opens) {
+        Fd fd(::openat(origin.folder.get(), origin.name, access | O_CREAT, 0666));
+        if (fd.get() < 0 || ::fstat(fd.get(), st) != 0) return -1;
+        // A file with no name left is one another save replaced since the open: the name is
+        // opened again, so that the save decides on the file under it and writes no file that
+        // no name leads to.
+        const bool nameless = S_ISREG(st->st_mode) && st->st_nlink == 0;
+        if (!nameless || opens == NAMELESS_REOPENS) return fd.release();
+    }
 }
 
 // A suffix that no other save of this or another process is likely to take at the same time
@@ -152,10 +201,10 @@ int createBeside(const Place& place, mode_t mode, char* beside)
     return -1;
 }
 
-// How a save writes over a regular file.
+// How a save writes its file.
 enum class Way : uint8_t {
-    REPLACE,   // a new file beside it, which takes its name
-    IN_PLACE,  // the file itself, truncated and written
+    REPLACE,   // a new file beside the name, which takes the name
+    IN_PLACE,  // what the name leads to, as an open for writing writes it (a regular file cut)
     NO_MEMORY,
 };
 
@@ -183,8 +232,9 @@ bool listed(const char* list, size_t size, const char* name)
     return false;
 }
 
-// Gives the file `to` every extended attribute of `from` with its value (access lists, labels,
-// a user's own attributes) and no other (an access list that its folder's default gave it).
+// Gives the file `to` every extended attribute of `from` that the process sees, with its value
+// (access lists, labels, a user's own attributes), and no other (an access list that its
+// folder's default gave it).
 Way copyAttributes(int from, int to)
 {
     std::unique_ptr<char[]> had, has;
@@ -210,8 +260,22 @@ Way copyAttributes(int from, int to)
     return Way::REPLACE;
 }
 
-// Gives the new file `to` the owner, group, extended attributes and mode of the old one (status
-// old): REPLACE when every call succeeded and the file shows them.
+// Gives the file `to` the flags of `from` (chattr's: no dump, no access time, synchronous
+// writes, ...), read back to check: REPLACE when it shows them all, or when the file system
+// keeps no flags.
+Way copyFlags(int from, int to)
+{
+    int had = 0, has = 0;
+    if (::ioctl(from, FS_IOC_GETFLAGS, &had) != 0)
+        return errno == ENOTTY || errno == EOPNOTSUPP ? Way::REPLACE : Way::IN_PLACE;
+    if (::ioctl(to, FS_IOC_GETFLAGS, &has) != 0) return Way::IN_PLACE;
+    if (has == had) return Way::REPLACE;
+    if (::ioctl(to, FS_IOC_SETFLAGS, &had) != 0 || ::ioctl(to, FS_IOC_GETFLAGS, &has) != 0) return Way::IN_PLACE;
+    return has == had ? Way::REPLACE : Way::IN_PLACE;
+}
+
+// Gives the new file `to` the owner, group, extended attributes, flags and mode of the old one
+// (status old): REPLACE when every call succeeded and the file shows them.
 Way giveAll(int from, const struct stat& old, int to)
 {
     struct stat st;
@@ -221,7 +285,8 @@ Way giveAll(int from, const struct stat& old, int to)
     // bits and a file's capabilities.
     if (st.st_uid != old.st_uid && ::fchown(to, old.st_uid, static_cast<gid_t>(-1)) != 0) return Way::IN_PLACE;
     if (st.st_gid != old.st_gid && ::fchown(to, static_cast<uid_t>(-1), old.st_gid) != 0) return Way::IN_PLACE;
-    const Way way = copyAttributes(from, to);
+    Way way = copyAttributes(from, to);
+    if (way == Way::REPLACE) way = copyFlags(from, to);
     if (way != Way::REPLACE) return way;
     // The mode last: it sets the access list's mask and classes as the old mode had them.
     if (::fchmod(to, old.st_mode & 07777) != 0 || ::fstat(to, &st) != 0) return Way::IN_PLACE;
@@ -230,29 +295,43 @@ Way giveAll(int from, const struct stat& old, int to)
                : Way::IN_PLACE;
 }
 
-// The one decision of a save over a regular file (descriptor old_fd, status old): replaced only
-// when a new file can take all it has, else written in place as an open for writing writes it.
-// Not replaced are a file on another mount than its folder (a file mounted over its name: the
-// mount ids differ, also where the device numbers of an overlay's layers say nothing), a file of
-// more than one name (a hard link would keep the old content), another user's file in a folder
-// where only the owner renames (the sticky bit, as in /tmp), a file whose folder takes no new
-// file (no write right, no free inode, no room for a name), and a file whose owner, group, mode
-// or extended attributes the new file does not take. REPLACE with the new file's descriptor in
-// *fd and its name in beside.
-Way chooseWay(const Place& place, int old_fd, const struct stat& old, char* beside, int* fd)
+// The one decision of a save: how it writes what its name leads to (found), at the place where
+// the name's links end. A new name gets a new file beside it, which takes the name when whole.
+// What is no regular file (or what the save did not follow the links to) is written through the
+// name. A regular file (old_fd, opened as an open opens it, status old) is replaced only when a
+// new file can take all it has, and written in place otherwise. REPLACE with the new file's
+// descriptor in *fd and its name in beside.
+Way chooseWay(Found found, const Place& place, int old_fd, const struct stat& old, char* beside, int* fd)
 {
     *fd = -1;
-    // No name at all is a file another save has replaced since it was opened: it is replaced
-    // in its turn, never written in place, where a reader of the name could find it cut.
+    if (found == Found::OTHER || (found == Found::FILE && !S_ISREG(old.st_mode))) return Way::IN_PLACE;
+    struct statx folder;
+    if (::statx(place.folder.get(), "", AT_EMPTY_PATH, STATX_MNT_ID | STATX_MODE | STATX_UID, &folder) != 0)
+        return Way::IN_PLACE;
+    // A folder of appends only takes new files but lets none be renamed or removed: the new
+    // file could neither take the name nor be removed.
+    if ((folder.stx_attributes_mask & folder.stx_attributes & STATX_ATTR_APPEND) != 0) return Way::IN_PLACE;
+    if (found == Found::NONE) {
+        // The mode an open gives a new file.
+        *fd = createBeside(place, 0666, beside);
+        return *fd >= 0 ? Way::REPLACE : Way::IN_PLACE;
+    }
+    // Every name of a file of more than one sees the save; a file that replaced one of them
+    // would leave the others the old content.
     if (old.st_nlink > 1) return Way::IN_PLACE;
-    struct statx file, folder;
+    // A file on another mount than its folder is mounted over its name (the mount ids differ,
+    // also where the device numbers of an overlay's layers say nothing): no rename moves it.
+    struct statx file;
     if (::statx(old_fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &file) != 0 ||
-        ::statx(place.folder.get(), "", AT_EMPTY_PATH, STATX_MNT_ID | STATX_MODE | STATX_UID, &folder) != 0 ||
         (file.stx_mask & folder.stx_mask & STATX_MNT_ID) == 0 || file.stx_mnt_id != folder.stx_mnt_id)
         return Way::IN_PLACE;
+    // In a folder where only the owner renames (the sticky bit, as in /tmp), another user's file
+    // stays where it is.
     const uid_t me = ::geteuid();
     if ((folder.stx_mode & S_ISVTX) != 0 && old.st_uid != me && folder.stx_uid != me) return Way::IN_PLACE;
     // Until it has the old file's owner and mode, the new file is the saving process's alone.
+    // A folder that takes no new file (no write right, no free inode, no room for a name)
+    // leaves the file in place.
     Fd made(createBeside(place, 0600, beside));
     if (made.get() < 0) return Way::IN_PLACE;
     const Way way = giveAll(old_fd, old, made.get());
@@ -275,18 +354,6 @@ FILE* streamOf(int fd, const char* mode)
     return f;
 }
 
-// Cuts a regular file to nothing, as an open for writing does; false with errno, the stream
-// closed.
-bool truncated(FILE* f)
-{
-    struct stat st;
-    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(::fileno(f), 0) == 0) return true;
-    const int e = errno;
-    std::fclose(f);
-    errno = e;
-    return false;
-}
-
 }  // namespace
 
 FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* extension)
@@ -296,64 +363,69 @@ FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* ex
         errno = EINVAL;
         return nullptr;
     }
-    const int access = (std::strchr(mode, '+') != nullptr ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOCTTY;
     const char* dot = std::strrchr(filename, '.');
     const bool add = extension != nullptr && (dot == nullptr || std::strcmp(dot, extension) != 0);
-    Place place;
-    if (!placeOf(AT_FDCWD, filename, std::strlen(filename), add ? extension : "", &place)) return nullptr;
+    Place origin;
+    if (!placeOf(AT_FDCWD, filename, std::strlen(filename), add ? extension : "", &origin)) return nullptr;
+    Place end;
     struct stat st;
-    const Found found = follow(&place, &st);
-    // A file made beside the name (mBeside), which takes the name at the commit.
-    const auto writeBeside = [&](int fd, bool replaces) -> FILE* {
-        mStream = streamOf(fd, mode);
+    const Found found = follow(origin, &end, &st);
+    Place& place = end.folder.get() >= 0 ? end : origin;
+
+    // A named pipe is opened for writing only, whatever the mode: the open then waits for the
+    // pipe's reader, where an open for reading too would go on without one, and the bytes
+    // written would be lost at the close.
+    const bool pipe = S_ISFIFO(st.st_mode);
+    const int access = (std::strchr(mode, '+') != nullptr && !pipe ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOCTTY;
+    char stream_mode[8];
+    size_t n = 0;
+    for (const char* m = mode; *m != '\0' && n + 1 < sizeof stream_mode; ++m)
+        if (*m != '+' || !pipe) stream_mode[n++] = *m;
+    stream_mode[n] = '\0';
+
+    // What the name leads to, opened as an open for writing opens it: the system refuses here
+    // what such an open is refused, and that stays as it is.
+    Fd old;
+    if (found != Found::NONE) {
+        old.reset(openAsAnOpen(origin, access, &st));
+        if (old.get() < 0) return nullptr;
+    }
+    int fd = -1;
+    const Way way = chooseWay(found, place, old.get(), st, mBeside, &fd);
+    if (way == Way::NO_MEMORY) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    if (way == Way::REPLACE) {
+        // The file made beside the name (mBeside), which takes the name at the commit.
+        mStream = streamOf(fd, stream_mode);
         if (mStream == nullptr) {
             ::unlinkat(place.folder.get(), mBeside, 0);
             mBeside[0] = '\0';
             return nullptr;
         }
-        mReplaces = replaces;
+        mReplaces = found == Found::FILE;
         mFolder = place.folder.release();
         std::memcpy(mName, place.name, sizeof mName);
         return mStream;
-    };
-    // The file itself, cut only once its stream is there: a save short of memory leaves it.
-    const auto writeInPlace = [&](int fd) -> FILE* {
-        FILE* f = streamOf(fd, mode);
-        if (f == nullptr || !truncated(f)) return nullptr;
-        return mStream = f;
-    };
-
-    if (found == Found::FILE) {
-        // The file under the name now (another save may have put another there since it was
-        // looked at): a file the process may not write is refused here, as an open refuses it,
-        // and stays as it was.
-        Fd old(::openat(place.folder.get(), place.name, access | O_NOFOLLOW | O_NONBLOCK));
-        if (old.get() < 0 || ::fstat(old.get(), &st) != 0) return nullptr;
-        if (S_ISREG(st.st_mode)) {
-            int fd = -1;
-            const Way way = chooseWay(place, old.get(), st, mBeside, &fd);
-            if (way == Way::NO_MEMORY) {
-                errno = ENOMEM;
-                return nullptr;
-            }
-            if (way == Way::IN_PLACE) {
-                mBeside[0] = '\0';
-                ::fcntl(old.get(), F_SETFL, ::fcntl(old.get(), F_GETFL) & ~O_NONBLOCK);
-                return writeInPlace(old.release());
-            }
-            return writeBeside(fd, true);
-        }
-    } else if (found == Found::NONE) {
-        // A new name gets the mode an open gives it.
-        const int fd = createBeside(place, 0666, mBeside);
-        if (fd >= 0) return writeBeside(fd, false);
-        // A folder that takes no new file beside the name: made under the name, as an open
-        // makes it, or refused as an open refuses it.
-        mBeside[0] = '\0';
     }
-    // Through the name as an open for writing: a named pipe waits for its reader here.
-    const int fd = ::openat(place.folder.get(), place.name, access | O_CREAT, 0666);
-    return fd < 0 ? nullptr : writeInPlace(fd);
+    mBeside[0] = '\0';
+    // A new name whose folder takes no file beside it: made under the name, as an open makes
+    // it, or refused as an open refuses it.
+    if (found == Found::NONE) {
+        old.reset(openAsAnOpen(origin, access, &st));
+        if (old.get() < 0) return nullptr;
+    }
+    // The file itself, cut only once its stream is there: a save short of memory leaves it.
+    FILE* f = streamOf(old.release(), stream_mode);
+    if (f == nullptr) return nullptr;
+    if (S_ISREG(st.st_mode) && ::ftruncate(::fileno(f), 0) != 0) {
+        const int e = errno;
+        std::fclose(f);
+        errno = e;
+        return nullptr;
+    }
+    return mStream = f;
 }
 
 bool CMfioSaveFile::commit()

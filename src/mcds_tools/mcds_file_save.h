@@ -9,18 +9,24 @@
 // A save of filename + extension (the extension is not added when the name, from its last '.'
 // on, equals it exactly). A host keeps its older recordings and configurations next to the new
 // ones, so a save that fails (a full disk) must not cost the file it would replace, and a save
-// that succeeds must keep all a write in place kept.
+// that succeeds must keep all a write in place kept. A save opens only what an open for writing
+// by the same process opens: what the name leads to is opened as such an open opens it, so the
+// system refuses what it refuses (a file the process may not write; its protections of links,
+// files and named pipes in shared folders) and waits where it waits (a named pipe for its
+// reader, a file under a lease for its holder).
 //
 // The name is looked up once, as an open looks it up: its folder is opened and held, the
 // symbolic links of its last part are followed from the folders they lie in (a relative target
-// from its link's folder; the links stay links), and every later step names the file relative
-// to the folder held. A regular file found so is replaced only when a new file can take all
-// the old one has:
+// from its link's folder; the links stay links; a link only where the system follows it), and
+// every later step names the file relative to the folder held. One function decides how the
+// file is written. A regular file found so is replaced only when a new file can take all the
+// old one has:
+// - its folder lets files be renamed and removed (no folder of appends only),
 // - it lies on the mount of its folder (nothing is mounted over its name),
 // - it has one name (no hard link would keep the old content),
 // - it is not another user's in a folder where only the owner renames (the sticky bit, /tmp),
-// - and a new file in its folder takes its owner, group, mode and every extended attribute
-//   (access lists among them).
+// - and a new file in its folder takes its owner, group, mode, flags (chattr's) and every
+//   extended attribute the process sees (access lists among them).
 // Then the new file is written beside it, as the hidden file ".<name>.<16 hex digits>", and
 // takes the name only once every byte is written, flushed and closed: it is handed to the disk
 // (its writing started, not waited for), trades names with the old file, and the old file is
@@ -31,9 +37,11 @@
 //
 // Every other file is written in place, truncated and written as an open for writing does:
 // a file the rules above keep from being replaced, a regular file whose folder takes no new
-// file for whatever reason (no write right, no free inode, no room for a name), and a target
-// that is no regular file (a named pipe, a device, a link of /proc such as /dev/stdout). Such a
-// save works as it always did, and a full disk cuts such a file as it always did.
+// file for whatever reason (no write right, no free inode, no room for a name), a new name in
+// such a folder or in a folder of appends only (made under its name, as an open makes it), and
+// a target that is no regular file (a named pipe, a device, a link of /proc such as
+// /dev/stdout). Such a save works as it always did, and a full disk cuts such a file as it
+// always did.
 class CMfioSaveFile {
 public:
     CMfioSaveFile() = default;
@@ -42,10 +50,10 @@ public:
     // A save that was not committed is discarded.
     ~CMfioSaveFile() { discard(); }
 
-    // The stream to write into with the mode ("w", "wb+": an open for writing). Null when the
-    // file cannot be opened or a name is null, with errno telling why (ENOMEM when memory ran
-    // short): a file that cannot be written is refused here, as an open refuses it, and stays as
-    // it is.
+    // The stream to write into with the mode ("w", "wb+": an open for writing; a named pipe is
+    // written only, without the '+'). Null when the file cannot be opened or a name is null, with
+    // errno telling why (ENOMEM when memory ran short): a file that cannot be written is refused
+    // here, as an open refuses it, and stays as it is.
     FILE* open(const char* filename, const char* mode, const char* extension);
     // Flushes and closes the stream and puts a file written beside the target in place. False
     // when a write, the flush, the close or the renaming failed: a file written beside the target

@@ -3,26 +3,37 @@
 // quenta_mcds_file_save (".mcds", text and binary trace). A save that cannot be written (a full
 // disk, made here by a limit on the file size with SIGXFSZ ignored, in a child process of its
 // own) keeps the file it would replace byte for byte, or leaves no file, and nothing else in the
-// folder. A save that succeeds keeps the replaced file's mode, leaves symbolic links as links
-// (their target gets the new bytes, also a target not there yet), writes a file the process
-// holds open (a link into /proc) and a named pipe in place, refuses a file it may not write and
-// leaves it, and writes a file it may write but not replace in place, as it always did.
+// folder; so does a save whose fstat, fcntl or ftruncate fails at any of its calls, or it
+// succeeds with every name of the file holding its bytes. A save that succeeds keeps the
+// replaced file's mode and chattr flags, leaves symbolic links as links (their target gets the
+// new bytes, also a target not there yet), writes a file the process holds open (a link into
+// /proc) and a named pipe in place (waiting for a reader that comes later), waits for the
+// holder of a read lease to give it up, refuses a file it may not write and leaves it, and writes
+// a file it may write but not replace in place, as it always did.
 //
-// What a file had stays: its owner, group, mode, every name (a hard link) and every extended
-// attribute (an access list is one), also where no new file can get them (a group's file saved
-// by a member of the group, a refused fchmod or fchown, injected through the program's own
-// exported functions): the save then writes in place. A file no new file can replace (a file
-// mounted over its name, a full tmpfs, each in a mount namespace of a child) is written in
-// place. A name of 4085 bytes, whose hidden file's path would be longer than a path may be,
-// saves to a new name and over its file. A thread that changes the working folder meanwhile
-// changes nothing about a save of a relative name, and several processes saving one name at once
-// leave a reader nothing but whole files, and no hidden file.
+// What a file had stays: its owner, group, mode, flags, every name (a hard link) and every
+// extended attribute (an access list is one), also where no new file can get them (a group's
+// file saved by a member of the group, a refused fchmod, fchown or FS_IOC_SETFLAGS, injected
+// through the program's own exported functions, call_injection.h): the save then writes in
+// place, and a file replaced meanwhile by another (the file opened has no name left) is not the
+// one written. A file no new file can replace (a file mounted over its name, a full tmpfs, each
+// in a mount namespace of a child, another user's file in that user's folder where only the
+// owner renames, a folder of appends only) is written in place; each case checks the way by
+// the file's inode. With the system's protections of shared folders on (fs.protected_symlinks,
+// protected_regular, protected_fifos, turned on for one test and put back), what they keep an
+// open from is refused and left as it was. A name of 4085 bytes, whose hidden file's path would
+// be longer than a path may be, saves to a new name and over its file. A thread that changes the
+// working folder meanwhile changes nothing about a save of a relative name, and several
+// processes saving one name at once leave a reader nothing but whole files, and no hidden file.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -30,6 +41,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -40,9 +52,9 @@
 #include <thread>
 #include <vector>
 
+#include "call_injection.h"
 #include "decoder_api_util.h"
 #include "file_bytes.h"
-#include "owner_injection.h"
 #include "tied_child.h"
 
 using orvo_test::folderEntries;
@@ -124,6 +136,65 @@ std::string linkOf(const std::string& path)
     return n > 0 ? std::string(b, static_cast<size_t>(n)) : std::string();
 }
 
+// The inode of the file a path leads to (0 when there is none): a file written in place keeps
+// it, a file that replaced another has a new one.
+ino_t inodeOf(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The chattr flags of a file or folder (FS_IOC_GETFLAGS), or -1 with errno.
+int flagsOf(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = 0;
+    const int ret = fd < 0 ? -1 : ::ioctl(fd, FS_IOC_GETFLAGS, &flags);
+    const int e = errno;
+    if (fd >= 0) ::close(fd);
+    errno = e;
+    return ret == 0 ? flags : -1;
+}
+
+// Sets them (FS_IOC_SETFLAGS); false with errno.
+bool setFlags(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int ret = fd < 0 ? -1 : ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    const int e = errno;
+    if (fd >= 0) ::close(fd);
+    errno = e;
+    return ret == 0;
+}
+
+// A chattr flag on a folder for a scope, taken off again at its end, also when an assertion
+// ended the test: a folder of appends only could be neither emptied nor removed.
+class FolderFlag {
+public:
+    FolderFlag(const std::string& path, int flag) : path_(path), flag_(flag)
+    {
+        const int flags = flagsOf(path);
+        if (flags < 0 || !setFlags(path, flags | flag)) error_ = errno;
+    }
+    ~FolderFlag()
+    {
+        if (error_ != 0) return;
+        const int flags = flagsOf(path_);
+        if (flags < 0 || !setFlags(path_, flags & ~flag_))
+            ADD_FAILURE() << "cannot take the flag off " << path_ << ": " << std::strerror(errno);
+    }
+    FolderFlag(const FolderFlag&) = delete;
+    FolderFlag& operator=(const FolderFlag&) = delete;
+
+    // Why the flag could not be set (an errno), else 0.
+    int error() const { return error_; }
+
+private:
+    std::string path_;
+    int flag_;
+    int error_ = 0;
+};
+
 // A save's answer, brought back from a child process.
 struct Answer {
     orvo_return_et ret = ORVO_RET_UNKNOWN_ERROR;
@@ -142,11 +213,13 @@ void put(char (&to)[N], const std::string& what)
 
 // How the child runs the save: with the size of the files it writes limited (SIGXFSZ ignored: a
 // write fails as on a full disk), and, when the test runs as root, as another user (for whom
-// the permissions of files and folders count), who may be a member of more groups.
+// the permissions of files and folders count), who may be a member of more groups; a child
+// that has not answered within answer_ms is killed (a save that waits where it must not).
 struct ChildLimits {
     rlim_t file_bytes = RLIM_INFINITY;
     bool as_other_user = false;
     std::vector<gid_t> groups;
+    int answer_ms = 60000;
 };
 constexpr uid_t OTHER_USER = 65534;  // nobody
 
@@ -192,7 +265,8 @@ Answer inChild(const Save& s, const std::string& name, const ChildLimits& limits
         return a;
     }
     struct pollfd p = {fds[0], POLLIN, 0};
-    if (::poll(&p, 1, 60000) == 1 && ::read(fds[0], &a, sizeof a) != static_cast<ssize_t>(sizeof a)) a = Answer{};
+    if (::poll(&p, 1, limits.answer_ms) == 1 && ::read(fds[0], &a, sizeof a) != static_cast<ssize_t>(sizeof a))
+        a = Answer{};
     ::close(fds[0]);
     ::kill(pid, SIGKILL);  // ended already, unless it hangs
     ::waitpid(pid, nullptr, 0);
@@ -395,30 +469,79 @@ TEST(Saves, IntoANamedPipe)
     }
 }
 
+// A named pipe whose reader comes later: the save waits in its open for the reader, as an open
+// for writing waits, and the reader gets every byte (a pipe opened for reading and writing waits
+// for no one, and its bytes go with its last writer). The save runs in a child that is ended
+// when it has not answered in time, and the reader opens the pipe in any case and reads until
+// the end of the file or a second without bytes after the save answered, so that nothing waits
+// for ever however the save ends.
+TEST(Saves, IntoANamedPipeWhoseReaderComesLater)
+{
+    configureAndDecode();
+    for (const Save& s : saves()) {
+        SCOPED_TRACE(s.what);
+        const std::string bytes = written(s);
+        ScratchFolder folder("saves_pipe_later");
+        const std::string pipe = folder / (std::string("pipe") + s.extension);
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        std::atomic<bool> answered{false};
+        std::string got;
+        std::thread reader([&pipe, &answered, &got] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const int fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) return;
+            char b[65536];
+            for (int waited_ms = 0, quiet_ms = 0; waited_ms < 60000;) {
+                struct pollfd p = {fd, POLLIN, 0};
+                const int r = ::poll(&p, 1, 100);
+                if (r == 0) {
+                    waited_ms += 100;
+                    if (answered && (quiet_ms += 100) >= 1000) break;
+                    continue;
+                }
+                const ssize_t n = r < 0 ? -1 : ::read(fd, b, sizeof b);
+                if (n > 0) got.append(b, static_cast<size_t>(n));
+                else if (n == 0 || (errno != EAGAIN && errno != EINTR)) break;
+            }
+            ::close(fd);
+        });
+        const Answer a = inChild(s, pipe, ChildLimits{RLIM_INFINITY, false, {}, 30000});
+        answered = true;
+        reader.join();
+        EXPECT_EQ(a.ret, ORVO_RET_SUCCESS) << a.text;
+        EXPECT_TRUE(got == bytes) << got.size() << " bytes read, " << bytes.size() << " written into a file";
+        EXPECT_TRUE(S_ISFIFO(modeOf(pipe)));
+        EXPECT_EQ(folder.entries(), Names{std::string("pipe") + s.extension});
+    }
+}
+
 // Permissions as before: a file the saving user may not write is refused and left as it was; a
-// file it may write in a folder where it may make no file, or another user's file in a folder
-// where only the owner renames (the sticky bit, as in /tmp), is written in place. Run as a user
-// for whom permissions count (another than root).
+// file it may write in a folder where it may make no file is written in place, and so is another
+// user's file in that user's folder where only the owner renames (the sticky bit, as in /tmp),
+// also for root, who could rename it: the file stays the owner's own. Saved as a user for whom
+// permissions count (another than root), or as root where the case says so.
 TEST(Saves, PermissionsAsBefore)
 {
     configureAndDecode();
     struct Case {
         const char* what;
         mode_t folder_mode, file_mode;
-        bool the_users_file;  // else the test's (another user's, when the test runs as root)
-        bool written;
-        bool needs_root;  // the test's file is another user's only when the test runs as root
+        bool others_folder;  // the folder is the other user's (else the test's)
+        bool others_file;    // the file is the other user's when the test runs as root (else the test's)
+        bool root_saves;     // else the other user saves (the test's user unless the test runs as root)
+        bool written;        // in place; else refused
+        bool needs_root;     // another user's file and folder, saved by root
     };
     const Case cases[] = {
-        {"a read-only file", 0777, 0444, false, false, false},
-        {"a folder that takes no file", 0555, 0666, true, true, false},
-        {"another user's file in a sticky folder", 01777, 0666, false, true, true},
+        {"a read-only file", 0777, 0444, false, false, false, false, false},
+        {"a folder that takes no file", 0555, 0666, false, true, false, true, false},
+        {"another user's file in that user's sticky folder, saved by root", 01777, 0666, true, true, true, true, true},
     };
     std::string unchecked;
     for (const Case& c : cases) {
         if (c.needs_root && ::geteuid() != 0) {
             unchecked += std::string(unchecked.empty() ? "" : "; ") + c.what +
-                         ": the saving user owns the test's file unless the test runs as root";
+                         ": only root may give a file and a folder to another user";
             continue;
         }
         for (const Save& s : saves()) {
@@ -428,21 +551,31 @@ TEST(Saves, PermissionsAsBefore)
             const std::string file = std::string("saved") + s.extension;
             writeFile(folder / file, OLDER);
             ASSERT_EQ(::chmod((folder / file).c_str(), c.file_mode), 0);
-            if (c.the_users_file && ::geteuid() == 0) {
+            if (c.others_file && ::geteuid() == 0) {
                 ASSERT_EQ(::chown((folder / file).c_str(), OTHER_USER, OTHER_USER), 0);
             }
+            if (c.others_folder) {
+                ASSERT_EQ(::chown(folder.path().c_str(), OTHER_USER, OTHER_USER), 0);
+            }
             ASSERT_EQ(::chmod(folder.path().c_str(), c.folder_mode), 0);
-            const Answer a = inChild(s, folder / "saved", ChildLimits{RLIM_INFINITY, true, {}});
+            struct stat before;
+            ASSERT_EQ(::stat((folder / file).c_str(), &before), 0);
+            const Answer a = inChild(s, folder / "saved", ChildLimits{RLIM_INFINITY, !c.root_saves, {}});
             ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
             if (c.written) {
                 EXPECT_EQ(a.ret, ORVO_RET_SUCCESS) << a.text;
                 EXPECT_TRUE(readFile(folder / file) == bytes);
+                EXPECT_EQ(inodeOf(folder / file), before.st_ino) << "written in place";
             } else {
                 EXPECT_EQ(a.ret, s.open_ret) << a.text;
                 EXPECT_STREQ(a.text, s.open_text);
                 EXPECT_TRUE(readFile(folder / file) == OLDER);
             }
-            EXPECT_EQ(modeOf(folder / file), S_IFREG | c.file_mode);
+            struct stat after;
+            ASSERT_EQ(::stat((folder / file).c_str(), &after), 0);
+            EXPECT_EQ(after.st_mode, S_IFREG | c.file_mode);
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            EXPECT_EQ(after.st_gid, before.st_gid);
             EXPECT_EQ(folder.entries(), Names{file});
         }
     }
@@ -451,15 +584,19 @@ TEST(Saves, PermissionsAsBefore)
 
 // A save over a file keeps the file's owner, group, mode, names and extended attributes, also
 // where a new file cannot get them all: the save then writes the file in place. A group's file
-// saved by a member of the group, who may not give a new file the owner; a file with an
-// attribute of the user and an access list; a file of two names (a hard link), whose other name
-// must see the save too; and a new file whose mode or owner the system refuses to set.
+// saved by a member of the group, who may not give a new file the owner; a file of two names (a
+// hard link), whose other name must see the save too; and a new file whose mode or owner the
+// system refuses to set. A file with an attribute of the user and an access list is replaced:
+// the new file takes them. And the file a save opened may lose its name before the save writes
+// it (another save put its file under the name): the save writes the file under the name, never
+// one no name leads to.
 TEST(Saves, OwnerModeNamesAndAttributesKept)
 {
     configureAndDecode();
     constexpr gid_t GROUP = 100;                     // users
     constexpr uid_t TESTS = static_cast<uid_t>(-1);  // the test's user or group, left as it is
-    using ownerinj::Refused;
+    enum Refused { NONE, FCHMOD, FCHOWN };
+    enum Way { REPLACED, IN_PLACE };
     struct Case {
         const char* what;
         mode_t mode;
@@ -469,13 +606,18 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
         bool attributes;    // a user's attribute and an access list
         bool second_name;
         Refused refused;
+        bool taken_meanwhile;  // another file takes the name when the save first looks at its file
+        Way way;
     };
     const Case cases[] = {
-        {"a group's file saved by a member", 0660, 0, GROUP, true, false, false, Refused::NONE},
-        {"a file with an attribute and an access list", 0640, TESTS, TESTS, false, true, false, Refused::NONE},
-        {"a file of two names", 0644, TESTS, TESTS, false, false, true, Refused::NONE},
-        {"a refused fchmod", 0640, TESTS, TESTS, false, false, false, Refused::FCHMOD},
-        {"another user's file and a refused fchown", 0644, OTHER_USER, GROUP, false, false, false, Refused::FCHOWN},
+        {"a group's file saved by a member", 0660, 0, GROUP, true, false, false, NONE, false, IN_PLACE},
+        {"a file with an attribute and an access list", 0640, TESTS, TESTS, false, true, false, NONE, false, REPLACED},
+        {"a file of two names", 0644, TESTS, TESTS, false, false, true, NONE, false, IN_PLACE},
+        {"a refused fchmod", 0640, TESTS, TESTS, false, false, false, FCHMOD, false, IN_PLACE},
+        {"another user's file and a refused fchown", 0644, OTHER_USER, GROUP, false, false, false, FCHOWN, false,
+         IN_PLACE},
+        {"a refused fchmod, the file opened replaced by another meanwhile", 0640, TESTS, TESTS, false, false, false,
+         FCHMOD, true, IN_PLACE},
     };
     std::string unchecked;
     const auto skip = [&unchecked](const char* what, const std::string& why) {
@@ -492,9 +634,13 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
             const std::string ext = s.extension;
             ScratchFolder folder("saves_kept");
             const std::string file = folder / ("saved" + ext);
-            writeFile(file, OLDER);
-            ASSERT_EQ(::chown(file.c_str(), c.uid, c.gid), 0);
-            ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+            // The file another save puts under the name, with all the first one had.
+            const std::string other = folder / ("other" + ext);
+            for (const std::string& f : c.taken_meanwhile ? Names{file, other} : Names{file}) {
+                writeFile(f, f == file ? OLDER : "another save's file\n");
+                ASSERT_EQ(::chown(f.c_str(), c.uid, c.gid), 0);
+                ASSERT_EQ(::chmod(f.c_str(), c.mode), 0);
+            }
             ASSERT_EQ(::chown(folder.path().c_str(), TESTS, c.gid), 0);
             ASSERT_EQ(::chmod(folder.path().c_str(), 0775), 0);
             Names names{"saved" + ext};
@@ -514,21 +660,37 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
             struct stat before, after;
             ASSERT_EQ(::stat(file.c_str(), &before), 0);
             const std::map<std::string, std::string> attributes = attributesOf(file);
+            // The file under the name at the end, when the save writes in place.
+            const ino_t in_place = c.taken_meanwhile ? inodeOf(other) : before.st_ino;
 
             Answer a;
             if (c.member_saves) {
                 a = inChild(s, folder / "saved", ChildLimits{RLIM_INFINITY, true, {GROUP}});
             } else {
-                const ownerinj::Armed armed(c.refused);
+                callinj::Armed armed;
+                const callinj::Call refused = c.refused == FCHMOD ? callinj::Call::FCHMOD : callinj::Call::FCHOWN;
+                if (c.refused != NONE) armed.fail(refused, EPERM);
+                int taken = -1;
+                if (c.taken_meanwhile) {
+                    armed.hook(callinj::Call::FSTAT, [&] { taken = ::rename(other.c_str(), file.c_str()); });
+                }
                 a.ret = s.call((folder / "saved").c_str());
                 put(a.text, s.error());
-                if (c.refused != Refused::NONE) {
-                    EXPECT_GT(ownerinj::refusals(), 0u) << "the save set no mode or owner through the refused call";
+                if (c.refused != NONE) {
+                    EXPECT_GT(callinj::fired(refused), 0u) << "the save set no mode or owner through the refused call";
+                }
+                if (c.taken_meanwhile) {
+                    EXPECT_EQ(taken, 0) << "another file took the name at the save's first fstat";
                 }
             }
             EXPECT_EQ(a.ret, ORVO_RET_SUCCESS) << a.text;
             for (const std::string& n : names) EXPECT_TRUE(readFile(folder / n) == bytes) << n;
             ASSERT_EQ(::stat(file.c_str(), &after), 0);
+            if (c.way == IN_PLACE) {
+                EXPECT_EQ(after.st_ino, in_place) << "written in place";
+            } else {
+                EXPECT_NE(after.st_ino, before.st_ino) << "replaced";
+            }
             EXPECT_EQ(after.st_uid, before.st_uid);
             EXPECT_EQ(after.st_gid, before.st_gid);
             EXPECT_EQ(after.st_mode, before.st_mode);
@@ -544,7 +706,7 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
 // name (a bind mount of another file of the same file system: no rename moves a mount point),
 // and a file on a file system without a free inode (a tmpfs of a few, all taken). Each in a
 // child with a mount namespace of its own, whose mounts end with it: the child makes them,
-// saves, and checks the file and its folder.
+// saves, and checks the file (its inode too) and its folder.
 TEST(Saves, InPlaceWhereNoFileCanReplace)
 {
     configureAndDecode();
@@ -564,7 +726,8 @@ TEST(Saves, InPlaceWhereNoFileCanReplace)
                 writeFile(file, OLDER);
                 writeFile(dir + "/source" + ext, OLDER);
             }
-            Names entries;  // in the child: the folder as the save finds it
+            Names entries;  // in the child: the folder and the file as the save finds them
+            ino_t inode = 0;
             const auto mountFailed = [](Answer& a, const std::string& what) {
                 put(errno == EPERM ? a.unable : a.found, "may not " + what + ": " + std::strerror(errno));
             };
@@ -589,9 +752,11 @@ TEST(Saves, InPlaceWhereNoFileCanReplace)
                     }
                 }
                 entries = folderEntries(dir);
+                inode = inodeOf(file);
             };
             const ChildStep after = [&](Answer& a) {
                 if (readFile(file) != bytes) return put(a.found, "the file does not hold the save's bytes");
+                if (inodeOf(file) != inode) return put(a.found, "the file was replaced, not written in place");
                 if (folderEntries(dir) != entries) put(a.found, "the folder holds " + joined(folderEntries(dir)));
             };
             const Answer a = inChild(s, dir + "/saved", ChildLimits{}, before, after);
@@ -799,5 +964,483 @@ TEST(Saves, ConcurrentSavesLeaveReadersWholeFiles)
         EXPECT_GT(all_reads.count, 0u);
         EXPECT_TRUE(readFile(folder / file) == bytes);
         EXPECT_EQ(folder.entries(), Names{file});
+    }
+}
+
+// A file call of the save that fails (an I/O error of fstat, fcntl or ftruncate, at the n-th
+// call of its kind, for every n the save reaches) never gives a success that is none: the save
+// either succeeds, with every name of the file holding exactly its bytes, or fails with a text,
+// the older file byte for byte as it was (no file for a new name); the folder holds nothing else
+// either way. Over a file of two names (written in place), a file of one name (replaced) and to
+// a new name.
+TEST(Saves, FailingFileCallsLeaveNoHalfSave)
+{
+    configureAndDecode();
+    using callinj::Call;
+    enum Target { TWO_NAMES, ONE_NAME, NEW_NAME };
+    const char* const target_text[] = {"over a file of two names", "over a file", "to a new name"};
+    const std::pair<Call, const char*> failing[] = {
+        {Call::FSTAT, "fstat"}, {Call::FCNTL, "fcntl"}, {Call::FTRUNCATE, "ftruncate"}};
+    std::vector<std::string> bytes;
+    for (const Save& s : saves()) bytes.push_back(written(s));
+    // Longer than every save: a file written and not cut shows the older file's tail.
+    std::string older = OLDER;
+    for (const std::string& b : bytes)
+        while (older.size() <= b.size()) older += OLDER;
+    for (const auto& [call, call_text] : failing) {
+        unsigned failed_saves = 0, most = 0;  // saves with a failing call; calls of the save that made most
+        for (const Target t : {TWO_NAMES, ONE_NAME, NEW_NAME}) {
+            for (size_t i = 0; i < saves().size(); ++i) {
+                const Save& s = saves()[i];
+                const std::string ext = s.extension;
+                for (unsigned n = 1;; ++n) {
+                    SCOPED_TRACE(std::string(s.what) + ", " + target_text[t] + ", " + call_text + " call " +
+                                 std::to_string(n) + " failing");
+                    ASSERT_LE(n, 64u) << "the save keeps calling " << call_text;
+                    ScratchFolder folder("saves_failing_calls");
+                    Names names;
+                    if (t != NEW_NAME) {
+                        names.push_back("saved" + ext);
+                        writeFile(folder / names[0], older);
+                    }
+                    if (t == TWO_NAMES) {
+                        names.push_back("second" + ext);
+                        ASSERT_EQ(::link((folder / names[0]).c_str(), (folder / names[1]).c_str()), 0);
+                    }
+                    orvo_return_et ret;
+                    unsigned made;
+                    {
+                        callinj::Armed armed;
+                        armed.fail(call, EIO, n);
+                        ret = s.call((folder / "saved").c_str());
+                        made = callinj::calls(call);
+                    }
+                    const bool fired = made >= n;
+                    if (ret == ORVO_RET_SUCCESS) {
+                        if (t == NEW_NAME) names.push_back("saved" + ext);
+                        for (const std::string& name : names) EXPECT_TRUE(readFile(folder / name) == bytes[i]) << name;
+                    } else {
+                        EXPECT_TRUE(fired) << "failed with no failing call: " << s.error();
+                        EXPECT_NE(s.error(), "");
+                        for (const std::string& name : names) EXPECT_TRUE(readFile(folder / name) == older) << name;
+                    }
+                    EXPECT_EQ(folder.entries(), names);
+                    most = std::max(most, made);
+                    if (!fired) break;
+                    ++failed_saves;
+                }
+            }
+        }
+        std::printf("%s: %u saves with a failing call, up to %u calls in a save\n", call_text, failed_saves, most);
+        if (call == Call::FSTAT) {
+            EXPECT_GT(failed_saves, 0u) << "no save called fstat";
+        }
+    }
+}
+
+// A folder of appends only (chattr +a): names are added to it, never renamed or removed, so no
+// file can take another's name there and no file made beside one could go again. A save there
+// writes in place: over a file it keeps the inode, to a new name it makes the file under its
+// name, and the folder holds nothing else, save after save.
+TEST(Saves, AppendOnlyFolderWrittenInPlace)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may make a folder of appends only";
+    configureAndDecode();
+    for (const bool over_a_file : {true, false}) {
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(over_a_file ? "over a file" : "to a new name") + ", " + s.what);
+            const std::string bytes = written(s);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_append_only");
+            const std::string file = folder / ("saved" + ext);
+            if (over_a_file) writeFile(file, OLDER);
+            const FolderFlag append_only(folder.path(), FS_APPEND_FL);
+            if (append_only.error() == ENOTTY || append_only.error() == EOPNOTSUPP)
+                GTEST_SKIP() << "the test folder's file system keeps no flags of folders";
+            ASSERT_EQ(append_only.error(), 0) << std::strerror(append_only.error());
+            ino_t inode = inodeOf(file);
+            for (const char* round : {"the first save", "the second save"}) {
+                EXPECT_EQ(s.call((folder / "saved").c_str()), ORVO_RET_SUCCESS) << round << ": " << s.error();
+                EXPECT_TRUE(readFile(file) == bytes) << round;
+                EXPECT_EQ(folder.entries(), Names{"saved" + ext}) << round;
+                if (inode != 0) {
+                    EXPECT_EQ(inodeOf(file), inode) << round << ": written in place";
+                }
+                inode = inodeOf(file);
+            }
+        }
+    }
+}
+
+// A file under a read lease of another process (as a file server or an indexer holds one): an
+// open for writing tells the holder to give the lease up and waits until it has. The save waits
+// as well: the holder, a child, gives the lease up at once when told, and the save succeeds.
+TEST(Saves, WaitsForTheHolderOfAReadLease)
+{
+    configureAndDecode();
+    // What the holder tells: 'L' the lease taken, 'R' given up when told, 'T' never told, 'E'
+    // with the errno of a call that failed.
+    struct News {
+        char what = '?';
+        int error = 0;
+    };
+    for (const Save& s : saves()) {
+        SCOPED_TRACE(s.what);
+        const std::string bytes = written(s);
+        ScratchFolder folder("saves_lease");
+        const std::string file = folder / (std::string("saved") + s.extension);
+        writeFile(file, OLDER);
+        int fds[2];
+        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        int keep = fds[1];
+        const pid_t pid = orvo_test::fork_tied(orvo_test::ChildFiles::Dropped, &keep);
+        if (pid == 0) {
+            const auto tell = [keep](char what, int error) {
+                const News news{what, error};
+                return ::write(keep, &news, sizeof news) == static_cast<ssize_t>(sizeof news);
+            };
+            // The break of the lease comes as SIGIO, taken here when it is waited for.
+            sigset_t io;
+            sigemptyset(&io);
+            sigaddset(&io, SIGIO);
+            ::sigprocmask(SIG_BLOCK, &io, nullptr);
+            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0) ::_exit(tell('E', errno) ? 0 : 1);
+            if (!tell('L', 0)) ::_exit(1);
+            const struct timespec wait = {30, 0};
+            if (::sigtimedwait(&io, nullptr, &wait) != SIGIO) ::_exit(tell('T', 0) ? 0 : 1);
+            const bool released = ::fcntl(fd, F_SETLEASE, F_UNLCK) == 0;
+            ::_exit(tell(released ? 'R' : 'E', errno) ? 0 : 1);
+        }
+        ::close(fds[1]);
+        ASSERT_GT(pid, 0);
+        const auto hear = [&fds](int ms) {
+            News news;
+            struct pollfd p = {fds[0], POLLIN, 0};
+            if (::poll(&p, 1, ms) == 1 && ::read(fds[0], &news, sizeof news) != static_cast<ssize_t>(sizeof news))
+                news = News{};
+            return news;
+        };
+        struct Ended {
+            pid_t pid;
+            int fd;
+            ~Ended()
+            {
+                ::close(fd);
+                ::kill(pid, SIGKILL);  // ended already, unless it hangs
+                ::waitpid(pid, nullptr, 0);
+            }
+        } const ended{pid, fds[0]};
+        const News taken = hear(10000);
+        if (taken.what == 'E' && (taken.error == EACCES || taken.error == EINVAL))
+            GTEST_SKIP() << "no lease can be taken here: " << std::strerror(taken.error);
+        ASSERT_EQ(taken.what, 'L') << std::strerror(taken.error);
+
+        EXPECT_EQ(s.call(file.c_str()), ORVO_RET_SUCCESS) << s.error();
+        const News released = hear(10000);
+        EXPECT_EQ(released.what, 'R') << "the holder was not told to give the lease up: " << released.error;
+        EXPECT_TRUE(readFile(file) == bytes);
+        EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
+    }
+}
+
+// A file's chattr flags (here: no dump, no access times) are the file's as much as its mode: a
+// file that replaces another takes them (set, then read back). Where it cannot (the system
+// refuses them, or answers that it took them and keeps none), the file is written in place and
+// keeps them.
+TEST(Saves, FileFlagsKept)
+{
+    configureAndDecode();
+    using callinj::Call;
+    enum Injected { NOTHING, REFUSED, IGNORED };
+    struct Case {
+        const char* what;
+        Injected injected;  // into the save's FS_IOC_SETFLAGS
+        bool replaced;      // else written in place
+    };
+    const Case cases[] = {
+        {"a file with flags", NOTHING, true},
+        {"flags the system refuses to set", REFUSED, false},
+        {"flags the system answers it set and keeps none of", IGNORED, false},
+    };
+    constexpr int FLAGS = FS_NODUMP_FL | FS_NOATIME_FL;
+    for (const Case& c : cases) {
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(c.what) + ", " + s.what);
+            const std::string bytes = written(s);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_flags");
+            const std::string file = folder / ("saved" + ext);
+            writeFile(file, OLDER);
+            const int plain = flagsOf(file);
+            if (plain < 0 || !setFlags(file, plain | FLAGS)) {
+                if (errno == ENOTTY || errno == EOPNOTSUPP)
+                    GTEST_SKIP() << "the test folder's file system keeps no flags of files";
+                FAIL() << "cannot set the flags: " << std::strerror(errno);
+            }
+            const int flags = flagsOf(file);
+            ASSERT_EQ(flags & FLAGS, FLAGS);
+            const ino_t inode = inodeOf(file);
+            orvo_return_et ret;
+            unsigned fired;
+            {
+                callinj::Armed armed;
+                if (c.injected == REFUSED) armed.fail(Call::SETFLAGS, EPERM);
+                if (c.injected == IGNORED) armed.pretend(Call::SETFLAGS);
+                ret = s.call(file.c_str());
+                fired = callinj::fired(Call::SETFLAGS);
+            }
+            EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+            if (c.injected != NOTHING) {
+                EXPECT_GT(fired, 0u) << "the save set no flags";
+            }
+            EXPECT_TRUE(readFile(file) == bytes);
+            EXPECT_EQ(flagsOf(file), flags) << "flags kept";
+            if (c.replaced) {
+                EXPECT_NE(inodeOf(file), inode) << "replaced";
+            } else {
+                EXPECT_EQ(inodeOf(file), inode) << "written in place";
+            }
+            EXPECT_EQ(folder.entries(), Names{"saved" + ext});
+        }
+    }
+}
+
+namespace {
+
+// Writes the text into a setting of /proc/sys; false with errno. Fit for a child made by fork
+// (nothing but system calls).
+bool writeSetting(const char* path, const char* value)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const size_t n = std::strlen(value);
+    const bool done = ::write(fd, value, n) == static_cast<ssize_t>(n);
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return done;
+}
+
+// The system's protections of shared folders (a folder with the sticky bit that every user may
+// write, as /tmp): fs.protected_symlinks, protected_regular and protected_fifos, turned on or off
+// for the scope and put back at its end. They are the system's, for every process, so they are
+// put back also when the test process is killed: a guard process waits for the end of a pipe
+// that only the test process holds, and then puts them back. The guard is in a session of its
+// own and no child of the test's (ctest ends a test that runs out of time with its children),
+// and holds nothing but that pipe, the pipe that tells the test it has ended, and the lock that
+// keeps two runs of the test (of two builds) from taking each other's values for the ones to put
+// back.
+class SharedFolderProtections {
+public:
+    SharedFolderProtections()
+    {
+        if (::geteuid() != 0) {
+            unable_ = "only root may change the system's settings";
+            return;
+        }
+        lock_ = ::open("/tmp/orvo_test_shared_folder_protections.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        for (int i = 0; lock_ >= 0 && ::flock(lock_, LOCK_EX | LOCK_NB) != 0; ++i) {
+            if (errno != EWOULDBLOCK || i == 1200) {
+                unable_ = std::string("another run of the test holds the settings: ") + std::strerror(errno);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (lock_ < 0) {
+            unable_ = std::string("no lock for the settings: ") + std::strerror(errno);
+            return;
+        }
+        const char* const names[COUNT] = {"protected_symlinks", "protected_regular", "protected_fifos"};
+        for (int i = 0; i < COUNT; ++i) {
+            std::snprintf(paths_[i], sizeof paths_[i], "/proc/sys/fs/%s", names[i]);
+            const std::string value = readFile(paths_[i]);
+            if (value.empty() || value.size() >= sizeof saved_[i]) {
+                unable_ = std::string("cannot read ") + paths_[i];
+                return;
+            }
+            std::snprintf(saved_[i], sizeof saved_[i], "%s", value.c_str());
+            if (!writeSetting(paths_[i], saved_[i])) {
+                unable_ = std::string("cannot write ") + paths_[i] + ": " + std::strerror(errno);
+                return;
+            }
+        }
+        if (!startGuard()) unable_ = std::string("cannot start the guard: ") + std::strerror(errno);
+    }
+    ~SharedFolderProtections()
+    {
+        if (to_guard_ >= 0) {
+            restore();
+            ::close(to_guard_);
+            // The guard puts them back once more and ends, which closes its end of this pipe.
+            struct pollfd p = {guard_ended_, POLLIN, 0};
+            if (::poll(&p, 1, 10000) != 1) ADD_FAILURE() << "the guard of the settings did not end";
+            ::close(guard_ended_);
+        }
+        if (lock_ >= 0) ::close(lock_);
+    }
+    SharedFolderProtections(const SharedFolderProtections&) = delete;
+    SharedFolderProtections& operator=(const SharedFolderProtections&) = delete;
+
+    // Why the settings cannot be changed; empty when they can.
+    const std::string& unable() const { return unable_; }
+
+    // All on, or all off; false with errno.
+    bool set(bool on)
+    {
+        for (const char* path : paths_)
+            if (!writeSetting(path, on ? "1" : "0")) return false;
+        return true;
+    }
+
+private:
+    static constexpr int COUNT = 3;
+
+    void restore()
+    {
+        for (int i = 0; i < COUNT; ++i) writeSetting(paths_[i], saved_[i]);
+    }
+
+    bool startGuard()
+    {
+        int to[2], ended[2];
+        if (::pipe2(to, O_CLOEXEC) != 0) return false;
+        if (::pipe2(ended, O_CLOEXEC) != 0) {
+            ::close(to[0]);
+            ::close(to[1]);
+            return false;
+        }
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::setsid() < 0 || ::fork() != 0) ::_exit(0);
+            // The guard: the read end of the first pipe on 3, the write end of the second on 4,
+            // the lock on 5, /dev/null on 0 to 2, nothing else.
+            const int keep[] = {::fcntl(to[0], F_DUPFD_CLOEXEC, 10), ::fcntl(ended[1], F_DUPFD_CLOEXEC, 10),
+                                ::fcntl(lock_, F_DUPFD_CLOEXEC, 10)};
+            const int null = ::open("/dev/null", O_RDWR);
+            for (int fd = 0; fd <= 2 && null >= 0; ++fd) ::dup2(null, fd);
+            for (int i = 0; i < 3; ++i) ::dup2(keep[i], 3 + i);
+            ::close_range(6, ~0U, 0);
+            for (const int sig : {SIGHUP, SIGINT, SIGTERM, SIGPIPE}) ::signal(sig, SIG_IGN);
+            char c;
+            for (ssize_t n; (n = ::read(3, &c, 1)) != 0 && (n > 0 || errno == EINTR);) {}
+            restore();
+            ::_exit(0);
+        }
+        ::close(to[0]);
+        ::close(ended[1]);
+        if (pid < 0) {
+            ::close(to[1]);
+            ::close(ended[0]);
+            return false;
+        }
+        ::waitpid(pid, nullptr, 0);
+        to_guard_ = to[1];
+        guard_ended_ = ended[0];
+        return true;
+    }
+
+    char paths_[COUNT][48] = {};
+    char saved_[COUNT][16] = {};
+    int lock_ = -1;
+    int to_guard_ = -1;
+    int guard_ended_ = -1;
+    std::string unable_;
+};
+
+}  // namespace
+
+// The system's protections of shared folders (folders with the sticky bit that every user may
+// write, as /tmp) keep a process from following another user's link there (fs.protected_symlinks:
+// only a link of the follower's own or of the folder's owner is followed) and from opening
+// another user's file or named pipe there for writing as an open that may create does
+// (protected_regular, protected_fifos), unless the folder's owner owns it, also for root. A save
+// is refused there as such an open is refused, with the open's text, and makes and changes
+// nothing; what they allow still saves, and with the settings off, another user's link is
+// followed. Every case that needs the settings is in this test: ctest runs the tests of this
+// program at the same time, each in a process of its own, and no other may depend on them.
+TEST(Saves, SharedFolderProtectionsRefuseAsAnOpen)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may change the system's settings and own files of two users";
+    configureAndDecode();
+    enum Entry { LINK, DANGLING_LINK, FILE, PIPE };
+    struct Case {
+        const char* what;
+        bool others_folder;  // the shared folder is the other user's (else root's)
+        Entry entry;         // under the name in the shared folder
+        bool others_entry;   // the other user's (else root's)
+        bool protections;    // on, else off
+        bool refused;        // else saved
+    };
+    const Case cases[] = {
+        {"another user's link to a file of root's", false, LINK, true, true, true},
+        {"another user's dangling link", false, DANGLING_LINK, true, true, true},
+        {"another user's file", false, FILE, true, true, true},
+        {"another user's named pipe, no reader", false, PIPE, true, true, true},
+        {"the saver's own link", false, LINK, false, true, false},
+        {"a link of the folder's owner", true, LINK, true, true, false},
+        {"a file of the folder's owner", true, FILE, true, true, false},
+        {"another user's link, the settings off", false, LINK, true, false, false},
+        {"another user's dangling link, the settings off", false, DANGLING_LINK, true, false, false},
+    };
+    SharedFolderProtections protections;
+    if (!protections.unable().empty()) GTEST_SKIP() << protections.unable();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(protections.set(c.protections)) << std::strerror(errno);
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(c.what) + ", " + s.what);
+            const std::string bytes = written(s);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_shared");
+            const std::string shared = folder / "shared", aside = folder / "aside";
+            const std::string name = shared + "/saved" + ext;
+            ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+            ASSERT_EQ(::mkdir(aside.c_str(), 0755), 0);
+            writeFile(aside + "/target" + ext, OLDER);
+            const std::string link = c.entry == LINK ? "../aside/target" + ext : "../aside/made" + ext;
+            if (c.entry == LINK || c.entry == DANGLING_LINK) {
+                ASSERT_EQ(::symlink(link.c_str(), name.c_str()), 0);
+            } else if (c.entry == FILE) {
+                writeFile(name, OLDER);
+            } else {
+                ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0);
+            }
+            const uid_t owner = c.others_entry ? OTHER_USER : 0;
+            ASSERT_EQ(::lchown(name.c_str(), owner, owner), 0);
+            if (c.others_folder) {
+                ASSERT_EQ(::chown(shared.c_str(), OTHER_USER, OTHER_USER), 0);
+            }
+            ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+            const mode_t kind = modeOf(name) & S_IFMT;
+            const Names in_shared = folderEntries(shared), in_aside = folderEntries(aside);
+            // Where the save's bytes go.
+            std::string file = name;
+            if (c.entry == LINK) file = aside + "/target" + ext;
+            if (c.entry == DANGLING_LINK) file = aside + "/made" + ext;
+            const ino_t inode = inodeOf(file);
+
+            // A save that waits (for a reader of the pipe) is ended: the refusal comes at once.
+            const Answer a = inChild(s, shared + "/saved", ChildLimits{RLIM_INFINITY, false, {}, 10000});
+            if (c.refused) {
+                EXPECT_EQ(a.ret, s.open_ret) << a.text;
+                EXPECT_STREQ(a.text, s.open_text);
+                if (c.entry != PIPE) {
+                    EXPECT_TRUE(readFile(file) == (c.entry == DANGLING_LINK ? "" : OLDER));
+                }
+                EXPECT_EQ(inodeOf(file), inode);
+                EXPECT_EQ(folderEntries(aside), in_aside);
+            } else {
+                EXPECT_EQ(a.ret, ORVO_RET_SUCCESS) << a.text;
+                EXPECT_TRUE(readFile(file) == bytes);
+                if (c.entry == FILE) {
+                    EXPECT_EQ(inodeOf(file), inode) << "the folder owner's file written in place";
+                }
+                EXPECT_EQ(folderEntries(aside),
+                          c.entry == DANGLING_LINK ? (Names{"made" + ext, "target" + ext}) : in_aside);
+            }
+            EXPECT_EQ(modeOf(name) & S_IFMT, kind);
+            EXPECT_EQ(linkOf(name), c.entry == LINK || c.entry == DANGLING_LINK ? link : "");
+            EXPECT_EQ(folderEntries(shared), in_shared);
+        }
     }
 }
