@@ -56,6 +56,7 @@
 #include "decoder_api_util.h"
 #include "file_bytes.h"
 #include "tied_child.h"
+#include "time_zone.h"
 
 using orvo_test::folderEntries;
 using orvo_test::readFile;
@@ -66,8 +67,9 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// One save of a library: the call with a name, the library's text, and the answers when the
-// file cannot be opened and when it cannot be written.
+// One save of a library: the call with a name, the library's text, the answers when the file
+// cannot be opened and when it cannot be written, and the load of such a file (true when it
+// took the file).
 struct Save {
     const char* what;
     const char* extension;  // added by the save to a name without it
@@ -77,20 +79,29 @@ struct Save {
     const char* open_text;
     orvo_return_et write_ret;
     const char* write_text;
+    std::function<bool(const char*)> load;
 };
+
+// A decoder's load of a ".mcds" file: the decoding of its trace may find errors.
+bool mcdsLoaded(const char* name)
+{
+    const orvo_return_et ret = dapi::api().mcds_file_load(name);
+    return ret == ORVO_RET_SUCCESS || ret == ORVO_RET_TRACE_DECODING_ERRORS;
+}
 
 const std::vector<Save>& saves()
 {
     static const std::vector<Save> rows = {
         {".mcdsc", ".mcdsc", [](const char* n) { return cfgtest::api().save_mcdsc_file(ORVO_CRSV_HOT, n); },
          [] { return cfgtest::api().error(); }, ORVO_RET_ERROR_MCDSC_FILE, "Could not open .mcdsc file for writing",
-         ORVO_RET_ERROR_MCDSC_FILE, "Could not write .mcdsc file"},
+         ORVO_RET_ERROR_MCDSC_FILE, "Could not write .mcdsc file",
+         [](const char* n) { return cfgtest::api().load_mcdsc_file(n) == ORVO_RET_SUCCESS; }},
         {".mcds text", ".mcds", [](const char* n) { return dapi::api().mcds_file_save(n, 0, 1); },
          [] { return dapi::api().error(); }, ORVO_RET_ERROR_TRACE_FILE, "Cannot open .mcds file for writing",
-         ORVO_RET_FUNCTION_FAILED, "Could not write .mcds file"},
+         ORVO_RET_FUNCTION_FAILED, "Could not write .mcds file", mcdsLoaded},
         {".mcds binary", ".mcds", [](const char* n) { return dapi::api().mcds_file_save(n, 0, 0); },
          [] { return dapi::api().error(); }, ORVO_RET_ERROR_TRACE_FILE, "Cannot open .mcds file for writing",
-         ORVO_RET_FUNCTION_FAILED, "Could not write .mcds file"},
+         ORVO_RET_FUNCTION_FAILED, "Could not write .mcds file", mcdsLoaded},
     };
     return rows;
 }
@@ -427,9 +438,8 @@ TEST(Saves, ModesAndSymbolicLinks)
         EXPECT_TRUE(readFile(folder / ("target" + ext)) == bytes);
         EXPECT_EQ(linkOf(folder / ("dangling" + ext)), "made" + ext);
         EXPECT_TRUE(readFile(folder / ("made" + ext)) == bytes);
-        EXPECT_EQ(folder.entries(),
-                  (Names{"dangling" + ext, "held" + ext, "link" + ext, "made" + ext, "new" + ext, "open" + ext,
-                         "over" + ext, "sub", "target" + ext}));
+        EXPECT_EQ(folder.entries(), (Names{"dangling" + ext, "held" + ext, "link" + ext, "made" + ext, "new" + ext,
+                                           "open" + ext, "over" + ext, "sub", "target" + ext}));
         EXPECT_EQ(orvo_test::folderEntries(folder / "sub"), Names{"inner" + ext});
     }
 }
@@ -1441,6 +1451,56 @@ TEST(Saves, SharedFolderProtectionsRefuseAsAnOpen)
             EXPECT_EQ(modeOf(name) & S_IFMT, kind);
             EXPECT_EQ(linkOf(name), c.entry == LINK || c.entry == DANGLING_LINK ? link : "");
             EXPECT_EQ(folderEntries(shared), in_shared);
+        }
+    }
+}
+
+// A recording time goes through a load, a save and a load as the first load held it: a time the
+// reader takes is written back, and a date it takes none from (a local year beyond 9999, which
+// the writer cannot write) is no time from the first load on. What a load holds shows in a save
+// under UTC, where the last hour of 9999 in Berlin still lies in 9999: a date of 10000 in
+// Berlin read as a time was saved under UTC, and lost when saved under Berlin.
+TEST(Saves, RecordingTimeThroughALoadAndASave)
+{
+    configureAndDecode();
+    const orvo_test::TimeZoneScope berlin(orvo_test::DST_ZONES[0]);
+    const struct {
+        const char* date;
+        const char* time;
+        bool kept;
+    } times[] = {
+        {"9999-12-31", "23:00:00", true},
+        {"10000-1-1", "00:00:00", false},
+        {"9999-12-31", "24:00:00", false},
+    };
+    for (const Save& s : saves()) {
+        const std::string bytes = written(s);  // a file without a time
+        const size_t tool = bytes.find("McdsToolUsed=");
+        ASSERT_NE(tool, std::string::npos) << s.what;
+        const size_t behind_tool = bytes.find('\n', tool) + 1;
+        ASSERT_EQ(bytes.find("RecordingDate="), std::string::npos) << s.what;
+        for (const auto& t : times) {
+            SCOPED_TRACE(std::string(s.what) + ", " + t.date + " " + t.time);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_recording_time");
+            const std::string lines = std::string("RecordingDate=") + t.date + "\nRecordingTime=" + t.time + "\n";
+            writeFile(folder / ("read" + ext), bytes.substr(0, behind_tool) + lines + bytes.substr(behind_tool));
+            // What the load holds, saved under UTC.
+            const auto held = [&s, &folder, &ext](const char* name) {
+                const orvo_test::TimeZoneScope utc("UTC");
+                EXPECT_EQ(s.call((folder / name).c_str()), ORVO_RET_SUCCESS) << s.error();
+                return readFile(folder / (name + ext));
+            };
+            ASSERT_TRUE(s.load((folder / ("read" + ext)).c_str())) << s.error();
+            const std::string first = held("first_held");
+            ASSERT_EQ(s.call((folder / "saved").c_str()), ORVO_RET_SUCCESS) << s.error();
+            ASSERT_TRUE(s.load((folder / ("saved" + ext)).c_str())) << s.error();
+            const std::string again = held("again_held");
+            EXPECT_EQ(first.find("RecordingDate=") != std::string::npos, t.kept) << first.substr(0, behind_tool + 60);
+            EXPECT_TRUE(first == again) << "the second load holds another time than the first";
+            if (t.kept) {
+                EXPECT_NE(readFile(folder / ("saved" + ext)).find(lines), std::string::npos) << "written back";
+            }
         }
     }
 }
