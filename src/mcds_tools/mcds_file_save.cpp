@@ -377,11 +377,7 @@ FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* ex
     // written would be lost at the close.
     const bool pipe = S_ISFIFO(st.st_mode);
     const int access = (std::strchr(mode, '+') != nullptr && !pipe ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOCTTY;
-    char stream_mode[8];
-    size_t n = 0;
-    for (const char* m = mode; *m != '\0' && n + 1 < sizeof stream_mode; ++m)
-        if (*m != '+' || !pipe) stream_mode[n++] = *m;
-    stream_mode[n] = '\0';
+    const char* stream_mode = pipe ? "w" : mode;
 
     // What the name leads to, opened as an open for writing opens it: the system refuses here
     // what such an open is refused, and that stays as it is.

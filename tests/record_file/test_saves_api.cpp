@@ -445,83 +445,58 @@ TEST(Saves, ModesAndSymbolicLinks)
 }
 
 // A named pipe is written as a pipe: its reader gets what the save writes into a file, and the
-// pipe is still there, a pipe.
+// pipe is still there, a pipe. A reader there before the save, and one that comes later: the
+// save then waits in its open for the reader, as an open for writing waits (a pipe opened for
+// reading and writing waits for no one, and its bytes go with its last writer). The save runs
+// in a child that is ended when it has not answered in time, and the reader reads until the end
+// of the file or a second without bytes after the save answered, so that nothing waits for ever
+// however the save ends.
 TEST(Saves, IntoANamedPipe)
 {
     configureAndDecode();
-    for (const Save& s : saves()) {
-        SCOPED_TRACE(s.what);
-        const std::string bytes = written(s);
-        ScratchFolder folder("saves_pipe");
-        const std::string pipe = folder / (std::string("pipe") + s.extension);
-        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-        // The reader is there before the save (so the save's open does not wait), and reads until
-        // the writer closes; it gives up after a while without bytes, so it ends however the
-        // save ends.
-        const int fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        std::string got;
-        std::thread reader([fd, &got] {
-            char b[65536];
-            for (struct pollfd p = {fd, POLLIN, 0}; ::poll(&p, 1, 20000) == 1;) {
-                const ssize_t n = ::read(fd, b, sizeof b);
-                if (n <= 0 && !(n < 0 && errno == EAGAIN)) break;
-                if (n > 0) got.append(b, static_cast<size_t>(n));
+    for (const bool later : {false, true}) {
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(later ? "a reader that comes later" : "a reader there before") + ", " + s.what);
+            const std::string bytes = written(s);
+            ScratchFolder folder("saves_pipe");
+            const std::string pipe = folder / (std::string("pipe") + s.extension);
+            ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+            // A reader there before has the pipe open before the save starts.
+            int fd = later ? -1 : ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (!later) {
+                ASSERT_GE(fd, 0);
             }
-        });
-        const orvo_return_et ret = s.call(pipe.c_str());
-        reader.join();
-        ::close(fd);
-        EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
-        EXPECT_TRUE(got == bytes) << got.size() << " bytes read, " << bytes.size() << " written into a file";
-        EXPECT_TRUE(S_ISFIFO(modeOf(pipe)));
-        EXPECT_EQ(folder.entries(), Names{std::string("pipe") + s.extension});
-    }
-}
-
-// A named pipe whose reader comes later: the save waits in its open for the reader, as an open
-// for writing waits, and the reader gets every byte (a pipe opened for reading and writing waits
-// for no one, and its bytes go with its last writer). The save runs in a child that is ended
-// when it has not answered in time, and the reader opens the pipe in any case and reads until
-// the end of the file or a second without bytes after the save answered, so that nothing waits
-// for ever however the save ends.
-TEST(Saves, IntoANamedPipeWhoseReaderComesLater)
-{
-    configureAndDecode();
-    for (const Save& s : saves()) {
-        SCOPED_TRACE(s.what);
-        const std::string bytes = written(s);
-        ScratchFolder folder("saves_pipe_later");
-        const std::string pipe = folder / (std::string("pipe") + s.extension);
-        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-        std::atomic<bool> answered{false};
-        std::string got;
-        std::thread reader([&pipe, &answered, &got] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            const int fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0) return;
-            char b[65536];
-            for (int waited_ms = 0, quiet_ms = 0; waited_ms < 60000;) {
-                struct pollfd p = {fd, POLLIN, 0};
-                const int r = ::poll(&p, 1, 100);
-                if (r == 0) {
-                    waited_ms += 100;
-                    if (answered && (quiet_ms += 100) >= 1000) break;
-                    continue;
+            std::atomic<bool> answered{false};
+            std::string got;
+            std::thread reader([&pipe, &answered, &got, &fd, later] {
+                if (later) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                    if (fd < 0) return;
                 }
-                const ssize_t n = r < 0 ? -1 : ::read(fd, b, sizeof b);
-                if (n > 0) got.append(b, static_cast<size_t>(n));
-                else if (n == 0 || (errno != EAGAIN && errno != EINTR)) break;
-            }
-            ::close(fd);
-        });
-        const Answer a = inChild(s, pipe, ChildLimits{RLIM_INFINITY, false, {}, 30000});
-        answered = true;
-        reader.join();
-        EXPECT_EQ(a.ret, ORVO_RET_SUCCESS) << a.text;
-        EXPECT_TRUE(got == bytes) << got.size() << " bytes read, " << bytes.size() << " written into a file";
-        EXPECT_TRUE(S_ISFIFO(modeOf(pipe)));
-        EXPECT_EQ(folder.entries(), Names{std::string("pipe") + s.extension});
+                char b[65536];
+                for (int waited_ms = 0, quiet_ms = 0; waited_ms < 60000;) {
+                    struct pollfd p = {fd, POLLIN, 0};
+                    const int r = ::poll(&p, 1, 100);
+                    if (r == 0) {
+                        waited_ms += 100;
+                        if (answered && (quiet_ms += 100) >= 1000) break;
+                        continue;
+                    }
+                    const ssize_t n = r < 0 ? -1 : ::read(fd, b, sizeof b);
+                    if (n > 0) got.append(b, static_cast<size_t>(n));
+                    else if (n == 0 || (errno != EAGAIN && errno != EINTR)) break;
+                }
+                ::close(fd);
+            });
+            const Answer a = inChild(s, pipe, ChildLimits{RLIM_INFINITY, false, {}, 30000});
+            answered = true;
+            reader.join();
+            EXPECT_EQ(a.ret, ORVO_RET_SUCCESS) << a.text;
+            EXPECT_TRUE(got == bytes) << got.size() << " bytes read, " << bytes.size() << " written into a file";
+            EXPECT_TRUE(S_ISFIFO(modeOf(pipe)));
+            EXPECT_EQ(folder.entries(), Names{std::string("pipe") + s.extension});
+        }
     }
 }
 
