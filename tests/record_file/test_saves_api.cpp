@@ -3,13 +3,13 @@
 // quenta_mcds_file_save (".mcds", text and binary trace). A save that cannot be written (a full
 // disk, made here by a limit on the file size with SIGXFSZ ignored, in a child process of its
 // own) keeps the file it would replace byte for byte, or leaves no file, and nothing else in the
-// folder; so does a save whose fstat, fcntl or ftruncate fails at any of its calls, or it
-// succeeds with every name of the file holding its bytes. A save that succeeds keeps the
-// replaced file's mode and chattr flags, leaves symbolic links as links (their target gets the
-// new bytes, also a target not there yet), writes a file the process holds open (a link into
-// /proc) and a named pipe in place (waiting for a reader that comes later), waits for the
-// holder of a read lease to give it up, refuses a file it may not write and leaves it, and writes
-// a file it may write but not replace in place, as it always did.
+// folder; so does a save whose fstat, fstatat, openat, fcntl, ftruncate or renameat2 fails at
+// any of its calls, or it succeeds with every name of the file holding its bytes. A save that
+// succeeds keeps the replaced file's mode and chattr flags, leaves symbolic links as links (their
+// target gets the new bytes, also a target not there yet), writes a file the process holds open
+// (a link into /proc) and a named pipe in place (waiting for a reader that comes later), waits
+// for the holder of a read lease to give it up, refuses a file it may not write and leaves it,
+// and writes a file it may write but not replace in place, as it always did.
 //
 // What a file had stays: its owner, group, mode, flags, every name (a hard link) and every
 // extended attribute (an access list is one), also where no new file can get them (a group's
@@ -20,11 +20,16 @@
 // in a mount namespace of a child, another user's file in that user's folder where only the
 // owner renames, a folder of appends only) is written in place; each case checks the way by
 // the file's inode. With the system's protections of shared folders on (fs.protected_symlinks,
-// protected_regular, protected_fifos, turned on for one test and put back), what they keep an
+// protected_regular, protected_fifos, turned on for two tests and put back), what they keep an
 // open from is refused and left as it was. A name of 4085 bytes, whose hidden file's path would
 // be longer than a path may be, saves to a new name and over its file. A thread that changes the
 // working folder meanwhile changes nothing about a save of a relative name, and several
-// processes saving one name at once leave a reader nothing but whole files, and no hidden file.
+// processes saving one name at once leave a reader nothing but whole files, and no hidden file;
+// a save waits for its turn while another puts its file in place. Another process that changes
+// the name right before any file call of a save (a link repointed, a file replaced by a link or
+// by another file, removed, made under a new name, in the user's own and in shared folders)
+// never has the save write, give its owner or mode to, or remove a file the save did not open.
+// A file system that trades no names gets a write in place, and a new name only while free.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -46,8 +51,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -284,6 +292,19 @@ Answer inChild(const Save& s, const std::string& name, const ChildLimits& limits
     return a;
 }
 
+// A child process and the read end of the pipe it tells the test by, ended together at the end of
+// the scope: the pipe closed, the child killed (ended already, unless it hangs) and waited for.
+struct ChildEnded {
+    pid_t pid;
+    int fd;
+    ~ChildEnded()
+    {
+        ::close(fd);
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
+
 // Every extended attribute of a file (access lists are some), by name.
 std::map<std::string, std::string> attributesOf(const std::string& path)
 {
@@ -352,34 +373,184 @@ std::string joined(const Names& names)
     return s;
 }
 
+// What a name holds, as lstat shows it: the bytes of a file (the target of a link), owner,
+// group, mode with the kind, and inode; all zero where there is nothing.
+struct Entry {
+    std::string bytes;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    mode_t mode = 0;
+    ino_t ino = 0;
+    bool operator==(const Entry&) const = default;
+    // The same file, with other bytes.
+    bool sameButBytes(const Entry& e) const { return uid == e.uid && gid == e.gid && mode == e.mode; }
+};
+
+Entry entryOf(const std::string& path)
+{
+    Entry e;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return e;
+    e = {S_ISREG(st.st_mode)   ? readFile(path)
+         : S_ISLNK(st.st_mode) ? linkOf(path)
+                               : "",
+         st.st_uid, st.st_gid, st.st_mode, st.st_ino};
+    return e;
+}
+
+std::ostream& operator<<(std::ostream& os, const Entry& e)
+{
+    return os << "owner " << e.uid << ":" << e.gid << ", mode " << std::oct << e.mode << std::dec << ", inode " << e.ino
+              << ", " << e.bytes.size() << " bytes";
+}
+
+// Makes a file with the bytes, owner and mode given (mode as it stands, whatever the umask).
+void makeFile(const std::string& path, const std::string& bytes, uid_t uid, mode_t mode)
+{
+    writeFile(path, bytes);
+    EXPECT_EQ(::chown(path.c_str(), uid, uid), 0) << path;
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+// Puts a symbolic link of the user's with the target under the name, in one step (as `ln -sfn`
+// does: a link beside it renamed over the name).
+bool putLink(const std::string& target, const std::string& name, uid_t uid)
+{
+    const std::string beside = name + ".new_link";
+    return ::symlink(target.c_str(), beside.c_str()) == 0 && ::lchown(beside.c_str(), uid, uid) == 0 &&
+           ::rename(beside.c_str(), name.c_str()) == 0;
+}
+
+const char* const CALL_TEXT[] = {"fchmod",  "fchown", "fstat",      "fcntl",     "ftruncate", "FS_IOC_SETFLAGS",
+                                 "fstatat", "openat", "readlinkat", "renameat2", "linkat"};
+static_assert(std::size(CALL_TEXT) == callinj::CALL_KINDS, "a text for every kind of call");
+
+// The save of a name, with another process's change made right before one of the save's file
+// calls: for every kind of call, before its n-th for every n the save reaches, and once more
+// with the change made nowhere (n beyond the save's calls). `lay` lays the files out anew before
+// each save; `judge` judges what the save answered and left, knowing whether the change was made.
+void changedAtEveryCall(const Save& s, const std::string& name, const std::function<void()>& lay,
+                        const std::function<void()>& change, const std::function<void(orvo_return_et, bool)>& judge)
+{
+    for (int k = 0; k < callinj::CALL_KINDS; ++k) {
+        const auto kind = static_cast<callinj::Call>(k);
+        for (unsigned n = 1;; ++n) {
+            SCOPED_TRACE(std::string("changed before ") + CALL_TEXT[k] + " call " + std::to_string(n));
+            ASSERT_LE(n, 64u) << "the save keeps calling " << CALL_TEXT[k];
+            lay();
+            if (::testing::Test::HasFatalFailure()) return;
+            orvo_return_et ret;
+            bool changed;
+            {
+                callinj::Armed armed;
+                armed.hook(kind, change, n);
+                ret = s.call(name.c_str());
+                changed = callinj::fired(kind) > 0;
+            }
+            judge(ret, changed);
+            if (!changed) break;
+        }
+    }
+}
+
+// Removes the folder with all it holds, and makes it anew, empty.
+void folderAnew(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path << ": " << std::strerror(errno);
+}
+
+// Another user's private file in a folder of root's (mode and owner given), and the other user's
+// own file and link in that user's own folder, where the system follows the link for root.
+struct LinkFlip {
+    mode_t folder_mode;
+    uid_t owner;
+    bool protected_file;  // the system's protections keep an open from the private file
+};
+
+// Root saves through the other user's link while that user flips it (in one step) between the
+// private file and their own, right before each file call of the save, both ways. The save writes
+// one of the two files, with the owner and mode that file had (never the private file where the
+// protections keep an open from it: the save is refused there); the other keeps its bytes, owner,
+// mode and inode, and nothing else stays in either folder.
+void linkFlippedAtEveryCall(const Save& s, const std::string& bytes, const std::string& run, const LinkFlip& f)
+{
+    const std::string ext = s.extension;
+    const std::string priv = run + "/private/file" + ext, own = run + "/user/own" + ext;
+    const std::string link = run + "/user/link" + ext;
+    const std::string to_private = "../private/file" + ext, to_own = "own" + ext;
+    for (const bool to_users_own : {true, false}) {
+        SCOPED_TRACE(to_users_own ? "flipped from the private file to the user's own" : "flipped to the private file");
+        Entry private_before, own_before;
+        const auto lay = [&] {
+            folderAnew(run);
+            for (const char* dir : {"/private", "/user"}) ASSERT_EQ(::mkdir((run + dir).c_str(), 0755), 0);
+            ASSERT_EQ(::chmod((run + "/private").c_str(), f.folder_mode), 0);
+            ASSERT_EQ(::chown((run + "/user").c_str(), OTHER_USER, OTHER_USER), 0);
+            makeFile(priv, "a private file\n", f.owner, 0600);
+            makeFile(own, "the user's own file\n", OTHER_USER, 0666);
+            ASSERT_TRUE(putLink(to_users_own ? to_private : to_own, link, OTHER_USER));
+            private_before = entryOf(priv);
+            own_before = entryOf(own);
+        };
+        const auto change = [&] { putLink(to_users_own ? to_own : to_private, link, OTHER_USER); };
+        changedAtEveryCall(s, run + "/user/link", lay, change, [&](orvo_return_et ret, bool) {
+            const Entry p = entryOf(priv), o = entryOf(own);
+            const bool private_written = p.bytes == bytes && p.sameButBytes(private_before);
+            const bool own_written = o.bytes == bytes && o.sameButBytes(own_before);
+            if (ret != ORVO_RET_SUCCESS) {
+                EXPECT_TRUE(f.protected_file) << "refused: " << s.error();
+                EXPECT_TRUE((ret == s.open_ret && s.error() == s.open_text) ||
+                            (ret == s.write_ret && s.error() == s.write_text))
+                    << ret << ": " << s.error();
+            }
+            if (ret == ORVO_RET_SUCCESS && !f.protected_file && private_written) {
+                EXPECT_EQ(o, own_before) << "the user's own file";
+            } else {
+                EXPECT_EQ(p, private_before) << "the private file";
+                EXPECT_TRUE(ret == ORVO_RET_SUCCESS ? own_written : o == own_before) << "the user's own file: " << o;
+            }
+            EXPECT_EQ(folderEntries(run + "/private"), Names{"file" + ext});
+            EXPECT_EQ(folderEntries(run + "/user"), (Names{"link" + ext, "own" + ext}));
+        });
+    }
+}
+
 }  // namespace
 
-// A full disk in the middle of a save, over an older file, through a symbolic link to one, and
-// to a new name: the older file stays byte for byte (or there is none), the link a link, the
-// answer is the write failure's, and the folder holds nothing else.
+// A full disk in the middle of a save, over an older file, through a symbolic link to one, to a
+// new name and through a link to a name not there yet: the older file stays byte for byte (or
+// there is none: no file is made where the link points), the link a link, the answer is the
+// write failure's, and the folder holds nothing else.
 TEST(Saves, FullDiskKeepsTheOlderFile)
 {
     configureAndDecode();
     constexpr rlim_t LIMIT = 1024;
-    enum Target { OLDER_FILE, LINK_TO_OLDER_FILE, NEW_NAME };
-    const char* const target_text[] = {"over an older file", "through a link to an older file", "to a new name"};
+    enum Target { OLDER_FILE, LINK_TO_OLDER_FILE, NEW_NAME, DANGLING_LINK };
+    const char* const target_text[] = {"over an older file", "through a link to an older file", "to a new name",
+                                       "through a link to a name not there yet"};
     for (const Save& s : saves()) {
         const std::string full = written(s);
         ASSERT_GT(full.size(), LIMIT) << s.what << ": the save must meet the limit";
-        for (const Target t : {OLDER_FILE, LINK_TO_OLDER_FILE, NEW_NAME}) {
+        for (const Target t : {OLDER_FILE, LINK_TO_OLDER_FILE, NEW_NAME, DANGLING_LINK}) {
             SCOPED_TRACE(std::string(s.what) + ", " + target_text[t]);
             ScratchFolder folder("saves_full_disk");
             const std::string file = std::string("saved") + s.extension;
             const std::string older = t == LINK_TO_OLDER_FILE ? std::string("older") + s.extension : file;
-            if (t != NEW_NAME) writeFile(folder / older, OLDER);
-            if (t == LINK_TO_OLDER_FILE) {
-                ASSERT_EQ(::symlink(older.c_str(), (folder / file).c_str()), 0);
+            if (t == OLDER_FILE || t == LINK_TO_OLDER_FILE) writeFile(folder / older, OLDER);
+            if (t == LINK_TO_OLDER_FILE || t == DANGLING_LINK) {
+                const std::string to = t == DANGLING_LINK ? std::string("made") + s.extension : older;
+                ASSERT_EQ(::symlink(to.c_str(), (folder / file).c_str()), 0);
             }
             const Answer a = inChild(s, folder / "saved", ChildLimits{LIMIT, false, {}});
             EXPECT_EQ(a.ret, s.write_ret) << a.text;
             EXPECT_STREQ(a.text, s.write_text);
-            if (t == NEW_NAME) {
-                EXPECT_EQ(folder.entries(), Names{});
+            if (t == NEW_NAME || t == DANGLING_LINK) {
+                EXPECT_EQ(folder.entries(), t == NEW_NAME ? Names{} : Names{file});
+                if (t == DANGLING_LINK) {
+                    EXPECT_EQ(linkOf(folder / file), std::string("made") + s.extension);
+                }
                 continue;
             }
             EXPECT_TRUE(readFile(folder / older) == OLDER) << "the older file as it was";
@@ -447,25 +618,46 @@ TEST(Saves, ModesAndSymbolicLinks)
 // A named pipe is written as a pipe: its reader gets what the save writes into a file, and the
 // pipe is still there, a pipe. A reader there before the save, and one that comes later: the
 // save then waits in its open for the reader, as an open for writing waits (a pipe opened for
-// reading and writing waits for no one, and its bytes go with its last writer). The save runs
+// reading and writing waits for no one, and its bytes go with its last writer). So it does for
+// a pipe that takes the place of a file under the name right as the save opens it. The save runs
 // in a child that is ended when it has not answered in time, and the reader reads until the end
 // of the file or a second without bytes after the save answered, so that nothing waits for ever
 // however the save ends.
 TEST(Saves, IntoANamedPipe)
 {
     configureAndDecode();
-    for (const bool later : {false, true}) {
+    enum Reader { THERE_BEFORE, LATER, LATER_PIPE_PUT_THERE };
+    const char* const reader_text[] = {"a reader there before", "a reader that comes later",
+                                       "a file replaced by a pipe as the save opens it, a reader that comes later"};
+    for (const Reader r : {THERE_BEFORE, LATER, LATER_PIPE_PUT_THERE}) {
+        const bool later = r != THERE_BEFORE;
         for (const Save& s : saves()) {
-            SCOPED_TRACE(std::string(later ? "a reader that comes later" : "a reader there before") + ", " + s.what);
+            SCOPED_TRACE(std::string(reader_text[r]) + ", " + s.what);
             const std::string bytes = written(s);
             ScratchFolder folder("saves_pipe");
             const std::string pipe = folder / (std::string("pipe") + s.extension);
-            ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+            if (r == LATER_PIPE_PUT_THERE) {
+                writeFile(pipe, OLDER);
+            } else {
+                ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+            }
             // A reader there before has the pipe open before the save starts.
             int fd = later ? -1 : ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             if (!later) {
                 ASSERT_GE(fd, 0);
             }
+            // The pipe put there in the child, right before the save's second open (its first
+            // opens the folder).
+            const ChildStep arm = [&pipe](Answer&) {
+                const auto put_pipe = [&pipe] {
+                    ::unlink(pipe.c_str());
+                    ::mkfifo(pipe.c_str(), 0600);
+                };
+                (new callinj::Armed)->hook(callinj::Call::OPENAT, put_pipe, 2);
+            };
+            const ChildStep armed = [](Answer& a) {
+                if (callinj::fired(callinj::Call::OPENAT) != 1) put(a.found, "no pipe was put under the name");
+            };
             std::atomic<bool> answered{false};
             std::string got;
             std::thread reader([&pipe, &answered, &got, &fd, later] {
@@ -489,9 +681,12 @@ TEST(Saves, IntoANamedPipe)
                 }
                 ::close(fd);
             });
-            const Answer a = inChild(s, pipe, ChildLimits{RLIM_INFINITY, false, {}, 30000});
+            const bool put_there = r == LATER_PIPE_PUT_THERE;
+            const Answer a = inChild(s, pipe, ChildLimits{RLIM_INFINITY, false, {}, 30000},
+                                     put_there ? arm : ChildStep{}, put_there ? armed : ChildStep{});
             answered = true;
             reader.join();
+            EXPECT_STREQ(a.found, "");
             EXPECT_EQ(a.ret, ORVO_RET_SUCCESS) << a.text;
             EXPECT_TRUE(got == bytes) << got.size() << " bytes read, " << bytes.size() << " written into a file";
             EXPECT_TRUE(S_ISFIFO(modeOf(pipe)));
@@ -952,20 +1147,21 @@ TEST(Saves, ConcurrentSavesLeaveReadersWholeFiles)
     }
 }
 
-// A file call of the save that fails (an I/O error of fstat, fcntl or ftruncate, at the n-th
-// call of its kind, for every n the save reaches) never gives a success that is none: the save
-// either succeeds, with every name of the file holding exactly its bytes, or fails with a text,
-// the older file byte for byte as it was (no file for a new name); the folder holds nothing else
-// either way. Over a file of two names (written in place), a file of one name (replaced) and to
-// a new name.
+// A file call of the save that fails (an I/O error of fstat, fstatat, openat, fcntl, ftruncate
+// or renameat2, at the n-th call of its kind, for every n the save reaches) never gives a success
+// that is none: the save either succeeds, with every name of the file holding exactly its bytes,
+// or fails with a text, the older file byte for byte as it was (no file for a new name); the
+// folder holds nothing else either way. Over a file of two names (written in place), a file of
+// one name (replaced) and to a new name. Every kind fails some save's call.
 TEST(Saves, FailingFileCallsLeaveNoHalfSave)
 {
     configureAndDecode();
     using callinj::Call;
     enum Target { TWO_NAMES, ONE_NAME, NEW_NAME };
     const char* const target_text[] = {"over a file of two names", "over a file", "to a new name"};
-    const std::pair<Call, const char*> failing[] = {
-        {Call::FSTAT, "fstat"}, {Call::FCNTL, "fcntl"}, {Call::FTRUNCATE, "ftruncate"}};
+    const std::pair<Call, const char*> failing[] = {{Call::FSTAT, "fstat"},         {Call::FSTATAT, "fstatat"},
+                                                    {Call::OPENAT, "openat"},       {Call::FCNTL, "fcntl"},
+                                                    {Call::FTRUNCATE, "ftruncate"}, {Call::RENAMEAT2, "renameat2"}};
     std::vector<std::string> bytes;
     for (const Save& s : saves()) bytes.push_back(written(s));
     // Longer than every save: a file written and not cut shows the older file's tail.
@@ -1017,8 +1213,309 @@ TEST(Saves, FailingFileCallsLeaveNoHalfSave)
             }
         }
         std::printf("%s: %u saves with a failing call, up to %u calls in a save\n", call_text, failed_saves, most);
-        if (call == Call::FSTAT) {
-            EXPECT_GT(failed_saves, 0u) << "no save called fstat";
+        EXPECT_GT(failed_saves, 0u) << "no save called " << call_text;
+    }
+}
+
+// Another process changes the name while a save is under way, right before each file call the
+// save makes, and the save writes the file its open opened, and no other: in place, or replaced
+// by a new file that took its owner and mode. A file it did not open keeps its bytes, owner, mode
+// and inode, and nothing else stays in the folders.
+// - Another user repoints a link of that user's own that root's save goes through, in the user's
+//   own folder (where the system follows it for root), from root's private file to one of the
+//   user's, and back: one of the two files gets the save, with its own owner and mode.
+// - A file replaced by a link to another file: the save writes the file the link leads to (as an
+//   open would), or, changed after the save put its file in place, nothing more; the link stays.
+// - Another file put under the name (another program's save): the save replaces that file with
+//   one of its owner and mode, or, changed after the save put its file in place, leaves it.
+TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
+{
+    configureAndDecode();
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    std::string unchecked;
+    for (const Save& s : saves()) {
+        const std::string bytes = written(s);
+        const std::string ext = s.extension;
+        ScratchFolder folder("saves_name_changed");
+        const std::string run = folder / "run";
+
+        if (::geteuid() != 0) {
+            unchecked = "another user's link: only root may give files to two users";
+        } else {
+            SCOPED_TRACE(std::string(s.what) + ", another user's link to root's private file");
+            linkFlippedAtEveryCall(s, bytes, run, LinkFlip{0755, 0, false});
+        }
+
+        {
+            SCOPED_TRACE(std::string(s.what) + ", a file replaced by a link");
+            const std::string file = run + "/saved" + ext, other = run + "/other" + ext;
+            Entry file_before, other_before;
+            const auto lay = [&] {
+                folderAnew(run);
+                makeFile(file, OLDER, ::geteuid(), 0640);
+                makeFile(other, "the file the link leads to\n", ::geteuid(), 0604);
+                file_before = entryOf(file);
+                other_before = entryOf(other);
+            };
+            const auto change = [&] { putLink("other" + ext, file, ::geteuid()); };
+            changedAtEveryCall(s, run + "/saved", lay, change, [&](orvo_return_et ret, bool changed) {
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                const Entry f = entryOf(file), o = entryOf(other);
+                if (!changed) {
+                    EXPECT_TRUE(f.bytes == bytes && f.sameButBytes(file_before)) << f;
+                    EXPECT_EQ(o, other_before);
+                } else {
+                    EXPECT_EQ(linkOf(file), "other" + ext) << "the link stays";
+                    EXPECT_TRUE(o == other_before || (o.bytes == bytes && o.sameButBytes(other_before))) << o;
+                }
+                EXPECT_EQ(folderEntries(run), (Names{"other" + ext, "saved" + ext}));
+            });
+        }
+
+        for (const bool link : {false, true}) {
+            SCOPED_TRACE(std::string(s.what) + ", another file put under the name" +
+                         (link ? ", which was a link to a file" : ""));
+            // The name, the file it leads to (itself, or the link's target), and the other file.
+            const std::string name = run + "/saved" + ext, file = run + (link ? "/target" : "/saved") + ext;
+            const std::string other = run + "/other" + ext;
+            Entry file_before, other_before;
+            const auto lay = [&] {
+                folderAnew(run);
+                makeFile(file, OLDER, ::geteuid(), 0640);
+                makeFile(other, "another program's file\n", ::geteuid(), 0604);
+                if (link) {
+                    ASSERT_EQ(::symlink(("target" + ext).c_str(), name.c_str()), 0);
+                }
+                file_before = entryOf(file);
+                other_before = entryOf(other);
+            };
+            const auto change = [&] { ::rename(other.c_str(), name.c_str()); };
+            changedAtEveryCall(s, run + "/saved", lay, change, [&](orvo_return_et ret, bool changed) {
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                const Entry n = entryOf(name), f = entryOf(file);
+                // The file the save opened got its bytes and kept its owner and mode; the other
+                // file, put there after the save put its file in place, stays as it was.
+                const bool file_written = f.bytes == bytes && f.sameButBytes(file_before);
+                const bool other_written = n.bytes == bytes && n.sameButBytes(other_before);
+                if (!changed) {
+                    EXPECT_TRUE(file_written) << f;
+                } else if (link) {
+                    EXPECT_TRUE((file_written && n == other_before) || (other_written && f == file_before))
+                        << "the link's file: " << f << "; the name: " << n;
+                } else {
+                    EXPECT_TRUE(other_written || n == other_before) << n;
+                }
+                Names entries{"saved" + ext};
+                if (link) entries.push_back("target" + ext);
+                if (!changed) entries.insert(entries.begin(), "other" + ext);
+                EXPECT_EQ(folderEntries(run), entries);
+            });
+        }
+
+        {
+            SCOPED_TRACE(std::string(s.what) + ", the file removed");
+            const std::string file = run + "/saved" + ext;
+            Entry file_before;
+            const auto lay = [&] {
+                folderAnew(run);
+                makeFile(file, OLDER, ::geteuid(), 0640);
+                file_before = entryOf(file);
+            };
+            const auto change = [&] { ::unlink(file.c_str()); };
+            changedAtEveryCall(s, run + "/saved", lay, change, [&](orvo_return_et ret, bool changed) {
+                // The file the save opened lost its name: the save's file takes the free name, with
+                // the owner and mode of the file it was to replace; or the removal came before the
+                // save looked (a new file, with the mode an open gives), or after the save's file
+                // was in place. Nothing else stays.
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                const Entry f = entryOf(file);
+                const bool new_file = f.uid == ::geteuid() && f.mode == (S_IFREG | (0666 & ~mask));
+                if (changed && f.mode == 0) {
+                    EXPECT_EQ(folderEntries(run), Names{});
+                } else {
+                    EXPECT_TRUE(f.bytes == bytes && (f.sameButBytes(file_before) || (changed && new_file))) << f;
+                    EXPECT_EQ(folderEntries(run), Names{"saved" + ext});
+                }
+            });
+        }
+
+        // Two changes: another file put under the name right before the save trades names with
+        // the file it opened (it gets its name back), and then removed, right before each later
+        // file call of the save. A name the save finds free takes its file, with the owner and
+        // mode of the file it opened or of the other, as far as it had decided on it; a file made
+        // anew (the mode an open gives) only where the name went right before an open, which
+        // makes it as an open does. A save whose own file went from the name before it gave the
+        // other file its name back fails, and the other file stays whole under the hidden name.
+        for (int k = 0; k < callinj::CALL_KINDS; ++k) {
+            const auto kind = static_cast<callinj::Call>(k);
+            for (unsigned n = 1;; ++n) {
+                SCOPED_TRACE(std::string(s.what) +
+                             ", another file put under the name as the save trades names, "
+                             "removed before " +
+                             CALL_TEXT[k] + " call " + std::to_string(n) + " after");
+                ASSERT_LE(n, 64u);
+                const std::string file = run + "/saved" + ext, other = run + "/other" + ext;
+                folderAnew(run);
+                makeFile(file, OLDER, ::geteuid(), 0640);
+                makeFile(other, "another program's file\n", ::geteuid(), 0604);
+                const Entry file_before = entryOf(file), other_before = entryOf(other);
+                bool put = false, removed = false;
+                orvo_return_et ret;
+                {
+                    callinj::Armed armed;
+                    armed.hook(callinj::Call::RENAMEAT2, [&] {
+                        put = ::rename(other.c_str(), file.c_str()) == 0;
+                        const auto remove = [&] { removed = ::unlink(file.c_str()) == 0; };
+                        armed.hook(kind, remove, callinj::calls(kind) + n);
+                    });
+                    ret = s.call(file.c_str());
+                }
+                ASSERT_TRUE(put);
+                const Entry f = entryOf(file);
+                const Names entries = folderEntries(run);
+                if (ret != ORVO_RET_SUCCESS) {
+                    EXPECT_EQ(ret, s.write_ret);
+                    EXPECT_EQ(s.error(), s.write_text);
+                    ASSERT_EQ(entries.size(), 1u) << joined(entries);
+                    EXPECT_EQ(entries[0].rfind(".saved" + ext + ".", 0), 0u) << entries[0];
+                    EXPECT_EQ(entryOf(run + "/" + entries[0]), other_before) << "the other file, whole";
+                } else if (f.mode == 0) {
+                    EXPECT_TRUE(removed);
+                    EXPECT_EQ(entries, Names{});
+                } else {
+                    const bool made_by_an_open =
+                        kind == callinj::Call::OPENAT && f.uid == ::geteuid() && f.mode == (S_IFREG | (0666 & ~mask));
+                    EXPECT_TRUE(f.bytes == bytes &&
+                                (f.sameButBytes(file_before) || f.sameButBytes(other_before) || made_by_an_open))
+                        << f;
+                    EXPECT_EQ(entries, Names{"saved" + ext});
+                }
+                if (!removed) break;
+            }
+        }
+    }
+    if (!unchecked.empty()) GTEST_SKIP() << unchecked;
+}
+
+// A file system that trades no names (renameat2 answers EINVAL, as NFS and SMB do, injected
+// here): a save over a file writes the file it opened in place (its inode stays), and a save to
+// a new name gives the new file the name only while it is free, as a second name (linkat) or,
+// where the file system takes none either, makes the file under its name as an open makes it.
+// Each with the save's bytes and nothing else left in the folder.
+TEST(Saves, FileSystemThatTradesNoNames)
+{
+    configureAndDecode();
+    using callinj::Call;
+    struct Case {
+        const char* what;
+        bool over_a_file;
+        bool no_second_names;
+    };
+    const Case cases[] = {
+        {"over a file", true, false},
+        {"to a new name", false, false},
+        {"to a new name, on a file system without second names", false, true},
+    };
+    for (const Case& c : cases) {
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(c.what) + ", " + s.what);
+            const std::string bytes = written(s);
+            ScratchFolder folder("saves_no_trades");
+            const std::string file = folder / (std::string("saved") + s.extension);
+            // Longer than the save: a file written in place and not cut shows its tail.
+            std::string older = OLDER;
+            while (older.size() <= bytes.size()) older += OLDER;
+            if (c.over_a_file) writeFile(file, older);
+            const ino_t inode = inodeOf(file);
+            orvo_return_et ret;
+            {
+                callinj::Armed armed;
+                armed.fail(Call::RENAMEAT2, EINVAL);
+                if (c.no_second_names) armed.fail(Call::LINKAT, EPERM);
+                ret = s.call(file.c_str());
+                EXPECT_GT(callinj::fired(Call::RENAMEAT2), 0u);
+                if (c.no_second_names) {
+                    EXPECT_GT(callinj::fired(Call::LINKAT), 0u);
+                }
+            }
+            EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+            EXPECT_TRUE(readFile(file) == bytes);
+            if (c.over_a_file) {
+                EXPECT_EQ(inodeOf(file), inode) << "written in place";
+            }
+            EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
+        }
+    }
+}
+
+// Saves of one name take turns to put their files in place: a save whose file is to take the name
+// while another save is putting its own there (here held up for a while by a hook in its child
+// process, right before it trades names) waits until the other is done, and then puts its file in
+// place of the other's. A lock that another program holds on the whole file (a host that locks
+// its file) is no save's turn: the save does not wait for it. Both succeed, the name holds the
+// save's bytes, and nothing else stays.
+TEST(Saves, SavesOfOneNameTakeTurns)
+{
+    configureAndDecode();
+    constexpr auto HELD = std::chrono::milliseconds(500);
+    for (const bool another_save : {true, false}) {
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(another_save ? "another save's turn" : "another program's lock of the file") +
+                         ", " + s.what);
+            const std::string bytes = written(s);
+            ScratchFolder folder("saves_turns");
+            const std::string file = folder / (std::string("saved") + s.extension);
+            writeFile(file, OLDER);
+            int fds[2];
+            ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+            const pid_t pid = orvo_test::fork_tied();
+            if (pid == 0) {
+                ::close(fds[0]);
+                const auto tell = [&fds](char c) {
+                    if (::write(fds[1], &c, 1) != 1) ::_exit(1);
+                };
+                if (!another_save) {
+                    struct flock whole = {};
+                    whole.l_type = F_WRLCK;
+                    whole.l_whence = SEEK_SET;
+                    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+                    if (fd < 0 || ::fcntl(fd, F_SETLK, &whole) != 0) tell('E');
+                    tell('H');
+                    std::this_thread::sleep_for(HELD);
+                    tell('S');
+                    ::_exit(0);
+                }
+                callinj::Armed armed;
+                armed.hook(callinj::Call::RENAMEAT2, [&tell, HELD] {
+                    tell('H');
+                    std::this_thread::sleep_for(HELD);
+                });
+                tell(s.call(file.c_str()) == ORVO_RET_SUCCESS ? 'S' : 'F');
+                ::_exit(0);
+            }
+            ::close(fds[1]);
+            ASSERT_GT(pid, 0);
+            const ChildEnded ended{pid, fds[0]};
+            const auto hear = [&fds] {
+                char c = '?';
+                struct pollfd p = {fds[0], POLLIN, 0};
+                if (::poll(&p, 1, 30000) != 1 || ::read(fds[0], &c, 1) != 1) c = '?';
+                return c;
+            };
+            ASSERT_EQ(hear(), 'H') << "the other process did not come to hold the file";
+            const auto start = std::chrono::steady_clock::now();
+            const orvo_return_et ret = s.call(file.c_str());
+            const auto took = std::chrono::steady_clock::now() - start;
+            EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+            EXPECT_EQ(hear(), 'S') << "the other process";
+            if (another_save) {
+                EXPECT_GE(took, HELD - std::chrono::milliseconds(100)) << "the save did not wait for the other's turn";
+            } else {
+                EXPECT_LT(took, HELD / 2) << "the save waited for a lock that is no save's turn";
+            }
+            EXPECT_TRUE(readFile(file) == bytes);
+            EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
         }
     }
 }
@@ -1106,16 +1603,7 @@ TEST(Saves, WaitsForTheHolderOfAReadLease)
                 news = News{};
             return news;
         };
-        struct Ended {
-            pid_t pid;
-            int fd;
-            ~Ended()
-            {
-                ::close(fd);
-                ::kill(pid, SIGKILL);  // ended already, unless it hangs
-                ::waitpid(pid, nullptr, 0);
-            }
-        } const ended{pid, fds[0]};
+        const ChildEnded ended{pid, fds[0]};
         const News taken = hear(10000);
         if (taken.what == 'E' && (taken.error == EACCES || taken.error == EINVAL))
             GTEST_SKIP() << "no lease can be taken here: " << std::strerror(taken.error);
@@ -1342,8 +1830,9 @@ private:
 // (protected_regular, protected_fifos), unless the folder's owner owns it, also for root. A save
 // is refused there as such an open is refused, with the open's text, and makes and changes
 // nothing; what they allow still saves, and with the settings off, another user's link is
-// followed. Every case that needs the settings is in this test: ctest runs the tests of this
-// program at the same time, each in a process of its own, and no other may depend on them.
+// followed. The cases that need the settings are in the tests that hold them (this one and
+// NameChangedMeanwhileInASharedFolder, one at a time): ctest runs the tests of this program at the
+// same time, each in a process of its own, and no other may depend on them.
 TEST(Saves, SharedFolderProtectionsRefuseAsAnOpen)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may change the system's settings and own files of two users";
@@ -1426,6 +1915,82 @@ TEST(Saves, SharedFolderProtectionsRefuseAsAnOpen)
             EXPECT_EQ(modeOf(name) & S_IFMT, kind);
             EXPECT_EQ(linkOf(name), c.entry == LINK || c.entry == DANGLING_LINK ? link : "");
             EXPECT_EQ(folderEntries(shared), in_shared);
+        }
+    }
+}
+
+// The system's protections of shared folders hold while another user changes a name a save goes
+// through, right before each file call of the save (root's save, the protections on):
+// - that user flips a link of theirs, in their own folder, between a third user's private file
+//   in a shared folder (which the protections keep an open from) and a file of their own: the
+//   save is refused, or writes the user's own file with its owner and mode; the third user's
+//   file keeps its bytes, owner, mode and inode;
+// - that user makes a file of theirs under the name in a shared folder that a link of root's
+//   leads to, not there when the save began: with the protections on, a save that meets it is
+//   refused and leaves it as it is; with them off, it writes that file and it keeps its owner and
+//   mode (replaced or in place). Where the save put its file there first, the user makes none,
+//   and the save's file is root's, with the mode an open gives.
+TEST(Saves, NameChangedMeanwhileInASharedFolder)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may change the system's settings and own files of two users";
+    configureAndDecode();
+    constexpr uid_t THIRD_USER = 1;  // daemon
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    SharedFolderProtections protections;
+    if (!protections.unable().empty()) GTEST_SKIP() << protections.unable();
+    for (const Save& s : saves()) {
+        const std::string bytes = written(s);
+        const std::string ext = s.extension;
+        ScratchFolder folder("saves_shared_changed");
+        const std::string run = folder / "run";
+        const auto refused = [&s](orvo_return_et ret) {
+            return (ret == s.open_ret && s.error() == s.open_text) || (ret == s.write_ret && s.error() == s.write_text);
+        };
+
+        ASSERT_TRUE(protections.set(true)) << std::strerror(errno);
+        {
+            SCOPED_TRACE(std::string(s.what) + ", another user's link to a third user's file in a shared folder");
+            linkFlippedAtEveryCall(s, bytes, run, LinkFlip{01777, THIRD_USER, true});
+        }
+
+        for (const bool on : {true, false}) {
+            SCOPED_TRACE(std::string(s.what) + ", another user's file made under a new name, the protections " +
+                         (on ? "on" : "off"));
+            ASSERT_TRUE(protections.set(on)) << std::strerror(errno);
+            const std::string made = run + "/shared/new" + ext;
+            Entry made_then;
+            const auto lay = [&] {
+                folderAnew(run);
+                for (const char* dir : {"/shared", "/mine"}) ASSERT_EQ(::mkdir((run + dir).c_str(), 0755), 0);
+                ASSERT_EQ(::chmod((run + "/shared").c_str(), 01777), 0);
+                ASSERT_EQ(::symlink(("../shared/new" + ext).c_str(), (run + "/mine/link" + ext).c_str()), 0);
+                made_then = Entry{};
+            };
+            const auto change = [&] {
+                const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                if (fd < 0) return;  // the save's file is there
+                const std::string b = "the other user's file\n";
+                const bool ok = ::write(fd, b.data(), b.size()) == static_cast<ssize_t>(b.size()) &&
+                                ::fchown(fd, OTHER_USER, OTHER_USER) == 0;
+                ::close(fd);
+                if (ok) made_then = entryOf(made);
+            };
+            changedAtEveryCall(s, run + "/mine/link", lay, change, [&](orvo_return_et ret, bool) {
+                const Entry m = entryOf(made);
+                if (made_then.ino == 0) {
+                    EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                    EXPECT_TRUE(m.bytes == bytes && m.uid == 0 && m.mode == (S_IFREG | (0666 & ~mask))) << m;
+                } else if (on) {
+                    EXPECT_TRUE(refused(ret)) << ret << ": " << s.error();
+                    EXPECT_EQ(m, made_then) << "the other user's file";
+                } else {
+                    EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                    EXPECT_TRUE(m.bytes == bytes && m.sameButBytes(made_then)) << "the other user's file: " << m;
+                }
+                EXPECT_EQ(folderEntries(run + "/shared"), Names{"new" + ext});
+                EXPECT_EQ(folderEntries(run + "/mine"), Names{"link" + ext});
+            });
         }
     }
 }

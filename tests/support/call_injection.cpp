@@ -1,5 +1,5 @@
-// fchmod(), fchown(), fstat(), fcntl(), ioctl() and ftruncate() of the test program
-// (call_injection.h). Their own translation unit: their definitions must match the C library's
+// fchmod(), fchown(), fstat(), fcntl(), ioctl(), ftruncate(), fstatat(), openat(), readlinkat(),
+// renameat2() and linkat() of the test program (call_injection.h). Their own translation unit: their definitions must match the C library's
 // declarations (the headers included here check that), and the C library's headers may define
 // inline wrappers, which must not meet these definitions.
 #undef _FORTIFY_SOURCE
@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <stdio.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -34,7 +35,7 @@ struct Rule {
     std::atomic<unsigned> fired{0};
 };
 
-constexpr size_t KINDS = static_cast<size_t>(Call::SETFLAGS) + 1;
+constexpr size_t KINDS = callinj::CALL_KINDS;
 
 // Made at the first call: the C library or the C++ runtime may reach these functions before the
 // program's globals are made.
@@ -174,4 +175,44 @@ ORVO_EXPORTED int ioctl(int fd, unsigned long request, ...) noexcept
     int ret;
     if (request == FS_IOC_SETFLAGS && injected(Call::SETFLAGS, &ret)) return ret;
     return static_cast<int>(syscall(SYS_ioctl, fd, request, arg));
+}
+
+ORVO_EXPORTED int fstatat(int dirfd, const char* path, struct stat* st, int flags) noexcept
+{
+    int ret;
+    if (injected(Call::FSTATAT, &ret)) return ret;
+    return static_cast<int>(syscall(SYS_newfstatat, dirfd, path, st, flags));
+}
+
+// The mode is there only with O_CREAT or O_TMPFILE; the system takes it in a word either way.
+ORVO_EXPORTED int openat(int dirfd, const char* path, int flags, ...)
+{
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(ap, mode_t) : 0;
+    va_end(ap);
+    int ret;
+    if (injected(Call::OPENAT, &ret)) return ret;
+    return static_cast<int>(syscall(SYS_openat, dirfd, path, flags, mode));
+}
+
+ORVO_EXPORTED ssize_t readlinkat(int dirfd, const char* path, char* buf, size_t size) noexcept
+{
+    int ret;
+    if (injected(Call::READLINKAT, &ret)) return ret;
+    return syscall(SYS_readlinkat, dirfd, path, buf, size);
+}
+
+ORVO_EXPORTED int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) noexcept
+{
+    int ret;
+    if (injected(Call::RENAMEAT2, &ret)) return ret;
+    return static_cast<int>(syscall(SYS_renameat2, from_dir, from, to_dir, to, flags));
+}
+
+ORVO_EXPORTED int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) noexcept
+{
+    int ret;
+    if (injected(Call::LINKAT, &ret)) return ret;
+    return static_cast<int>(syscall(SYS_linkat, from_dir, from, to_dir, to, flags));
 }

@@ -1,5 +1,6 @@
 // Failures and events injected into the file calls of the libraries: the test program defines
-// fchmod(), fchown(), fstat(), fcntl(), ioctl() and ftruncate() itself and exports them
+// fchmod(), fchown(), fstat(), fcntl(), ioctl(), ftruncate(), fstatat(), openat(), readlinkat(),
+// renameat2() and linkat() itself and exports them
 // (ENABLE_EXPORTS), so that the libraries, which call them through their procedure linkage
 // table, reach them before the C library's (and before a sanitizer's interceptor), as
 // read_injection.h does with read(). Every call goes to the system unchanged unless its kind is
@@ -21,7 +22,13 @@ enum class Call {
     FCNTL,
     FTRUNCATE,
     SETFLAGS,  // ioctl() with FS_IOC_SETFLAGS (a file's chattr flags); other requests are not counted
+    FSTATAT,
+    OPENAT,
+    READLINKAT,
+    RENAMEAT2,
+    LINKAT,
 };
+constexpr int CALL_KINDS = static_cast<int>(Call::LINKAT) + 1;
 
 // Arms kinds of calls for its scope; at its start and its end nothing is armed and every count
 // is zero. One at a time.
