@@ -330,10 +330,11 @@ Way copyFlags(int from, int to)
 }
 
 // Gives the new file `to` the owner, group, extended attributes, flags and mode of the old one
-// (status old): REPLACE when every call succeeded and the file shows them.
-Way giveAll(int from, const struct stat& old, int to)
+// (status old): REPLACE when every call succeeded and the file shows them (its status then in
+// *now).
+Way giveAll(int from, const struct stat& old, int to, struct stat* now)
 {
-    struct stat st;
+    struct stat& st = *now;
     if (::fstat(to, &st) != 0) return Way::IN_PLACE;
     // Owner and group one by one: a member of the file's group may give a file the group, not
     // the owner. The owner before the rest: a change of owner clears the set-user and set-group
@@ -374,22 +375,27 @@ Way chooseWay(int folder, int fd, const struct stat& st)
         return Way::IN_PLACE;
     // In a folder where only the owner renames (the sticky bit, as in /tmp), another user's file
     // stays where it is.
-    const uid_t me = ::geteuid();
-    if ((dir.stx_mode & S_ISVTX) != 0 && st.st_uid != me && dir.stx_uid != me) return Way::IN_PLACE;
+    if ((dir.stx_mode & S_ISVTX) != 0) {
+        const uid_t me = ::geteuid();
+        if (st.st_uid != me && dir.stx_uid != me) return Way::IN_PLACE;
+    }
     return Way::REPLACE;
 }
 
 // Makes the new file beside the name for what chooseWay let be replaced: for a regular file (fd,
-// status st) the save's own until it took all the file has. REPLACE with its descriptor in *made
-// and its name in beside; IN_PLACE when the folder takes no new file or the new file does not
-// take it all (nothing made then).
-Way makeBeside(int folder, const char* name, int fd, const struct stat& st, char* beside, Fd* made)
+// status st) the save's own until it took all the file has. REPLACE with its descriptor in *made,
+// its name in beside and its status in *made_st; IN_PLACE when the folder takes no new file or
+// the new file does not take it all (nothing made then).
+Way makeBeside(int folder, const char* name, int fd, const struct stat& st, char* beside, Fd* made,
+               struct stat* made_st)
 {
     made->reset(createBeside(folder, name, fd < 0 ? 0666 : 0600, beside));
     // A folder that takes no new file (no write right, no free inode, no room for a name) leaves
     // the file in place.
     if (made->get() < 0) return Way::IN_PLACE;
-    const Way way = fd < 0 ? Way::REPLACE : giveAll(fd, st, made->get());
+    Way way = Way::REPLACE;
+    if (fd >= 0) way = giveAll(fd, st, made->get(), made_st);
+    else if (::fstat(made->get(), made_st) != 0) way = Way::IN_PLACE;
     if (way != Way::REPLACE) {
         made->reset();
         ::unlinkat(folder, beside, 0);
@@ -441,7 +447,7 @@ bool copyInto(int to, const struct stat& st, int from)
 }
 
 // Waits for the turn to put a new file in place of the file fd (opened for writing): saves of
-// one name take turns, each from the look at the name to the removal of the file it replaced,
+// one name take turns, each from the look at the name to the check of what it traded names with,
 // so that one never takes the name from under another and the last stands whole. A turn is a
 // lock of one byte of the file (of the open file itself, so that two threads take turns too),
 // which goes with its close. Only another save's turn is waited for, and only so long: a file
@@ -497,22 +503,21 @@ FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* ex
 
     Way way = end.found == Found::OTHER ? Way::IN_PLACE : chooseWay(folder, end.fd.get(), end.st);
     Fd made;
-    if (way == Way::REPLACE) way = makeBeside(folder, name, end.fd.get(), end.st, mBeside, &made);
+    struct stat made_st = {};
+    if (way == Way::REPLACE) way = makeBeside(folder, name, end.fd.get(), end.st, mBeside, &made, &made_st);
     if (way == Way::NO_MEMORY) {
         errno = ENOMEM;
         return nullptr;
     }
     if (way == Way::REPLACE) {
-        // The file made beside the name (mBeside), which takes the name at the commit; the save
-        // keeps a descriptor of it besides the stream's.
-        Fd kept(::fcntl(made.get(), F_DUPFD_CLOEXEC, 0));
-        if (kept.get() >= 0) mStream = streamOf(made.release(), mode);
+        // The file made beside the name (mBeside), which takes the name at the commit.
+        mStream = streamOf(made.release(), mode);
         if (mStream == nullptr) {
             ::unlinkat(folder, mBeside, 0);
             mBeside[0] = '\0';
             return nullptr;
         }
-        mNew = kept.release();
+        mNewId = {made_st.st_dev, made_st.st_ino};
         mOld = end.fd.release();
         mOldId = {end.st.st_dev, end.st.st_ino};
         mFolder = end.moved() ? end.hop.folder.release() : origin.folder.release();
@@ -594,7 +599,10 @@ bool CMfioSaveFile::putInPlace()
                 if (::renameat2(mFolder, mBeside, mFolder, mName, RENAME_EXCHANGE) != 0) {
                     if (errno == ENOENT) continue;
                     // A file system that trades no names: the file opened is written in place.
-                    if (errno == EINVAL || errno == ENOSYS) return copyInto(mOld, st, mNew);
+                    if (errno == EINVAL || errno == ENOSYS) {
+                        const Fd made(openNew());
+                        return made.get() >= 0 && copyInto(mOld, st, made.get());
+                    }
                     return false;
                 }
                 // What the new file took the name from is removed only when it is the file opened.
@@ -602,6 +610,8 @@ bool CMfioSaveFile::putInPlace()
                 // the old file stays under the hidden name: the save is done all the same.
                 if (::fstatat(mFolder, mBeside, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
                     sameFile(st, mOldId.dev, mOldId.ino)) {
+                    // The name holds the new file: the turn is over, and the file opened goes.
+                    closeOld();
                     ::unlinkat(mFolder, mBeside, 0);
                     mBeside[0] = '\0';
                     return true;
@@ -609,10 +619,9 @@ bool CMfioSaveFile::putInPlace()
                 // Another file took the name between the look and the trade: it gets its name back.
                 // Where the new file cannot be had back so, what the hidden name holds is another's:
                 // it stays, and the save fails.
-                struct stat made;
                 if (::renameat2(mFolder, mBeside, mFolder, mName, RENAME_EXCHANGE) != 0 ||
-                    ::fstatat(mFolder, mBeside, &st, AT_SYMLINK_NOFOLLOW) != 0 || ::fstat(mNew, &made) != 0 ||
-                    !sameFile(st, made.st_dev, made.st_ino)) {
+                    ::fstatat(mFolder, mBeside, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+                    !sameFile(st, mNewId.dev, mNewId.ino)) {
                     mBeside[0] = '\0';
                     return false;
                 }
@@ -641,31 +650,35 @@ CMfioSaveFile::Again CMfioSaveFile::decideAgain(bool replace)
     End end;
     if (!walk(mFolder, mName, mReadToo, !replace, &end)) return Again::FAILED;
     if (!end.moved() && end.found == Found::NONE) return Again::PUT;
+    const Fd made(openNew());
+    if (made.get() < 0) return Again::FAILED;
     if (replace && !end.moved() && end.found == Found::FILE) {
-        // Its turn first: while the save gives its file all that one has, no other save takes
-        // the name from under it.
-        takeTurn(end.fd.get());
         Way way = chooseWay(mFolder, end.fd.get(), end.st);
-        if (way == Way::REPLACE) way = giveAll(end.fd.get(), end.st, mNew);
+        struct stat made_st;
+        if (way == Way::REPLACE) way = giveAll(end.fd.get(), end.st, made.get(), &made_st);
         if (way == Way::NO_MEMORY) {
             errno = ENOMEM;
             return Again::FAILED;
         }
         if (way == Way::REPLACE) {
-            if (!handedToDisk(mNew)) return Again::FAILED;
+            if (!handedToDisk(made.get())) return Again::FAILED;
             mOld = end.fd.release();
             mOldId = {end.st.st_dev, end.st.st_ino};
             return Again::PUT;
         }
     }
     if (end.found == Found::NONE) {
-        End made;
-        if (!walk(end.folder(mFolder), end.name(mName), mReadToo, true, &made)) return Again::FAILED;
-        end.fd.swap(made.fd);
-        end.st = made.st;
+        End made_end;
+        if (!walk(end.folder(mFolder), end.name(mName), mReadToo, true, &made_end)) return Again::FAILED;
+        end.fd.swap(made_end.fd);
+        end.st = made_end.st;
     }
-    return copyInto(end.fd.get(), end.st, mNew) ? Again::DONE : Again::FAILED;
+    return copyInto(end.fd.get(), end.st, made.get()) ? Again::DONE : Again::FAILED;
 }
+
+// Opens the file written beside the name again, for reading (its stream is closed). The
+// descriptor, or -1 with errno.
+int CMfioSaveFile::openNew() { return ::openat(mFolder, mBeside, O_RDONLY | O_NOFOLLOW | O_CLOEXEC); }
 
 // Closes the file the save opened; its turn goes with it.
 void CMfioSaveFile::closeOld()
@@ -688,8 +701,7 @@ void CMfioSaveFile::discard()
     if (mFolder >= 0) ::close(mFolder);
     mFolder = -1;
     mName[0] = '\0';
-    if (mNew >= 0) ::close(mNew);
-    mNew = -1;
+    mNewId = {};
     closeOld();
     mReadToo = false;
 }

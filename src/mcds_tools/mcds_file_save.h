@@ -42,9 +42,9 @@
 // only while it is still free. Whatever else the save finds under the name when it puts its
 // file in place (another save's file, a file another process put there) is neither removed
 // nor given the save's bytes, owner or mode: the save decides again on it, as an open would
-// find it, and a save that cannot is refused. Saves of one name take turns there, so that the
-// last save stands whole under the name. A save that fails on the way removes the new file:
-// the old file stays byte for byte.
+// find it, and a save that cannot is refused. Saves of one name take turns there (a lock of one
+// byte of the file opened), so that the last save stands whole under the name. A save that
+// fails on the way removes the new file: the old file stays byte for byte.
 //
 // Every other file is written in place, truncated and written as an open for writing does:
 // a file the rules above keep from being replaced, a regular file whose folder takes no new
@@ -68,7 +68,9 @@ public:
     FILE* open(const char* filename, const char* mode, const char* extension);
     // Flushes and closes the stream and puts a file written beside the target in place. False
     // when a write, the flush, the close or the putting in place failed: a file written beside
-    // the target is removed, and the target is as it was.
+    // the target is removed, and the target is as it was (but where a third process moved the
+    // new file off the name while the save gave a file it took there by mistake its name back:
+    // that file then stays under the hidden name, never removed).
     bool commit();
     // Closes the stream; a file written beside the target is removed.
     void discard();
@@ -83,6 +85,7 @@ private:
 
     bool putInPlace();
     Again decideAgain(bool replace);
+    int openNew();
     void closeOld();
 
     FILE* mStream = nullptr;
@@ -91,9 +94,9 @@ private:
     int mFolder = -1;
     char mName[NAME_MAX + 1] = "";
     char mBeside[NAME_MAX + 1] = "";
-    // The file written beside (a second descriptor: the stream's goes with its close) and the
-    // file under the name that it replaces, opened by the save (-1 for a new name).
-    int mNew = -1;
+    // The file written beside the name, and the file under the name that it replaces, opened by
+    // the save (-1 for a new name).
+    Id mNewId;
     int mOld = -1;
     Id mOldId;
     bool mReadToo = false;  // the mode's '+': a regular file is opened for reading and writing

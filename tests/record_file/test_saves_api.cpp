@@ -1341,57 +1341,77 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
         }
 
         // Two changes: another file put under the name right before the save trades names with
-        // the file it opened (it gets its name back), and then removed, right before each later
-        // file call of the save. A name the save finds free takes its file, with the owner and
-        // mode of the file it opened or of the other, as far as it had decided on it; a file made
-        // anew (the mode an open gives) only where the name went right before an open, which
-        // makes it as an open does. A save whose own file went from the name before it gave the
-        // other file its name back fails, and the other file stays whole under the hidden name.
-        for (int k = 0; k < callinj::CALL_KINDS; ++k) {
-            const auto kind = static_cast<callinj::Call>(k);
-            for (unsigned n = 1;; ++n) {
-                SCOPED_TRACE(std::string(s.what) +
-                             ", another file put under the name as the save trades names, "
-                             "removed before " +
-                             CALL_TEXT[k] + " call " + std::to_string(n) + " after");
-                ASSERT_LE(n, 64u);
-                const std::string file = run + "/saved" + ext, other = run + "/other" + ext;
-                folderAnew(run);
-                makeFile(file, OLDER, ::geteuid(), 0640);
-                makeFile(other, "another program's file\n", ::geteuid(), 0604);
-                const Entry file_before = entryOf(file), other_before = entryOf(other);
-                bool put = false, removed = false;
-                orvo_return_et ret;
-                {
-                    callinj::Armed armed;
-                    armed.hook(callinj::Call::RENAMEAT2, [&] {
-                        put = ::rename(other.c_str(), file.c_str()) == 0;
-                        const auto remove = [&] { removed = ::unlink(file.c_str()) == 0; };
-                        armed.hook(kind, remove, callinj::calls(kind) + n);
-                    });
-                    ret = s.call(file.c_str());
+        // the file it opened (it gets its name back), and then, right before each later file call
+        // of the save, removed or replaced by a third file. The save decides on what it finds,
+        // and the name ends holding the save's bytes with the owner and mode of a file the save
+        // opened (a free name takes the save's file as it was given them; a file made anew, with
+        // the mode an open gives, only where the name went right before an open, which makes it
+        // as an open does), or, where the change came after the save put its file in place, the
+        // third file as it was, or nothing. A save whose own file went from the name before it
+        // gave the other file its name back fails: what it took stays whole under the hidden
+        // name, and the name holds the other file or the third, whole, or nothing.
+        for (const bool third : {false, true}) {
+            for (int k = 0; k < callinj::CALL_KINDS; ++k) {
+                const auto kind = static_cast<callinj::Call>(k);
+                for (unsigned n = 1;; ++n) {
+                    SCOPED_TRACE(std::string(s.what) + ", another file put under the name as the save trades names, " +
+                                 (third ? "a third put there" : "removed") + " before " + CALL_TEXT[k] + " call " +
+                                 std::to_string(n) + " after");
+                    ASSERT_LE(n, 64u);
+                    const std::string file = run + "/saved" + ext, other = run + "/other" + ext;
+                    const std::string third_file = run + "/third" + ext;
+                    folderAnew(run);
+                    makeFile(file, OLDER, ::geteuid(), 0640);
+                    makeFile(other, "another program's file\n", ::geteuid(), 0604);
+                    if (third) makeFile(third_file, "a third program's file\n", ::geteuid(), 0606);
+                    const Entry file_before = entryOf(file), other_before = entryOf(other);
+                    const Entry third_before = entryOf(third_file);
+                    bool put = false, changed = false;
+                    orvo_return_et ret;
+                    {
+                        callinj::Armed armed;
+                        armed.hook(callinj::Call::RENAMEAT2, [&] {
+                            put = ::rename(other.c_str(), file.c_str()) == 0;
+                            const auto change = [&] {
+                                changed = third ? ::rename(third_file.c_str(), file.c_str()) == 0
+                                                : ::unlink(file.c_str()) == 0;
+                            };
+                            armed.hook(kind, change, callinj::calls(kind) + n);
+                        });
+                        ret = s.call(file.c_str());
+                    }
+                    ASSERT_TRUE(put);
+                    const Entry f = entryOf(file);
+                    Names entries = folderEntries(run);
+                    if (third && !changed) {
+                        EXPECT_EQ(entryOf(third_file), third_before);
+                        entries.erase(std::remove(entries.begin(), entries.end(), "third" + ext), entries.end());
+                    }
+                    if (ret != ORVO_RET_SUCCESS) {
+                        EXPECT_EQ(ret, s.write_ret);
+                        EXPECT_EQ(s.error(), s.write_text);
+                        const std::string hidden = entries.empty() ? "" : entries.front();
+                        EXPECT_EQ(hidden.rfind(".saved" + ext + ".", 0), 0u) << joined(entries);
+                        const Entry h = entryOf(run + "/" + hidden);
+                        EXPECT_TRUE(h == other_before || h == third_before) << "what the save took, whole: " << h;
+                        entries.erase(entries.begin());
+                        EXPECT_TRUE(entries.empty() || (entries == Names{"saved" + ext} && !(f == h) &&
+                                                        (f == other_before || f == third_before)))
+                            << "the name: " << f;
+                    } else if (f.mode == 0) {
+                        EXPECT_TRUE(changed && !third);
+                        EXPECT_EQ(entries, Names{});
+                    } else {
+                        const bool made_by_an_open = kind == callinj::Call::OPENAT && f.uid == ::geteuid() &&
+                                                     f.mode == (S_IFREG | (0666 & ~mask));
+                        const bool written =
+                            f.bytes == bytes && (f.sameButBytes(file_before) || f.sameButBytes(other_before) ||
+                                                 f.sameButBytes(third_before) || made_by_an_open);
+                        EXPECT_TRUE(written || (changed && f == third_before)) << f;
+                        EXPECT_EQ(entries, Names{"saved" + ext});
+                    }
+                    if (!changed) break;
                 }
-                ASSERT_TRUE(put);
-                const Entry f = entryOf(file);
-                const Names entries = folderEntries(run);
-                if (ret != ORVO_RET_SUCCESS) {
-                    EXPECT_EQ(ret, s.write_ret);
-                    EXPECT_EQ(s.error(), s.write_text);
-                    ASSERT_EQ(entries.size(), 1u) << joined(entries);
-                    EXPECT_EQ(entries[0].rfind(".saved" + ext + ".", 0), 0u) << entries[0];
-                    EXPECT_EQ(entryOf(run + "/" + entries[0]), other_before) << "the other file, whole";
-                } else if (f.mode == 0) {
-                    EXPECT_TRUE(removed);
-                    EXPECT_EQ(entries, Names{});
-                } else {
-                    const bool made_by_an_open =
-                        kind == callinj::Call::OPENAT && f.uid == ::geteuid() && f.mode == (S_IFREG | (0666 & ~mask));
-                    EXPECT_TRUE(f.bytes == bytes &&
-                                (f.sameButBytes(file_before) || f.sameButBytes(other_before) || made_by_an_open))
-                        << f;
-                    EXPECT_EQ(entries, Names{"saved" + ext});
-                }
-                if (!removed) break;
             }
         }
     }
