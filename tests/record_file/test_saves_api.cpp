@@ -1478,7 +1478,10 @@ TEST(Saves, FileSystemThatTradesNoNames)
 TEST(Saves, SavesOfOneNameTakeTurns)
 {
     configureAndDecode();
-    constexpr auto HELD = std::chrono::milliseconds(500);
+    using std::chrono::milliseconds;
+    // Another save holds its turn for less than a save waits for one (a second); a lock of the
+    // whole file is held for longer, so that a save that waited for it would take that second.
+    constexpr auto TURN_HELD = milliseconds(600), LOCK_HELD = milliseconds(1500), NO_WAIT = milliseconds(700);
     for (const bool another_save : {true, false}) {
         for (const Save& s : saves()) {
             SCOPED_TRACE(std::string(another_save ? "another save's turn" : "another program's lock of the file") +
@@ -1502,14 +1505,14 @@ TEST(Saves, SavesOfOneNameTakeTurns)
                     const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
                     if (fd < 0 || ::fcntl(fd, F_SETLK, &whole) != 0) tell('E');
                     tell('H');
-                    std::this_thread::sleep_for(HELD);
+                    std::this_thread::sleep_for(LOCK_HELD);
                     tell('S');
                     ::_exit(0);
                 }
                 callinj::Armed armed;
-                armed.hook(callinj::Call::RENAMEAT2, [&tell, HELD] {
+                armed.hook(callinj::Call::RENAMEAT2, [&tell, TURN_HELD] {
                     tell('H');
-                    std::this_thread::sleep_for(HELD);
+                    std::this_thread::sleep_for(TURN_HELD);
                 });
                 tell(s.call(file.c_str()) == ORVO_RET_SUCCESS ? 'S' : 'F');
                 ::_exit(0);
@@ -1530,9 +1533,9 @@ TEST(Saves, SavesOfOneNameTakeTurns)
             EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
             EXPECT_EQ(hear(), 'S') << "the other process";
             if (another_save) {
-                EXPECT_GE(took, HELD - std::chrono::milliseconds(100)) << "the save did not wait for the other's turn";
+                EXPECT_GE(took, TURN_HELD - milliseconds(100)) << "the save did not wait for the other's turn";
             } else {
-                EXPECT_LT(took, HELD / 2) << "the save waited for a lock that is no save's turn";
+                EXPECT_LT(took, NO_WAIT) << "the save waited for a lock that is no save's turn";
             }
             EXPECT_TRUE(readFile(file) == bytes);
             EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
