@@ -220,6 +220,17 @@ bool walk(int start, const char* start_name, bool read_too, bool make, End* end)
     }
 }
 
+// What the walk found at a free name, made there as an open makes it (or what came there
+// meanwhile, opened as an open opens it): its descriptor and status into *end. False with errno.
+bool madeThere(int folder, const char* name, bool read_too, End* end)
+{
+    End made;
+    if (!walk(folder, name, read_too, true, &made)) return false;
+    end->fd.swap(made.fd);
+    end->st = made.st;
+    return true;
+}
+
 // A suffix that no other save of this or another process is likely to take at the same time
 // (the exclusive create tells for sure).
 uint64_t besideSuffix()
@@ -456,22 +467,19 @@ bool copyInto(int to, const struct stat& st, int from)
 // one, and it then still removes only the file it opened.
 void takeTurn(int fd)
 {
-    const auto turn = [] {
-        struct flock l = {};
-        l.l_type = F_WRLCK;
-        l.l_whence = SEEK_SET;
-        l.l_start = TURN_BYTE;
-        l.l_len = 1;
-        return l;
-    };
+    struct flock turn = {};
+    turn.l_type = F_WRLCK;
+    turn.l_whence = SEEK_SET;
+    turn.l_start = TURN_BYTE;
+    turn.l_len = 1;
     long waited = 0;
     for (long pause = 20000;; pause = std::min(pause * 2, 1000000L)) {
-        struct flock l = turn();
+        struct flock l = turn;
         if (::fcntl(fd, F_OFD_SETLK, &l) == 0) return;
         if ((errno != EAGAIN && errno != EACCES) || waited >= TURN_WAIT_NS) return;
         // The lock in the way: another save's turn is a lock of an open file (no process) of
         // that byte alone.
-        l = turn();
+        l = turn;
         if (::fcntl(fd, F_OFD_GETLK, &l) != 0) return;
         if (l.l_type != F_UNLCK) {  // else given up meanwhile
             if (l.l_pid != -1 || l.l_start != TURN_BYTE || l.l_len != 1) return;
@@ -527,12 +535,7 @@ FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* ex
     mBeside[0] = '\0';
     // A new name whose folder takes no file beside it: made under the name, as an open makes it,
     // or refused as an open refuses it.
-    if (end.found == Found::NONE) {
-        End made_end;
-        if (!walk(folder, name, mReadToo, true, &made_end)) return nullptr;
-        end.fd.swap(made_end.fd);
-        end.st = made_end.st;
-    }
+    if (end.found == Found::NONE && !madeThere(folder, name, mReadToo, &end)) return nullptr;
     // The file itself, cut only once its stream is there: a save short of memory leaves it.
     FILE* f = streamOf(end.fd.release(), S_ISFIFO(end.st.st_mode) ? "w" : mode);
     if (f == nullptr) return nullptr;
@@ -571,21 +574,19 @@ bool CMfioSaveFile::putInPlace()
         if (mOld < 0) {
             // A new name: taken only while free. A file system that cannot rename so gets a
             // second name for the new file, which it makes only while free too.
-            bool replace = true;
             int r = ::renameat2(mFolder, mBeside, mFolder, mName, RENAME_NOREPLACE);
             if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
                 r = ::linkat(mFolder, mBeside, mFolder, mName, 0);
                 if (r == 0) ::unlinkat(mFolder, mBeside, 0);
                 // A file system that does neither: the file is made under the name, as an open
                 // makes it.
-                replace = r == 0 || errno == EEXIST;
+                else if (errno != EEXIST) return decideAgain(false) == Again::DONE;
             }
             if (r == 0) {
                 mBeside[0] = '\0';
                 return true;
             }
-            if (replace && errno != EEXIST) return false;
-            if (!replace) return decideAgain(false) == Again::DONE;
+            if (errno != EEXIST) return false;
         } else {
             takeTurn(mOld);
             struct stat st;
@@ -667,12 +668,8 @@ CMfioSaveFile::Again CMfioSaveFile::decideAgain(bool replace)
             return Again::PUT;
         }
     }
-    if (end.found == Found::NONE) {
-        End made_end;
-        if (!walk(end.folder(mFolder), end.name(mName), mReadToo, true, &made_end)) return Again::FAILED;
-        end.fd.swap(made_end.fd);
-        end.st = made_end.st;
-    }
+    if (end.found == Found::NONE && !madeThere(end.folder(mFolder), end.name(mName), mReadToo, &end))
+        return Again::FAILED;
     return copyInto(end.fd.get(), end.st, made.get()) ? Again::DONE : Again::FAILED;
 }
 

@@ -404,6 +404,16 @@ std::ostream& operator<<(std::ostream& os, const Entry& e)
               << ", " << e.bytes.size() << " bytes";
 }
 
+// A file made by the save as an open makes one: the saver's, with the mode the umask leaves.
+bool madeAsAnOpen(const Entry& e, mode_t mask) { return e.uid == ::geteuid() && e.mode == (S_IFREG | (0666 & ~mask)); }
+
+// A save refused as an open is refused, or as a write fails (what it found under the name when it
+// put its file in place), with the text of either.
+bool refused(const Save& s, orvo_return_et ret)
+{
+    return (ret == s.open_ret && s.error() == s.open_text) || (ret == s.write_ret && s.error() == s.write_text);
+}
+
 // Makes a file with the bytes, owner and mode given (mode as it stands, whatever the umask).
 void makeFile(const std::string& path, const std::string& bytes, uid_t uid, mode_t mode)
 {
@@ -501,9 +511,7 @@ void linkFlippedAtEveryCall(const Save& s, const std::string& bytes, const std::
             const bool own_written = o.bytes == bytes && o.sameButBytes(own_before);
             if (ret != ORVO_RET_SUCCESS) {
                 EXPECT_TRUE(f.protected_file) << "refused: " << s.error();
-                EXPECT_TRUE((ret == s.open_ret && s.error() == s.open_text) ||
-                            (ret == s.write_ret && s.error() == s.write_text))
-                    << ret << ": " << s.error();
+                EXPECT_TRUE(refused(s, ret)) << ret << ": " << s.error();
             }
             if (ret == ORVO_RET_SUCCESS && !f.protected_file && private_written) {
                 EXPECT_EQ(o, own_before) << "the user's own file";
@@ -1330,7 +1338,7 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
                 // was in place. Nothing else stays.
                 EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
                 const Entry f = entryOf(file);
-                const bool new_file = f.uid == ::geteuid() && f.mode == (S_IFREG | (0666 & ~mask));
+                const bool new_file = madeAsAnOpen(f, mask);
                 if (changed && f.mode == 0) {
                     EXPECT_EQ(folderEntries(run), Names{});
                 } else {
@@ -1402,8 +1410,7 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
                         EXPECT_TRUE(changed && !third);
                         EXPECT_EQ(entries, Names{});
                     } else {
-                        const bool made_by_an_open = kind == callinj::Call::OPENAT && f.uid == ::geteuid() &&
-                                                     f.mode == (S_IFREG | (0666 & ~mask));
+                        const bool made_by_an_open = kind == callinj::Call::OPENAT && madeAsAnOpen(f, mask);
                         const bool written =
                             f.bytes == bytes && (f.sameButBytes(file_before) || f.sameButBytes(other_before) ||
                                                  f.sameButBytes(third_before) || made_by_an_open);
@@ -1967,9 +1974,6 @@ TEST(Saves, NameChangedMeanwhileInASharedFolder)
         const std::string ext = s.extension;
         ScratchFolder folder("saves_shared_changed");
         const std::string run = folder / "run";
-        const auto refused = [&s](orvo_return_et ret) {
-            return (ret == s.open_ret && s.error() == s.open_text) || (ret == s.write_ret && s.error() == s.write_text);
-        };
 
         ASSERT_TRUE(protections.set(true)) << std::strerror(errno);
         {
@@ -2003,9 +2007,9 @@ TEST(Saves, NameChangedMeanwhileInASharedFolder)
                 const Entry m = entryOf(made);
                 if (made_then.ino == 0) {
                     EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
-                    EXPECT_TRUE(m.bytes == bytes && m.uid == 0 && m.mode == (S_IFREG | (0666 & ~mask))) << m;
+                    EXPECT_TRUE(m.bytes == bytes && madeAsAnOpen(m, mask)) << m;
                 } else if (on) {
-                    EXPECT_TRUE(refused(ret)) << ret << ": " << s.error();
+                    EXPECT_TRUE(refused(s, ret)) << ret << ": " << s.error();
                     EXPECT_EQ(m, made_then) << "the other user's file";
                 } else {
                     EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
