@@ -33,12 +33,27 @@ constexpr int WALK_AGAIN = 8;
 // again, before it gives up: each time another save (or another process) put a file there
 // meanwhile, and with many saves of one name at once a save may find that a few dozen times.
 constexpr int PLACE_ROUNDS = 1000;
-// How long a save waits for its turn to put its file in place while another save of the name
-// puts its own (a turn lasts a few system calls).
-constexpr long TURN_WAIT_NS = 1000000000L;
+// Times a save makes its file anew for a file found there that others may open than those its
+// file was given to (each such file takes a copy of the save's bytes), before it gives up.
+constexpr int FILES_ANEW = 8;
+// How long a save waits in all for turns to put its file in place while other saves of the name
+// put theirs (a turn lasts a few system calls), and its longest pause between two looks.
+constexpr int64_t TURN_WAIT_NS = 1000000000;
+constexpr int64_t TURN_PAUSE_NS = 64000000;
 // The byte of a file that its saves lock for their turns: far beyond what the libraries write,
 // and within what every file system's locks reach.
 constexpr off_t TURN_BYTE = 0x7FFFFFF0;
+
+// Closes the descriptor held (if any) and marks it closed, errno as it was.
+void closeHeld(int* fd)
+{
+    if (*fd >= 0) {
+        const int e = errno;
+        ::close(*fd);
+        errno = e;
+    }
+    *fd = -1;
+}
 
 // A descriptor, closed with its owner.
 class Fd {
@@ -52,11 +67,7 @@ public:
     // Closes the descriptor held, errno as it was.
     void reset(int fd = -1)
     {
-        if (mFd >= 0) {
-            const int e = errno;
-            ::close(mFd);
-            errno = e;
-        }
+        closeHeld(&mFd);
         mFd = fd;
     }
     void swap(Fd& other) { std::swap(mFd, other.mFd); }
@@ -64,6 +75,27 @@ public:
 private:
     int mFd;
 };
+
+using Id = MfioFileId;
+
+Id idOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
+
+// Whether the name in the folder holds the file (not following a link); false with errno when
+// it cannot be looked at.
+bool holds(int folder, const char* name, Id id)
+{
+    struct stat st;
+    return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == id.dev && st.st_ino == id.ino;
+}
+
+// Removes the name from the folder when it holds the file, looked at first: a file that another
+// process put there meanwhile is not the save's to remove.
+void removeIfHolds(int folder, const char* name, Id id)
+{
+    const int e = errno;
+    if (holds(folder, name, id)) ::unlinkat(folder, name, 0);
+    errno = e;
+}
 
 // A name in a folder held open: every step of a save names its file so (a host thread that
 // changes the working folder meanwhile, or a folder renamed, changes nothing of a save under way).
@@ -267,6 +299,9 @@ int createBeside(int folder, const char* name, mode_t mode, char* beside)
     return -1;
 }
 
+// The answer of a call whose outcome a later look at the file tells.
+void answerShownLater(int) {}
+
 // How a save writes its file.
 enum class Way : uint8_t {
     REPLACE,   // a new file beside the name, which takes the name
@@ -298,30 +333,39 @@ bool listed(const char* list, size_t size, const char* name)
     return false;
 }
 
-// Gives the file `to` every extended attribute of `from` that the process sees, with its value
-// (access lists, labels, a user's own attributes), and no other (an access list that its
-// folder's default gave it, or one of a file it took attributes from before).
-Way copyAttributes(int from, int to)
+// The attribute of a program's file capabilities, which a write into the file removes (also a
+// write in place by an open): a file with new bytes has none, and no file is given them.
+constexpr char CAPABILITIES[] = "security.capability";
+
+// The extended attributes of `from` that the process sees, file capabilities aside, one by one
+// with their values: each is given to `to` (unless -1) and goes into *seen. `to` then has no
+// other (an access list that its folder's default gave it, or one of a file it took attributes
+// from before). REPLACE, or IN_PLACE when one cannot be read or given, NO_MEMORY.
+Way eachAttribute(int from, int to, MfioAttributeBytes* seen)
 {
     std::unique_ptr<char[]> had, has;
     size_t had_size = 0, has_size = 0;
     Way way = attributeNames(from, &had, &had_size);
-    if (way == Way::REPLACE) way = attributeNames(to, &has, &has_size);
+    if (way == Way::REPLACE && to >= 0) way = attributeNames(to, &has, &has_size);
     if (way != Way::REPLACE) return way;
     for (const char* name = has.get(); name != nullptr && name < has.get() + has_size; name += std::strlen(name) + 1)
         if (!listed(had.get(), had_size, name) && ::fremovexattr(to, name) != 0) return Way::IN_PLACE;
+    seen->clear();
     std::unique_ptr<char[]> value;
     size_t room = 0;
     for (const char* name = had.get(); name != nullptr && name < had.get() + had_size; name += std::strlen(name) + 1) {
+        if (std::strcmp(name, CAPABILITIES) == 0) continue;
         const ssize_t n = ::fgetxattr(from, name, nullptr, 0);
         if (n < 0) return Way::IN_PLACE;
-        if (static_cast<size_t>(n) > room) {
-            value.reset(new (std::nothrow) char[static_cast<size_t>(n)]);
+        if (static_cast<size_t>(n) + 1 > room) {
+            room = static_cast<size_t>(n) + 1;
+            value.reset(new (std::nothrow) char[room]);
             if (!value) return Way::NO_MEMORY;
-            room = static_cast<size_t>(n);
         }
         const ssize_t m = ::fgetxattr(from, name, value.get(), room);
-        if (m < 0 || ::fsetxattr(to, name, value.get(), static_cast<size_t>(m), 0) != 0) return Way::IN_PLACE;
+        if (m < 0 || (to >= 0 && ::fsetxattr(to, name, value.get(), static_cast<size_t>(m), 0) != 0))
+            return Way::IN_PLACE;
+        if (!seen->add(name, value.get(), static_cast<size_t>(m))) return Way::NO_MEMORY;
     }
     return Way::REPLACE;
 }
@@ -340,23 +384,24 @@ Way copyFlags(int from, int to)
     return has == had ? Way::REPLACE : Way::IN_PLACE;
 }
 
-// Gives the new file `to` the owner, group, extended attributes, flags and mode of the old one
-// (status old): REPLACE when every call succeeded and the file shows them (its status then in
-// *now).
-Way giveAll(int from, const struct stat& old, int to, struct stat* now)
+// Gives the new file `to` (its status in *now) the owner, group, extended attributes, flags and
+// mode of the old one (status old; the attributes given into *given): REPLACE when
+// the file shows them all (its status then in *now). What the system made of each call shows in
+// the status read back at the end: a refusal, and a file system that answers a call it ignored.
+Way giveAll(int from, const struct stat& old, int to, struct stat* now, MfioAttributeBytes* given)
 {
     struct stat& st = *now;
-    if (::fstat(to, &st) != 0) return Way::IN_PLACE;
     // Owner and group one by one: a member of the file's group may give a file the group, not
     // the owner. The owner before the rest: a change of owner clears the set-user and set-group
     // bits and a file's capabilities.
-    if (st.st_uid != old.st_uid && ::fchown(to, old.st_uid, static_cast<gid_t>(-1)) != 0) return Way::IN_PLACE;
-    if (st.st_gid != old.st_gid && ::fchown(to, static_cast<uid_t>(-1), old.st_gid) != 0) return Way::IN_PLACE;
-    Way way = copyAttributes(from, to);
+    if (st.st_uid != old.st_uid) answerShownLater(::fchown(to, old.st_uid, static_cast<gid_t>(-1)));
+    if (st.st_gid != old.st_gid) answerShownLater(::fchown(to, static_cast<uid_t>(-1), old.st_gid));
+    Way way = eachAttribute(from, to, given);
     if (way == Way::REPLACE) way = copyFlags(from, to);
     if (way != Way::REPLACE) return way;
     // The mode last: it sets the access list's mask and classes as the old mode had them.
-    if (::fchmod(to, old.st_mode & 07777) != 0 || ::fstat(to, &st) != 0) return Way::IN_PLACE;
+    answerShownLater(::fchmod(to, old.st_mode & 07777));
+    if (::fstat(to, &st) != 0) return Way::IN_PLACE;
     return st.st_uid == old.st_uid && st.st_gid == old.st_gid && (st.st_mode & 07777) == (old.st_mode & 07777)
                ? Way::REPLACE
                : Way::IN_PLACE;
@@ -395,21 +440,26 @@ Way chooseWay(int folder, int fd, const struct stat& st)
 
 // Makes the new file beside the name for what chooseWay let be replaced: for a regular file (fd,
 // status st) the save's own until it took all the file has. REPLACE with its descriptor in *made,
-// its name in beside and its status in *made_st; IN_PLACE when the folder takes no new file or
+// its name in beside, its status in *made_st and the attributes it took in *given; IN_PLACE when the folder takes no new file or
 // the new file does not take it all (nothing made then).
 Way makeBeside(int folder, const char* name, int fd, const struct stat& st, char* beside, Fd* made,
-               struct stat* made_st)
+               struct stat* made_st, MfioAttributeBytes* given)
 {
     made->reset(createBeside(folder, name, fd < 0 ? 0666 : 0600, beside));
     // A folder that takes no new file (no write right, no free inode, no room for a name) leaves
     // the file in place.
     if (made->get() < 0) return Way::IN_PLACE;
-    Way way = Way::REPLACE;
-    if (fd >= 0) way = giveAll(fd, st, made->get(), made_st);
-    else if (::fstat(made->get(), made_st) != 0) way = Way::IN_PLACE;
-    if (way != Way::REPLACE) {
+    if (::fstat(made->get(), made_st) != 0) {
+        // Made a moment ago and not known by its inode: it goes by its name.
         made->reset();
         ::unlinkat(folder, beside, 0);
+        return Way::IN_PLACE;
+    }
+    const Id id = idOf(*made_st);
+    const Way way = fd < 0 ? Way::REPLACE : giveAll(fd, st, made->get(), made_st, given);
+    if (way != Way::REPLACE) {
+        made->reset();
+        removeIfHolds(folder, beside, id);
     }
     return way;
 }
@@ -435,8 +485,6 @@ bool handedToDisk(int fd)
            errno == ENOSYS;
 }
 
-bool sameFile(const struct stat& st, dev_t dev, ino_t ino) { return st.st_dev == dev && st.st_ino == ino; }
-
 // Writes the bytes of the file `from` into the file `to` (status st) in place, as an open for
 // writing writes it: a regular file is cut first.
 bool copyInto(int to, const struct stat& st, int from)
@@ -457,37 +505,59 @@ bool copyInto(int to, const struct stat& st, int from)
     }
 }
 
-// Waits for the turn to put a new file in place of the file fd (opened for writing): saves of
-// one name take turns, each from the look at the name to the check of what it traded names with,
-// so that one never takes the name from under another and the last stands whole. A turn is a
-// lock of one byte of the file (of the open file itself, so that two threads take turns too),
-// which goes with its close. Only another save's turn is waited for, and only so long: a file
-// system without such locks, a lock of the host's own or another program's over the byte (a
-// lock of the whole file), or a turn not given within the wait leaves the save to go on without
-// one, and it then still removes only the file it opened.
-void takeTurn(int fd)
+// Whether the bytes written through fd reached its file as far as its file system tells before
+// a close: one that tells of a failed write only at a close (NFS) tells it at the close of a copy
+// of the descriptor.
+bool closedCopy(int fd)
 {
-    struct flock turn = {};
-    turn.l_type = F_WRLCK;
-    turn.l_whence = SEEK_SET;
-    turn.l_start = TURN_BYTE;
-    turn.l_len = 1;
-    long waited = 0;
-    for (long pause = 20000;; pause = std::min(pause * 2, 1000000L)) {
-        struct flock l = turn;
-        if (::fcntl(fd, F_OFD_SETLK, &l) == 0) return;
-        if ((errno != EAGAIN && errno != EACCES) || waited >= TURN_WAIT_NS) return;
-        // The lock in the way: another save's turn is a lock of an open file (no process) of
-        // that byte alone.
-        l = turn;
-        if (::fcntl(fd, F_OFD_GETLK, &l) != 0) return;
-        if (l.l_type != F_UNLCK) {  // else given up meanwhile
-            if (l.l_pid != -1 || l.l_start != TURN_BYTE || l.l_len != 1) return;
-            const struct timespec ts = {0, pause};
-            ::nanosleep(&ts, nullptr);
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return copy >= 0 && ::close(copy) == 0;
+}
+
+// Whether nobody but the saving user could have written the file (status st): its own, and
+// writable neither by its group nor by others (an access list's entries are capped by the group's
+// rights).
+bool writtenOnlyByTheSaver(const struct stat& st) { return st.st_uid == ::geteuid() && (st.st_mode & 022) == 0; }
+
+// Whether the file b has every extended attribute of the file a that the process sees, with its
+// value (file capabilities aside); false also when one cannot be read.
+bool attributesIn(int a, int b)
+{
+    std::unique_ptr<char[]> names, va, vb;
+    size_t size = 0;
+    if (attributeNames(a, &names, &size) != Way::REPLACE) return false;
+    size_t room = 0;
+    for (const char* name = names.get(); name != nullptr && name < names.get() + size; name += std::strlen(name) + 1) {
+        if (std::strcmp(name, CAPABILITIES) == 0) continue;
+        const ssize_t n = ::fgetxattr(a, name, nullptr, 0);
+        if (n < 0) return false;
+        if (static_cast<size_t>(n) + 1 > room) {
+            room = static_cast<size_t>(n) + 1;
+            va.reset(new (std::nothrow) char[room]);
+            vb.reset(new (std::nothrow) char[room]);
+            if (!va || !vb) return false;
         }
-        waited += pause;
+        const ssize_t m = ::fgetxattr(a, name, va.get(), room);
+        if (m < 0 || ::fgetxattr(b, name, vb.get(), room) != m ||
+            std::memcmp(va.get(), vb.get(), static_cast<size_t>(m)) != 0)
+            return false;
     }
+    return true;
+}
+
+// Whether the two files (descriptor and status each) let the same users at them: the same owner,
+// group, mode and extended attributes (access lists, security labels; file capabilities aside).
+bool sameAccess(int a, const struct stat& sa, int b, const struct stat& sb)
+{
+    return sa.st_uid == sb.st_uid && sa.st_gid == sb.st_gid && (sa.st_mode & 07777) == (sb.st_mode & 07777) &&
+           attributesIn(a, b) && attributesIn(b, a);
+}
+
+int64_t monotonicNs()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
 }  // namespace
@@ -512,24 +582,30 @@ FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* ex
     Way way = end.found == Found::OTHER ? Way::IN_PLACE : chooseWay(folder, end.fd.get(), end.st);
     Fd made;
     struct stat made_st = {};
-    if (way == Way::REPLACE) way = makeBeside(folder, name, end.fd.get(), end.st, mBeside, &made, &made_st);
+    if (way == Way::REPLACE)
+        way = makeBeside(folder, name, end.fd.get(), end.st, mBeside, &made, &made_st, &mOldAttributes);
     if (way == Way::NO_MEMORY) {
         errno = ENOMEM;
         return nullptr;
     }
     if (way == Way::REPLACE) {
-        // The file made beside the name (mBeside), which takes the name at the commit.
-        mStream = streamOf(made.release(), mode);
-        if (mStream == nullptr) {
-            ::unlinkat(folder, mBeside, 0);
-            mBeside[0] = '\0';
-            return nullptr;
-        }
-        mNewId = {made_st.st_dev, made_st.st_ino};
-        mOld = end.fd.release();
-        mOldId = {end.st.st_dev, end.st.st_ino};
+        // The file made beside the name (mBeside), which takes the name at the commit. The stream
+        // writes it through a descriptor of its own, closed at the commit (where a file system
+        // tells of a write that failed); the save keeps the first until the file is in place, and
+        // acts on its file only through it.
+        mNew = made.release();
+        mNewId = idOf(made_st);
         mFolder = end.moved() ? end.hop.folder.release() : origin.folder.release();
         std::memcpy(mName, name, sizeof mName);
+        const int fd = ::fcntl(mNew, F_DUPFD_CLOEXEC, 0);
+        mStream = fd < 0 ? nullptr : streamOf(fd, mode);
+        if (mStream == nullptr) {
+            discard();
+            return nullptr;
+        }
+        mOld = end.fd.release();
+        mOldId = idOf(end.st);
+        mOldSt = end.st;
         return mStream;
     }
     mBeside[0] = '\0';
@@ -558,37 +634,47 @@ bool CMfioSaveFile::commit()
     bool done = std::fflush(f) == 0 && std::ferror(f) == 0;
     if (done && mOld >= 0 && !handedToDisk(::fileno(f))) done = false;
     done = std::fclose(f) == 0 && done;
-    if (done && mBeside[0] != '\0') done = putInPlace();
+    if (done && mNew >= 0) done = putInPlace();
     // A file beside the name that did not take it is removed.
     discard();
     return done;
 }
 
-// Puts the new file in place: in place of the file the save opened, which it trades names with
-// and which is then removed under the hidden name (ext4 writes a file renamed over another out
-// within the rename, which made a save of 20 MiB twice as slow as a write in place), or under a
-// name that is still free. Whatever else it finds under the name, it decides on again.
+// Puts the save's file in place: in place of the file the save opened, which it trades names
+// with and which is then removed under the hidden name (ext4 writes a file renamed over another
+// out within the rename, which made a save of 20 MiB twice as slow as a write in place), or under
+// a name that is still free. Each step looks first at the names it acts on: the hidden name must
+// hold the save's file, and the name the file opened. Whatever else it finds under the name, it
+// decides on again.
 bool CMfioSaveFile::putInPlace()
 {
     for (int round = 0; round < PLACE_ROUNDS; ++round) {
+        // The save's file is gone from its hidden name (another process that may write the folder
+        // moved it away, or put another file there): what the hidden name holds is not the
+        // save's to put anywhere.
+        if (!holds(mFolder, mBeside, mNewId)) return false;
         if (mOld < 0) {
-            // A new name: taken only while free. A file system that cannot rename so gets a
-            // second name for the new file, which it makes only while free too.
-            int r = ::renameat2(mFolder, mBeside, mFolder, mName, RENAME_NOREPLACE);
-            if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
-                r = ::linkat(mFolder, mBeside, mFolder, mName, 0);
-                if (r == 0) ::unlinkat(mFolder, mBeside, 0);
-                // A file system that does neither: the file is made under the name, as an open
-                // makes it.
-                else if (errno != EEXIST) return decideAgain(false) == Again::DONE;
-            }
-            if (r == 0) {
+            // A new name: taken only while free.
+            if (::renameat2(mFolder, mBeside, mFolder, mName, RENAME_NOREPLACE) == 0) {
                 mBeside[0] = '\0';
                 return true;
             }
+            // A file system that cannot rename so gets a second name for the new file, which it
+            // makes only while free too, and its hidden name goes at once (for those microseconds
+            // the file has two names, and a save of the name that opens it then writes it in
+            // place). A file system that does neither: the file is made under the name, as an
+            // open makes it.
+            if (errno == EINVAL || errno == ENOSYS) {
+                if (::linkat(mFolder, mBeside, mFolder, mName, 0) == 0) {
+                    removeIfHolds(mFolder, mBeside, mNewId);
+                    mBeside[0] = '\0';
+                    return true;
+                }
+                if (errno != EEXIST) return decideAgain(false) == Again::DONE;
+            }
             if (errno != EEXIST) return false;
         } else {
-            takeTurn(mOld);
+            takeTurn();
             struct stat st;
             if (::fstatat(mFolder, mName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno != ENOENT) return false;
@@ -596,39 +682,45 @@ bool CMfioSaveFile::putInPlace()
                 closeOld();
                 continue;
             }
-            if (sameFile(st, mOldId.dev, mOldId.ino)) {
+            if (st.st_dev == mOldId.dev && st.st_ino == mOldId.ino) {
+                // The file opened is under the name: it trades names with the save's file.
                 if (::renameat2(mFolder, mBeside, mFolder, mName, RENAME_EXCHANGE) != 0) {
                     if (errno == ENOENT) continue;
-                    // A file system that trades no names: the file opened is written in place.
-                    if (errno == EINVAL || errno == ENOSYS) {
-                        const Fd made(openNew());
-                        return made.get() >= 0 && copyInto(mOld, st, made.get());
+                    if (errno != EINVAL && errno != ENOSYS) return false;
+                    // A file system that trades no names: the new file replaces the file opened,
+                    // which the look has just shown under the name, with a rename (a process that
+                    // may write the folder could put another file there between the two, as it
+                    // could remove it), unless that file changed (below).
+                    if (unchanged()) {
+                        if (::renameat(mFolder, mBeside, mFolder, mName) != 0) return false;
+                        mBeside[0] = '\0';
+                        return true;
                     }
-                    return false;
-                }
-                // What the new file took the name from is removed only when it is the file opened.
-                // Should the removal fail (an I/O error, a file system gone read-only meanwhile),
-                // the old file stays under the hidden name: the save is done all the same.
-                if (::fstatat(mFolder, mBeside, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    sameFile(st, mOldId.dev, mOldId.ino)) {
-                    // The name holds the new file: the turn is over, and the file opened goes.
-                    closeOld();
-                    ::unlinkat(mFolder, mBeside, 0);
-                    mBeside[0] = '\0';
-                    return true;
-                }
-                // Another file took the name between the look and the trade: it gets its name back.
-                // Where the new file cannot be had back so, what the hidden name holds is another's:
-                // it stays, and the save fails.
-                if (::renameat2(mFolder, mBeside, mFolder, mName, RENAME_EXCHANGE) != 0 ||
-                    ::fstatat(mFolder, mBeside, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-                    !sameFile(st, mNewId.dev, mNewId.ino)) {
-                    mBeside[0] = '\0';
-                    return false;
+                } else {
+                    // What the new file took the name from is removed only when it is the file
+                    // opened, as the save's file was given all it had. (The name may hold another
+                    // save's file already: its turn began with the trade.) Should the removal fail
+                    // (an I/O error, a file system gone read-only meanwhile), the old file stays
+                    // under the hidden name: the save is done all the same.
+                    const bool took = holds(mFolder, mBeside, mOldId);
+                    if (took && unchanged()) {
+                        closeOld();  // the turn is over
+                        ::unlinkat(mFolder, mBeside, 0);
+                        mBeside[0] = '\0';
+                        return true;
+                    }
+                    // Another file took the name between the look and the trade, or the file
+                    // opened changed: where the name holds the save's file, the other gets its name
+                    // back. Else both names changed meanwhile, and the save leaves them as they
+                    // are.
+                    if (!holds(mFolder, mName, mNewId) ||
+                        ::renameat2(mFolder, mBeside, mFolder, mName, RENAME_EXCHANGE) != 0)
+                        return false;
+                    if (!took) continue;  // the next look finds the other file
                 }
             }
         }
-        // Another file is under the name than the one the save opened.
+        // Another file is under the name than the one the save opened, or that one changed.
         switch (decideAgain(true)) {
         case Again::PUT: continue;
         case Again::DONE: return true;
@@ -639,66 +731,163 @@ bool CMfioSaveFile::putInPlace()
     return false;
 }
 
-// Decides again on what is under the name now, as an open would find it: the walk goes on from
-// the name (the system refuses what it refuses an open; the save fails then). The file found
-// there is replaced when `replace` and the rules let a new file take all it has (the new file is
-// given it all, PUT), or written in place (DONE); what a link there leads to and what is no
-// regular file are written in place. PUT also when the name is free again and `replace`;
+// Decides again on what is under the name now, as an open would find it: the walk goes on from the
+// name (the system refuses what it refuses an open; the save fails then). The save's bytes go only
+// where no one gets more than the open would give them: into any file while nobody but the saving
+// user could have written the save's file, and otherwise only into the file opened or a file that
+// the same users may open. The file found is replaced when `replace` and the rules let a new file
+// take all it has (PUT): by the save's file where the same users may open both (it takes the rest),
+// or else by a file made anew for it that takes a copy of the save's bytes, so that no one keeps a
+// way into a file that becomes another's. Else it is written in place (DONE); so is what a link
+// there leads to and what is no regular file. PUT also when the name is free again and `replace`;
 // otherwise a file is made under it, as an open makes it.
 CMfioSaveFile::Again CMfioSaveFile::decideAgain(bool replace)
 {
+    const Id opened = mOldId;
     closeOld();
     End end;
     if (!walk(mFolder, mName, mReadToo, !replace, &end)) return Again::FAILED;
     if (!end.moved() && end.found == Found::NONE) return Again::PUT;
-    const Fd made(openNew());
-    if (made.get() < 0) return Again::FAILED;
+    // A name that leads to the save's own file (a link to its hidden name put there) is no file
+    // to write it into.
+    if (end.found != Found::NONE && end.st.st_dev == mNewId.dev && end.st.st_ino == mNewId.ino) {
+        errno = EEXIST;
+        return Again::FAILED;
+    }
+    struct stat own;
+    if (::fstat(mNew, &own) != 0) return Again::FAILED;
+    const bool to_anyone = writtenOnlyByTheSaver(own);
+    // A link there now leads to a name not there yet: the file the open would make is the saver's.
+    if (end.found == Found::NONE && (!to_anyone || !madeThere(end.folder(mFolder), end.name(mName), mReadToo, &end)))
+        return Again::FAILED;
+    // Bytes that another user could have written go into the file opened (whose writers could
+    // write it then, and keep a descriptor of it) or a file that the same users may open, and
+    // never into one that runs with its owner's or group's rights: that user's own write would
+    // have cleared those bits, the saving user's (root's) keeps them.
+    const bool same = sameAccess(mNew, own, end.fd.get(), end.st);
+    const bool the_file_opened = end.st.st_dev == opened.dev && end.st.st_ino == opened.ino;
+    if (!to_anyone && ((!the_file_opened && !same) || (end.st.st_mode & (S_ISUID | S_ISGID)) != 0)) {
+        errno = EPERM;
+        return Again::FAILED;
+    }
     if (replace && !end.moved() && end.found == Found::FILE) {
         Way way = chooseWay(mFolder, end.fd.get(), end.st);
-        struct stat made_st;
-        if (way == Way::REPLACE) way = giveAll(end.fd.get(), end.st, made.get(), &made_st);
+        MfioAttributeBytes given;
+        if (way == Way::REPLACE && same) {
+            way = giveAll(end.fd.get(), end.st, mNew, &own, &given);
+        } else if (way == Way::REPLACE) {
+            if (++mFilesAnew > FILES_ANEW) {
+                errno = EAGAIN;
+                return Again::FAILED;
+            }
+            Fd made;
+            struct stat made_st;
+            char beside[NAME_MAX + 1];
+            way = makeBeside(mFolder, mName, end.fd.get(), end.st, beside, &made, &made_st, &given);
+            if (way == Way::REPLACE) {
+                if (!copyInto(made.get(), made_st, mNew) || !closedCopy(made.get()) || !handedToDisk(made.get())) {
+                    made.reset();
+                    removeIfHolds(mFolder, beside, idOf(made_st));
+                    return Again::FAILED;
+                }
+                dropNew();
+                mNew = made.release();
+                mNewId = idOf(made_st);
+                std::memcpy(mBeside, beside, sizeof mBeside);
+            }
+        }
         if (way == Way::NO_MEMORY) {
             errno = ENOMEM;
             return Again::FAILED;
         }
         if (way == Way::REPLACE) {
-            if (!handedToDisk(made.get())) return Again::FAILED;
             mOld = end.fd.release();
-            mOldId = {end.st.st_dev, end.st.st_ino};
+            mOldId = idOf(end.st);
+            mOldSt = end.st;
+            mOldAttributes = std::move(given);
             return Again::PUT;
         }
     }
-    if (end.found == Found::NONE && !madeThere(end.folder(mFolder), end.name(mName), mReadToo, &end))
-        return Again::FAILED;
-    return copyInto(end.fd.get(), end.st, made.get()) ? Again::DONE : Again::FAILED;
+    return copyInto(end.fd.get(), end.st, mNew) && ::close(end.fd.release()) == 0 ? Again::DONE : Again::FAILED;
 }
 
-// Opens the file written beside the name again, for reading (its stream is closed). The
-// descriptor, or -1 with errno.
-int CMfioSaveFile::openNew() { return ::openat(mFolder, mBeside, O_RDONLY | O_NOFOLLOW | O_CLOEXEC); }
+// Waits for the turn to put the save's file in place of the file opened: saves of one name take
+// turns, each from the look at the name to the check of what it traded names with, so that one
+// never takes the name from under another and the last stands whole. A turn is a write lock of
+// one byte of the file (of the open file itself, so that two threads take turns too), which goes
+// with its close; only a process that may write the file can take one. Only another save's turn
+// is waited for, and a second at most over all the save's rounds: a file system without such
+// locks, any other lock over the byte (a read lock, which anyone who may read the file can take;
+// a lock of the host's own or another program's over the whole file), or a turn not given within
+// the wait leaves the save to go on without one, and it then still removes only the file it
+// opened.
+void CMfioSaveFile::takeTurn()
+{
+    struct flock turn = {};
+    turn.l_type = F_WRLCK;
+    turn.l_whence = SEEK_SET;
+    turn.l_start = TURN_BYTE;
+    turn.l_len = 1;
+    for (int64_t pause = TURN_PAUSE_NS / 64;; pause = std::min(pause * 2, TURN_PAUSE_NS)) {
+        struct flock l = turn;
+        if (::fcntl(mOld, F_OFD_SETLK, &l) == 0) return;
+        if (errno != EAGAIN && errno != EACCES) return;
+        l = turn;
+        if (::fcntl(mOld, F_OFD_GETLK, &l) != 0) return;
+        // Another save's turn is a write lock of an open file (no process) of that byte alone.
+        if (l.l_type != F_UNLCK && (l.l_type != F_WRLCK || l.l_pid != -1 || l.l_start != TURN_BYTE || l.l_len != 1))
+            return;
+        const int64_t now = monotonicNs();
+        if (mTurnsUntil == 0) mTurnsUntil = now + TURN_WAIT_NS;
+        if (now >= mTurnsUntil) return;
+        if (l.l_type != F_UNLCK) {  // else given up meanwhile
+            const int64_t ns = std::min(pause, mTurnsUntil - now);
+            const struct timespec ts = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+            ::nanosleep(&ts, nullptr);
+        }
+    }
+}
+
+// Whether the file the save opened still has the owner, group, mode and extended attributes that
+// its file was given, and one name. Should one of them have changed while the save wrote (a right
+// taken away from a group or a user, another owner, a hard link made), the save decides again on
+// the file as an open would find it now: a right taken away stays taken away, and a file of two
+// names is written in place.
+bool CMfioSaveFile::unchanged() const
+{
+    struct stat now;
+    MfioAttributeBytes attributes;
+    return ::fstat(mOld, &now) == 0 && now.st_nlink == 1 && now.st_uid == mOldSt.st_uid &&
+           now.st_gid == mOldSt.st_gid && (now.st_mode & 07777) == (mOldSt.st_mode & 07777) &&
+           eachAttribute(mOld, -1, &attributes) == Way::REPLACE && attributes == mOldAttributes;
+}
 
 // Closes the file the save opened; its turn goes with it.
 void CMfioSaveFile::closeOld()
 {
-    if (mOld >= 0) {
-        const int e = errno;
-        ::close(mOld);
-        errno = e;
-    }
-    mOld = -1;
+    closeHeld(&mOld);
     mOldId = {};
+}
+
+// Removes the save's file from its hidden name, where it still holds it, and closes it.
+void CMfioSaveFile::dropNew()
+{
+    if (mBeside[0] != '\0' && mFolder >= 0) removeIfHolds(mFolder, mBeside, mNewId);
+    mBeside[0] = '\0';
+    closeHeld(&mNew);
+    mNewId = {};
 }
 
 void CMfioSaveFile::discard()
 {
     if (mStream != nullptr) std::fclose(mStream);
     mStream = nullptr;
-    if (mBeside[0] != '\0' && mFolder >= 0) ::unlinkat(mFolder, mBeside, 0);
-    mBeside[0] = '\0';
+    dropNew();
     if (mFolder >= 0) ::close(mFolder);
     mFolder = -1;
     mName[0] = '\0';
-    mNewId = {};
     closeOld();
     mReadToo = false;
+    mTurnsUntil = 0;
+    mFilesAnew = 0;
 }

@@ -3,10 +3,56 @@
 // libraries; nothing here is exported.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+// A file's identity: its device and inode.
+struct MfioFileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+// Bytes of a file's extended attributes (each name, value size and value), to tell later whether
+// they changed; memory runs short as false.
+class MfioAttributeBytes {
+public:
+    void clear() { mSize = 0; }
+    bool add(const char* name, const char* value, size_t size)
+    {
+        return add(name, std::strlen(name) + 1) && add(reinterpret_cast<const char*>(&size), sizeof size) &&
+               add(value, size);
+    }
+    bool operator==(const MfioAttributeBytes& o) const
+    {
+        return mSize == o.mSize && (mSize == 0 || std::memcmp(mBytes.get(), o.mBytes.get(), mSize) == 0);
+    }
+
+private:
+    bool add(const char* b, size_t n)
+    {
+        if (mSize + n > mRoom) {
+            const size_t room = std::max(mSize + n, 2 * mRoom + 64);
+            std::unique_ptr<char[]> more(new (std::nothrow) char[room]);
+            if (!more) return false;
+            if (mSize != 0) std::memcpy(more.get(), mBytes.get(), mSize);
+            mBytes = std::move(more);
+            mRoom = room;
+        }
+        std::memcpy(mBytes.get() + mSize, b, n);
+        mSize += n;
+        return true;
+    }
+    std::unique_ptr<char[]> mBytes;
+    size_t mSize = 0, mRoom = 0;
+};
 
 // A save of filename + extension (the extension is not added when the name, from its last '.'
 // on, equals it exactly). A host keeps its older recordings and configurations next to the new
@@ -31,28 +77,42 @@
 // - its folder lets files be renamed and removed (no folder of appends only),
 // - it lies on the mount of its folder (nothing is mounted over its name),
 // - it has one name (no hard link would keep the old content),
-// - it is not another user's in a folder where only the owner renames (the sticky bit, /tmp),
+// - it is not another user's in a folder where only the owner renames (the sticky bit, /tmp)
+//   and the saving user does not own the folder,
 // - and a new file in its folder takes its owner, group, mode, flags (chattr's) and every
-//   extended attribute the process sees (access lists among them).
-// Then the new file is written beside it, as the hidden file ".<name>.<16 hex digits>", and
-// takes the name only once every byte is written, flushed and closed: it is handed to the disk
-// (its writing started, not waited for) and trades names with the old file, which is then
-// removed, once it shows to be the file the save opened. A name not there yet (also behind a
-// dangling link) gets a new file beside it with the mode an open gives, which takes the name
-// only while it is still free. Whatever else the save finds under the name when it puts its
-// file in place (another save's file, a file another process put there) is neither removed
-// nor given the save's bytes, owner or mode: the save decides again on it, as an open would
-// find it, and a save that cannot is refused. Saves of one name take turns there (a lock of one
-// byte of the file opened), so that the last save stands whole under the name. A save that
-// fails on the way removes the new file: the old file stays byte for byte.
+//   extended attribute the process sees (access lists among them; not file capabilities, which
+//   a write removes, also the write of an open).
+// Then the new file is written beside it, as the hidden file ".<name>.<16 hex digits>", and takes
+// the name only once every byte is written, flushed and closed. Until then the file is the save's
+// own: the save holds it by a descriptor from its making on and acts on it only through that, and
+// on a name only where a look shows that the name holds the file it expects (device and inode). The
+// file is handed to the disk (its writing started, not waited for) and trades names with the old
+// file, which is then removed, once it shows to be the file the save opened. On a file system that
+// trades no names, the new file takes the name with a rename, right after a look has shown the file
+// opened under it: the old file is never cut. (A process that may write the folder can put another
+// file under a name between a look and the step after it, as it could remove that file.) A name not
+// there yet (also behind a dangling link) gets a new file beside it with the mode an open gives,
+// which takes the name only while it is still free. Whatever else the save finds under the name
+// when it puts its file in place (another save's file, a file another process put there) is neither
+// removed nor given the save's bytes, owner or mode: the save decides again on it, as an open would
+// find it, and a save that cannot is refused; so it does on the file it opened where that got
+// another owner, group, mode or attributes, or a second name, meanwhile. Its bytes then go only
+// where no one gets more than an open would give them: into any file while nobody but the saving
+// user could have written its file, else only into the file opened or a file the same users may
+// open, and into none that runs with another's rights (not set-user-ID or set-group-ID); and a file
+// found that others may open than its file was given to gets a file made anew for it, so that no
+// one keeps a way into a file that becomes another's. Saves of one name take turns there (a write
+// lock of one byte of the file opened, which only a process that may write the file can take; no
+// other lock is waited for, and no turn longer than a second in all), so that the last save stands
+// whole under the name. A save that fails on the way removes the new file: the old file stays byte
+// for byte.
 //
 // Every other file is written in place, truncated and written as an open for writing does:
 // a file the rules above keep from being replaced, a regular file whose folder takes no new
 // file for whatever reason (no write right, no free inode, no room for a name), a new name in
-// such a folder or in a folder of appends only (made under its name, as an open makes it), a
-// file on a file system that trades no names, and a target that is no regular file (a named
-// pipe, a device, a link of /proc such as /dev/stdout). Such a save works as it always did, and
-// a full disk cuts such a file as it always did.
+// such a folder or in a folder of appends only (made under its name, as an open makes it), and a
+// target that is no regular file (a named pipe, a device, a link of /proc such as /dev/stdout).
+// Such a save works as it always did, and a full disk cuts such a file as it always did.
 class CMfioSaveFile {
 public:
     CMfioSaveFile() = default;
@@ -67,26 +127,24 @@ public:
     // here, as an open refuses it, and stays as it is.
     FILE* open(const char* filename, const char* mode, const char* extension);
     // Flushes and closes the stream and puts a file written beside the target in place. False
-    // when a write, the flush, the close or the putting in place failed: a file written beside
-    // the target is removed, and the target is as it was (but where a third process moved the
-    // new file off the name while the save gave a file it took there by mistake its name back:
-    // that file then stays under the hidden name, never removed).
+    // when a write, the flush, the close or the putting in place failed: the save's file beside
+    // the target is removed where its hidden name still holds it, and the target is as it was
+    // (but where another process changed both names while the save traded them: what either
+    // name holds then stays, never removed).
     bool commit();
-    // Closes the stream; a file written beside the target is removed.
+    // Closes the stream; the save's file beside the target is removed where its hidden name still
+    // holds it.
     void discard();
 
 private:
-    // A file's identity: its device and inode.
-    struct Id {
-        dev_t dev = 0;
-        ino_t ino = 0;
-    };
     enum class Again : unsigned char { PUT, DONE, FAILED };
 
     bool putInPlace();
     Again decideAgain(bool replace);
-    int openNew();
+    void takeTurn();
+    bool unchanged() const;
     void closeOld();
+    void dropNew();
 
     FILE* mStream = nullptr;
     // The target's folder, held open while a file written beside it waits (else -1), and the
@@ -94,10 +152,20 @@ private:
     int mFolder = -1;
     char mName[NAME_MAX + 1] = "";
     char mBeside[NAME_MAX + 1] = "";
-    // The file written beside the name, and the file under the name that it replaces, opened by
-    // the save (-1 for a new name).
-    Id mNewId;
+    // The file written beside the name, held from its making until it took the name (else -1):
+    // the save acts on it only through this descriptor, and on its hidden name only where that
+    // name still holds it.
+    int mNew = -1;
+    MfioFileId mNewId;
+    // The file under the name that it replaces, opened by the save (-1 for a new name), and its
+    // status and attributes as the save's file was given them.
     int mOld = -1;
-    Id mOldId;
+    MfioFileId mOldId;
+    struct stat mOldSt {};
+    MfioAttributeBytes mOldAttributes;
     bool mReadToo = false;  // the mode's '+': a regular file is opened for reading and writing
+    // When the save stops waiting for turns (CLOCK_MONOTONIC, ns; 0 before its first wait), and
+    // the files it made anew for a file found under the name.
+    int64_t mTurnsUntil = 0;
+    int mFilesAnew = 0;
 };
