@@ -1,20 +1,21 @@
 // The saves of both libraries as a host meets them on its disk, through libpelra.so and
 // libquenta.so loaded as a host loads them: pelra_save_mcdsc_file (".mcdsc") and
 // quenta_mcds_file_save (".mcds", text and binary trace). A save that cannot be written (a full
-// disk, made here by a limit on the file size with SIGXFSZ ignored, in a child process of its
-// own) keeps the file it would replace byte for byte, or leaves no file, and nothing else in the
-// folder; so does a save whose fstat, fstatat, openat, fcntl, ftruncate or renameat2 fails at
-// any of its calls, or it succeeds with every name of the file holding its bytes. A save that
+// disk, made here by a limit on the file size with SIGXFSZ ignored, in a child process of its own)
+// keeps the file it would replace byte for byte, or leaves no file, and nothing else in the folder;
+// so does a save whose fstat, fstatat, openat, fcntl, ftruncate, renameat2 or sync_file_range fails
+// at any of its calls, or it succeeds with every name of the file holding its bytes. A save that
 // succeeds keeps the replaced file's mode and chattr flags, leaves symbolic links as links (their
-// target gets the new bytes, also a target not there yet), writes a file the process holds open
-// (a link into /proc) and a named pipe in place (waiting for a reader that comes later), waits
-// for the holder of a read lease to give it up, refuses a file it may not write and leaves it,
-// and writes a file it may write but not replace in place, as it always did.
+// target gets the new bytes, also a target not there yet), writes a file the process holds open (a
+// link into /proc) and a named pipe in place (waiting for a reader that comes later), waits for the
+// holder of a read lease to give it up, refuses a file it may not write and leaves it, and writes a
+// file it may write but not replace in place, as it always did.
 //
 // What a file had stays: its owner, group, mode, flags, every name (a hard link) and every
 // extended attribute (an access list is one), also where no new file can get them (a group's
-// file saved by a member of the group, a refused fchmod, fchown or FS_IOC_SETFLAGS, injected
-// through the program's own exported functions, call_injection.h): the save then writes in
+// file saved by a member of the group, a refused fchmod, fchown or FS_IOC_SETFLAGS, or one
+// answered and ignored, injected through the program's own exported functions,
+// call_injection.h): the save then writes in
 // place, and a file replaced meanwhile by another (the file opened has no name left) is not the
 // one written. A file no new file can replace (a file mounted over its name, a full tmpfs, each
 // in a mount namespace of a child, another user's file in that user's folder where only the
@@ -25,11 +26,14 @@
 // be longer than a path may be, saves to a new name and over its file. A thread that changes the
 // working folder meanwhile changes nothing about a save of a relative name, and several
 // processes saving one name at once leave a reader nothing but whole files, and no hidden file;
-// a save waits for its turn while another puts its file in place. Another process that changes
-// the name right before any file call of a save (a link repointed, a file replaced by a link or
-// by another file, removed, made under a new name, in the user's own and in shared folders)
-// never has the save write, give its owner or mode to, or remove a file the save did not open.
-// A file system that trades no names gets a write in place, and a new name only while free.
+// a save waits for another save's turn while it puts its file in place, for no other lock, and a
+// second at most in all. Another process that changes the name right before any file call of a
+// save (a link repointed, a file replaced by a link or by another file, removed, made under a
+// new name, in the user's own and in shared folders) never has the save write, give its owner
+// or mode to, or remove a file the save did not open; one that changes the save's hidden name
+// (another file renamed over it, the hidden file kept open) gets no file through the save that
+// an open would not give it. A file system that trades no names gets a rename that keeps the
+// older file whole for readers and on a full disk, and a new name only while free.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
@@ -38,6 +42,8 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
+#include <sys/fsuid.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -320,8 +326,9 @@ std::map<std::string, std::string> attributesOf(const std::string& path)
 
 // An access list as the kernel takes it in system.posix_acl_access, little-endian: the version
 // (2), then entries of a tag, the rights (r 4, w 2, x 1) and an id, ordered by tag and id. This
-// one lets the owner read and write, and another user, the group and its mask read.
-std::string accessListReadByOtherUser()
+// one lets the owner read and write, and another user, the group and its mask read; others get
+// the rights given (r 4: as mode 644 with the list).
+std::string accessListReadByOtherUser(uint32_t others = 0)
 {
     std::string b;
     const auto add = [&b](uint32_t v, int bytes) {
@@ -333,7 +340,7 @@ std::string accessListReadByOtherUser()
         {0x02, 4, OTHER_USER},  // a user
         {0x04, 4, ANY},         // the group
         {0x10, 4, ANY},         // the mask, which an entry of a user requires
-        {0x20, 0, ANY},         // others
+        {0x20, others, ANY},    // others
     };
     add(2, 4);
     for (const auto& e : entries) {
@@ -432,35 +439,50 @@ bool putLink(const std::string& target, const std::string& name, uid_t uid)
 }
 
 const char* const CALL_TEXT[] = {"fchmod",  "fchown", "fstat",      "fcntl",     "ftruncate", "FS_IOC_SETFLAGS",
-                                 "fstatat", "openat", "readlinkat", "renameat2", "linkat"};
+                                 "fstatat", "openat", "readlinkat", "renameat2", "linkat",    "sync_file_range"};
 static_assert(std::size(CALL_TEXT) == callinj::CALL_KINDS, "a text for every kind of call");
 
-// The save of a name, with another process's change made right before one of the save's file
-// calls: for every kind of call, before its n-th for every n the save reaches, and once more
-// with the change made nowhere (n beyond the save's calls). `lay` lays the files out anew before
-// each save; `judge` judges what the save answered and left, knowing whether the change was made.
-void changedAtEveryCall(const Save& s, const std::string& name, const std::function<void()>& lay,
-                        const std::function<void()>& change, const std::function<void(orvo_return_et, bool)>& judge)
+// Every kind of call and every n a save reaches: run(kind, n) makes one save with a change armed
+// right before the n-th call of the kind, and answers whether the change was made; the first n
+// at which it was not (beyond the save's calls) ends the kind.
+void atEveryCall(const std::function<bool(callinj::Call, unsigned)>& run)
 {
     for (int k = 0; k < callinj::CALL_KINDS; ++k) {
         const auto kind = static_cast<callinj::Call>(k);
         for (unsigned n = 1;; ++n) {
             SCOPED_TRACE(std::string("changed before ") + CALL_TEXT[k] + " call " + std::to_string(n));
             ASSERT_LE(n, 64u) << "the save keeps calling " << CALL_TEXT[k];
-            lay();
+            const bool changed = run(kind, n);
             if (::testing::Test::HasFatalFailure()) return;
-            orvo_return_et ret;
-            bool changed;
-            {
-                callinj::Armed armed;
-                armed.hook(kind, change, n);
-                ret = s.call(name.c_str());
-                changed = callinj::fired(kind) > 0;
-            }
-            judge(ret, changed);
             if (!changed) break;
         }
     }
+}
+
+// The save of a name, with another process's change made right before one of the save's file
+// calls: for every kind of call, before its n-th for every n the save reaches, and once more
+// with the change made nowhere (n beyond the save's calls). `lay` lays the files out anew before
+// each save; `judge` judges what the save answered and left, knowing whether the change was made.
+// `armed_too` arms more for each save (the change's own kind is the change's).
+void changedAtEveryCall(const Save& s, const std::string& name, const std::function<void()>& lay,
+                        const std::function<void()>& change, const std::function<void(orvo_return_et, bool)>& judge,
+                        const std::function<void(callinj::Armed&)>& armed_too = {})
+{
+    atEveryCall([&](callinj::Call kind, unsigned n) {
+        lay();
+        if (::testing::Test::HasFatalFailure()) return false;
+        orvo_return_et ret;
+        bool changed;
+        {
+            callinj::Armed armed;
+            if (armed_too) armed_too(armed);
+            armed.hook(kind, change, n);
+            ret = s.call(name.c_str());
+            changed = callinj::fired(kind) > 0;
+        }
+        judge(ret, changed);
+        return changed;
+    });
 }
 
 // Removes the folder with all it holds, and makes it anew, empty.
@@ -774,7 +796,9 @@ TEST(Saves, PermissionsAsBefore)
 // where a new file cannot get them all: the save then writes the file in place. A group's file
 // saved by a member of the group, who may not give a new file the owner; a file of two names (a
 // hard link), whose other name must see the save too; and a new file whose mode or owner the
-// system refuses to set. A file with an attribute of the user and an access list is replaced:
+// system refuses to set, or answers that it set and keeps as it was (each shows in the new file's
+// status, read back). A file in a folder whose default access list new files take gets no access
+// list it did not have. A file with an attribute of the user and an access list is replaced:
 // the new file takes them. And the file a save opened may lose its name before the save writes
 // it (another save put its file under the name): the save writes the file under the name, never
 // one no name leads to.
@@ -784,6 +808,8 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
     constexpr gid_t GROUP = 100;                     // users
     constexpr uid_t TESTS = static_cast<uid_t>(-1);  // the test's user or group, left as it is
     enum Refused { NONE, FCHMOD, FCHOWN };
+    enum Setting { REFUSED, IGNORED };               // the answer of the call that sets the new file's mode or owner
+    enum Attributes { PLAIN, OWN, FOLDER_DEFAULT };  // the file's own (a user's and an access list), its folder's
     enum Way { REPLACED, IN_PLACE };
     struct Case {
         const char* what;
@@ -791,29 +817,38 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
         uid_t uid;
         gid_t gid;          // of the file and of its folder
         bool member_saves;  // another user, a member of the file's group, saves
-        bool attributes;    // a user's attribute and an access list
+        Attributes attributes;
         bool second_name;
         Refused refused;
+        Setting answer;
         bool taken_meanwhile;  // another file takes the name when the save first looks at its file
         Way way;
     };
     const Case cases[] = {
-        {"a group's file saved by a member", 0660, 0, GROUP, true, false, false, NONE, false, IN_PLACE},
-        {"a file with an attribute and an access list", 0640, TESTS, TESTS, false, true, false, NONE, false, REPLACED},
-        {"a file of two names", 0644, TESTS, TESTS, false, false, true, NONE, false, IN_PLACE},
-        {"a refused fchmod", 0640, TESTS, TESTS, false, false, false, FCHMOD, false, IN_PLACE},
-        {"another user's file and a refused fchown", 0644, OTHER_USER, GROUP, false, false, false, FCHOWN, false,
-         IN_PLACE},
-        {"a refused fchmod, the file opened replaced by another meanwhile", 0640, TESTS, TESTS, false, false, false,
-         FCHMOD, true, IN_PLACE},
+        {"a group's file saved by a member", 0660, 0, GROUP, true, PLAIN, false, NONE, REFUSED, false, IN_PLACE},
+        {"a file with an attribute and an access list", 0640, TESTS, TESTS, false, OWN, false, NONE, REFUSED, false,
+         REPLACED},
+        {"a file without an access list in a folder whose default list new files take", 0640, TESTS, TESTS, false,
+         FOLDER_DEFAULT, false, NONE, REFUSED, false, REPLACED},
+        {"a file of two names", 0644, TESTS, TESTS, false, PLAIN, true, NONE, REFUSED, false, IN_PLACE},
+        {"a refused fchmod", 0640, TESTS, TESTS, false, PLAIN, false, FCHMOD, REFUSED, false, IN_PLACE},
+        {"an fchmod answered and ignored", 0640, TESTS, TESTS, false, PLAIN, false, FCHMOD, IGNORED, false, IN_PLACE},
+        {"another user's file and a refused fchown", 0644, OTHER_USER, GROUP, false, PLAIN, false, FCHOWN, REFUSED,
+         false, IN_PLACE},
+        {"another user's file and an fchown answered and ignored", 0644, OTHER_USER, GROUP, false, PLAIN, false, FCHOWN,
+         IGNORED, false, IN_PLACE},
+        {"a group's file of the saver's and an fchown answered and ignored", 0640, TESTS, GROUP, false, PLAIN, false,
+         FCHOWN, IGNORED, false, IN_PLACE},
+        {"a refused fchmod, the file opened replaced by another meanwhile", 0640, TESTS, TESTS, false, PLAIN, false,
+         FCHMOD, REFUSED, true, IN_PLACE},
     };
     std::string unchecked;
     const auto skip = [&unchecked](const char* what, const std::string& why) {
         unchecked += std::string(unchecked.empty() ? "" : "; ") + what + ": " + why;
     };
     for (const Case& c : cases) {
-        if ((c.uid != TESTS || c.member_saves) && ::geteuid() != 0) {
-            skip(c.what, "only root may give a file to another user and save as one");
+        if ((c.uid != TESTS || c.gid != TESTS || c.member_saves) && ::geteuid() != 0) {
+            skip(c.what, "only root may give a file to another user or group and save as one");
             continue;
         }
         for (const Save& s : saves()) {
@@ -832,10 +867,13 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
             ASSERT_EQ(::chown(folder.path().c_str(), TESTS, c.gid), 0);
             ASSERT_EQ(::chmod(folder.path().c_str(), 0775), 0);
             Names names{"saved" + ext};
-            if (c.attributes) {
+            if (c.attributes != PLAIN) {
                 const std::string acl = accessListReadByOtherUser();
-                if (::setxattr(file.c_str(), "user.origin", "bench 3", 7, 0) != 0 ||
-                    ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+                if (c.attributes == OWN
+                        ? ::setxattr(file.c_str(), "user.origin", "bench 3", 7, 0) != 0 ||
+                              ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0
+                        : ::setxattr(folder.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) !=
+                              0) {
                     ASSERT_EQ(errno, EOPNOTSUPP) << std::strerror(errno);
                     skip(c.what, "the test folder's file system keeps no such attributes");
                     break;
@@ -857,7 +895,8 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
             } else {
                 callinj::Armed armed;
                 const callinj::Call refused = c.refused == FCHMOD ? callinj::Call::FCHMOD : callinj::Call::FCHOWN;
-                if (c.refused != NONE) armed.fail(refused, EPERM);
+                if (c.refused != NONE && c.answer == REFUSED) armed.fail(refused, EPERM);
+                if (c.refused != NONE && c.answer == IGNORED) armed.pretend(refused);
                 int taken = -1;
                 if (c.taken_meanwhile) {
                     armed.hook(callinj::Call::FSTAT, [&] { taken = ::rename(other.c_str(), file.c_str()); });
@@ -1155,9 +1194,9 @@ TEST(Saves, ConcurrentSavesLeaveReadersWholeFiles)
     }
 }
 
-// A file call of the save that fails (an I/O error of fstat, fstatat, openat, fcntl, ftruncate
-// or renameat2, at the n-th call of its kind, for every n the save reaches) never gives a success
-// that is none: the save either succeeds, with every name of the file holding exactly its bytes,
+// A file call of the save that fails (an I/O error of fstat, fstatat, openat, fcntl, ftruncate,
+// renameat2 or sync_file_range, at the n-th call of its kind, for every n the save reaches) never
+// gives a success that is none: the save either succeeds, with every name of the file holding exactly its bytes,
 // or fails with a text, the older file byte for byte as it was (no file for a new name); the
 // folder holds nothing else either way. Over a file of two names (written in place), a file of
 // one name (replaced) and to a new name. Every kind fails some save's call.
@@ -1167,9 +1206,13 @@ TEST(Saves, FailingFileCallsLeaveNoHalfSave)
     using callinj::Call;
     enum Target { TWO_NAMES, ONE_NAME, NEW_NAME };
     const char* const target_text[] = {"over a file of two names", "over a file", "to a new name"};
-    const std::pair<Call, const char*> failing[] = {{Call::FSTAT, "fstat"},         {Call::FSTATAT, "fstatat"},
-                                                    {Call::OPENAT, "openat"},       {Call::FCNTL, "fcntl"},
-                                                    {Call::FTRUNCATE, "ftruncate"}, {Call::RENAMEAT2, "renameat2"}};
+    const std::pair<Call, const char*> failing[] = {{Call::FSTAT, "fstat"},
+                                                    {Call::FSTATAT, "fstatat"},
+                                                    {Call::OPENAT, "openat"},
+                                                    {Call::FCNTL, "fcntl"},
+                                                    {Call::FTRUNCATE, "ftruncate"},
+                                                    {Call::RENAMEAT2, "renameat2"},
+                                                    {Call::SYNC_FILE_RANGE, "sync_file_range"}};
     std::vector<std::string> bytes;
     for (const Save& s : saves()) bytes.push_back(written(s));
     // Longer than every save: a file written and not cut shows the older file's tail.
@@ -1241,6 +1284,7 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
     configureAndDecode();
     const mode_t mask = ::umask(022);
     ::umask(mask);
+    const size_t descriptors = folderEntries("/proc/self/fd").size();
     std::string unchecked;
     for (const Save& s : saves()) {
         const std::string bytes = written(s);
@@ -1258,11 +1302,14 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
         {
             SCOPED_TRACE(std::string(s.what) + ", a file replaced by a link");
             const std::string file = run + "/saved" + ext, other = run + "/other" + ext;
+            // Longer than the save: the file written in place and not cut shows its tail.
+            std::string other_bytes;
+            while (other_bytes.size() <= bytes.size()) other_bytes += "the file the link leads to\n";
             Entry file_before, other_before;
             const auto lay = [&] {
                 folderAnew(run);
                 makeFile(file, OLDER, ::geteuid(), 0640);
-                makeFile(other, "the file the link leads to\n", ::geteuid(), 0604);
+                makeFile(other, other_bytes, ::geteuid(), 0604);
                 file_before = entryOf(file);
                 other_before = entryOf(other);
             };
@@ -1325,21 +1372,29 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
             SCOPED_TRACE(std::string(s.what) + ", the file removed");
             const std::string file = run + "/saved" + ext;
             Entry file_before;
+            // Whether the file removed held the save's bytes already (the save had put its file in
+            // place).
+            bool removed_saved = false;
             const auto lay = [&] {
                 folderAnew(run);
                 makeFile(file, OLDER, ::geteuid(), 0640);
                 file_before = entryOf(file);
+                removed_saved = false;
             };
-            const auto change = [&] { ::unlink(file.c_str()); };
+            const auto change = [&] {
+                removed_saved = readFile(file) == bytes;
+                ::unlink(file.c_str());
+            };
             changedAtEveryCall(s, run + "/saved", lay, change, [&](orvo_return_et ret, bool changed) {
                 // The file the save opened lost its name: the save's file takes the free name, with
                 // the owner and mode of the file it was to replace; or the removal came before the
                 // save looked (a new file, with the mode an open gives), or after the save's file
-                // was in place. Nothing else stays.
+                // was in place: only then is there no file. Nothing else stays.
                 EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
                 const Entry f = entryOf(file);
                 const bool new_file = madeAsAnOpen(f, mask);
                 if (changed && f.mode == 0) {
+                    EXPECT_TRUE(removed_saved) << "the save answered success and left no file";
                     EXPECT_EQ(folderEntries(run), Names{});
                 } else {
                     EXPECT_TRUE(f.bytes == bytes && (f.sameButBytes(file_before) || (changed && new_file))) << f;
@@ -1357,146 +1412,659 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
         // as an open does), or, where the change came after the save put its file in place, the
         // third file as it was, or nothing. A save whose own file went from the name before it
         // gave the other file its name back fails: what it took stays whole under the hidden
-        // name, and the name holds the other file or the third, whole, or nothing.
+        // name, and the name holds the third file, whole, or nothing (the other file where the
+        // third came right before the trade back).
         for (const bool third : {false, true}) {
-            for (int k = 0; k < callinj::CALL_KINDS; ++k) {
-                const auto kind = static_cast<callinj::Call>(k);
-                for (unsigned n = 1;; ++n) {
-                    SCOPED_TRACE(std::string(s.what) + ", another file put under the name as the save trades names, " +
-                                 (third ? "a third put there" : "removed") + " before " + CALL_TEXT[k] + " call " +
-                                 std::to_string(n) + " after");
-                    ASSERT_LE(n, 64u);
-                    const std::string file = run + "/saved" + ext, other = run + "/other" + ext;
-                    const std::string third_file = run + "/third" + ext;
-                    folderAnew(run);
-                    makeFile(file, OLDER, ::geteuid(), 0640);
-                    makeFile(other, "another program's file\n", ::geteuid(), 0604);
-                    if (third) makeFile(third_file, "a third program's file\n", ::geteuid(), 0606);
-                    const Entry file_before = entryOf(file), other_before = entryOf(other);
-                    const Entry third_before = entryOf(third_file);
-                    bool put = false, changed = false;
-                    orvo_return_et ret;
-                    {
-                        callinj::Armed armed;
-                        armed.hook(callinj::Call::RENAMEAT2, [&] {
-                            put = ::rename(other.c_str(), file.c_str()) == 0;
-                            const auto change = [&] {
-                                changed = third ? ::rename(third_file.c_str(), file.c_str()) == 0
-                                                : ::unlink(file.c_str()) == 0;
-                            };
-                            armed.hook(kind, change, callinj::calls(kind) + n);
-                        });
-                        ret = s.call(file.c_str());
+            SCOPED_TRACE(std::string(s.what) + ", another file put under the name as the save trades names, " +
+                         (third ? "a third put there" : "removed") + " before the n-th call after");
+            const std::string file = run + "/saved" + ext, other = run + "/other" + ext;
+            const std::string third_file = run + "/third" + ext;
+            atEveryCall([&](callinj::Call kind, unsigned n) {
+                folderAnew(run);
+                makeFile(file, OLDER, ::geteuid(), 0640);
+                makeFile(other, "another program's file\n", ::geteuid(), 0604);
+                if (third) makeFile(third_file, "a third program's file\n", ::geteuid(), 0606);
+                const Entry file_before = entryOf(file), other_before = entryOf(other);
+                const Entry third_before = entryOf(third_file);
+                bool put = false, changed = false;
+                orvo_return_et ret;
+                {
+                    callinj::Armed armed;
+                    armed.hook(callinj::Call::RENAMEAT2, [&] {
+                        put = ::rename(other.c_str(), file.c_str()) == 0;
+                        const auto change = [&] {
+                            changed =
+                                third ? ::rename(third_file.c_str(), file.c_str()) == 0 : ::unlink(file.c_str()) == 0;
+                        };
+                        armed.hook(kind, change, callinj::calls(kind) + n);
+                    });
+                    ret = s.call(file.c_str());
+                }
+                EXPECT_TRUE(put) << "the save traded no names";
+                const Entry f = entryOf(file);
+                Names entries = folderEntries(run);
+                if (third && !changed) {
+                    EXPECT_EQ(entryOf(third_file), third_before);
+                    entries.erase(std::remove(entries.begin(), entries.end(), "third" + ext), entries.end());
+                }
+                if (ret != ORVO_RET_SUCCESS) {
+                    EXPECT_EQ(ret, s.write_ret);
+                    EXPECT_EQ(s.error(), s.write_text);
+                    // What the save took stays whole under the hidden name.
+                    const std::string hidden = entries.empty() ? "" : entries.front();
+                    EXPECT_EQ(hidden.rfind(".saved" + ext + ".", 0), 0u) << joined(entries);
+                    const Entry h = entryOf(run + "/" + hidden);
+                    EXPECT_TRUE(h == other_before || h == third_before) << "what the save took, whole: " << h;
+                    if (!entries.empty()) entries.erase(entries.begin());
+                    EXPECT_TRUE(entries.empty() || (entries == Names{"saved" + ext} && !(f == h) &&
+                                                    (f == other_before || f == third_before)))
+                        << "the name: " << f;
+                    // Only a change right before the trade back itself can have the save trade
+                    // names with the third file: else the save, finding its own file gone from
+                    // the name, leaves both names as they are.
+                    if (kind != callinj::Call::RENAMEAT2) {
+                        EXPECT_EQ(h, other_before) << "under the hidden name";
+                        EXPECT_TRUE(third ? f == third_before : f.mode == 0) << "the name: " << f;
                     }
-                    ASSERT_TRUE(put);
-                    const Entry f = entryOf(file);
-                    Names entries = folderEntries(run);
-                    if (third && !changed) {
-                        EXPECT_EQ(entryOf(third_file), third_before);
-                        entries.erase(std::remove(entries.begin(), entries.end(), "third" + ext), entries.end());
+                } else if (f.mode == 0) {
+                    EXPECT_TRUE(changed && !third);
+                    EXPECT_EQ(entries, Names{});
+                } else {
+                    const bool made_by_an_open = kind == callinj::Call::OPENAT && madeAsAnOpen(f, mask);
+                    const bool written =
+                        f.bytes == bytes && (f.sameButBytes(file_before) || f.sameButBytes(other_before) ||
+                                             f.sameButBytes(third_before) || made_by_an_open);
+                    EXPECT_TRUE(written || (changed && f == third_before)) << f;
+                    EXPECT_EQ(entries, Names{"saved" + ext});
+                }
+                return changed;
+            });
+        }
+
+        // Another file, of another mode each time, put under the name right before every fstatat
+        // of the save: the save keeps finding a file that others may open than those its own file
+        // was given to, and makes its file anew for each, a few times, and then gives up with the
+        // write failure's text. The name holds the last file put there; no file of the save's
+        // stays.
+        {
+            SCOPED_TRACE(std::string(s.what) + ", a file of another mode put under the name before every fstatat");
+            const std::string file = run + "/saved" + ext, next = run + "/next" + ext;
+            folderAnew(run);
+            makeFile(file, OLDER, ::geteuid(), 0640);
+            unsigned put = 0;
+            orvo_return_et ret;
+            {
+                callinj::Armed armed;
+                std::function<void()> putAnother = [&] {
+                    writeFile(next, "another file, " + std::to_string(put) + "\n");
+                    // Five modes that only the owner may write: two files a save meets one after
+                    // the other (3 or 4 fstatat apart) never have the same.
+                    const mode_t modes[] = {0600, 0604, 0640, 0644, 0700};
+                    if (::chmod(next.c_str(), modes[put % 5]) == 0 && ::rename(next.c_str(), file.c_str()) == 0) ++put;
+                    if (put < 500) {
+                        armed.hook(callinj::Call::FSTATAT, putAnother, callinj::calls(callinj::Call::FSTATAT) + 1);
                     }
-                    if (ret != ORVO_RET_SUCCESS) {
+                };
+                armed.hook(callinj::Call::FSTATAT, putAnother, 1);
+                ret = s.call(file.c_str());
+            }
+            EXPECT_EQ(ret, s.write_ret);
+            EXPECT_EQ(s.error(), s.write_text);
+            EXPECT_LT(put, 100u) << "files put under the name before the save gave up";
+            EXPECT_EQ(readFile(file).rfind("another file, ", 0), 0u);
+            EXPECT_EQ(folderEntries(run), Names{"saved" + ext});
+        }
+    }
+    EXPECT_EQ(folderEntries("/proc/self/fd").size(), descriptors) << "descriptors the saves left open";
+    if (!unchecked.empty()) GTEST_SKIP() << unchecked;
+}
+
+// Another user who may write the folder renames root's private file (mode 600) over the save's
+// hidden name, and another file of the user's over the name, right before each file call of
+// root's save over that user's file (mode 666), in that user's folder; also where the save writes
+// in place (fchmod refused) and removes the file it made beside the name. The save acts on its
+// own file only through the descriptor it holds: the private file keeps its bytes, owner, mode and
+// inode (wherever the user put it), and no other file holds its bytes. The save succeeds with its
+// bytes under the name, or fails with the write failure's text, and leaves no hidden file of its
+// own.
+TEST(Saves, HiddenNameChangedMeanwhile)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to two users";
+    configureAndDecode();
+    for (const bool refused : {false, true})
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(s.what) + (refused ? ", fchmod refused: the file written in place" : ""));
+            const std::string bytes = written(s);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_hidden_changed");
+            const std::string run = folder / "run";
+            const std::string file = run + "/saved" + ext, secret = run + "/secret" + ext, mine = run + "/mine" + ext;
+            const std::string secret_bytes = "root's private file\n", mine_bytes = "the user's other file\n";
+            Entry secret_before;
+            bool changed_saved = false;  // the name held the save's bytes when the user changed it
+            const auto lay = [&] {
+                folderAnew(run);
+                ASSERT_EQ(::chown(run.c_str(), OTHER_USER, OTHER_USER), 0);
+                makeFile(file, OLDER, OTHER_USER, 0666);
+                makeFile(secret, secret_bytes, 0, 0600);
+                makeFile(mine, mine_bytes, OTHER_USER, 0666);
+                secret_before = entryOf(secret);
+                changed_saved = false;
+            };
+            const auto change = [&] {
+                for (const std::string& n : folderEntries(run)) {
+                    if (n.rfind(".saved" + ext + ".", 0) != 0) continue;
+                    changed_saved = readFile(file) == bytes;
+                    ::rename(secret.c_str(), (run + "/" + n).c_str());
+                    ::rename(mine.c_str(), file.c_str());
+                }
+            };
+            changedAtEveryCall(
+                s, run + "/saved", lay, change,
+                [&](orvo_return_et ret, bool) {
+                    bool found = false;
+                    for (const std::string& n : folderEntries(run)) {
+                        const Entry e = entryOf(run + "/" + n);
+                        if (e.ino == secret_before.ino) {
+                            found = true;
+                            EXPECT_EQ(e, secret_before) << "root's private file, as " << n;
+                        } else {
+                            EXPECT_FALSE(e.bytes == secret_bytes) << n << " holds root's private file: " << e;
+                        }
+                        // What the user put under the hidden name may stay there; no file of the save's does.
+                        if (n.rfind(".saved" + ext + ".", 0) == 0) {
+                            EXPECT_FALSE(e.bytes == bytes) << "a hidden file of the save's: " << n;
+                        }
+                    }
+                    EXPECT_TRUE(found) << "root's private file was removed";
+                    // A save that writes in place writes the file it opened, which the user's file may have
+                    // taken the name of.
+                    if (ret == ORVO_RET_SUCCESS) {
+                        EXPECT_TRUE(changed_saved || readFile(file) == bytes ||
+                                    (refused && readFile(file) == mine_bytes))
+                            << entryOf(file);
+                    } else {
                         EXPECT_EQ(ret, s.write_ret);
                         EXPECT_EQ(s.error(), s.write_text);
-                        const std::string hidden = entries.empty() ? "" : entries.front();
-                        EXPECT_EQ(hidden.rfind(".saved" + ext + ".", 0), 0u) << joined(entries);
-                        const Entry h = entryOf(run + "/" + hidden);
-                        EXPECT_TRUE(h == other_before || h == third_before) << "what the save took, whole: " << h;
-                        entries.erase(entries.begin());
-                        EXPECT_TRUE(entries.empty() || (entries == Names{"saved" + ext} && !(f == h) &&
-                                                        (f == other_before || f == third_before)))
-                            << "the name: " << f;
-                    } else if (f.mode == 0) {
-                        EXPECT_TRUE(changed && !third);
-                        EXPECT_EQ(entries, Names{});
-                    } else {
-                        const bool made_by_an_open = kind == callinj::Call::OPENAT && madeAsAnOpen(f, mask);
-                        const bool written =
-                            f.bytes == bytes && (f.sameButBytes(file_before) || f.sameButBytes(other_before) ||
-                                                 f.sameButBytes(third_before) || made_by_an_open);
-                        EXPECT_TRUE(written || (changed && f == third_before)) << f;
-                        EXPECT_EQ(entries, Names{"saved" + ext});
                     }
-                    if (!changed) break;
+                },
+                [refused](callinj::Armed& armed) {
+                    if (refused) armed.fail(callinj::Call::FCHMOD, EPERM);
+                });
+        }
+}
+
+// Another user (here with the rights of nobody and of the group users, checked by the system on the
+// user's file system ids) opens the hidden file of root's save right before each file call, where
+// it may, for writing (and writes bytes of their own into it, at once or right before the save's
+// next fchmod) or else for reading, and keeps it open; then another file is put under the name, or
+// a link to a name not there yet, or the user sets an attribute of theirs on the file. In the
+// user's folder, over the user's or root's file. The save gives no one more than an open of the
+// name would: no file the user keeps open becomes another's (it keeps its owner, group, mode and
+// access list, or has no name left); the user's bytes go into no file the user may not write, nor
+// into one that runs with its owner's rights (set-user-ID, or file capabilities, which a write
+// removes). The save succeeds with its bytes under the name, or fails with the write failure's
+// text, and leaves no hidden file of its own.
+TEST(Saves, HiddenFileKeptOpenByAnotherUser)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to two users and open one as another";
+    configureAndDecode();
+    constexpr gid_t GROUP = 100;                         // users, the other user's group here
+    enum Put { A_FILE, A_DANGLING_LINK, AN_ATTRIBUTE };  // AN_ATTRIBUTE: the user's, on the file opened
+    struct Case {
+        const char* what;
+        uid_t uid;  // the file saved over: owner, group, mode
+        gid_t gid;
+        mode_t mode;
+        Put put;  // what is put under the name, and as a file its owner, group, mode, and attributes
+        uid_t put_uid;
+        gid_t put_gid;
+        mode_t put_mode;
+        bool put_access_list;
+        bool put_capabilities;
+        bool write_late;  // the user writes right before the save's next fchmod
+    };
+    const Case cases[] = {
+        {"the user's file (666), root's private file put under the name", OTHER_USER, OTHER_USER, 0666, A_FILE, 0, 0,
+         0600, false, false, false},
+        {"the user's file (644), root's private file put under the name", OTHER_USER, OTHER_USER, 0644, A_FILE, 0, 0,
+         0600, false, false, false},
+        {"root's file (666), root's private file put under the name", 0, 0, 0666, A_FILE, 0, 0, 0600, false, false,
+         false},
+        {"the user's file (666), a link to a name not there yet put under the name", OTHER_USER, OTHER_USER, 0666,
+         A_DANGLING_LINK, 0, 0, 0, false, false, false},
+        {"root's file (644), root's file of another mode (640) put under the name", 0, 0, 0644, A_FILE, 0, 0, 0640,
+         false, false, false},
+        {"root's file (644), root's file with an access list put under the name", 0, 0, 0644, A_FILE, 0, 0, 0644, true,
+         false, false},
+        {"root's file (644), the user's file (644) put under the name", 0, 0, 0644, A_FILE, OTHER_USER, OTHER_USER,
+         0644, false, false, false},
+        {"root's private file (600), another of root's put under the name", 0, 0, 0600, A_FILE, 0, 0, 0600, false,
+         false, false},
+        {"root's file (755), root's program with file capabilities (755) put under the name", 0, 0, 0755, A_FILE, 0, 0,
+         0755, false, true, false},
+        {"a group's set-user-ID file (4775), another like it put under the name, the user's write late", 0, GROUP,
+         04775, A_FILE, 0, GROUP, 04775, false, false, true},
+        {"a group's set-user-ID file (4775), an attribute of the user's set on it", 0, GROUP, 04775, AN_ATTRIBUTE, 0, 0,
+         0, false, false, false},
+    };
+    // File capabilities as the system keeps them (revision 2, effective): CAP_NET_RAW permitted.
+    const std::string capabilities = [] {
+        std::string b;
+        for (const uint32_t v : {0x02000001u, 1u << 13, 0u, 0u, 0u})
+            for (int i = 0; i < 4; ++i) b += static_cast<char>(v >> (8 * i) & 0xFF);
+        return b;
+    }();
+    constexpr char CAPABILITIES[] = "security.capability", ACCESS_LIST[] = "system.posix_acl_access";
+    const std::string users_bytes = "the user's own bytes\n", put_bytes = "the file put under the name\n";
+    const auto attribute = [](int fd, const char* name) {
+        char v[4096];
+        const ssize_t n = ::fgetxattr(fd, name, v, sizeof v);
+        return n < 0 ? std::string() : std::string(v, static_cast<size_t>(n));
+    };
+    // Runs f with the user's rights.
+    const auto asTheUser = [](const std::function<void()>& f) {
+        ::setfsgid(GROUP);
+        ::setfsuid(OTHER_USER);
+        f();
+        ::setfsuid(0);
+        ::setfsgid(0);
+    };
+    std::string unchecked;
+    for (const Case& c : cases) {
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(c.what) + ", " + s.what);
+            const std::string bytes = written(s);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_hidden_kept");
+            const std::string run = folder / "run";
+            const std::string file = run + "/saved" + ext, put = run + "/put" + ext;
+            struct Kept {
+                int fd;
+                struct stat st;
+                std::string access_list;
+            };
+            std::vector<Kept> kept;
+            bool changed_saved = false;  // the name held the save's bytes when the user changed it
+            bool unable = false;
+            atEveryCall([&](callinj::Call kind, unsigned n) {
+                folderAnew(run);
+                EXPECT_EQ(::chown(run.c_str(), OTHER_USER, OTHER_USER), 0);
+                makeFile(file, OLDER, c.uid, c.mode);
+                EXPECT_EQ(::chown(file.c_str(), c.uid, c.gid), 0);
+                EXPECT_EQ(::chmod(file.c_str(), c.mode), 0);
+                if (c.put == A_FILE) {
+                    makeFile(put, put_bytes, c.put_uid, c.put_mode);
+                    EXPECT_EQ(::chown(put.c_str(), c.put_uid, c.put_gid), 0);
+                    EXPECT_EQ(::chmod(put.c_str(), c.put_mode), 0);
+                    const std::string acl = accessListReadByOtherUser(4);
+                    if ((c.put_access_list && ::setxattr(put.c_str(), ACCESS_LIST, acl.data(), acl.size(), 0) != 0) ||
+                        (c.put_capabilities &&
+                         ::setxattr(put.c_str(), CAPABILITIES, capabilities.data(), capabilities.size(), 0) != 0)) {
+                        unable = true;
+                        return false;
+                    }
                 }
+                changed_saved = false;
+                orvo_return_et ret;
+                bool changed;
+                {
+                    callinj::Armed armed;
+                    armed.hook(
+                        kind,
+                        [&] {
+                            Names hidden;
+                            for (const std::string& name : folderEntries(run))
+                                if (name.rfind(".saved" + ext + ".", 0) == 0) hidden.push_back(run + "/" + name);
+                            if (hidden.empty()) return;
+                            std::vector<int> writable;
+                            asTheUser([&] {
+                                for (const std::string& h : hidden) {
+                                    int fd = ::open(h.c_str(), O_RDWR | O_CLOEXEC);
+                                    if (fd >= 0) writable.push_back(fd);
+                                    else fd = ::open(h.c_str(), O_RDONLY | O_CLOEXEC);
+                                    Kept k{fd, {}, attribute(fd, ACCESS_LIST)};
+                                    if (fd >= 0 && ::fstat(fd, &k.st) == 0) kept.push_back(k);
+                                    else if (fd >= 0) ::close(fd);
+                                }
+                            });
+                            const auto write = [&, writable] {
+                                asTheUser([&] {
+                                    for (const int fd : writable)
+                                        if (::pwrite(fd, users_bytes.data(), users_bytes.size(), 0) < 0) {}
+                                });
+                            };
+                            if (!c.write_late) write();
+                            else armed.hook(callinj::Call::FCHMOD, write, callinj::calls(callinj::Call::FCHMOD) + 1);
+                            changed_saved = readFile(file) == bytes;
+                            if (c.put == A_FILE) ::rename(put.c_str(), file.c_str());
+                            if (c.put == A_DANGLING_LINK) putLink("made" + ext, file, OTHER_USER);
+                            if (c.put == AN_ATTRIBUTE) {
+                                asTheUser([&] { ::setxattr(file.c_str(), "user.mark", "1", 1, 0); });
+                            }
+                        },
+                        n);
+                    ret = s.call((run + "/saved").c_str());
+                    changed = callinj::fired(kind) > 0;
+                }
+                for (const Kept& k : kept) {
+                    struct stat now;
+                    EXPECT_EQ(::fstat(k.fd, &now), 0);
+                    EXPECT_TRUE(now.st_nlink == 0 ||
+                                (now.st_uid == k.st.st_uid && now.st_gid == k.st.st_gid &&
+                                 now.st_mode == k.st.st_mode && attribute(k.fd, ACCESS_LIST) == k.access_list))
+                        << "a file the user keeps open became owner " << now.st_uid << ":" << now.st_gid << ", mode "
+                        << std::oct << now.st_mode << std::dec << " (was " << k.st.st_uid << ":" << k.st.st_gid << ", "
+                        << std::oct << k.st.st_mode << std::dec << "), or got another access list";
+                    ::close(k.fd);
+                }
+                kept.clear();
+                for (const std::string& name : folderEntries(run)) {
+                    const std::string path = run + "/" + name;
+                    struct stat st;
+                    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+                    const std::string b = readFile(path);
+                    const bool users = b.find(users_bytes) != std::string::npos;
+                    const bool user_writes = st.st_uid == OTHER_USER || (st.st_mode & 002) != 0 ||
+                                             (st.st_gid == GROUP && (st.st_mode & 020) != 0);
+                    EXPECT_FALSE(users && !user_writes) << name << " holds the user's bytes, " << entryOf(path);
+                    EXPECT_FALSE(users && (st.st_mode & (S_ISUID | S_ISGID)) != 0)
+                        << name << " holds the user's bytes and runs with its owner's rights, " << entryOf(path);
+                    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                    EXPECT_TRUE(b == put_bytes || attribute(fd, CAPABILITIES).empty())
+                        << name << " has file capabilities, " << entryOf(path);
+                    if (fd >= 0) ::close(fd);
+                    if (name.rfind(".saved" + ext + ".", 0) == 0) {
+                        EXPECT_FALSE(b == bytes) << "a hidden file of the save's: " << name;
+                    }
+                }
+                if (ret == ORVO_RET_SUCCESS) {
+                    EXPECT_TRUE(changed_saved || readFile(file) == bytes) << entryOf(file);
+                } else {
+                    EXPECT_EQ(ret, s.write_ret);
+                    EXPECT_EQ(s.error(), s.write_text);
+                    // A refused save makes nothing where the link leads.
+                    EXPECT_EQ(entryOf(run + "/made" + ext), Entry{});
+                }
+                return changed;
+            });
+            for (const Kept& k : kept) ::close(k.fd);
+            if (unable) {
+                unchecked += std::string(unchecked.empty() ? "" : "; ") + c.what +
+                             ": the test folder's file system keeps no such attribute";
+                break;
             }
         }
     }
     if (!unchecked.empty()) GTEST_SKIP() << unchecked;
 }
 
+// The file a save opened changes while the save writes it, right before each file call of the save,
+// and the name stays: a group's write taken away (mode 664 to 644), another user's read taken away
+// (the access list removed), another owner (root takes a user's file over) or group, or a second
+// name made for it. An open at any moment would keep the change, and so does the save: it succeeds,
+// and the name ends with the change and the save's bytes, in place where the file got a second name
+// (both names show the same bytes). A link to the save's hidden file, or a second name of it, put
+// under the name (the file moved away) gives no success without the save's bytes under the name,
+// unless the change came after the save put its file in place. Also on a file system that trades no
+// names (renameat2 answers EINVAL).
+TEST(Saves, FileChangedWhileSaved)
+{
+    configureAndDecode();
+    enum Change { NARROWED, LIST_TAKEN, OWNER, GROUP, SECOND_NAME, LINK_TO_HIDDEN, HIDDEN_UNDER_THE_NAME };
+    constexpr gid_t USERS = 100;
+    const struct {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"a group's write taken away", NARROWED},
+        {"another user's read taken away", LIST_TAKEN},
+        {"another owner", OWNER},
+        {"another group", GROUP},
+        {"a second name made", SECOND_NAME},
+        {"a link to the save's hidden file put under the name", LINK_TO_HIDDEN},
+        {"a second name of the save's hidden file put under the name", HIDDEN_UNDER_THE_NAME},
+    };
+    constexpr char ACCESS_LIST[] = "system.posix_acl_access";
+    std::string unchecked;
+    for (const auto& c : cases) {
+        if ((c.change == OWNER || c.change == GROUP) && ::geteuid() != 0) {
+            unchecked += std::string(unchecked.empty() ? "" : "; ") + c.what + ": only root may give files away";
+            continue;
+        }
+        for (const bool trades : {true, false})
+            for (const Save& s : saves()) {
+                SCOPED_TRACE(std::string(c.what) + ", " + s.what +
+                             (trades ? "" : ", on a file system that trades no names"));
+                const std::string bytes = written(s);
+                const std::string ext = s.extension;
+                ScratchFolder folder("saves_file_changed");
+                const std::string run = folder / "run";
+                const std::string file = run + "/saved" + ext, second = run + "/second" + ext;
+                bool unable = false;
+                bool changed_saved = false;  // the name held the save's bytes when it was changed
+                const auto lay = [&] {
+                    changed_saved = false;
+                    folderAnew(run);
+                    makeFile(file, OLDER, c.change == OWNER ? OTHER_USER : ::geteuid(),
+                             c.change == NARROWED ? 0664 : 0644);
+                    if (c.change == LIST_TAKEN) {
+                        const std::string acl = accessListReadByOtherUser(4);
+                        unable = ::setxattr(file.c_str(), ACCESS_LIST, acl.data(), acl.size(), 0) != 0;
+                    }
+                };
+                const auto change = [&] {
+                    changed_saved = readFile(file) == bytes;
+                    Names hidden;
+                    for (const std::string& n : folderEntries(run))
+                        if (n.rfind(".saved" + ext + ".", 0) == 0) hidden.push_back(n);
+                    switch (c.change) {
+                    case NARROWED: ::chmod(file.c_str(), 0644); break;
+                    case LIST_TAKEN: ::removexattr(file.c_str(), ACCESS_LIST); break;
+                    case OWNER: ::chown(file.c_str(), 0, static_cast<gid_t>(-1)); break;
+                    case GROUP: ::chown(file.c_str(), static_cast<uid_t>(-1), USERS); break;
+                    case SECOND_NAME: ::link(file.c_str(), second.c_str()); break;
+                    case LINK_TO_HIDDEN:
+                        for (const std::string& h : hidden)
+                            if (::rename(file.c_str(), (run + "/moved").c_str()) == 0) putLink(h, file, ::geteuid());
+                        break;
+                    case HIDDEN_UNDER_THE_NAME:
+                        for (const std::string& h : hidden) {
+                            if (::link((run + "/" + h).c_str(), second.c_str()) == 0)
+                                ::rename(second.c_str(), file.c_str());
+                        }
+                        break;
+                    }
+                };
+                const bool to_the_link = c.change == LINK_TO_HIDDEN || c.change == HIDDEN_UNDER_THE_NAME;
+                const auto noTrades = [trades](callinj::Armed& armed) {
+                    if (!trades) armed.fail(callinj::Call::RENAMEAT2, EINVAL);
+                };
+                changedAtEveryCall(
+                    s, run + "/saved", lay, change,
+                    [&](orvo_return_et ret, bool changed) {
+                        if (ret == ORVO_RET_SUCCESS || !to_the_link) {
+                            EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                            EXPECT_TRUE(changed_saved || readFile(file) == bytes) << entryOf(file);
+                        } else {
+                            EXPECT_EQ(ret, s.write_ret);
+                            EXPECT_EQ(s.error(), s.write_text);
+                        }
+                        if (!changed || to_the_link) return;
+                        struct stat st;
+                        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+                        switch (c.change) {
+                        case NARROWED: EXPECT_EQ(st.st_mode & 07777, 0644u); break;
+                        case LIST_TAKEN: EXPECT_EQ(attributesOf(file).count(ACCESS_LIST), 0u); break;
+                        case OWNER: EXPECT_EQ(st.st_uid, 0u); break;
+                        case GROUP: EXPECT_EQ(st.st_gid, USERS); break;
+                        default:
+                            EXPECT_TRUE(::access(second.c_str(), F_OK) != 0 || readFile(second) == readFile(file))
+                                << "the second name holds other bytes than the name";
+                            break;
+                        }
+                    },
+                    noTrades);
+                if (unable) {
+                    unchecked += std::string(unchecked.empty() ? "" : "; ") + c.what +
+                                 ": the test folder's file system keeps no access lists";
+                    break;
+                }
+            }
+    }
+    if (!unchecked.empty()) GTEST_SKIP() << unchecked;
+}
+
 // A file system that trades no names (renameat2 answers EINVAL, as NFS and SMB do, injected
-// here): a save over a file writes the file it opened in place (its inode stays), and a save to
-// a new name gives the new file the name only while it is free, as a second name (linkat) or,
-// where the file system takes none either, makes the file under its name as an open makes it.
-// Each with the save's bytes and nothing else left in the folder.
+// here). A save over a file still replaces it: its new file, written whole, takes the name with
+// a rename, so that readers of the name meanwhile find the older file or the new one, whole, and
+// a full disk keeps the older file (in a child, on a tmpfs of its own mount namespace: with room
+// for the older file and the new one, the save succeeds; with less, it fails and the older file
+// stays). A save to a new name gives the new file the name only while it is free, as a second
+// name (linkat) or, where the file system takes none either, makes the file under its name as an
+// open makes it. Each with the save's bytes and nothing else left in the folder.
 TEST(Saves, FileSystemThatTradesNoNames)
 {
     configureAndDecode();
     using callinj::Call;
-    struct Case {
-        const char* what;
-        bool over_a_file;
-        bool no_second_names;
-    };
-    const Case cases[] = {
-        {"over a file", true, false},
-        {"to a new name", false, false},
-        {"to a new name, on a file system without second names", false, true},
-    };
-    for (const Case& c : cases) {
+    constexpr int READERS = 2;
+    constexpr auto SAVING = std::chrono::milliseconds(600);
+    for (const Save& s : saves()) {
+        SCOPED_TRACE(std::string("over a file, read meanwhile, ") + s.what);
+        const std::string bytes = written(s);
+        ScratchFolder folder("saves_no_trades");
+        const std::string file = folder / (std::string("saved") + s.extension);
+        // Longer than the save: a file written in place and not cut shows its tail.
+        std::string older = OLDER;
+        while (older.size() <= bytes.size()) older += OLDER;
+        writeFile(file, older);
+        std::atomic<bool> saving{true};
+        std::atomic<unsigned> reads{0}, cut{0};
+        std::vector<std::thread> readers;
+        for (int r = 0; r < READERS; ++r) {
+            readers.emplace_back([&] {
+                for (std::string got; saving; ++reads)
+                    if (!readInPieces(file, &got) || (got != bytes && got != older)) ++cut;
+            });
+        }
+        unsigned saved = 0, failed = 0;
+        {
+            callinj::Armed armed;
+            armed.fail(Call::RENAMEAT2, EINVAL);
+            for (const auto end = std::chrono::steady_clock::now() + SAVING; std::chrono::steady_clock::now() < end;)
+                ++(s.call(file.c_str()) == ORVO_RET_SUCCESS ? saved : failed);
+            EXPECT_GT(callinj::fired(Call::RENAMEAT2), 0u);
+        }
+        saving = false;
+        for (std::thread& t : readers) t.join();
+        EXPECT_EQ(failed, 0u) << "of " << saved + failed << " saves: " << s.error();
+        EXPECT_EQ(cut, 0u) << "of " << reads << " reads";
+        EXPECT_GT(reads, 0u);
+        EXPECT_TRUE(readFile(file) == bytes);
+        EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
+    }
+
+    std::string unchecked;
+    for (const bool room : {true, false}) {
         for (const Save& s : saves()) {
-            SCOPED_TRACE(std::string(c.what) + ", " + s.what);
+            SCOPED_TRACE(std::string(room ? "a disk with room for the older file and the new one, "
+                                          : "a disk without room for the new file, ") +
+                         s.what);
+            const std::string bytes = written(s);
+            const std::string older = "an older file\n";
+            ScratchFolder folder("saves_no_trades_full");
+            const std::string dir = folder / "mounted";
+            const std::string file = dir + "/saved" + s.extension;
+            ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0);
+            const size_t pages = 1 + (bytes.size() + 4095) / 4096 - (room ? 0 : 1);
+            const ChildStep before = [&](Answer& a) {
+                if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    ::mount("saves", dir.c_str(), "tmpfs", 0, ("size=" + std::to_string(pages * 4096)).c_str()) != 0)
+                    return put(errno == EPERM ? a.unable : a.found, std::string("no tmpfs: ") + std::strerror(errno));
+                if (!writeInChild(file, older)) put(a.found, "no older file on the tmpfs");
+            };
+            const ChildStep after = [&](Answer& a) {
+                if (readFile(file) != (room ? bytes : older))
+                    return put(a.found, "the file holds " + std::to_string(readFile(file).size()) + " bytes");
+                if (folderEntries(dir) != Names{std::string("saved") + s.extension})
+                    put(a.found, "the folder holds " + joined(folderEntries(dir)));
+            };
+            Answer a;
+            {
+                callinj::Armed armed;
+                armed.fail(Call::RENAMEAT2, EINVAL);
+                a = inChild(s, dir + "/saved", ChildLimits{}, before, after);
+            }
+            if (a.unable[0] != '\0') {
+                unchecked = a.unable;
+                break;
+            }
+            EXPECT_STREQ(a.found, "");
+            if (room) {
+                EXPECT_EQ(a.ret, ORVO_RET_SUCCESS) << a.text;
+            } else {
+                EXPECT_EQ(a.ret, s.write_ret) << a.text;
+                EXPECT_STREQ(a.text, s.write_text);
+            }
+        }
+    }
+
+    for (const bool no_second_names : {false, true}) {
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(no_second_names ? "to a new name, on a file system without second names, "
+                                                     : "to a new name, ") +
+                         s.what);
             const std::string bytes = written(s);
             ScratchFolder folder("saves_no_trades");
             const std::string file = folder / (std::string("saved") + s.extension);
-            // Longer than the save: a file written in place and not cut shows its tail.
-            std::string older = OLDER;
-            while (older.size() <= bytes.size()) older += OLDER;
-            if (c.over_a_file) writeFile(file, older);
-            const ino_t inode = inodeOf(file);
             orvo_return_et ret;
             {
                 callinj::Armed armed;
                 armed.fail(Call::RENAMEAT2, EINVAL);
-                if (c.no_second_names) armed.fail(Call::LINKAT, EPERM);
+                if (no_second_names) armed.fail(Call::LINKAT, EPERM);
                 ret = s.call(file.c_str());
                 EXPECT_GT(callinj::fired(Call::RENAMEAT2), 0u);
-                if (c.no_second_names) {
+                if (no_second_names) {
                     EXPECT_GT(callinj::fired(Call::LINKAT), 0u);
                 }
             }
             EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
             EXPECT_TRUE(readFile(file) == bytes);
-            if (c.over_a_file) {
-                EXPECT_EQ(inodeOf(file), inode) << "written in place";
-            }
             EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
         }
     }
+    if (!unchecked.empty()) GTEST_SKIP() << unchecked;
 }
 
 // Saves of one name take turns to put their files in place: a save whose file is to take the name
 // while another save is putting its own there (here held up for a while by a hook in its child
 // process, right before it trades names) waits until the other is done, and then puts its file in
-// place of the other's. A lock that another program holds on the whole file (a host that locks
-// its file) is no save's turn: the save does not wait for it. Both succeed, the name holds the
-// save's bytes, and nothing else stays.
+// place of the other's. No other lock is a save's turn, and the save does not wait for it: a lock
+// that another program holds on the whole file (a host that locks its file), and a read lock of
+// the turn's byte that a user who may only read the file takes (as nobody, where the test runs as
+// root). Both succeed, the name holds the save's bytes, and nothing else stays. And a save waits
+// for turns a second at most in all, however many rounds it takes: files put under the name one
+// after another, each held by what looks like another save's turn, keep it no longer.
 TEST(Saves, SavesOfOneNameTakeTurns)
 {
     configureAndDecode();
     using std::chrono::milliseconds;
-    // Another save holds its turn for less than a save waits for one (a second); a lock of the
-    // whole file is held for longer, so that a save that waited for it would take that second.
+    // Another save holds its turn for less than a save waits for one (a second); the other locks
+    // are held for longer, so that a save that waited for them would take that second.
     constexpr auto TURN_HELD = milliseconds(600), LOCK_HELD = milliseconds(1500), NO_WAIT = milliseconds(700);
-    for (const bool another_save : {true, false}) {
+    // The byte of a file that its saves lock for their turns.
+    constexpr off_t TURN_BYTE = 0x7FFFFFF0;
+    enum Other { ANOTHER_SAVE, WHOLE_FILE_LOCK, READERS_LOCK };
+    const char* const other_text[] = {"another save's turn", "another program's lock of the file",
+                                      "a read lock of the turn's byte, of a user who may only read the file"};
+    for (const Other other : {ANOTHER_SAVE, WHOLE_FILE_LOCK, READERS_LOCK}) {
         for (const Save& s : saves()) {
-            SCOPED_TRACE(std::string(another_save ? "another save's turn" : "another program's lock of the file") +
-                         ", " + s.what);
+            SCOPED_TRACE(std::string(other_text[other]) + ", " + s.what);
             const std::string bytes = written(s);
             ScratchFolder folder("saves_turns");
             const std::string file = folder / (std::string("saved") + s.extension);
             writeFile(file, OLDER);
+            ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
             int fds[2];
             ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
             const pid_t pid = orvo_test::fork_tied();
@@ -1505,12 +2073,18 @@ TEST(Saves, SavesOfOneNameTakeTurns)
                 const auto tell = [&fds](char c) {
                     if (::write(fds[1], &c, 1) != 1) ::_exit(1);
                 };
-                if (!another_save) {
-                    struct flock whole = {};
-                    whole.l_type = F_WRLCK;
-                    whole.l_whence = SEEK_SET;
-                    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-                    if (fd < 0 || ::fcntl(fd, F_SETLK, &whole) != 0) tell('E');
+                if (other != ANOTHER_SAVE) {
+                    if (other == READERS_LOCK && ::geteuid() == 0 &&
+                        (::setresgid(OTHER_USER, OTHER_USER, OTHER_USER) != 0 ||
+                         ::setresuid(OTHER_USER, OTHER_USER, OTHER_USER) != 0))
+                        tell('E');
+                    struct flock lock = {};
+                    lock.l_type = other == READERS_LOCK ? F_RDLCK : F_WRLCK;
+                    lock.l_whence = SEEK_SET;
+                    lock.l_start = other == READERS_LOCK ? TURN_BYTE : 0;
+                    lock.l_len = other == READERS_LOCK ? 1 : 0;
+                    const int fd = ::open(file.c_str(), (other == READERS_LOCK ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+                    if (fd < 0 || ::fcntl(fd, other == READERS_LOCK ? F_OFD_SETLK : F_SETLK, &lock) != 0) tell('E');
                     tell('H');
                     std::this_thread::sleep_for(LOCK_HELD);
                     tell('S');
@@ -1538,8 +2112,8 @@ TEST(Saves, SavesOfOneNameTakeTurns)
             const orvo_return_et ret = s.call(file.c_str());
             const auto took = std::chrono::steady_clock::now() - start;
             EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
-            EXPECT_EQ(hear(), 'S') << "the other process";
-            if (another_save) {
+            if (other == ANOTHER_SAVE) {
+                EXPECT_EQ(hear(), 'S') << "the other save";
                 EXPECT_GE(took, TURN_HELD - milliseconds(100)) << "the save did not wait for the other's turn";
             } else {
                 EXPECT_LT(took, NO_WAIT) << "the save waited for a lock that is no save's turn";
@@ -1547,6 +2121,52 @@ TEST(Saves, SavesOfOneNameTakeTurns)
             EXPECT_TRUE(readFile(file) == bytes);
             EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
         }
+    }
+
+    // Files put under the name one after another while the save waits, each with its turn's byte
+    // locked by an open file of the test's own (as another save locks it): the save decides on
+    // each and waits again, but not beyond a second in all.
+    constexpr int FILES = 6;
+    constexpr auto ALL_TURNS = milliseconds(1500);
+    for (const Save& s : saves()) {
+        SCOPED_TRACE(std::string("files put under the name one after another, each in another save's turn, ") + s.what);
+        const std::string bytes = written(s);
+        ScratchFolder folder("saves_turns_rounds");
+        const std::string file = folder / (std::string("saved") + s.extension);
+        std::vector<int> held;
+        const auto putHeld = [&](int i) {
+            const std::string path = folder / ("put" + std::to_string(i));
+            writeFile(path, OLDER);
+            struct flock turn = {};
+            turn.l_type = F_WRLCK;
+            turn.l_whence = SEEK_SET;
+            turn.l_start = TURN_BYTE;
+            turn.l_len = 1;
+            const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+            if (fd < 0) return false;
+            held.push_back(fd);
+            return ::fcntl(fd, F_OFD_SETLK, &turn) == 0 && ::rename(path.c_str(), file.c_str()) == 0;
+        };
+        ASSERT_TRUE(putHeld(0));
+        int put = 1;
+        orvo_return_et ret;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            callinj::Armed armed;
+            std::function<void()> next = [&] {
+                if (!putHeld(put++)) ADD_FAILURE() << "no file put under the name";
+                if (put < FILES) armed.hook(callinj::Call::FCNTL, next, callinj::calls(callinj::Call::FCNTL) + 1);
+            };
+            armed.hook(callinj::Call::FCNTL, next, 1);
+            ret = s.call(file.c_str());
+        }
+        const auto took = std::chrono::steady_clock::now() - start;
+        for (const int fd : held) ::close(fd);
+        EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+        EXPECT_EQ(put, FILES) << "files put under the name";
+        EXPECT_LT(took, ALL_TURNS) << "the save waited for turns for longer than a second in all";
+        EXPECT_TRUE(readFile(file) == bytes);
+        EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
     }
 }
 

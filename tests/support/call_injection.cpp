@@ -1,7 +1,8 @@
 // fchmod(), fchown(), fstat(), fcntl(), ioctl(), ftruncate(), fstatat(), openat(), readlinkat(),
-// renameat2() and linkat() of the test program (call_injection.h). Their own translation unit: their definitions must match the C library's
-// declarations (the headers included here check that), and the C library's headers may define
-// inline wrappers, which must not meet these definitions.
+// renameat2(), linkat() and sync_file_range() of the test program (call_injection.h). Their own
+// translation unit: their definitions must match the C library's declarations (the headers included
+// here check that), and the C library's headers may define inline wrappers, which must not meet
+// these definitions.
 #undef _FORTIFY_SOURCE
 #include "call_injection.h"
 
@@ -215,4 +216,11 @@ ORVO_EXPORTED int linkat(int from_dir, const char* from, int to_dir, const char*
     int ret;
     if (injected(Call::LINKAT, &ret)) return ret;
     return static_cast<int>(syscall(SYS_linkat, from_dir, from, to_dir, to, flags));
+}
+
+ORVO_EXPORTED int sync_file_range(int fd, off64_t offset, off64_t count, unsigned int flags)
+{
+    int ret;
+    if (injected(Call::SYNC_FILE_RANGE, &ret)) return ret;
+    return static_cast<int>(syscall(SYS_sync_file_range, fd, offset, count, flags));
 }
