@@ -80,12 +80,15 @@ using Id = MfioFileId;
 
 Id idOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
+// Whether the status is the file's.
+bool isFile(const struct stat& st, Id id) { return st.st_dev == id.dev && st.st_ino == id.ino; }
+
 // Whether the name in the folder holds the file (not following a link); false with errno when
 // it cannot be looked at.
 bool holds(int folder, const char* name, Id id)
 {
     struct stat st;
-    return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_dev == id.dev && st.st_ino == id.ino;
+    return ::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && isFile(st, id);
 }
 
 // Removes the name from the folder when it holds the file, looked at first: a file that another
@@ -337,6 +340,31 @@ bool listed(const char* list, size_t size, const char* name)
 // write in place by an open): a file with new bytes has none, and no file is given them.
 constexpr char CAPABILITIES[] = "security.capability";
 
+// Calls f(name, value, size) for each extended attribute of the file of the names listed (size
+// bytes, attributeNames'), file capabilities aside, until it answers other than REPLACE. REPLACE,
+// or IN_PLACE when one cannot be read, NO_MEMORY, or what f answered.
+template <class F>
+Way forEachAttribute(int fd, const char* names, size_t size, F f)
+{
+    std::unique_ptr<char[]> value;
+    size_t room = 0;
+    Way way = Way::REPLACE;
+    for (const char* name = names; way == Way::REPLACE && name != nullptr && name < names + size;
+         name += std::strlen(name) + 1) {
+        if (std::strcmp(name, CAPABILITIES) == 0) continue;
+        const ssize_t n = ::fgetxattr(fd, name, nullptr, 0);
+        if (n < 0) return Way::IN_PLACE;
+        if (static_cast<size_t>(n) + 1 > room) {
+            room = static_cast<size_t>(n) + 1;
+            value.reset(new (std::nothrow) char[room]);
+            if (!value) return Way::NO_MEMORY;
+        }
+        const ssize_t m = ::fgetxattr(fd, name, value.get(), room);
+        way = m < 0 ? Way::IN_PLACE : f(name, value.get(), static_cast<size_t>(m));
+    }
+    return way;
+}
+
 // The extended attributes of `from` that the process sees, file capabilities aside, one by one
 // with their values: each is given to `to` (unless -1) and goes into *seen. `to` then has no
 // other (an access list that its folder's default gave it, or one of a file it took attributes
@@ -351,23 +379,10 @@ Way eachAttribute(int from, int to, MfioAttributeBytes* seen)
     for (const char* name = has.get(); name != nullptr && name < has.get() + has_size; name += std::strlen(name) + 1)
         if (!listed(had.get(), had_size, name) && ::fremovexattr(to, name) != 0) return Way::IN_PLACE;
     seen->clear();
-    std::unique_ptr<char[]> value;
-    size_t room = 0;
-    for (const char* name = had.get(); name != nullptr && name < had.get() + had_size; name += std::strlen(name) + 1) {
-        if (std::strcmp(name, CAPABILITIES) == 0) continue;
-        const ssize_t n = ::fgetxattr(from, name, nullptr, 0);
-        if (n < 0) return Way::IN_PLACE;
-        if (static_cast<size_t>(n) + 1 > room) {
-            room = static_cast<size_t>(n) + 1;
-            value.reset(new (std::nothrow) char[room]);
-            if (!value) return Way::NO_MEMORY;
-        }
-        const ssize_t m = ::fgetxattr(from, name, value.get(), room);
-        if (m < 0 || (to >= 0 && ::fsetxattr(to, name, value.get(), static_cast<size_t>(m), 0) != 0))
-            return Way::IN_PLACE;
-        if (!seen->add(name, value.get(), static_cast<size_t>(m))) return Way::NO_MEMORY;
-    }
-    return Way::REPLACE;
+    return forEachAttribute(from, had.get(), had_size, [to, seen](const char* name, const char* value, size_t size) {
+        if (to >= 0 && ::fsetxattr(to, name, value, size, 0) != 0) return Way::IN_PLACE;
+        return seen->add(name, value, size) ? Way::REPLACE : Way::NO_MEMORY;
+    });
 }
 
 // Gives the file `to` the flags of `from` (chattr's: no dump, no access time, synchronous
@@ -523,26 +538,19 @@ bool writtenOnlyByTheSaver(const struct stat& st) { return st.st_uid == ::geteui
 // value (file capabilities aside); false also when one cannot be read.
 bool attributesIn(int a, int b)
 {
-    std::unique_ptr<char[]> names, va, vb;
-    size_t size = 0;
-    if (attributeNames(a, &names, &size) != Way::REPLACE) return false;
-    size_t room = 0;
-    for (const char* name = names.get(); name != nullptr && name < names.get() + size; name += std::strlen(name) + 1) {
-        if (std::strcmp(name, CAPABILITIES) == 0) continue;
-        const ssize_t n = ::fgetxattr(a, name, nullptr, 0);
-        if (n < 0) return false;
-        if (static_cast<size_t>(n) + 1 > room) {
-            room = static_cast<size_t>(n) + 1;
-            va.reset(new (std::nothrow) char[room]);
-            vb.reset(new (std::nothrow) char[room]);
-            if (!va || !vb) return false;
-        }
-        const ssize_t m = ::fgetxattr(a, name, va.get(), room);
-        if (m < 0 || ::fgetxattr(b, name, vb.get(), room) != m ||
-            std::memcmp(va.get(), vb.get(), static_cast<size_t>(m)) != 0)
-            return false;
-    }
-    return true;
+    std::unique_ptr<char[]> names, other;
+    size_t size = 0, room = 0;
+    return attributeNames(a, &names, &size) == Way::REPLACE &&
+           forEachAttribute(a, names.get(), size, [b, &other, &room](const char* name, const char* value, size_t n) {
+               if (n + 1 > room) {
+                   room = n + 1;
+                   other.reset(new (std::nothrow) char[room]);
+                   if (!other) return Way::NO_MEMORY;
+               }
+               const ssize_t m = ::fgetxattr(b, name, other.get(), room);
+               return m == static_cast<ssize_t>(n) && std::memcmp(other.get(), value, n) == 0 ? Way::REPLACE
+                                                                                              : Way::IN_PLACE;
+           }) == Way::REPLACE;
 }
 
 // Whether the two files (descriptor and status each) let the same users at them: the same owner,
@@ -561,6 +569,32 @@ int64_t monotonicNs()
 }
 
 }  // namespace
+
+bool MfioAttributeBytes::add(const char* name, const char* value, size_t size)
+{
+    return add(name, std::strlen(name) + 1) && add(reinterpret_cast<const char*>(&size), sizeof size) &&
+           add(value, size);
+}
+
+bool MfioAttributeBytes::operator==(const MfioAttributeBytes& o) const
+{
+    return mSize == o.mSize && (mSize == 0 || std::memcmp(mBytes.get(), o.mBytes.get(), mSize) == 0);
+}
+
+bool MfioAttributeBytes::add(const char* b, size_t n)
+{
+    if (mSize + n > mRoom) {
+        const size_t room = std::max(mSize + n, 2 * mRoom + 64);
+        std::unique_ptr<char[]> more(new (std::nothrow) char[room]);
+        if (!more) return false;
+        if (mSize != 0) std::memcpy(more.get(), mBytes.get(), mSize);
+        mBytes = std::move(more);
+        mRoom = room;
+    }
+    std::memcpy(mBytes.get() + mSize, b, n);
+    mSize += n;
+    return true;
+}
 
 FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* extension)
 {
@@ -682,7 +716,7 @@ bool CMfioSaveFile::putInPlace()
                 closeOld();
                 continue;
             }
-            if (st.st_dev == mOldId.dev && st.st_ino == mOldId.ino) {
+            if (isFile(st, mOldId)) {
                 // The file opened is under the name: it trades names with the save's file.
                 if (::renameat2(mFolder, mBeside, mFolder, mName, RENAME_EXCHANGE) != 0) {
                     if (errno == ENOENT) continue;
@@ -750,7 +784,7 @@ CMfioSaveFile::Again CMfioSaveFile::decideAgain(bool replace)
     if (!end.moved() && end.found == Found::NONE) return Again::PUT;
     // A name that leads to the save's own file (a link to its hidden name put there) is no file
     // to write it into.
-    if (end.found != Found::NONE && end.st.st_dev == mNewId.dev && end.st.st_ino == mNewId.ino) {
+    if (end.found != Found::NONE && isFile(end.st, mNewId)) {
         errno = EEXIST;
         return Again::FAILED;
     }
@@ -765,7 +799,7 @@ CMfioSaveFile::Again CMfioSaveFile::decideAgain(bool replace)
     // never into one that runs with its owner's or group's rights: that user's own write would
     // have cleared those bits, the saving user's (root's) keeps them.
     const bool same = sameAccess(mNew, own, end.fd.get(), end.st);
-    const bool the_file_opened = end.st.st_dev == opened.dev && end.st.st_ino == opened.ino;
+    const bool the_file_opened = isFile(end.st, opened);
     if (!to_anyone && ((!the_file_opened && !same) || (end.st.st_mode & (S_ISUID | S_ISGID)) != 0)) {
         errno = EPERM;
         return Again::FAILED;

@@ -6,13 +6,10 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <new>
 
 // A file's identity: its device and inode.
 struct MfioFileId {
@@ -25,31 +22,11 @@ struct MfioFileId {
 class MfioAttributeBytes {
 public:
     void clear() { mSize = 0; }
-    bool add(const char* name, const char* value, size_t size)
-    {
-        return add(name, std::strlen(name) + 1) && add(reinterpret_cast<const char*>(&size), sizeof size) &&
-               add(value, size);
-    }
-    bool operator==(const MfioAttributeBytes& o) const
-    {
-        return mSize == o.mSize && (mSize == 0 || std::memcmp(mBytes.get(), o.mBytes.get(), mSize) == 0);
-    }
+    bool add(const char* name, const char* value, size_t size);
+    bool operator==(const MfioAttributeBytes& o) const;
 
 private:
-    bool add(const char* b, size_t n)
-    {
-        if (mSize + n > mRoom) {
-            const size_t room = std::max(mSize + n, 2 * mRoom + 64);
-            std::unique_ptr<char[]> more(new (std::nothrow) char[room]);
-            if (!more) return false;
-            if (mSize != 0) std::memcpy(more.get(), mBytes.get(), mSize);
-            mBytes = std::move(more);
-            mRoom = room;
-        }
-        std::memcpy(mBytes.get() + mSize, b, n);
-        mSize += n;
-        return true;
-    }
+    bool add(const char* b, size_t n);
     std::unique_ptr<char[]> mBytes;
     size_t mSize = 0, mRoom = 0;
 };

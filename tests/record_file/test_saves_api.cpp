@@ -414,6 +414,18 @@ std::ostream& operator<<(std::ostream& os, const Entry& e)
 // A file made by the save as an open makes one: the saver's, with the mode the umask leaves.
 bool madeAsAnOpen(const Entry& e, mode_t mask) { return e.uid == ::geteuid() && e.mode == (S_IFREG | (0666 & ~mask)); }
 
+// Whether a folder entry is a save's hidden file beside the name "saved" + ext.
+bool hiddenBeside(const std::string& entry, const std::string& ext)
+{
+    return entry.rfind(".saved" + ext + ".", 0) == 0;
+}
+
+// Adds why a case could not be checked to the reasons a test skips with.
+void cannotCheck(std::string* unchecked, const std::string& what, const std::string& why)
+{
+    *unchecked += (unchecked->empty() ? "" : "; ") + what + ": " + why;
+}
+
 // A save refused as an open is refused, or as a write fails (what it found under the name when it
 // put its file in place), with the text of either.
 bool refused(const Save& s, orvo_return_et ret)
@@ -750,8 +762,7 @@ TEST(Saves, PermissionsAsBefore)
     std::string unchecked;
     for (const Case& c : cases) {
         if (c.needs_root && ::geteuid() != 0) {
-            unchecked += std::string(unchecked.empty() ? "" : "; ") + c.what +
-                         ": only root may give a file and a folder to another user";
+            cannotCheck(&unchecked, c.what, "only root may give a file and a folder to another user");
             continue;
         }
         for (const Save& s : saves()) {
@@ -843,12 +854,9 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
          FCHMOD, REFUSED, true, IN_PLACE},
     };
     std::string unchecked;
-    const auto skip = [&unchecked](const char* what, const std::string& why) {
-        unchecked += std::string(unchecked.empty() ? "" : "; ") + what + ": " + why;
-    };
     for (const Case& c : cases) {
         if ((c.uid != TESTS || c.gid != TESTS || c.member_saves) && ::geteuid() != 0) {
-            skip(c.what, "only root may give a file to another user or group and save as one");
+            cannotCheck(&unchecked, c.what, "only root may give a file to another user or group and save as one");
             continue;
         }
         for (const Save& s : saves()) {
@@ -875,7 +883,7 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
                         : ::setxattr(folder.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) !=
                               0) {
                     ASSERT_EQ(errno, EOPNOTSUPP) << std::strerror(errno);
-                    skip(c.what, "the test folder's file system keeps no such attributes");
+                    cannotCheck(&unchecked, c.what, "the test folder's file system keeps no such attributes");
                     break;
                 }
             }
@@ -988,7 +996,7 @@ TEST(Saves, InPlaceWhereNoFileCanReplace)
             };
             const Answer a = inChild(s, dir + "/saved", ChildLimits{}, before, after);
             if (a.unable[0] != '\0') {
-                unchecked += std::string(unchecked.empty() ? "" : "; ") + mount_text[m] + ": " + a.unable;
+                cannotCheck(&unchecked, mount_text[m], a.unable);
                 break;
             }
             EXPECT_STREQ(a.found, "");
@@ -1452,7 +1460,7 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
                     EXPECT_EQ(s.error(), s.write_text);
                     // What the save took stays whole under the hidden name.
                     const std::string hidden = entries.empty() ? "" : entries.front();
-                    EXPECT_EQ(hidden.rfind(".saved" + ext + ".", 0), 0u) << joined(entries);
+                    EXPECT_TRUE(hiddenBeside(hidden, ext)) << joined(entries);
                     const Entry h = entryOf(run + "/" + hidden);
                     EXPECT_TRUE(h == other_before || h == third_before) << "what the save took, whole: " << h;
                     if (!entries.empty()) entries.erase(entries.begin());
@@ -1553,7 +1561,7 @@ TEST(Saves, HiddenNameChangedMeanwhile)
             };
             const auto change = [&] {
                 for (const std::string& n : folderEntries(run)) {
-                    if (n.rfind(".saved" + ext + ".", 0) != 0) continue;
+                    if (!hiddenBeside(n, ext)) continue;
                     changed_saved = readFile(file) == bytes;
                     ::rename(secret.c_str(), (run + "/" + n).c_str());
                     ::rename(mine.c_str(), file.c_str());
@@ -1572,7 +1580,7 @@ TEST(Saves, HiddenNameChangedMeanwhile)
                             EXPECT_FALSE(e.bytes == secret_bytes) << n << " holds root's private file: " << e;
                         }
                         // What the user put under the hidden name may stay there; no file of the save's does.
-                        if (n.rfind(".saved" + ext + ".", 0) == 0) {
+                        if (hiddenBeside(n, ext)) {
                             EXPECT_FALSE(e.bytes == bytes) << "a hidden file of the save's: " << n;
                         }
                     }
@@ -1715,7 +1723,7 @@ TEST(Saves, HiddenFileKeptOpenByAnotherUser)
                         [&] {
                             Names hidden;
                             for (const std::string& name : folderEntries(run))
-                                if (name.rfind(".saved" + ext + ".", 0) == 0) hidden.push_back(run + "/" + name);
+                                if (hiddenBeside(name, ext)) hidden.push_back(run + "/" + name);
                             if (hidden.empty()) return;
                             std::vector<int> writable;
                             asTheUser([&] {
@@ -1774,7 +1782,7 @@ TEST(Saves, HiddenFileKeptOpenByAnotherUser)
                     EXPECT_TRUE(b == put_bytes || attribute(fd, CAPABILITIES).empty())
                         << name << " has file capabilities, " << entryOf(path);
                     if (fd >= 0) ::close(fd);
-                    if (name.rfind(".saved" + ext + ".", 0) == 0) {
+                    if (hiddenBeside(name, ext)) {
                         EXPECT_FALSE(b == bytes) << "a hidden file of the save's: " << name;
                     }
                 }
@@ -1790,8 +1798,7 @@ TEST(Saves, HiddenFileKeptOpenByAnotherUser)
             });
             for (const Kept& k : kept) ::close(k.fd);
             if (unable) {
-                unchecked += std::string(unchecked.empty() ? "" : "; ") + c.what +
-                             ": the test folder's file system keeps no such attribute";
+                cannotCheck(&unchecked, c.what, "the test folder's file system keeps no such attribute");
                 break;
             }
         }
@@ -1829,7 +1836,7 @@ TEST(Saves, FileChangedWhileSaved)
     std::string unchecked;
     for (const auto& c : cases) {
         if ((c.change == OWNER || c.change == GROUP) && ::geteuid() != 0) {
-            unchecked += std::string(unchecked.empty() ? "" : "; ") + c.what + ": only root may give files away";
+            cannotCheck(&unchecked, c.what, "only root may give files away");
             continue;
         }
         for (const bool trades : {true, false})
@@ -1857,7 +1864,7 @@ TEST(Saves, FileChangedWhileSaved)
                     changed_saved = readFile(file) == bytes;
                     Names hidden;
                     for (const std::string& n : folderEntries(run))
-                        if (n.rfind(".saved" + ext + ".", 0) == 0) hidden.push_back(n);
+                        if (hiddenBeside(n, ext)) hidden.push_back(n);
                     switch (c.change) {
                     case NARROWED: ::chmod(file.c_str(), 0644); break;
                     case LIST_TAKEN: ::removexattr(file.c_str(), ACCESS_LIST); break;
@@ -1906,8 +1913,7 @@ TEST(Saves, FileChangedWhileSaved)
                     },
                     noTrades);
                 if (unable) {
-                    unchecked += std::string(unchecked.empty() ? "" : "; ") + c.what +
-                                 ": the test folder's file system keeps no access lists";
+                    cannotCheck(&unchecked, c.what, "the test folder's file system keeps no access lists");
                     break;
                 }
             }
