@@ -163,6 +163,16 @@ struct End {
 // and the bytes written would be lost at the close.
 int accessOf(bool read_too, bool pipe) { return (read_too && !pipe ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOCTTY; }
 
+// How a walk goes, flags of it: a name not there is made, as an open makes it (MAKE); a link at
+// the name refuses the walk (NO_LINKS: ELOOP, as O_NOFOLLOW refuses it); an open that would wait
+// refuses the walk (NO_WAIT: a lease's holder EWOULDBLOCK, a named pipe without a reader ENXIO).
+constexpr unsigned MAKE = 1, NO_LINKS = 2, NO_WAIT = 4;
+
+// A file opened without waiting (O_NONBLOCK, status st) written as an open for writing writes it:
+// a named pipe or a device then waits while it takes nothing (a regular file never waits). The
+// flags F_SETFL sets are all clear in a save's open but that one. False with errno.
+bool writesAsAnOpen(int fd, const struct stat& st) { return S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) == 0; }
+
 // The one walk of a save's name: from the name in the folder `start`, it follows the symbolic
 // links of the last part one by one (a relative target from its link's folder) and opens what
 // the last one leads to as the C library's open for writing opens it (O_CREAT), only without
@@ -179,24 +189,32 @@ int accessOf(bool read_too, bool pipe) { return (read_too && !pipe ? O_RDWR : O_
 // walk on (O_NOFOLLOW refuses it); the links of /proc (/proc/self/fd/N, behind /dev/stdout)
 // name a file the process holds open, which the system opens through them (OTHER).
 //
-// A name not there ends the walk with NONE, nothing opened, unless `make`: then the open makes
-// the file under it, as an open makes it. False with errno when the system refuses.
-bool walk(int start, const char* start_name, bool read_too, bool make, End* end)
+// A name not there ends the walk with NONE, nothing opened, unless `how` has MAKE: then the open
+// makes the file under it, as an open makes it. A save waits as one open for writing waits, once:
+// after an open that may have waited (all but a named pipe opened for reading too), the walk's
+// later opens wait for nothing (NO_WAIT), so that a file put under the name again and again keeps
+// it no longer. False with errno when the system refuses.
+bool walk(int start, const char* start_name, bool read_too, unsigned how, End* end)
 {
     int folder = start;
     const char* name = start_name;
     int links = 0, again = 0;
     for (;;) {
+        const int wait = (how & NO_WAIT) != 0 ? O_NONBLOCK : 0;
         struct stat st;
         if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT) return false;
-            if (!make) {
+            if ((how & MAKE) == 0) {
                 end->found = Found::NONE;
                 end->st = {};
                 return true;
             }
             st = {};
         } else if (S_ISLNK(st.st_mode)) {
+            if ((how & NO_LINKS) != 0) {
+                errno = ELOOP;
+                return false;
+            }
             if (++links > MAX_SAVE_LINKS) {
                 errno = ELOOP;
                 return false;
@@ -210,8 +228,10 @@ bool walk(int start, const char* start_name, bool read_too, bool make, End* end)
             }
             struct statfs fs;
             if (::fstatfs(folder, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) {
-                Fd fd(::openat(folder, name, accessOf(read_too, S_ISFIFO(to.st_mode)) | O_CREAT, 0666));
-                if (fd.get() < 0 || ::fstat(fd.get(), &end->st) != 0) return false;
+                Fd fd(::openat(folder, name, accessOf(read_too, S_ISFIFO(to.st_mode)) | O_CREAT | wait, 0666));
+                if (fd.get() < 0 || ::fstat(fd.get(), &end->st) != 0 ||
+                    (wait != 0 && !writesAsAnOpen(fd.get(), end->st)))
+                    return false;
                 end->fd.swap(fd);
                 end->found = Found::OTHER;
                 return true;
@@ -232,12 +252,14 @@ bool walk(int start, const char* start_name, bool read_too, bool make, End* end)
             continue;
         }
         const bool pipe = S_ISFIFO(st.st_mode);
-        Fd fd(::openat(folder, name, accessOf(read_too, pipe) | O_CREAT | O_NOFOLLOW, 0666));
+        const int access = accessOf(read_too, pipe);
+        Fd fd(::openat(folder, name, access | O_CREAT | O_NOFOLLOW | wait, 0666));
         if (fd.get() < 0) {
             if (errno == ELOOP && again++ < WALK_AGAIN) continue;
             return false;
         }
         if (::fstat(fd.get(), &end->st) != 0) return false;
+        if (!S_ISFIFO(end->st.st_mode) || (access & O_ACCMODE) == O_WRONLY) how |= NO_WAIT;
         // A named pipe that came or went since the look was opened with the wrong access, where
         // the mode reads too; a file with no name left is one another save replaced since: the
         // walk goes on from the name, so that the save decides on what is under it and writes no
@@ -249,6 +271,7 @@ bool walk(int start, const char* start_name, bool read_too, bool make, End* end)
             errno = EAGAIN;
             return false;
         }
+        if (wait != 0 && !writesAsAnOpen(fd.get(), end->st)) return false;
         end->fd.swap(fd);
         end->found = S_ISREG(end->st.st_mode) ? Found::FILE : Found::OTHER;
         return true;
@@ -256,11 +279,12 @@ bool walk(int start, const char* start_name, bool read_too, bool make, End* end)
 }
 
 // What the walk found at a free name, made there as an open makes it (or what came there
-// meanwhile, opened as an open opens it): its descriptor and status into *end. False with errno.
-bool madeThere(int folder, const char* name, bool read_too, End* end)
+// meanwhile, opened as an open opens it; `how` as the walk's): its descriptor and status into
+// *end. False with errno.
+bool madeThere(int folder, const char* name, bool read_too, unsigned how, End* end)
 {
     End made;
-    if (!walk(folder, name, read_too, true, &made)) return false;
+    if (!walk(folder, name, read_too, how | MAKE, &made)) return false;
     end->fd.swap(made.fd);
     end->st = made.st;
     return true;
@@ -302,9 +326,6 @@ int createBeside(int folder, const char* name, mode_t mode, char* beside)
     return -1;
 }
 
-// The answer of a call whose outcome a later look at the file tells.
-void answerShownLater(int) {}
-
 // How a save writes its file.
 enum class Way : uint8_t {
     REPLACE,   // a new file beside the name, which takes the name
@@ -329,11 +350,28 @@ Way attributeNames(int fd, std::unique_ptr<char[]>* list, size_t* size)
     return Way::REPLACE;
 }
 
+// The names of a list (size bytes, each name ended by a NUL) one by one.
+const char* nextListed(const char* list, size_t size, const char* p)
+{
+    return p + strnlen(p, static_cast<size_t>(list + size - p)) + 1;
+}
+
 bool listed(const char* list, size_t size, const char* name)
 {
-    for (const char* p = list; p != nullptr && p < list + size; p += std::strlen(p) + 1)
+    for (const char* p = list; p != nullptr && p < list + size; p = nextListed(list, size, p))
         if (std::strcmp(p, name) == 0) return true;
     return false;
+}
+
+// The name of the list that comes next in byte order after `after` (the first for null), or null
+// after the last: two files with the same attributes show the same bytes of them, however each
+// lists them.
+const char* nextInOrder(const char* list, size_t size, const char* after)
+{
+    const char* next = nullptr;
+    for (const char* p = list; p != nullptr && p < list + size; p = nextListed(list, size, p))
+        if ((after == nullptr || std::strcmp(p, after) > 0) && (next == nullptr || std::strcmp(p, next) < 0)) next = p;
+    return next;
 }
 
 // The attribute of a program's file capabilities, which a write into the file removes (also a
@@ -341,16 +379,16 @@ bool listed(const char* list, size_t size, const char* name)
 constexpr char CAPABILITIES[] = "security.capability";
 
 // Calls f(name, value, size) for each extended attribute of the file of the names listed (size
-// bytes, attributeNames'), file capabilities aside, until it answers other than REPLACE. REPLACE,
-// or IN_PLACE when one cannot be read, NO_MEMORY, or what f answered.
+// bytes, attributeNames'), in the order of their names, file capabilities aside, until it answers
+// other than REPLACE. REPLACE, or IN_PLACE when one cannot be read, NO_MEMORY, or what f answered.
 template <class F>
 Way forEachAttribute(int fd, const char* names, size_t size, F f)
 {
     std::unique_ptr<char[]> value;
     size_t room = 0;
     Way way = Way::REPLACE;
-    for (const char* name = names; way == Way::REPLACE && name != nullptr && name < names + size;
-         name += std::strlen(name) + 1) {
+    for (const char* name = nextInOrder(names, size, nullptr); way == Way::REPLACE && name != nullptr;
+         name = nextInOrder(names, size, name)) {
         if (std::strcmp(name, CAPABILITIES) == 0) continue;
         const ssize_t n = ::fgetxattr(fd, name, nullptr, 0);
         if (n < 0) return Way::IN_PLACE;
@@ -366,60 +404,83 @@ Way forEachAttribute(int fd, const char* names, size_t size, F f)
 }
 
 // The extended attributes of `from` that the process sees, file capabilities aside, one by one
-// with their values: each is given to `to` (unless -1) and goes into *seen. `to` then has no
+// with their values: each goes into *seen and is given to `to` (unless -1), which loses every
 // other (an access list that its folder's default gave it, or one of a file it took attributes
-// from before). REPLACE, or IN_PLACE when one cannot be read or given, NO_MEMORY.
+// from before); what `to` made of each call shows in its attributes read back. REPLACE, or
+// IN_PLACE when one of `from` cannot be read, NO_MEMORY.
 Way eachAttribute(int from, int to, MfioAttributeBytes* seen)
 {
     std::unique_ptr<char[]> had, has;
     size_t had_size = 0, has_size = 0;
-    Way way = attributeNames(from, &had, &had_size);
-    if (way == Way::REPLACE && to >= 0) way = attributeNames(to, &has, &has_size);
+    const Way way = attributeNames(from, &had, &had_size);
     if (way != Way::REPLACE) return way;
-    for (const char* name = has.get(); name != nullptr && name < has.get() + has_size; name += std::strlen(name) + 1)
-        if (!listed(had.get(), had_size, name) && ::fremovexattr(to, name) != 0) return Way::IN_PLACE;
+    if (to >= 0 && attributeNames(to, &has, &has_size) == Way::NO_MEMORY) return Way::NO_MEMORY;
+    for (const char* name = has.get(); name != nullptr && name < has.get() + has_size;
+         name = nextListed(has.get(), has_size, name))
+        if (!listed(had.get(), had_size, name) && ::fremovexattr(to, name) != 0) {}
     seen->clear();
     return forEachAttribute(from, had.get(), had_size, [to, seen](const char* name, const char* value, size_t size) {
-        if (to >= 0 && ::fsetxattr(to, name, value, size, 0) != 0) return Way::IN_PLACE;
+        if (to >= 0 && ::fsetxattr(to, name, value, size, 0) != 0) {}
         return seen->add(name, value, size) ? Way::REPLACE : Way::NO_MEMORY;
     });
 }
 
-// Gives the file `to` the flags of `from` (chattr's: no dump, no access time, synchronous
-// writes, ...), read back to check: REPLACE when it shows them all, or when the file system
-// keeps no flags.
-Way copyFlags(int from, int to)
+// The extended attributes of the file that the process sees, file capabilities aside, with their
+// values, into *bytes. REPLACE, or IN_PLACE when one cannot be read, NO_MEMORY.
+Way attributesOf(int fd, MfioAttributeBytes* bytes) { return eachAttribute(fd, -1, bytes); }
+
+// The flags of a file (chattr's: no dump, no access time, synchronous writes, ...) into *flags, 0
+// on a file system that keeps none; false with errno when they cannot be read.
+bool flagsOf(int fd, int* flags)
 {
-    int had = 0, has = 0;
-    if (::ioctl(from, FS_IOC_GETFLAGS, &had) != 0)
-        return errno == ENOTTY || errno == EOPNOTSUPP ? Way::REPLACE : Way::IN_PLACE;
-    if (::ioctl(to, FS_IOC_GETFLAGS, &has) != 0) return Way::IN_PLACE;
-    if (has == had) return Way::REPLACE;
-    if (::ioctl(to, FS_IOC_SETFLAGS, &had) != 0 || ::ioctl(to, FS_IOC_GETFLAGS, &has) != 0) return Way::IN_PLACE;
-    return has == had ? Way::REPLACE : Way::IN_PLACE;
+    *flags = 0;
+    return ::ioctl(fd, FS_IOC_GETFLAGS, flags) == 0 || errno == ENOTTY || errno == EOPNOTSUPP;
+}
+
+// Gives the file `to` the flags of `from` (into *given), read back to check: REPLACE when it
+// shows them all (the answer of the call that sets them shows there).
+Way copyFlags(int from, int to, int* given)
+{
+    int has = 0;
+    if (!flagsOf(from, given)) return Way::IN_PLACE;
+    if (::ioctl(to, FS_IOC_SETFLAGS, given) != 0) {}
+    return flagsOf(to, &has) && has == *given ? Way::REPLACE : Way::IN_PLACE;
 }
 
 // Gives the new file `to` (its status in *now) the owner, group, extended attributes, flags and
-// mode of the old one (status old; the attributes given into *given): REPLACE when
-// the file shows them all (its status then in *now). What the system made of each call shows in
-// the status read back at the end: a refusal, and a file system that answers a call it ignored.
-Way giveAll(int from, const struct stat& old, int to, struct stat* now, MfioAttributeBytes* given)
+// mode of the old one (status old; what it was given into *given): REPLACE when the file shows
+// them all (its status then in *now). What the system made of each call shows in the status and
+// attributes read back at the end: a refusal, and a file system that answers a call it ignored.
+Way giveAll(int from, const struct stat& old, int to, struct stat* now, MfioGiven* given)
 {
     struct stat& st = *now;
     // Owner and group one by one: a member of the file's group may give a file the group, not
     // the owner. The owner before the rest: a change of owner clears the set-user and set-group
-    // bits and a file's capabilities.
-    if (st.st_uid != old.st_uid) answerShownLater(::fchown(to, old.st_uid, static_cast<gid_t>(-1)));
-    if (st.st_gid != old.st_gid) answerShownLater(::fchown(to, static_cast<uid_t>(-1), old.st_gid));
-    Way way = eachAttribute(from, to, given);
-    if (way == Way::REPLACE) way = copyFlags(from, to);
+    // bits and a file's capabilities. Each answer shows in the status read back.
+    if (st.st_uid != old.st_uid && ::fchown(to, old.st_uid, static_cast<gid_t>(-1)) != 0) {}
+    if (st.st_gid != old.st_gid && ::fchown(to, static_cast<uid_t>(-1), old.st_gid) != 0) {}
+    Way way = eachAttribute(from, to, &given->attributes);
+    if (way == Way::REPLACE) way = copyFlags(from, to, &given->flags);
     if (way != Way::REPLACE) return way;
     // The mode last: it sets the access list's mask and classes as the old mode had them.
-    answerShownLater(::fchmod(to, old.st_mode & 07777));
-    if (::fstat(to, &st) != 0) return Way::IN_PLACE;
-    return st.st_uid == old.st_uid && st.st_gid == old.st_gid && (st.st_mode & 07777) == (old.st_mode & 07777)
-               ? Way::REPLACE
-               : Way::IN_PLACE;
+    if (::fchmod(to, old.st_mode & 07777) != 0) {}
+    if (::fstat(to, &st) != 0 || st.st_uid != old.st_uid || st.st_gid != old.st_gid ||
+        (st.st_mode & 07777) != (old.st_mode & 07777))
+        return Way::IN_PLACE;
+    MfioAttributeBytes has;
+    way = attributesOf(to, &has);
+    if (way != Way::REPLACE) return way;
+    given->st = old;
+    return has == given->attributes ? Way::REPLACE : Way::IN_PLACE;
+}
+
+// The file's status as its file system has it now, with its mount id and its count of names:
+// AT_STATX_FORCE_SYNC has a network or FUSE file system ask for it, where fstat may answer from a
+// cache of a second ago that misses a name made since. False when either cannot be read.
+bool freshStatus(int fd, struct statx* st)
+{
+    constexpr unsigned WANTED = STATX_MNT_ID | STATX_NLINK;
+    return ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, WANTED, st) == 0 && (st->stx_mask & WANTED) == WANTED;
 }
 
 // The one decision of a save, for what its walk found in the folder: whether a new file beside
@@ -436,13 +497,12 @@ Way chooseWay(int folder, int fd, const struct stat& st)
     if ((dir.stx_attributes_mask & dir.stx_attributes & STATX_ATTR_APPEND) != 0) return Way::IN_PLACE;
     if (fd < 0) return Way::REPLACE;
     // Every name of a file of more than one sees the save; a file that replaced one of them
-    // would leave the others the old content.
-    if (st.st_nlink > 1) return Way::IN_PLACE;
-    // A file on another mount than its folder is mounted over its name (the mount ids differ,
-    // also where the device numbers of an overlay's layers say nothing): no rename moves it.
+    // would leave the others the old content. A file on another mount than its folder is mounted
+    // over its name (the mount ids differ, also where the device numbers of an overlay's layers
+    // say nothing): no rename moves it.
     struct statx file;
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_MNT_ID, &file) != 0 ||
-        (file.stx_mask & dir.stx_mask & STATX_MNT_ID) == 0 || file.stx_mnt_id != dir.stx_mnt_id)
+    if (!freshStatus(fd, &file) || file.stx_nlink > 1 || (dir.stx_mask & STATX_MNT_ID) == 0 ||
+        file.stx_mnt_id != dir.stx_mnt_id)
         return Way::IN_PLACE;
     // In a folder where only the owner renames (the sticky bit, as in /tmp), another user's file
     // stays where it is.
@@ -458,7 +518,7 @@ Way chooseWay(int folder, int fd, const struct stat& st)
 // its name in beside, its status in *made_st and the attributes it took in *given; IN_PLACE when the folder takes no new file or
 // the new file does not take it all (nothing made then).
 Way makeBeside(int folder, const char* name, int fd, const struct stat& st, char* beside, Fd* made,
-               struct stat* made_st, MfioAttributeBytes* given)
+               struct stat* made_st, MfioGiven* given)
 {
     made->reset(createBeside(folder, name, fd < 0 ? 0666 : 0600, beside));
     // A folder that takes no new file (no write right, no free inode, no room for a name) leaves
@@ -534,31 +594,14 @@ bool closedCopy(int fd)
 // rights).
 bool writtenOnlyByTheSaver(const struct stat& st) { return st.st_uid == ::geteuid() && (st.st_mode & 022) == 0; }
 
-// Whether the file b has every extended attribute of the file a that the process sees, with its
-// value (file capabilities aside); false also when one cannot be read.
-bool attributesIn(int a, int b)
-{
-    std::unique_ptr<char[]> names, other;
-    size_t size = 0, room = 0;
-    return attributeNames(a, &names, &size) == Way::REPLACE &&
-           forEachAttribute(a, names.get(), size, [b, &other, &room](const char* name, const char* value, size_t n) {
-               if (n + 1 > room) {
-                   room = n + 1;
-                   other.reset(new (std::nothrow) char[room]);
-                   if (!other) return Way::NO_MEMORY;
-               }
-               const ssize_t m = ::fgetxattr(b, name, other.get(), room);
-               return m == static_cast<ssize_t>(n) && std::memcmp(other.get(), value, n) == 0 ? Way::REPLACE
-                                                                                              : Way::IN_PLACE;
-           }) == Way::REPLACE;
-}
-
 // Whether the two files (descriptor and status each) let the same users at them: the same owner,
-// group, mode and extended attributes (access lists, security labels; file capabilities aside).
+// group, mode and extended attributes (access lists, security labels; file capabilities aside);
+// false also when one cannot be read.
 bool sameAccess(int a, const struct stat& sa, int b, const struct stat& sb)
 {
+    MfioAttributeBytes x, y;
     return sa.st_uid == sb.st_uid && sa.st_gid == sb.st_gid && (sa.st_mode & 07777) == (sb.st_mode & 07777) &&
-           attributesIn(a, b) && attributesIn(b, a);
+           attributesOf(a, &x) == Way::REPLACE && attributesOf(b, &y) == Way::REPLACE && x == y;
 }
 
 int64_t monotonicNs()
@@ -609,15 +652,14 @@ FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* ex
     if (!placeOf(AT_FDCWD, filename, std::strlen(filename), add ? extension : "", &origin)) return nullptr;
     mReadToo = std::strchr(mode, '+') != nullptr;
     End end;
-    if (!walk(origin.folder.get(), origin.name, mReadToo, false, &end)) return nullptr;
+    if (!walk(origin.folder.get(), origin.name, mReadToo, 0, &end)) return nullptr;
     const int folder = end.folder(origin.folder.get());
     const char* name = end.name(origin.name);
 
     Way way = end.found == Found::OTHER ? Way::IN_PLACE : chooseWay(folder, end.fd.get(), end.st);
     Fd made;
     struct stat made_st = {};
-    if (way == Way::REPLACE)
-        way = makeBeside(folder, name, end.fd.get(), end.st, mBeside, &made, &made_st, &mOldAttributes);
+    if (way == Way::REPLACE) way = makeBeside(folder, name, end.fd.get(), end.st, mBeside, &made, &made_st, &mGiven);
     if (way == Way::NO_MEMORY) {
         errno = ENOMEM;
         return nullptr;
@@ -639,13 +681,12 @@ FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* ex
         }
         mOld = end.fd.release();
         mOldId = idOf(end.st);
-        mOldSt = end.st;
         return mStream;
     }
     mBeside[0] = '\0';
     // A new name whose folder takes no file beside it: made under the name, as an open makes it,
     // or refused as an open refuses it.
-    if (end.found == Found::NONE && !madeThere(folder, name, mReadToo, &end)) return nullptr;
+    if (end.found == Found::NONE && !madeThere(folder, name, mReadToo, 0, &end)) return nullptr;
     // The file itself, cut only once its stream is there: a save short of memory leaves it.
     FILE* f = streamOf(end.fd.release(), S_ISFIFO(end.st.st_mode) ? "w" : mode);
     if (f == nullptr) return nullptr;
@@ -677,9 +718,9 @@ bool CMfioSaveFile::commit()
 // Puts the save's file in place: in place of the file the save opened, which it trades names
 // with and which is then removed under the hidden name (ext4 writes a file renamed over another
 // out within the rename, which made a save of 20 MiB twice as slow as a write in place), or under
-// a name that is still free. Each step looks first at the names it acts on: the hidden name must
-// hold the save's file, and the name the file opened. Whatever else it finds under the name, it
-// decides on again.
+// a name that is still free. Each step that acts on a name looks first: the hidden name must hold
+// the save's file, and the name the file opened. Whatever else it finds under the name, it decides
+// on again.
 bool CMfioSaveFile::putInPlace()
 {
     for (int round = 0; round < PLACE_ROUNDS; ++round) {
@@ -693,13 +734,13 @@ bool CMfioSaveFile::putInPlace()
                 mBeside[0] = '\0';
                 return true;
             }
-            // A file system that cannot rename so gets a second name for the new file, which it
-            // makes only while free too, and its hidden name goes at once (for those microseconds
-            // the file has two names, and a save of the name that opens it then writes it in
-            // place). A file system that does neither: the file is made under the name, as an
-            // open makes it.
+            // A file system that cannot rename so gets a second name for the save's file, which
+            // it makes only while free too, and its hidden name goes at once (for those
+            // microseconds the file has two names, and a save of the name that opens it then
+            // writes it in place). A file system that does neither: the file is made under the
+            // name, as an open makes it.
             if (errno == EINVAL || errno == ENOSYS) {
-                if (::linkat(mFolder, mBeside, mFolder, mName, 0) == 0) {
+                if (linkHeld()) {
                     removeIfHolds(mFolder, mBeside, mNewId);
                     mBeside[0] = '\0';
                     return true;
@@ -731,15 +772,22 @@ bool CMfioSaveFile::putInPlace()
                         return true;
                     }
                 } else {
-                    // What the new file took the name from is removed only when it is the file
-                    // opened, as the save's file was given all it had. (The name may hold another
-                    // save's file already: its turn began with the trade.) Should the removal fail
-                    // (an I/O error, a file system gone read-only meanwhile), the old file stays
-                    // under the hidden name: the save is done all the same.
+                    // What the new file took the name from is removed when it is the file opened,
+                    // as the save's file was given all it had. (The name may hold another save's
+                    // file already: its turn began with the trade.) So it is when it is another
+                    // file that the save's file stands in for as it is, another save's, put there
+                    // between the look and the trade (deciding again on it would come to the
+                    // same), where the name holds the save's file or one like it (another save's
+                    // since): the save's file did take the name. Should the removal fail (an I/O
+                    // error, a file system gone read-only meanwhile), the old file stays under the
+                    // hidden name: the save is done all the same.
                     const bool took = holds(mFolder, mBeside, mOldId);
-                    if (took && unchanged()) {
+                    Id taken = mOldId;
+                    if (took ? unchanged()
+                             : (holds(mFolder, mName, mNewId) || holdsItsLike(mName, false, nullptr)) &&
+                                   holdsItsLike(mBeside, true, &taken)) {
                         closeOld();  // the turn is over
-                        ::unlinkat(mFolder, mBeside, 0);
+                        removeIfHolds(mFolder, mBeside, taken);
                         mBeside[0] = '\0';
                         return true;
                     }
@@ -766,21 +814,27 @@ bool CMfioSaveFile::putInPlace()
 }
 
 // Decides again on what is under the name now, as an open would find it: the walk goes on from the
-// name (the system refuses what it refuses an open; the save fails then). The save's bytes go only
-// where no one gets more than the open would give them: into any file while nobody but the saving
-// user could have written the save's file, and otherwise only into the file opened or a file that
-// the same users may open. The file found is replaced when `replace` and the rules let a new file
-// take all it has (PUT): by the save's file where the same users may open both (it takes the rest),
-// or else by a file made anew for it that takes a copy of the save's bytes, so that no one keeps a
-// way into a file that becomes another's. Else it is written in place (DONE); so is what a link
-// there leads to and what is no regular file. PUT also when the name is free again and `replace`;
-// otherwise a file is made under it, as an open makes it.
+// name (the system refuses what it refuses an open; the save fails then), and waits for nothing
+// (the save's open waited once). The save's bytes go only where no one gets more than the open
+// would give them: into any file while nobody but the saving user could have written the save's
+// file, and otherwise only into the file opened or a file under the name in its folder that the
+// same users may open (no link is followed then: it could lead where those users cannot reach).
+// The file found is replaced when `replace` and the rules let a new file take all it has (PUT):
+// by the save's file where the same users may open both (it takes the rest), or else by a file
+// made anew for it that takes a copy of the save's bytes, so that no one keeps a way into a file
+// that becomes another's. Else it is written in place (DONE); so is what a link there leads to and
+// what is no regular file. PUT also when the name is free again and `replace`; otherwise a file
+// is made under it, as an open makes it.
 CMfioSaveFile::Again CMfioSaveFile::decideAgain(bool replace)
 {
     const Id opened = mOldId;
     closeOld();
+    struct stat own;
+    if (::fstat(mNew, &own) != 0) return Again::FAILED;
+    const bool to_anyone = writtenOnlyByTheSaver(own);
+    const unsigned how = NO_WAIT | (replace ? 0 : MAKE) | (to_anyone ? 0 : NO_LINKS);
     End end;
-    if (!walk(mFolder, mName, mReadToo, !replace, &end)) return Again::FAILED;
+    if (!walk(mFolder, mName, mReadToo, how, &end)) return Again::FAILED;
     if (!end.moved() && end.found == Found::NONE) return Again::PUT;
     // A name that leads to the save's own file (a link to its hidden name put there) is no file
     // to write it into.
@@ -788,11 +842,8 @@ CMfioSaveFile::Again CMfioSaveFile::decideAgain(bool replace)
         errno = EEXIST;
         return Again::FAILED;
     }
-    struct stat own;
-    if (::fstat(mNew, &own) != 0) return Again::FAILED;
-    const bool to_anyone = writtenOnlyByTheSaver(own);
     // A link there now leads to a name not there yet: the file the open would make is the saver's.
-    if (end.found == Found::NONE && (!to_anyone || !madeThere(end.folder(mFolder), end.name(mName), mReadToo, &end)))
+    if (end.found == Found::NONE && !madeThere(end.folder(mFolder), end.name(mName), mReadToo, how, &end))
         return Again::FAILED;
     // Bytes that another user could have written go into the file opened (whose writers could
     // write it then, and keep a descriptor of it) or a file that the same users may open, and
@@ -806,7 +857,7 @@ CMfioSaveFile::Again CMfioSaveFile::decideAgain(bool replace)
     }
     if (replace && !end.moved() && end.found == Found::FILE) {
         Way way = chooseWay(mFolder, end.fd.get(), end.st);
-        MfioAttributeBytes given;
+        MfioGiven given;
         if (way == Way::REPLACE && same) {
             way = giveAll(end.fd.get(), end.st, mNew, &own, &given);
         } else if (way == Way::REPLACE) {
@@ -837,8 +888,7 @@ CMfioSaveFile::Again CMfioSaveFile::decideAgain(bool replace)
         if (way == Way::REPLACE) {
             mOld = end.fd.release();
             mOldId = idOf(end.st);
-            mOldSt = end.st;
-            mOldAttributes = std::move(given);
+            mGiven = std::move(given);
             return Again::PUT;
         }
     }
@@ -882,18 +932,56 @@ void CMfioSaveFile::takeTurn()
     }
 }
 
-// Whether the file the save opened still has the owner, group, mode and extended attributes that
-// its file was given, and one name. Should one of them have changed while the save wrote (a right
-// taken away from a group or a user, another owner, a hard link made), the save decides again on
-// the file as an open would find it now: a right taken away stays taken away, and a file of two
-// names is written in place.
+// Whether the file the save opened still has the owner, group, mode, flags and extended
+// attributes that its file was given, and one name (counted afresh). Should one of them have
+// changed while the save wrote (a right taken away from a group or a user, another owner, a flag
+// set, a hard link made), the save decides again on the file as an open would find it now: a right
+// taken away stays taken away, and a file of two names is written in place.
 bool CMfioSaveFile::unchanged() const
 {
+    const struct stat& was = mGiven.st;
     struct stat now;
+    struct statx fresh;
+    int flags;
     MfioAttributeBytes attributes;
-    return ::fstat(mOld, &now) == 0 && now.st_nlink == 1 && now.st_uid == mOldSt.st_uid &&
-           now.st_gid == mOldSt.st_gid && (now.st_mode & 07777) == (mOldSt.st_mode & 07777) &&
-           eachAttribute(mOld, -1, &attributes) == Way::REPLACE && attributes == mOldAttributes;
+    return ::fstat(mOld, &now) == 0 && now.st_uid == was.st_uid && now.st_gid == was.st_gid &&
+           (now.st_mode & 07777) == (was.st_mode & 07777) && freshStatus(mOld, &fresh) && fresh.stx_nlink == 1 &&
+           flagsOf(mOld, &flags) && flags == mGiven.flags && attributesOf(mOld, &attributes) == Way::REPLACE &&
+           attributes == mGiven.attributes;
+}
+
+// Whether the name in the save's folder holds a file like the save's file: a regular file with the
+// owner, group, mode, flags and extended attributes the save's file has, not set-user-ID or
+// set-group-ID where others could have written the save's file, and, where `one_name`, of one
+// name (counted afresh). Another save of the name puts such a file there, and the save's file
+// stands in for one of one name as it is: deciding again on it would replace it so. The file is
+// looked at through a descriptor of its own (O_PATH first: no device is opened), the same file
+// opened again for reading; its identity into *id (unless null).
+bool CMfioSaveFile::holdsItsLike(const char* name, bool one_name, MfioFileId* id) const
+{
+    const Fd at(::openat(mFolder, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st, own;
+    if (at.get() < 0 || ::fstat(at.get(), &st) != 0 || !S_ISREG(st.st_mode) || ::fstat(mNew, &own) != 0) return false;
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", at.get());
+    const Fd fd(::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct statx fresh;
+    int flags, own_flags;
+    if (id != nullptr) *id = idOf(st);
+    return fd.get() >= 0 && (!one_name || (freshStatus(fd.get(), &fresh) && fresh.stx_nlink == 1)) &&
+           flagsOf(fd.get(), &flags) && flagsOf(mNew, &own_flags) && flags == own_flags &&
+           sameAccess(mNew, own, fd.get(), st) &&
+           (writtenOnlyByTheSaver(own) || (st.st_mode & (S_ISUID | S_ISGID)) == 0);
+}
+
+// Gives the save's file the name as a second name, only while free: through the descriptor held
+// (its link in /proc), so that the name gets the save's file whatever its hidden name holds
+// meanwhile. False with errno.
+bool CMfioSaveFile::linkHeld() const
+{
+    char held[32];
+    std::snprintf(held, sizeof held, "/proc/self/fd/%d", mNew);
+    return ::linkat(AT_FDCWD, held, mFolder, mName, AT_SYMLINK_FOLLOW) == 0;
 }
 
 // Closes the file the save opened; its turn goes with it.

@@ -17,8 +17,8 @@ struct MfioFileId {
     ino_t ino = 0;
 };
 
-// Bytes of a file's extended attributes (each name, value size and value), to tell later whether
-// they changed; memory runs short as false.
+// Bytes of a file's extended attributes (each name, value size and value, the names in byte
+// order), to tell whether two files have the same or a file's changed; memory runs short as false.
 class MfioAttributeBytes {
 public:
     void clear() { mSize = 0; }
@@ -29,6 +29,14 @@ private:
     bool add(const char* b, size_t n);
     std::unique_ptr<char[]> mBytes;
     size_t mSize = 0, mRoom = 0;
+};
+
+// What a save's file was given of the file it replaces, as that file had it then: its status
+// (owner, group, mode), flags (chattr's) and extended attributes.
+struct MfioGiven {
+    struct stat st {};
+    int flags = 0;
+    MfioAttributeBytes attributes;
 };
 
 // A save of filename + extension (the extension is not added when the name, from its last '.'
@@ -46,43 +54,53 @@ private:
 // cutting it), only without following a link: the file opened is the file under that name in
 // that folder, and the system refuses what it refuses such an open (a file the process may not
 // write; its protections of files and named pipes in shared folders) and waits where it waits
-// (a named pipe for its reader, a file under a lease for its holder). A link found there
+// (a named pipe for its reader, a file under a lease for its holder), once: a save waits for
+// others no longer than one open for writing of the name, and a second in all for turns (below);
+// every later open of the save waits for nothing and fails where it would wait. A link found there
 // meanwhile sends the walk on. Every later step names the file relative to the folder held.
 //
 // One function decides whether a regular file so opened may be replaced: only when a new file
 // can take all the old one has:
 // - its folder lets files be renamed and removed (no folder of appends only),
 // - it lies on the mount of its folder (nothing is mounted over its name),
-// - it has one name (no hard link would keep the old content),
+// - it has one name (no hard link would keep the old content; counted afresh, where a network or
+//   FUSE file system would answer from a cache),
 // - it is not another user's in a folder where only the owner renames (the sticky bit, /tmp)
 //   and the saving user does not own the folder,
 // - and a new file in its folder takes its owner, group, mode, flags (chattr's) and every
 //   extended attribute the process sees (access lists among them; not file capabilities, which
 //   a write removes, also the write of an open).
-// Then the new file is written beside it, as the hidden file ".<name>.<16 hex digits>", and takes
-// the name only once every byte is written, flushed and closed. Until then the file is the save's
-// own: the save holds it by a descriptor from its making on and acts on it only through that, and
-// on a name only where a look shows that the name holds the file it expects (device and inode). The
-// file is handed to the disk (its writing started, not waited for) and trades names with the old
-// file, which is then removed, once it shows to be the file the save opened. On a file system that
-// trades no names, the new file takes the name with a rename, right after a look has shown the file
-// opened under it: the old file is never cut. (A process that may write the folder can put another
-// file under a name between a look and the step after it, as it could remove that file.) A name not
-// there yet (also behind a dangling link) gets a new file beside it with the mode an open gives,
-// which takes the name only while it is still free. Whatever else the save finds under the name
-// when it puts its file in place (another save's file, a file another process put there) is neither
-// removed nor given the save's bytes, owner or mode: the save decides again on it, as an open would
-// find it, and a save that cannot is refused; so it does on the file it opened where that got
-// another owner, group, mode or attributes, or a second name, meanwhile. Its bytes then go only
-// where no one gets more than an open would give them: into any file while nobody but the saving
-// user could have written its file, else only into the file opened or a file the same users may
-// open, and into none that runs with another's rights (not set-user-ID or set-group-ID); and a file
-// found that others may open than its file was given to gets a file made anew for it, so that no
-// one keeps a way into a file that becomes another's. Saves of one name take turns there (a write
-// lock of one byte of the file opened, which only a process that may write the file can take; no
-// other lock is waited for, and no turn longer than a second in all), so that the last save stands
-// whole under the name. A save that fails on the way removes the new file: the old file stays byte
-// for byte.
+// Then the new file is written beside it, as the hidden file ".<name>.<16 hex digits>" (made only
+// where nothing is), and takes the name only once every byte is written, flushed and closed. Until
+// then the file is the save's own: the save holds it by a descriptor from its making on and acts on
+// it only through that (a second name for it is made through that descriptor too), and on a name
+// only where a look shows that the name holds the file it expects (device and inode). The file is
+// handed to the disk (its writing started, not waited for) and trades names with the old file,
+// which is then removed, once it shows to be the file the save opened, as it was when the save's
+// file was given all it had. On a file system that trades no names, the new file takes the name
+// with a rename, right after a look has shown the file opened under it, unchanged: the old file is
+// never cut. (A process that may write the folder can put another file under a name between a look
+// and the step after it, as it could remove that file; and a change of the file opened between the
+// last look at it and a rename is one no look can see.) A name not there yet (also behind a
+// dangling link) gets a new file beside it with the mode an open gives, which takes the name only
+// while it is still free. Whatever else the save finds under the name when it puts its file in
+// place (another save's file, a file another process put there) is neither removed nor given the
+// save's bytes, owner or mode: the save decides again on it, as an open would find it, and a save
+// that cannot is refused; so it does on the file it opened where that got another owner, group,
+// mode, flags or attributes, or a second name, meanwhile. Its bytes then go only where no one gets
+// more than an open would give them: into any file while nobody but the saving user could have
+// written its file, else only into the file opened or a file under the name in its folder that the
+// same users may open (no link is followed then), and into none that runs with another's rights
+// (not set-user-ID or set-group-ID); and a file found that others may open than its file was given
+// to gets a file made anew for it, so that no one keeps a way into a file that becomes another's.
+// But a file that another save put there just before the trade, one of one name that has all the
+// save's file has, is removed at once, as deciding again on it would have it replaced by the save's
+// file as it is: saves of one name that run side by side leave no file beside it. Saves of one name
+// take turns there (a write lock of one byte of the file opened, which only a process that may
+// write the file can take; no other lock is waited for, and no turn longer than a second in all),
+// so that the last save stands whole under the name; saves that get no turn (a reader's lock of the
+// byte) put their files in place as well. A save that fails on the way removes the new file: the
+// old file stays byte for byte.
 //
 // Every other file is written in place, truncated and written as an open for writing does:
 // a file the rules above keep from being replaced, a regular file whose folder takes no new
@@ -120,6 +138,8 @@ private:
     Again decideAgain(bool replace);
     void takeTurn();
     bool unchanged() const;
+    bool holdsItsLike(const char* name, bool one_name, MfioFileId* id) const;
+    bool linkHeld() const;
     void closeOld();
     void dropNew();
 
@@ -134,12 +154,11 @@ private:
     // name still holds it.
     int mNew = -1;
     MfioFileId mNewId;
-    // The file under the name that it replaces, opened by the save (-1 for a new name), and its
-    // status and attributes as the save's file was given them.
+    // The file under the name that it replaces, opened by the save (-1 for a new name), and what
+    // the save's file was given of it.
     int mOld = -1;
     MfioFileId mOldId;
-    struct stat mOldSt {};
-    MfioAttributeBytes mOldAttributes;
+    MfioGiven mGiven;
     bool mReadToo = false;  // the mode's '+': a regular file is opened for reading and writing
     // When the save stops waiting for turns (CLOCK_MONOTONIC, ns; 0 before its first wait), and
     // the files it made anew for a file found under the name.
