@@ -34,20 +34,20 @@
 // (another file renamed over it, the hidden file kept open) gets no file through the save that
 // an open would not give it. A file system that trades no names gets a rename that keeps the
 // older file whole for readers and on a full disk, and a new name only while free.
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/fsuid.h>
-#include <sys/fsuid.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -237,16 +237,28 @@ void put(char (&to)[N], const std::string& what)
 }
 
 // How the child runs the save: with the size of the files it writes limited (SIGXFSZ ignored: a
-// write fails as on a full disk), and, when the test runs as root, as another user (for whom
-// the permissions of files and folders count), who may be a member of more groups; a child
-// that has not answered within answer_ms is killed (a save that waits where it must not).
+// write fails as on a full disk; or, with `once`, the first write the limit refuses lifts it, so
+// that the writes after it succeed, as on a disk that got room again), and, when the test runs as
+// root, as another user (for whom the permissions of files and folders count), who may be a
+// member of more groups; a child that has not answered within answer_ms is killed (a save that
+// waits where it must not).
 struct ChildLimits {
     rlim_t file_bytes = RLIM_INFINITY;
     bool as_other_user = false;
     std::vector<gid_t> groups;
     int answer_ms = 60000;
+    bool once = false;
 };
+
+// SIGXFSZ's handler for a limit refused once: the limit lifted (a system call, fit for a handler).
+void liftFileLimit(int)
+{
+    const struct rlimit rl = {RLIM_INFINITY, RLIM_INFINITY};
+    ::syscall(SYS_prlimit64, 0, RLIMIT_FSIZE, &rl, nullptr);
+}
 constexpr uid_t OTHER_USER = 65534;  // nobody
+// The byte of a file that its saves lock for their turns.
+constexpr off_t TURN_BYTE = 0x7FFFFFF0;
 
 // What a child does before its save (as root, before its limits: an answer it marks unable or
 // found gets no save) and after it.
@@ -267,8 +279,8 @@ Answer inChild(const Save& s, const std::string& name, const ChildLimits& limits
         Answer mine;
         if (before) before(mine);
         if (limits.file_bytes != RLIM_INFINITY) {
-            ::signal(SIGXFSZ, SIG_IGN);
-            const struct rlimit rl = {limits.file_bytes, limits.file_bytes};
+            ::signal(SIGXFSZ, limits.once ? liftFileLimit : SIG_IGN);
+            const struct rlimit rl = {limits.file_bytes, limits.once ? RLIM_INFINITY : limits.file_bytes};
             if (::setrlimit(RLIMIT_FSIZE, &rl) != 0) ::_exit(1);
         }
         if (limits.as_other_user && ::geteuid() == 0 &&
@@ -348,6 +360,17 @@ std::string accessListReadByOtherUser(uint32_t others = 0)
         add(e[1], 2);
         add(e[2], 4);
     }
+    return b;
+}
+
+// The attribute of a program's file capabilities, and such capabilities as the system keeps them
+// (revision 2, effective): CAP_NET_RAW permitted.
+constexpr char CAPABILITIES[] = "security.capability";
+std::string fileCapabilities()
+{
+    std::string b;
+    for (const uint32_t v : {0x02000001u, 1u << 13, 0u, 0u, 0u})
+        for (int i = 0; i < 4; ++i) b += static_cast<char>(v >> (8 * i) & 0xFF);
     return b;
 }
 
@@ -450,8 +473,9 @@ bool putLink(const std::string& target, const std::string& name, uid_t uid)
            ::rename(beside.c_str(), name.c_str()) == 0;
 }
 
-const char* const CALL_TEXT[] = {"fchmod",  "fchown", "fstat",      "fcntl",     "ftruncate", "FS_IOC_SETFLAGS",
-                                 "fstatat", "openat", "readlinkat", "renameat2", "linkat",    "sync_file_range"};
+const char* const CALL_TEXT[] = {
+    "fchmod", "fchown",     "fstat",     "fcntl",  "ftruncate",       "FS_IOC_SETFLAGS", "fstatat",   "statx",
+    "openat", "readlinkat", "renameat2", "linkat", "sync_file_range", "flistxattr",      "fsetxattr", "fclose"};
 static_assert(std::size(CALL_TEXT) == callinj::CALL_KINDS, "a text for every kind of call");
 
 // Every kind of call and every n a save reaches: run(kind, n) makes one save with a change armed
@@ -475,7 +499,7 @@ void atEveryCall(const std::function<bool(callinj::Call, unsigned)>& run)
 // calls: for every kind of call, before its n-th for every n the save reaches, and once more
 // with the change made nowhere (n beyond the save's calls). `lay` lays the files out anew before
 // each save; `judge` judges what the save answered and left, knowing whether the change was made.
-// `armed_too` arms more for each save (the change's own kind is the change's).
+// `armed_too` arms more for each save (answers: a call hooked goes on to its kind's answer).
 void changedAtEveryCall(const Save& s, const std::string& name, const std::function<void()>& lay,
                         const std::function<void()>& change, const std::function<void(orvo_return_et, bool)>& judge,
                         const std::function<void(callinj::Armed&)>& armed_too = {})
@@ -490,7 +514,7 @@ void changedAtEveryCall(const Save& s, const std::string& name, const std::funct
             if (armed_too) armed_too(armed);
             armed.hook(kind, change, n);
             ret = s.call(name.c_str());
-            changed = callinj::fired(kind) > 0;
+            changed = callinj::hooked(kind) > 0;
         }
         judge(ret, changed);
         return changed;
@@ -564,7 +588,8 @@ void linkFlippedAtEveryCall(const Save& s, const std::string& bytes, const std::
 // A full disk in the middle of a save, over an older file, through a symbolic link to one, to a
 // new name and through a link to a name not there yet: the older file stays byte for byte (or
 // there is none: no file is made where the link points), the link a link, the answer is the
-// write failure's, and the folder holds nothing else.
+// write failure's, and the folder holds nothing else. So also where one write fails and the writes
+// after it succeed (the disk got room again).
 TEST(Saves, FullDiskKeepsTheOlderFile)
 {
     configureAndDecode();
@@ -572,34 +597,35 @@ TEST(Saves, FullDiskKeepsTheOlderFile)
     enum Target { OLDER_FILE, LINK_TO_OLDER_FILE, NEW_NAME, DANGLING_LINK };
     const char* const target_text[] = {"over an older file", "through a link to an older file", "to a new name",
                                        "through a link to a name not there yet"};
-    for (const Save& s : saves()) {
-        const std::string full = written(s);
-        ASSERT_GT(full.size(), LIMIT) << s.what << ": the save must meet the limit";
-        for (const Target t : {OLDER_FILE, LINK_TO_OLDER_FILE, NEW_NAME, DANGLING_LINK}) {
-            SCOPED_TRACE(std::string(s.what) + ", " + target_text[t]);
-            ScratchFolder folder("saves_full_disk");
-            const std::string file = std::string("saved") + s.extension;
-            const std::string older = t == LINK_TO_OLDER_FILE ? std::string("older") + s.extension : file;
-            if (t == OLDER_FILE || t == LINK_TO_OLDER_FILE) writeFile(folder / older, OLDER);
-            if (t == LINK_TO_OLDER_FILE || t == DANGLING_LINK) {
-                const std::string to = t == DANGLING_LINK ? std::string("made") + s.extension : older;
-                ASSERT_EQ(::symlink(to.c_str(), (folder / file).c_str()), 0);
-            }
-            const Answer a = inChild(s, folder / "saved", ChildLimits{LIMIT, false, {}});
-            EXPECT_EQ(a.ret, s.write_ret) << a.text;
-            EXPECT_STREQ(a.text, s.write_text);
-            if (t == NEW_NAME || t == DANGLING_LINK) {
-                EXPECT_EQ(folder.entries(), t == NEW_NAME ? Names{} : Names{file});
-                if (t == DANGLING_LINK) {
-                    EXPECT_EQ(linkOf(folder / file), std::string("made") + s.extension);
+    for (const bool once : {false, true})
+        for (const Save& s : saves()) {
+            const std::string full = written(s);
+            ASSERT_GT(full.size(), LIMIT) << s.what << ": the save must meet the limit";
+            for (const Target t : {OLDER_FILE, LINK_TO_OLDER_FILE, NEW_NAME, DANGLING_LINK}) {
+                SCOPED_TRACE(std::string(s.what) + ", " + target_text[t] + (once ? ", one write failing" : ""));
+                ScratchFolder folder("saves_full_disk");
+                const std::string file = std::string("saved") + s.extension;
+                const std::string older = t == LINK_TO_OLDER_FILE ? std::string("older") + s.extension : file;
+                if (t == OLDER_FILE || t == LINK_TO_OLDER_FILE) writeFile(folder / older, OLDER);
+                if (t == LINK_TO_OLDER_FILE || t == DANGLING_LINK) {
+                    const std::string to = t == DANGLING_LINK ? std::string("made") + s.extension : older;
+                    ASSERT_EQ(::symlink(to.c_str(), (folder / file).c_str()), 0);
                 }
-                continue;
+                const Answer a = inChild(s, folder / "saved", ChildLimits{LIMIT, false, {}, 60000, once});
+                EXPECT_EQ(a.ret, s.write_ret) << a.text;
+                EXPECT_STREQ(a.text, s.write_text);
+                if (t == NEW_NAME || t == DANGLING_LINK) {
+                    EXPECT_EQ(folder.entries(), t == NEW_NAME ? Names{} : Names{file});
+                    if (t == DANGLING_LINK) {
+                        EXPECT_EQ(linkOf(folder / file), std::string("made") + s.extension);
+                    }
+                    continue;
+                }
+                EXPECT_TRUE(readFile(folder / older) == OLDER) << "the older file as it was";
+                EXPECT_EQ(folder.entries(), t == OLDER_FILE ? Names{file} : (Names{older, file}));
+                EXPECT_EQ(linkOf(folder / file), t == OLDER_FILE ? "" : older);
             }
-            EXPECT_TRUE(readFile(folder / older) == OLDER) << "the older file as it was";
-            EXPECT_EQ(folder.entries(), t == OLDER_FILE ? Names{file} : (Names{older, file}));
-            EXPECT_EQ(linkOf(folder / file), t == OLDER_FILE ? "" : older);
         }
-    }
 }
 
 // A save over a file keeps the file's mode; a new file gets the mode the process's umask gives.
@@ -698,7 +724,7 @@ TEST(Saves, IntoANamedPipe)
                 (new callinj::Armed)->hook(callinj::Call::OPENAT, put_pipe, 2);
             };
             const ChildStep armed = [](Answer& a) {
-                if (callinj::fired(callinj::Call::OPENAT) != 1) put(a.found, "no pipe was put under the name");
+                if (callinj::hooked(callinj::Call::OPENAT) != 1) put(a.found, "no pipe was put under the name");
             };
             std::atomic<bool> answered{false};
             std::string got;
@@ -740,24 +766,28 @@ TEST(Saves, IntoANamedPipe)
 // Permissions as before: a file the saving user may not write is refused and left as it was; a
 // file it may write in a folder where it may make no file is written in place, and so is another
 // user's file in that user's folder where only the owner renames (the sticky bit, as in /tmp),
-// also for root, who could rename it: the file stays the owner's own. Saved as a user for whom
-// permissions count (another than root), or as root where the case says so.
+// also for root, who could rename it: the file stays the owner's own. In such a folder of the
+// saving user's own, another user's file is replaced, with its owner and mode. Saved as a user for
+// whom permissions count (another than root), or as root where the case says so.
 TEST(Saves, PermissionsAsBefore)
 {
     configureAndDecode();
+    enum Outcome { REFUSED, IN_PLACE, REPLACED };
     struct Case {
         const char* what;
         mode_t folder_mode, file_mode;
         bool others_folder;  // the folder is the other user's (else the test's)
         bool others_file;    // the file is the other user's when the test runs as root (else the test's)
         bool root_saves;     // else the other user saves (the test's user unless the test runs as root)
-        bool written;        // in place; else refused
-        bool needs_root;     // another user's file and folder, saved by root
+        Outcome outcome;
+        bool needs_root;  // another user's file, saved by root
     };
     const Case cases[] = {
-        {"a read-only file", 0777, 0444, false, false, false, false, false},
-        {"a folder that takes no file", 0555, 0666, false, true, false, true, false},
-        {"another user's file in that user's sticky folder, saved by root", 01777, 0666, true, true, true, true, true},
+        {"a read-only file", 0777, 0444, false, false, false, REFUSED, false},
+        {"a folder that takes no file", 0555, 0666, false, true, false, IN_PLACE, false},
+        {"another user's file in that user's sticky folder, saved by root", 01777, 0666, true, true, true, IN_PLACE,
+         true},
+        {"another user's file in root's sticky folder, saved by root", 01755, 0644, false, true, true, REPLACED, true},
     };
     std::string unchecked;
     for (const Case& c : cases) {
@@ -783,10 +813,14 @@ TEST(Saves, PermissionsAsBefore)
             ASSERT_EQ(::stat((folder / file).c_str(), &before), 0);
             const Answer a = inChild(s, folder / "saved", ChildLimits{RLIM_INFINITY, !c.root_saves, {}});
             ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
-            if (c.written) {
+            if (c.outcome != REFUSED) {
                 EXPECT_EQ(a.ret, ORVO_RET_SUCCESS) << a.text;
                 EXPECT_TRUE(readFile(folder / file) == bytes);
-                EXPECT_EQ(inodeOf(folder / file), before.st_ino) << "written in place";
+                if (c.outcome == IN_PLACE) {
+                    EXPECT_EQ(inodeOf(folder / file), before.st_ino) << "written in place";
+                } else {
+                    EXPECT_NE(inodeOf(folder / file), before.st_ino) << "replaced";
+                }
             } else {
                 EXPECT_EQ(a.ret, s.open_ret) << a.text;
                 EXPECT_STREQ(a.text, s.open_text);
@@ -803,59 +837,91 @@ TEST(Saves, PermissionsAsBefore)
     if (!unchecked.empty()) GTEST_SKIP() << unchecked;
 }
 
-// A save over a file keeps the file's owner, group, mode, names and extended attributes, also
-// where a new file cannot get them all: the save then writes the file in place. A group's file
-// saved by a member of the group, who may not give a new file the owner; a file of two names (a
-// hard link), whose other name must see the save too; and a new file whose mode or owner the
-// system refuses to set, or answers that it set and keeps as it was (each shows in the new file's
-// status, read back). A file in a folder whose default access list new files take gets no access
-// list it did not have. A file with an attribute of the user and an access list is replaced:
-// the new file takes them. And the file a save opened may lose its name before the save writes
-// it (another save put its file under the name): the save writes the file under the name, never
-// one no name leads to.
+// A save over a file keeps the file's owner, group, mode, flags, names and extended attributes,
+// also where a new file cannot get them all: the save then writes the file in place. A group's
+// file saved by a member of the group, who may not give a new file the owner; a file of two names
+// (a hard link), whose other name must see the save too, also where the second name was made right
+// before the save and fstat answers from a cache older than it (as FUSE does); and a new file
+// whose mode, owner, flags or attributes the system refuses to set, or answers that it set and
+// keeps as it was (each shows in what the save reads back), or whose old file's attributes cannot
+// be listed. A file with flags (chattr's), or an attribute of the user and an access list, is
+// replaced: the new file takes them. A file in a folder whose default access list new files take
+// gets no access list it did not have. A program's file capabilities go with its bytes, as a write
+// removes them: its owner (a user other than root) saves it, and it is replaced by a file without
+// them. And the file a save opened may lose its name before the save writes it (another save put
+// its file under the name): the save writes the file under the name, never one no name leads to.
 TEST(Saves, OwnerModeNamesAndAttributesKept)
 {
     configureAndDecode();
+    using callinj::Call;
     constexpr gid_t GROUP = 100;                     // users
     constexpr uid_t TESTS = static_cast<uid_t>(-1);  // the test's user or group, left as it is
-    enum Refused { NONE, FCHMOD, FCHOWN };
-    enum Setting { REFUSED, IGNORED };               // the answer of the call that sets the new file's mode or owner
-    enum Attributes { PLAIN, OWN, FOLDER_DEFAULT };  // the file's own (a user's and an access list), its folder's
+    enum Saver { TESTS_USER, MEMBER, OWNER };        // the test, another user of the file's group, its owner
+    // The file's own (OWN: a user's attribute and an access list), its folder's default access list,
+    // a program's file capabilities.
+    enum Attributes { PLAIN, OWN, FOLDER_DEFAULT, PROGRAMS };
+    enum Setter { NONE, FCHMOD, FCHOWN, SETFLAGS, FSETXATTR, FLISTXATTR };  // the call refused or ignored
+    enum Setting { REFUSED, IGNORED };  // its answer: an error, or success without doing anything
     enum Way { REPLACED, IN_PLACE };
     struct Case {
         const char* what;
         mode_t mode;
         uid_t uid;
-        gid_t gid;          // of the file and of its folder
-        bool member_saves;  // another user, a member of the file's group, saves
+        gid_t gid;  // of the file and of its folder
+        Saver saver;
         Attributes attributes;
+        bool flags;  // no dump and no access times
         bool second_name;
-        Refused refused;
+        bool cached;  // fstat answers from a cache of the status before the second name
+        Setter setter;
         Setting answer;
         bool taken_meanwhile;  // another file takes the name when the save first looks at its file
         Way way;
     };
     const Case cases[] = {
-        {"a group's file saved by a member", 0660, 0, GROUP, true, PLAIN, false, NONE, REFUSED, false, IN_PLACE},
-        {"a file with an attribute and an access list", 0640, TESTS, TESTS, false, OWN, false, NONE, REFUSED, false,
+        {"a group's file saved by a member", 0660, 0, GROUP, MEMBER, PLAIN, false, false, false, NONE, REFUSED, false,
+         IN_PLACE},
+        {"a file with an attribute and an access list", 0640, TESTS, TESTS, TESTS_USER, OWN, false, false, false, NONE,
+         REFUSED, false, REPLACED},
+        {"a file without an access list in a folder whose default list new files take", 0640, TESTS, TESTS, TESTS_USER,
+         FOLDER_DEFAULT, false, false, false, NONE, REFUSED, false, REPLACED},
+        {"a file with flags", 0644, TESTS, TESTS, TESTS_USER, PLAIN, true, false, false, NONE, REFUSED, false,
          REPLACED},
-        {"a file without an access list in a folder whose default list new files take", 0640, TESTS, TESTS, false,
-         FOLDER_DEFAULT, false, NONE, REFUSED, false, REPLACED},
-        {"a file of two names", 0644, TESTS, TESTS, false, PLAIN, true, NONE, REFUSED, false, IN_PLACE},
-        {"a refused fchmod", 0640, TESTS, TESTS, false, PLAIN, false, FCHMOD, REFUSED, false, IN_PLACE},
-        {"an fchmod answered and ignored", 0640, TESTS, TESTS, false, PLAIN, false, FCHMOD, IGNORED, false, IN_PLACE},
-        {"another user's file and a refused fchown", 0644, OTHER_USER, GROUP, false, PLAIN, false, FCHOWN, REFUSED,
+        {"a program with file capabilities saved by its owner, a user other than root", 0755, OTHER_USER, OTHER_USER,
+         OWNER, PROGRAMS, false, false, false, NONE, REFUSED, false, REPLACED},
+        {"a file of two names", 0644, TESTS, TESTS, TESTS_USER, PLAIN, false, true, false, NONE, REFUSED, false,
+         IN_PLACE},
+        {"a file of two names, fstat answering from a cache of one", 0644, TESTS, TESTS, TESTS_USER, PLAIN, false, true,
+         true, NONE, REFUSED, false, IN_PLACE},
+        {"a refused fchmod", 0640, TESTS, TESTS, TESTS_USER, PLAIN, false, false, false, FCHMOD, REFUSED, false,
+         IN_PLACE},
+        {"an fchmod answered and ignored", 0640, TESTS, TESTS, TESTS_USER, PLAIN, false, false, false, FCHMOD, IGNORED,
          false, IN_PLACE},
-        {"another user's file and an fchown answered and ignored", 0644, OTHER_USER, GROUP, false, PLAIN, false, FCHOWN,
-         IGNORED, false, IN_PLACE},
-        {"a group's file of the saver's and an fchown answered and ignored", 0640, TESTS, GROUP, false, PLAIN, false,
-         FCHOWN, IGNORED, false, IN_PLACE},
-        {"a refused fchmod, the file opened replaced by another meanwhile", 0640, TESTS, TESTS, false, PLAIN, false,
-         FCHMOD, REFUSED, true, IN_PLACE},
+        {"another user's file and a refused fchown", 0644, OTHER_USER, GROUP, TESTS_USER, PLAIN, false, false, false,
+         FCHOWN, REFUSED, false, IN_PLACE},
+        {"another user's file and an fchown answered and ignored", 0644, OTHER_USER, GROUP, TESTS_USER, PLAIN, false,
+         false, false, FCHOWN, IGNORED, false, IN_PLACE},
+        {"a group's file of the saver's and an fchown answered and ignored", 0640, TESTS, GROUP, TESTS_USER, PLAIN,
+         false, false, false, FCHOWN, IGNORED, false, IN_PLACE},
+        {"flags the system refuses to set", 0644, TESTS, TESTS, TESTS_USER, PLAIN, true, false, false, SETFLAGS,
+         REFUSED, false, IN_PLACE},
+        {"flags the system answers it set and keeps none of", 0644, TESTS, TESTS, TESTS_USER, PLAIN, true, false, false,
+         SETFLAGS, IGNORED, false, IN_PLACE},
+        {"attributes the system refuses to set", 0640, TESTS, TESTS, TESTS_USER, OWN, false, false, false, FSETXATTR,
+         REFUSED, false, IN_PLACE},
+        {"attributes the system answers it set and keeps none of", 0640, TESTS, TESTS, TESTS_USER, OWN, false, false,
+         false, FSETXATTR, IGNORED, false, IN_PLACE},
+        {"attributes that cannot be listed", 0640, TESTS, TESTS, TESTS_USER, OWN, false, false, false, FLISTXATTR,
+         REFUSED, false, IN_PLACE},
+        {"a refused fchmod, the file opened replaced by another meanwhile", 0640, TESTS, TESTS, TESTS_USER, PLAIN,
+         false, false, false, FCHMOD, REFUSED, true, IN_PLACE},
     };
+    constexpr int FLAGS = FS_NODUMP_FL | FS_NOATIME_FL;
+    const Call setter_call[] = {Call::FCHMOD,   Call::FCHMOD,    Call::FCHOWN,
+                                Call::SETFLAGS, Call::FSETXATTR, Call::FLISTXATTR};
     std::string unchecked;
     for (const Case& c : cases) {
-        if ((c.uid != TESTS || c.gid != TESTS || c.member_saves) && ::geteuid() != 0) {
+        if ((c.uid != TESTS || c.gid != TESTS || c.saver != TESTS_USER) && ::geteuid() != 0) {
             cannotCheck(&unchecked, c.what, "only root may give a file to another user or group and save as one");
             continue;
         }
@@ -872,18 +938,30 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
                 ASSERT_EQ(::chown(f.c_str(), c.uid, c.gid), 0);
                 ASSERT_EQ(::chmod(f.c_str(), c.mode), 0);
             }
-            ASSERT_EQ(::chown(folder.path().c_str(), TESTS, c.gid), 0);
+            ASSERT_EQ(::chown(folder.path().c_str(), c.saver == OWNER ? OTHER_USER : TESTS, c.gid), 0);
             ASSERT_EQ(::chmod(folder.path().c_str(), 0775), 0);
             Names names{"saved" + ext};
             if (c.attributes != PLAIN) {
                 const std::string acl = accessListReadByOtherUser();
-                if (c.attributes == OWN
-                        ? ::setxattr(file.c_str(), "user.origin", "bench 3", 7, 0) != 0 ||
-                              ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0
-                        : ::setxattr(folder.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) !=
-                              0) {
+                const std::string caps = fileCapabilities();
+                const bool set =
+                    c.attributes == OWN
+                        ? ::setxattr(file.c_str(), "user.origin", "bench 3", 7, 0) == 0 &&
+                              ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0
+                    : c.attributes == FOLDER_DEFAULT
+                        ? ::setxattr(folder.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) == 0
+                        : ::setxattr(file.c_str(), CAPABILITIES, caps.data(), caps.size(), 0) == 0;
+                if (!set) {
                     ASSERT_EQ(errno, EOPNOTSUPP) << std::strerror(errno);
                     cannotCheck(&unchecked, c.what, "the test folder's file system keeps no such attributes");
+                    break;
+                }
+            }
+            if (c.flags) {
+                const int plain = flagsOf(file);
+                if (plain < 0 || !setFlags(file, plain | FLAGS)) {
+                    ASSERT_TRUE(errno == ENOTTY || errno == EOPNOTSUPP) << std::strerror(errno);
+                    cannotCheck(&unchecked, c.what, "the test folder's file system keeps no flags of files");
                     break;
                 }
             }
@@ -893,26 +971,31 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
             }
             struct stat before, after;
             ASSERT_EQ(::stat(file.c_str(), &before), 0);
-            const std::map<std::string, std::string> attributes = attributesOf(file);
+            std::map<std::string, std::string> attributes = attributesOf(file);
+            const int flags = flagsOf(file);
             // The file under the name at the end, when the save writes in place.
             const ino_t in_place = c.taken_meanwhile ? inodeOf(other) : before.st_ino;
 
             Answer a;
-            if (c.member_saves) {
-                a = inChild(s, folder / "saved", ChildLimits{RLIM_INFINITY, true, {GROUP}});
+            if (c.saver != TESTS_USER) {
+                a = inChild(s, folder / "saved",
+                            ChildLimits{RLIM_INFINITY, true,
+                                        c.saver == MEMBER ? std::vector<gid_t>{GROUP} : std::vector<gid_t>{}});
             } else {
                 callinj::Armed armed;
-                const callinj::Call refused = c.refused == FCHMOD ? callinj::Call::FCHMOD : callinj::Call::FCHOWN;
-                if (c.refused != NONE && c.answer == REFUSED) armed.fail(refused, EPERM);
-                if (c.refused != NONE && c.answer == IGNORED) armed.pretend(refused);
+                const Call setter = setter_call[c.setter];
+                if (c.setter != NONE && c.answer == REFUSED)
+                    armed.fail(setter, c.setter == FLISTXATTR ? EIO : EPERM, c.setter == FLISTXATTR ? 1 : 0);
+                if (c.setter != NONE && c.answer == IGNORED) armed.pretend(setter);
+                if (c.cached) armed.cachedStatus();
                 int taken = -1;
                 if (c.taken_meanwhile) {
-                    armed.hook(callinj::Call::FSTAT, [&] { taken = ::rename(other.c_str(), file.c_str()); });
+                    armed.hook(Call::FSTAT, [&] { taken = ::rename(other.c_str(), file.c_str()); });
                 }
                 a.ret = s.call((folder / "saved").c_str());
                 put(a.text, s.error());
-                if (c.refused != NONE) {
-                    EXPECT_GT(callinj::fired(refused), 0u) << "the save set no mode or owner through the refused call";
+                if (c.setter != NONE) {
+                    EXPECT_GT(callinj::fired(setter), 0u) << "the save made no call of the refused kind";
                 }
                 if (c.taken_meanwhile) {
                     EXPECT_EQ(taken, 0) << "another file took the name at the save's first fstat";
@@ -930,7 +1013,9 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
             EXPECT_EQ(after.st_gid, before.st_gid);
             EXPECT_EQ(after.st_mode, before.st_mode);
             EXPECT_EQ(after.st_nlink, before.st_nlink);
+            attributes.erase(CAPABILITIES);  // new bytes have none
             EXPECT_EQ(attributesOf(file), attributes);
+            EXPECT_EQ(flagsOf(file), flags) << "flags kept";
             EXPECT_EQ(folder.entries(), names);
         }
     }
@@ -1115,8 +1200,10 @@ TEST(Saves, WorkingFolderChangedMeanwhile)
 
 // Several processes save one name over and over while the test process reads it: each save
 // puts a whole file in place, so every read gives exactly what a save writes (all write the
-// same bytes), never a cut or empty file, the last save leaves its file whole, and no hidden
-// file stays.
+// same bytes), never a cut or empty file, the last save leaves its file whole, no hidden file
+// stays, and every save succeeds. So also while a reader (as a user who may only read the file,
+// where the test runs as root) holds a read lock of the turn's byte of each file that comes under
+// the name, so that no save gets a turn.
 TEST(Saves, ConcurrentSavesLeaveReadersWholeFiles)
 {
     configureAndDecode();
@@ -1126,117 +1213,147 @@ TEST(Saves, ConcurrentSavesLeaveReadersWholeFiles)
         unsigned saves = 0, failed = 0;
         char first_failure[120] = "";
     };
-    for (const Save& s : saves()) {
-        SCOPED_TRACE(s.what);
-        const std::string bytes = written(s);
-        const std::string file = std::string("saved") + s.extension;
-        ScratchFolder folder("saves_concurrent");
-        const std::string name = folder / "saved";
-        ASSERT_EQ(s.call(name.c_str()), ORVO_RET_SUCCESS) << s.error();  // a file from the first read on
-        int fds[2];
-        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-        std::vector<pid_t> writers;
-        for (int w = 0; w < WRITERS; ++w) {
-            const pid_t pid = orvo_test::fork_tied();
-            if (pid == 0) {
-                Tally t;
-                for (const auto end = std::chrono::steady_clock::now() + SAVING;
-                     std::chrono::steady_clock::now() < end;) {
-                    if (s.call(name.c_str()) == ORVO_RET_SUCCESS) ++t.saves;
-                    else if (t.failed++ == 0) put(t.first_failure, s.error());
-                }
-                ::_exit(::write(fds[1], &t, sizeof t) == static_cast<ssize_t>(sizeof t) ? 0 : 1);
-            }
-            if (pid > 0) writers.push_back(pid);
-        }
-        ::close(fds[1]);
-        // Readers, each on a thread of its own, for as long as the writers save.
-        struct Reads {
-            unsigned count = 0, cut = 0;
-            std::string first_cut;
-        };
-        std::vector<Reads> reads(READERS);
-        {
-            std::vector<std::thread> readers;
-            const auto end = std::chrono::steady_clock::now() + SAVING;
-            for (Reads& r : reads) {
-                readers.emplace_back([&r, &bytes, end, path = folder / file] {
-                    for (std::string got; std::chrono::steady_clock::now() < end; ++r.count) {
-                        const bool opened = readInPieces(path, &got);
-                        if ((!opened || got != bytes) && r.cut++ == 0)
-                            r.first_cut = opened ? "gave " + std::to_string(got.size()) + " of " +
-                                                       std::to_string(bytes.size()) + " bytes"
-                                                 : std::string("found no file: ") + std::strerror(errno);
+    for (const bool read_locks : {false, true})
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(s.what) + (read_locks ? ", read locks of the turn's byte held" : ""));
+            const std::string bytes = written(s);
+            const std::string file = std::string("saved") + s.extension;
+            ScratchFolder folder("saves_concurrent");
+            const std::string name = folder / "saved";
+            ASSERT_EQ(s.call(name.c_str()), ORVO_RET_SUCCESS) << s.error();  // a file from the first read on
+            int fds[2];
+            ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+            std::vector<pid_t> writers;
+            for (int w = 0; w < WRITERS; ++w) {
+                const pid_t pid = orvo_test::fork_tied();
+                if (pid == 0) {
+                    Tally t;
+                    for (const auto end = std::chrono::steady_clock::now() + SAVING;
+                         std::chrono::steady_clock::now() < end;) {
+                        if (s.call(name.c_str()) == ORVO_RET_SUCCESS) ++t.saves;
+                        else if (t.failed++ == 0) put(t.first_failure, s.error());
                     }
-                });
+                    ::_exit(::write(fds[1], &t, sizeof t) == static_cast<ssize_t>(sizeof t) ? 0 : 1);
+                }
+                if (pid > 0) writers.push_back(pid);
             }
-            for (std::thread& t : readers) t.join();
+            ::close(fds[1]);
+            // Readers, each on a thread of its own, for as long as the writers save.
+            struct Reads {
+                unsigned count = 0, cut = 0;
+                std::string first_cut;
+            };
+            std::vector<Reads> reads(READERS);
+            {
+                std::vector<std::thread> readers;
+                const auto end = std::chrono::steady_clock::now() + SAVING;
+                if (read_locks) {
+                    readers.emplace_back([end, path = folder / file] {
+                        if (::geteuid() == 0) ::setfsuid(OTHER_USER);  // this thread's alone
+                        std::vector<int> held;
+                        while (std::chrono::steady_clock::now() < end) {
+                            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                            struct flock lock = {};
+                            lock.l_type = F_RDLCK;
+                            lock.l_whence = SEEK_SET;
+                            lock.l_start = TURN_BYTE;
+                            lock.l_len = 1;
+                            if (fd >= 0 && ::fcntl(fd, F_OFD_SETLK, &lock) == 0) held.push_back(fd);
+                            else if (fd >= 0) ::close(fd);
+                            if (held.size() > 64) {
+                                ::close(held.front());
+                                held.erase(held.begin());
+                            }
+                        }
+                        for (const int fd : held) ::close(fd);
+                    });
+                }
+                for (Reads& r : reads) {
+                    readers.emplace_back([&r, &bytes, end, path = folder / file] {
+                        for (std::string got; std::chrono::steady_clock::now() < end; ++r.count) {
+                            const bool opened = readInPieces(path, &got);
+                            if ((!opened || got != bytes) && r.cut++ == 0)
+                                r.first_cut = opened ? "gave " + std::to_string(got.size()) + " of " +
+                                                           std::to_string(bytes.size()) + " bytes"
+                                                     : std::string("found no file: ") + std::strerror(errno);
+                        }
+                    });
+                }
+                for (std::thread& t : readers) t.join();
+            }
+            Reads all_reads;
+            for (const Reads& r : reads) {
+                all_reads.count += r.count;
+                if (all_reads.cut == 0) all_reads.first_cut = r.first_cut;
+                all_reads.cut += r.cut;
+            }
+            Tally all;
+            int answered = 0;
+            for (struct pollfd p = {fds[0], POLLIN, 0}; answered < WRITERS && ::poll(&p, 1, 60000) == 1; ++answered) {
+                Tally t;
+                if (::read(fds[0], &t, sizeof t) != static_cast<ssize_t>(sizeof t)) break;
+                all.saves += t.saves;
+                if (all.failed == 0) put(all.first_failure, t.first_failure);
+                all.failed += t.failed;
+            }
+            ::close(fds[0]);
+            for (const pid_t pid : writers) {
+                ::kill(pid, SIGKILL);  // ended already, unless it hangs
+                ::waitpid(pid, nullptr, 0);
+            }
+            std::printf("%s: %u reads while %d processes saved %u times\n", s.what, all_reads.count, WRITERS,
+                        all.saves);
+            EXPECT_EQ(answered, WRITERS);
+            EXPECT_EQ(all.failed, 0u) << all.first_failure;
+            EXPECT_EQ(all_reads.cut, 0u) << "of " << all_reads.count << " reads; the first cut one "
+                                         << all_reads.first_cut;
+            EXPECT_GT(all_reads.count, 0u);
+            EXPECT_TRUE(readFile(folder / file) == bytes);
+            EXPECT_EQ(folder.entries(), Names{file});
         }
-        Reads all_reads;
-        for (const Reads& r : reads) {
-            all_reads.count += r.count;
-            if (all_reads.cut == 0) all_reads.first_cut = r.first_cut;
-            all_reads.cut += r.cut;
-        }
-        Tally all;
-        int answered = 0;
-        for (struct pollfd p = {fds[0], POLLIN, 0}; answered < WRITERS && ::poll(&p, 1, 60000) == 1; ++answered) {
-            Tally t;
-            if (::read(fds[0], &t, sizeof t) != static_cast<ssize_t>(sizeof t)) break;
-            all.saves += t.saves;
-            if (all.failed == 0) put(all.first_failure, t.first_failure);
-            all.failed += t.failed;
-        }
-        ::close(fds[0]);
-        for (const pid_t pid : writers) {
-            ::kill(pid, SIGKILL);  // ended already, unless it hangs
-            ::waitpid(pid, nullptr, 0);
-        }
-        std::printf("%s: %u reads while %d processes saved %u times\n", s.what, all_reads.count, WRITERS, all.saves);
-        EXPECT_EQ(answered, WRITERS);
-        EXPECT_EQ(all.failed, 0u) << all.first_failure;
-        EXPECT_EQ(all_reads.cut, 0u) << "of " << all_reads.count << " reads; the first cut one " << all_reads.first_cut;
-        EXPECT_GT(all_reads.count, 0u);
-        EXPECT_TRUE(readFile(folder / file) == bytes);
-        EXPECT_EQ(folder.entries(), Names{file});
-    }
 }
 
-// A file call of the save that fails (an I/O error of fstat, fstatat, openat, fcntl, ftruncate,
-// renameat2 or sync_file_range, at the n-th call of its kind, for every n the save reaches) never
-// gives a success that is none: the save either succeeds, with every name of the file holding exactly its bytes,
-// or fails with a text, the older file byte for byte as it was (no file for a new name); the
-// folder holds nothing else either way. Over a file of two names (written in place), a file of
-// one name (replaced) and to a new name. Every kind fails some save's call.
+// A file call of the save that fails (an I/O error of fstat, fstatat, statx, openat, fcntl,
+// ftruncate, renameat2, sync_file_range, flistxattr or the stream's fclose, at the n-th call of its
+// kind, for every n the save reaches) never gives a success that is none: the save either
+// succeeds, with every name of the file holding exactly its bytes, or fails with a text, the older
+// file byte for byte as it was (no file for a new name; a file written in place holds what was
+// written when the close fails); the folder holds nothing else either way (but the older file
+// under the hidden name, whole, where the save could not look at that name to remove it). A
+// failure of ftruncate, renameat2, sync_file_range or fclose always fails the save: without it
+// the save is not whole, in place, or on the disk. Over a file of two names (written in place), a
+// file of one name (replaced) and to a new name. Every kind fails some save's call.
 TEST(Saves, FailingFileCallsLeaveNoHalfSave)
 {
     configureAndDecode();
     using callinj::Call;
     enum Target { TWO_NAMES, ONE_NAME, NEW_NAME };
     const char* const target_text[] = {"over a file of two names", "over a file", "to a new name"};
-    const std::pair<Call, const char*> failing[] = {{Call::FSTAT, "fstat"},
-                                                    {Call::FSTATAT, "fstatat"},
-                                                    {Call::OPENAT, "openat"},
-                                                    {Call::FCNTL, "fcntl"},
-                                                    {Call::FTRUNCATE, "ftruncate"},
-                                                    {Call::RENAMEAT2, "renameat2"},
-                                                    {Call::SYNC_FILE_RANGE, "sync_file_range"}};
+    const struct {
+        Call call;
+        const char* text;
+        bool fails_save;  // whenever it fails
+    } failing[] = {{Call::FSTAT, "fstat", false},           {Call::FSTATAT, "fstatat", false},
+                   {Call::STATX, "statx", false},           {Call::OPENAT, "openat", false},
+                   {Call::FCNTL, "fcntl", false},           {Call::FTRUNCATE, "ftruncate", true},
+                   {Call::RENAMEAT2, "renameat2", true},    {Call::SYNC_FILE_RANGE, "sync_file_range", true},
+                   {Call::FLISTXATTR, "flistxattr", false}, {Call::FCLOSE, "fclose", true}};
     std::vector<std::string> bytes;
     for (const Save& s : saves()) bytes.push_back(written(s));
     // Longer than every save: a file written and not cut shows the older file's tail.
     std::string older = OLDER;
     for (const std::string& b : bytes)
         while (older.size() <= b.size()) older += OLDER;
-    for (const auto& [call, call_text] : failing) {
+    for (const auto& f : failing) {
         unsigned failed_saves = 0, most = 0;  // saves with a failing call; calls of the save that made most
         for (const Target t : {TWO_NAMES, ONE_NAME, NEW_NAME}) {
             for (size_t i = 0; i < saves().size(); ++i) {
                 const Save& s = saves()[i];
                 const std::string ext = s.extension;
                 for (unsigned n = 1;; ++n) {
-                    SCOPED_TRACE(std::string(s.what) + ", " + target_text[t] + ", " + call_text + " call " +
+                    SCOPED_TRACE(std::string(s.what) + ", " + target_text[t] + ", " + f.text + " call " +
                                  std::to_string(n) + " failing");
-                    ASSERT_LE(n, 64u) << "the save keeps calling " << call_text;
+                    ASSERT_LE(n, 64u) << "the save keeps calling " << f.text;
                     ScratchFolder folder("saves_failing_calls");
                     Names names;
                     if (t != NEW_NAME) {
@@ -1251,28 +1368,39 @@ TEST(Saves, FailingFileCallsLeaveNoHalfSave)
                     unsigned made;
                     {
                         callinj::Armed armed;
-                        armed.fail(call, EIO, n);
+                        armed.fail(f.call, EIO, n);
                         ret = s.call((folder / "saved").c_str());
-                        made = callinj::calls(call);
+                        made = callinj::calls(f.call);
                     }
                     const bool fired = made >= n;
+                    Names entries = folder.entries();
                     if (ret == ORVO_RET_SUCCESS) {
+                        EXPECT_FALSE(fired && f.fails_save) << "answered success";
                         if (t == NEW_NAME) names.push_back("saved" + ext);
                         for (const std::string& name : names) EXPECT_TRUE(readFile(folder / name) == bytes[i]) << name;
+                        if (fired && !entries.empty() && hiddenBeside(entries.front(), ext)) {
+                            EXPECT_TRUE(readFile(folder / entries.front()) == older) << entries.front();
+                            entries.erase(entries.begin());
+                        }
                     } else {
                         EXPECT_TRUE(fired) << "failed with no failing call: " << s.error();
                         EXPECT_NE(s.error(), "");
-                        for (const std::string& name : names) EXPECT_TRUE(readFile(folder / name) == older) << name;
+                        // A file written in place whose stream's close failed holds what was written.
+                        const bool written_in_place = t == TWO_NAMES && f.call == Call::FCLOSE;
+                        for (const std::string& name : names) {
+                            const std::string b = readFile(folder / name);
+                            EXPECT_TRUE(b == older || (written_in_place && b == bytes[i])) << name;
+                        }
                     }
-                    EXPECT_EQ(folder.entries(), names);
+                    EXPECT_EQ(entries, names);
                     most = std::max(most, made);
                     if (!fired) break;
                     ++failed_saves;
                 }
             }
         }
-        std::printf("%s: %u saves with a failing call, up to %u calls in a save\n", call_text, failed_saves, most);
-        EXPECT_GT(failed_saves, 0u) << "no save called " << call_text;
+        std::printf("%s: %u saves with a failing call, up to %u calls in a save\n", f.text, failed_saves, most);
+        EXPECT_GT(failed_saves, 0u) << "no save called " << f.text;
     }
 }
 
@@ -1522,6 +1650,77 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
             EXPECT_EQ(readFile(file).rfind("another file, ", 0), 0u);
             EXPECT_EQ(folderEntries(run), Names{"saved" + ext});
         }
+
+        // A link to a name not there yet put where the file was (the file moved aside) right before
+        // each file call of the save until it hands its file to the disk, and the file put back
+        // right before the call after it: the save never opens through the link (the open that
+        // may make a file follows none), so nothing is made where it leads, and the save writes
+        // the file.
+        {
+            SCOPED_TRACE(std::string(s.what) + ", a link put at the name and taken away at the next call");
+            const std::string file = run + "/saved" + ext, aside = run + "/aside" + ext;
+            atEveryCall([&](callinj::Call kind, unsigned n) {
+                folderAnew(run);
+                makeFile(file, OLDER, ::geteuid(), 0640);
+                const Entry file_before = entryOf(file);
+                bool put = false, back = false;
+                orvo_return_et ret;
+                {
+                    callinj::Armed armed;
+                    const std::function<void()> putBack = [&] {
+                        if (!put || back) return;
+                        back = ::unlink(file.c_str()) == 0 && ::rename(aside.c_str(), file.c_str()) == 0;
+                    };
+                    armed.hook(
+                        kind,
+                        [&] {
+                            if (callinj::calls(callinj::Call::SYNC_FILE_RANGE) > 0) return;  // at the commit
+                            put =
+                                ::rename(file.c_str(), aside.c_str()) == 0 && putLink("made" + ext, file, ::geteuid());
+                            for (int k = 0; k < callinj::CALL_KINDS; ++k) {
+                                const auto next = static_cast<callinj::Call>(k);
+                                armed.hook(next, putBack, callinj::calls(next) + 1);
+                            }
+                        },
+                        n);
+                    ret = s.call(file.c_str());
+                    putBack();
+                }
+                EXPECT_TRUE(!put || back) << "the file was not put back";
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                const Entry f = entryOf(file);
+                EXPECT_TRUE(f.bytes == bytes && f.sameButBytes(file_before)) << f;
+                EXPECT_EQ(folderEntries(run), Names{"saved" + ext});
+                return put;
+            });
+        }
+
+        // Another file of another mode put under the name right before the save trades names: the
+        // save gives it its name back and makes its file anew for it, and the copy of its bytes
+        // into that file fails (the new file cannot be cut): the save fails with the write
+        // failure's text, the other file stays as it was, and no file of the save's stays.
+        {
+            SCOPED_TRACE(std::string(s.what) + ", a file of another mode put under the name, the copy failing");
+            const std::string file = run + "/saved" + ext, other = run + "/other" + ext;
+            folderAnew(run);
+            makeFile(file, OLDER, ::geteuid(), 0640);
+            makeFile(other, "another program's file\n", ::geteuid(), 0604);
+            const Entry other_before = entryOf(other);
+            orvo_return_et ret;
+            unsigned copies;
+            {
+                callinj::Armed armed;
+                armed.hook(callinj::Call::RENAMEAT2, [&] { ::rename(other.c_str(), file.c_str()); });
+                armed.fail(callinj::Call::FTRUNCATE, EIO);
+                ret = s.call(file.c_str());
+                copies = callinj::fired(callinj::Call::FTRUNCATE);
+            }
+            EXPECT_EQ(copies, 1u) << "copies into a file made anew";
+            EXPECT_EQ(ret, s.write_ret);
+            EXPECT_EQ(s.error(), s.write_text);
+            EXPECT_EQ(entryOf(file), other_before);
+            EXPECT_EQ(folderEntries(run), Names{"saved" + ext});
+        }
     }
     EXPECT_EQ(folderEntries("/proc/self/fd").size(), descriptors) << "descriptors the saves left open";
     if (!unchecked.empty()) GTEST_SKIP() << unchecked;
@@ -1530,18 +1729,29 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
 // Another user who may write the folder renames root's private file (mode 600) over the save's
 // hidden name, and another file of the user's over the name, right before each file call of
 // root's save over that user's file (mode 666), in that user's folder; also where the save writes
-// in place (fchmod refused) and removes the file it made beside the name. The save acts on its
-// own file only through the descriptor it holds: the private file keeps its bytes, owner, mode and
-// inode (wherever the user put it), and no other file holds its bytes. The save succeeds with its
-// bytes under the name, or fails with the write failure's text, and leaves no hidden file of its
-// own.
+// in place (fchmod refused) and removes the file it made beside the name, and where the save is to
+// a new name on a file system that trades no names (the save's file takes it as a second name) and
+// the user changes the hidden name alone. The save acts on its own file only through the
+// descriptor it holds: the private file keeps its bytes, owner, mode, inode and one name (wherever
+// the user put it), and no other file holds its bytes. The save succeeds with its bytes under the
+// name, or fails with the write failure's text, and leaves no hidden file of its own.
 TEST(Saves, HiddenNameChangedMeanwhile)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to two users";
     configureAndDecode();
-    for (const bool refused : {false, true})
+    const struct {
+        const char* what;
+        bool over_a_file;  // else to a new name, which the user leaves free
+        bool refused;      // fchmod: the file written in place
+        bool trades;
+    } ways[] = {
+        {"over the user's file", true, false, true},
+        {"over the user's file, fchmod refused: the file written in place", true, true, true},
+        {"to a new name, on a file system that trades no names", false, false, false},
+    };
+    for (const auto& w : ways)
         for (const Save& s : saves()) {
-            SCOPED_TRACE(std::string(s.what) + (refused ? ", fchmod refused: the file written in place" : ""));
+            SCOPED_TRACE(std::string(w.what) + ", " + s.what);
             const std::string bytes = written(s);
             const std::string ext = s.extension;
             ScratchFolder folder("saves_hidden_changed");
@@ -1553,7 +1763,7 @@ TEST(Saves, HiddenNameChangedMeanwhile)
             const auto lay = [&] {
                 folderAnew(run);
                 ASSERT_EQ(::chown(run.c_str(), OTHER_USER, OTHER_USER), 0);
-                makeFile(file, OLDER, OTHER_USER, 0666);
+                if (w.over_a_file) makeFile(file, OLDER, OTHER_USER, 0666);
                 makeFile(secret, secret_bytes, 0, 0600);
                 makeFile(mine, mine_bytes, OTHER_USER, 0666);
                 secret_before = entryOf(secret);
@@ -1564,17 +1774,17 @@ TEST(Saves, HiddenNameChangedMeanwhile)
                     if (!hiddenBeside(n, ext)) continue;
                     changed_saved = readFile(file) == bytes;
                     ::rename(secret.c_str(), (run + "/" + n).c_str());
-                    ::rename(mine.c_str(), file.c_str());
+                    if (w.over_a_file) ::rename(mine.c_str(), file.c_str());
                 }
             };
             changedAtEveryCall(
                 s, run + "/saved", lay, change,
                 [&](orvo_return_et ret, bool) {
-                    bool found = false;
+                    unsigned found = 0;
                     for (const std::string& n : folderEntries(run)) {
                         const Entry e = entryOf(run + "/" + n);
                         if (e.ino == secret_before.ino) {
-                            found = true;
+                            ++found;
                             EXPECT_EQ(e, secret_before) << "root's private file, as " << n;
                         } else {
                             EXPECT_FALSE(e.bytes == secret_bytes) << n << " holds root's private file: " << e;
@@ -1584,41 +1794,105 @@ TEST(Saves, HiddenNameChangedMeanwhile)
                             EXPECT_FALSE(e.bytes == bytes) << "a hidden file of the save's: " << n;
                         }
                     }
-                    EXPECT_TRUE(found) << "root's private file was removed";
+                    EXPECT_EQ(found, 1u) << "names of root's private file";
                     // A save that writes in place writes the file it opened, which the user's file may have
                     // taken the name of.
                     if (ret == ORVO_RET_SUCCESS) {
                         EXPECT_TRUE(changed_saved || readFile(file) == bytes ||
-                                    (refused && readFile(file) == mine_bytes))
+                                    (w.refused && readFile(file) == mine_bytes))
                             << entryOf(file);
                     } else {
                         EXPECT_EQ(ret, s.write_ret);
                         EXPECT_EQ(s.error(), s.write_text);
                     }
                 },
-                [refused](callinj::Armed& armed) {
-                    if (refused) armed.fail(callinj::Call::FCHMOD, EPERM);
+                [&w](callinj::Armed& armed) {
+                    if (w.refused) armed.fail(callinj::Call::FCHMOD, EPERM);
+                    if (!w.trades) armed.fail(callinj::Call::RENAMEAT2, EINVAL);
                 });
         }
+}
+
+// Another user who may write the folder puts something under the hidden name right before root's
+// save makes its file there: a link to root's private file in a folder of root's, or a file of
+// the user's. The save makes its file only where nothing is (O_EXCL, which follows no link), under
+// another hidden name: the private file keeps its bytes, the user's file and link stay as they
+// are, and the save succeeds over the user's file and to a new name, with nothing else left.
+TEST(Saves, HiddenNameTakenBeforeTheSaveMakesIt)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to two users";
+    configureAndDecode();
+    for (const bool over_a_file : {true, false})
+        for (const bool link : {true, false})
+            for (const Save& s : saves()) {
+                SCOPED_TRACE(std::string(over_a_file ? "over the user's file, " : "to a new name, ") +
+                             (link ? "a link to root's private file" : "a file of the user's") + " put there, " +
+                             s.what);
+                const std::string bytes = written(s);
+                const std::string ext = s.extension;
+                ScratchFolder folder("saves_hidden_taken");
+                const std::string run = folder / "run", secret = folder / "private/secret";
+                ASSERT_EQ(::mkdir(run.c_str(), 0755), 0);
+                ASSERT_EQ(::chown(run.c_str(), OTHER_USER, OTHER_USER), 0);
+                ASSERT_EQ(::mkdir((folder / "private").c_str(), 0700), 0);
+                makeFile(secret, "root's private file\n", 0, 0600);
+                const Entry secret_before = entryOf(secret);
+                const std::string file = run + "/saved" + ext;
+                if (over_a_file) makeFile(file, OLDER, OTHER_USER, 0666);
+                std::string planted;  // the hidden name taken
+                orvo_return_et ret;
+                {
+                    callinj::Armed armed;
+                    std::function<void(const char*)> plant = [&](const char* path) {
+                        const std::string name = path != nullptr ? path : "";
+                        if (!hiddenBeside(name, ext)) {
+                            armed.hook(callinj::Call::OPENAT, plant, callinj::calls(callinj::Call::OPENAT) + 1);
+                            return;
+                        }
+                        planted = name;
+                        if (link) {
+                            EXPECT_EQ(::symlink(secret.c_str(), (run + "/" + name).c_str()), 0);
+                            EXPECT_EQ(::lchown((run + "/" + name).c_str(), OTHER_USER, OTHER_USER), 0);
+                        } else {
+                            makeFile(run + "/" + name, "the user's file\n", OTHER_USER, 0666);
+                        }
+                    };
+                    armed.hook(callinj::Call::OPENAT, plant, 1);
+                    ret = s.call((run + "/saved").c_str());
+                }
+                ASSERT_FALSE(planted.empty()) << "the save made no hidden file";
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                EXPECT_TRUE(readFile(file) == bytes);
+                EXPECT_EQ(entryOf(secret), secret_before) << "root's private file";
+                if (link) {
+                    EXPECT_EQ(linkOf(run + "/" + planted), secret);
+                } else {
+                    EXPECT_EQ(readFile(run + "/" + planted), "the user's file\n");
+                }
+                EXPECT_EQ(folderEntries(run), (Names{planted, "saved" + ext}));
+            }
 }
 
 // Another user (here with the rights of nobody and of the group users, checked by the system on the
 // user's file system ids) opens the hidden file of root's save right before each file call, where
 // it may, for writing (and writes bytes of their own into it, at once or right before the save's
 // next fchmod) or else for reading, and keeps it open; then another file is put under the name, or
-// a link to a name not there yet, or the user sets an attribute of theirs on the file. In the
-// user's folder, over the user's or root's file. The save gives no one more than an open of the
-// name would: no file the user keeps open becomes another's (it keeps its owner, group, mode and
-// access list, or has no name left); the user's bytes go into no file the user may not write, nor
-// into one that runs with its owner's rights (set-user-ID, or file capabilities, which a write
+// a link to a name not there yet, or a link to a file of the same owner, group and mode in a folder
+// the user cannot reach, or the user sets an attribute of theirs on the file. In the user's folder,
+// over the user's or root's file. The save gives no one more than an open of the name would: no
+// file the user keeps open becomes another's (it keeps its owner, group, mode and access list, or
+// has no name left); the user's bytes go into no file the user may not write or reach, nor into
+// one that runs with its owner's rights (set-user-ID, or file capabilities, which a write
 // removes). The save succeeds with its bytes under the name, or fails with the write failure's
 // text, and leaves no hidden file of its own.
 TEST(Saves, HiddenFileKeptOpenByAnotherUser)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to two users and open one as another";
     configureAndDecode();
-    constexpr gid_t GROUP = 100;                         // users, the other user's group here
-    enum Put { A_FILE, A_DANGLING_LINK, AN_ATTRIBUTE };  // AN_ATTRIBUTE: the user's, on the file opened
+    constexpr gid_t GROUP = 100;  // users, the other user's group here
+    // AN_ATTRIBUTE: the user's, on the file opened; A_LINK_BEYOND_REACH: to a file like the one opened
+    // (owner, group, mode) in a folder of root's that only root may enter.
+    enum Put { A_FILE, A_DANGLING_LINK, A_LINK_BEYOND_REACH, AN_ATTRIBUTE };
     struct Case {
         const char* what;
         uid_t uid;  // the file saved over: owner, group, mode
@@ -1655,15 +1929,11 @@ TEST(Saves, HiddenFileKeptOpenByAnotherUser)
          04775, A_FILE, 0, GROUP, 04775, false, false, true},
         {"a group's set-user-ID file (4775), an attribute of the user's set on it", 0, GROUP, 04775, AN_ATTRIBUTE, 0, 0,
          0, false, false, false},
+        {"a group's file (664), a link to a file like it beyond the user's reach put under the name", 0, GROUP, 0664,
+         A_LINK_BEYOND_REACH, 0, GROUP, 0664, false, false, false},
     };
-    // File capabilities as the system keeps them (revision 2, effective): CAP_NET_RAW permitted.
-    const std::string capabilities = [] {
-        std::string b;
-        for (const uint32_t v : {0x02000001u, 1u << 13, 0u, 0u, 0u})
-            for (int i = 0; i < 4; ++i) b += static_cast<char>(v >> (8 * i) & 0xFF);
-        return b;
-    }();
-    constexpr char CAPABILITIES[] = "security.capability", ACCESS_LIST[] = "system.posix_acl_access";
+    const std::string capabilities = fileCapabilities();
+    constexpr char ACCESS_LIST[] = "system.posix_acl_access";
     const std::string users_bytes = "the user's own bytes\n", put_bytes = "the file put under the name\n";
     const auto attribute = [](int fd, const char* name) {
         char v[4096];
@@ -1687,6 +1957,8 @@ TEST(Saves, HiddenFileKeptOpenByAnotherUser)
             ScratchFolder folder("saves_hidden_kept");
             const std::string run = folder / "run";
             const std::string file = run + "/saved" + ext, put = run + "/put" + ext;
+            const std::string beyond = run + "/private/beyond" + ext;
+            Entry beyond_before;
             struct Kept {
                 int fd;
                 struct stat st;
@@ -1701,6 +1973,13 @@ TEST(Saves, HiddenFileKeptOpenByAnotherUser)
                 makeFile(file, OLDER, c.uid, c.mode);
                 EXPECT_EQ(::chown(file.c_str(), c.uid, c.gid), 0);
                 EXPECT_EQ(::chmod(file.c_str(), c.mode), 0);
+                if (c.put == A_LINK_BEYOND_REACH) {
+                    EXPECT_EQ(::mkdir((run + "/private").c_str(), 0700), 0);
+                    makeFile(beyond, put_bytes, c.put_uid, c.put_mode);
+                    EXPECT_EQ(::chown(beyond.c_str(), c.put_uid, c.put_gid), 0);
+                    EXPECT_EQ(::chmod(beyond.c_str(), c.put_mode), 0);
+                    beyond_before = entryOf(beyond);
+                }
                 if (c.put == A_FILE) {
                     makeFile(put, put_bytes, c.put_uid, c.put_mode);
                     EXPECT_EQ(::chown(put.c_str(), c.put_uid, c.put_gid), 0);
@@ -1747,13 +2026,14 @@ TEST(Saves, HiddenFileKeptOpenByAnotherUser)
                             changed_saved = readFile(file) == bytes;
                             if (c.put == A_FILE) ::rename(put.c_str(), file.c_str());
                             if (c.put == A_DANGLING_LINK) putLink("made" + ext, file, OTHER_USER);
+                            if (c.put == A_LINK_BEYOND_REACH) putLink("private/beyond" + ext, file, OTHER_USER);
                             if (c.put == AN_ATTRIBUTE) {
                                 asTheUser([&] { ::setxattr(file.c_str(), "user.mark", "1", 1, 0); });
                             }
                         },
                         n);
                     ret = s.call((run + "/saved").c_str());
-                    changed = callinj::fired(kind) > 0;
+                    changed = callinj::hooked(kind) > 0;
                 }
                 for (const Kept& k : kept) {
                     struct stat now;
@@ -1786,6 +2066,9 @@ TEST(Saves, HiddenFileKeptOpenByAnotherUser)
                         EXPECT_FALSE(b == bytes) << "a hidden file of the save's: " << name;
                     }
                 }
+                if (c.put == A_LINK_BEYOND_REACH) {
+                    EXPECT_EQ(entryOf(beyond), beyond_before) << "the file beyond the user's reach";
+                }
                 if (ret == ORVO_RET_SUCCESS) {
                     EXPECT_TRUE(changed_saved || readFile(file) == bytes) << entryOf(file);
                 } else {
@@ -1808,17 +2091,23 @@ TEST(Saves, HiddenFileKeptOpenByAnotherUser)
 
 // The file a save opened changes while the save writes it, right before each file call of the save,
 // and the name stays: a group's write taken away (mode 664 to 644), another user's read taken away
-// (the access list removed), another owner (root takes a user's file over) or group, or a second
-// name made for it. An open at any moment would keep the change, and so does the save: it succeeds,
-// and the name ends with the change and the save's bytes, in place where the file got a second name
-// (both names show the same bytes). A link to the save's hidden file, or a second name of it, put
-// under the name (the file moved away) gives no success without the save's bytes under the name,
-// unless the change came after the save put its file in place. Also on a file system that trades no
-// names (renameat2 answers EINVAL).
+// (the access list removed), another owner (root takes a user's file over) or group, a flag set
+// (chattr +d, by the file's owner), or a second name made for it. An open at any moment would keep
+// the change, and so does the save: it succeeds, and the name ends with the change and the save's
+// bytes, in place where the file got a second name (both names show the same bytes). A link to the
+// save's hidden file, or a second name of it, put under the name (the file moved away) gives no
+// success without the save's bytes under the name, unless the change came after the save put its
+// file in place. Also on a file system that trades no names (renameat2 answers EINVAL), where the
+// change is kept when it came before the save's last look (a change between that look and the
+// rename is one no look can see), and on one that answers fstat from a cache of a status older than
+// the second name (as FUSE does for a second).
 TEST(Saves, FileChangedWhileSaved)
 {
     configureAndDecode();
-    enum Change { NARROWED, LIST_TAKEN, OWNER, GROUP, SECOND_NAME, LINK_TO_HIDDEN, HIDDEN_UNDER_THE_NAME };
+    enum Change { NARROWED, LIST_TAKEN, OWNER, GROUP, FLAG_SET, SECOND_NAME, LINK_TO_HIDDEN, HIDDEN_UNDER_THE_NAME };
+    enum System { TRADES, NO_TRADES, CACHED_STATUS };
+    const char* const system_text[] = {"", ", on a file system that trades no names",
+                                       ", on a file system that answers fstat from a cache"};
     constexpr gid_t USERS = 100;
     const struct {
         const char* what;
@@ -1828,6 +2117,7 @@ TEST(Saves, FileChangedWhileSaved)
         {"another user's read taken away", LIST_TAKEN},
         {"another owner", OWNER},
         {"another group", GROUP},
+        {"a flag set", FLAG_SET},
         {"a second name made", SECOND_NAME},
         {"a link to the save's hidden file put under the name", LINK_TO_HIDDEN},
         {"a second name of the save's hidden file put under the name", HIDDEN_UNDER_THE_NAME},
@@ -1839,29 +2129,33 @@ TEST(Saves, FileChangedWhileSaved)
             cannotCheck(&unchecked, c.what, "only root may give files away");
             continue;
         }
-        for (const bool trades : {true, false})
+        for (const System system : {TRADES, NO_TRADES, CACHED_STATUS})
             for (const Save& s : saves()) {
-                SCOPED_TRACE(std::string(c.what) + ", " + s.what +
-                             (trades ? "" : ", on a file system that trades no names"));
+                SCOPED_TRACE(std::string(c.what) + ", " + s.what + system_text[system]);
                 const std::string bytes = written(s);
                 const std::string ext = s.extension;
                 ScratchFolder folder("saves_file_changed");
                 const std::string run = folder / "run";
                 const std::string file = run + "/saved" + ext, second = run + "/second" + ext;
-                bool unable = false;
+                std::string unable;
                 bool changed_saved = false;  // the name held the save's bytes when it was changed
+                bool changed_late = false;   // after the save's trade of names was refused
                 const auto lay = [&] {
-                    changed_saved = false;
+                    changed_saved = changed_late = false;
                     folderAnew(run);
                     makeFile(file, OLDER, c.change == OWNER ? OTHER_USER : ::geteuid(),
                              c.change == NARROWED ? 0664 : 0644);
                     if (c.change == LIST_TAKEN) {
                         const std::string acl = accessListReadByOtherUser(4);
-                        unable = ::setxattr(file.c_str(), ACCESS_LIST, acl.data(), acl.size(), 0) != 0;
+                        if (::setxattr(file.c_str(), ACCESS_LIST, acl.data(), acl.size(), 0) != 0)
+                            unable = "the test folder's file system keeps no access lists";
                     }
+                    if (c.change == FLAG_SET && flagsOf(file) < 0)
+                        unable = "the test folder's file system keeps no flags";
                 };
                 const auto change = [&] {
                     changed_saved = readFile(file) == bytes;
+                    changed_late = callinj::fired(callinj::Call::RENAMEAT2) > 0;
                     Names hidden;
                     for (const std::string& n : folderEntries(run))
                         if (hiddenBeside(n, ext)) hidden.push_back(n);
@@ -1870,6 +2164,7 @@ TEST(Saves, FileChangedWhileSaved)
                     case LIST_TAKEN: ::removexattr(file.c_str(), ACCESS_LIST); break;
                     case OWNER: ::chown(file.c_str(), 0, static_cast<gid_t>(-1)); break;
                     case GROUP: ::chown(file.c_str(), static_cast<uid_t>(-1), USERS); break;
+                    case FLAG_SET: setFlags(file, flagsOf(file) | FS_NODUMP_FL); break;
                     case SECOND_NAME: ::link(file.c_str(), second.c_str()); break;
                     case LINK_TO_HIDDEN:
                         for (const std::string& h : hidden)
@@ -1884,12 +2179,14 @@ TEST(Saves, FileChangedWhileSaved)
                     }
                 };
                 const bool to_the_link = c.change == LINK_TO_HIDDEN || c.change == HIDDEN_UNDER_THE_NAME;
-                const auto noTrades = [trades](callinj::Armed& armed) {
-                    if (!trades) armed.fail(callinj::Call::RENAMEAT2, EINVAL);
+                const auto armedToo = [system](callinj::Armed& armed) {
+                    if (system == NO_TRADES) armed.fail(callinj::Call::RENAMEAT2, EINVAL);
+                    if (system == CACHED_STATUS) armed.cachedStatus();
                 };
                 changedAtEveryCall(
                     s, run + "/saved", lay, change,
                     [&](orvo_return_et ret, bool changed) {
+                        if (!unable.empty()) return;
                         if (ret == ORVO_RET_SUCCESS || !to_the_link) {
                             EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
                             EXPECT_TRUE(changed_saved || readFile(file) == bytes) << entryOf(file);
@@ -1897,7 +2194,7 @@ TEST(Saves, FileChangedWhileSaved)
                             EXPECT_EQ(ret, s.write_ret);
                             EXPECT_EQ(s.error(), s.write_text);
                         }
-                        if (!changed || to_the_link) return;
+                        if (!changed || to_the_link || (system == NO_TRADES && changed_late)) return;
                         struct stat st;
                         ASSERT_EQ(::stat(file.c_str(), &st), 0);
                         switch (c.change) {
@@ -1905,15 +2202,16 @@ TEST(Saves, FileChangedWhileSaved)
                         case LIST_TAKEN: EXPECT_EQ(attributesOf(file).count(ACCESS_LIST), 0u); break;
                         case OWNER: EXPECT_EQ(st.st_uid, 0u); break;
                         case GROUP: EXPECT_EQ(st.st_gid, USERS); break;
+                        case FLAG_SET: EXPECT_NE(flagsOf(file) & FS_NODUMP_FL, 0) << "the flag set"; break;
                         default:
                             EXPECT_TRUE(::access(second.c_str(), F_OK) != 0 || readFile(second) == readFile(file))
                                 << "the second name holds other bytes than the name";
                             break;
                         }
                     },
-                    noTrades);
-                if (unable) {
-                    cannotCheck(&unchecked, c.what, "the test folder's file system keeps no access lists");
+                    armedToo);
+                if (!unable.empty()) {
+                    cannotCheck(&unchecked, c.what, unable);
                     break;
                 }
             }
@@ -2058,8 +2356,6 @@ TEST(Saves, SavesOfOneNameTakeTurns)
     // Another save holds its turn for less than a save waits for one (a second); the other locks
     // are held for longer, so that a save that waited for them would take that second.
     constexpr auto TURN_HELD = milliseconds(600), LOCK_HELD = milliseconds(1500), NO_WAIT = milliseconds(700);
-    // The byte of a file that its saves lock for their turns.
-    constexpr off_t TURN_BYTE = 0x7FFFFFF0;
     enum Other { ANOTHER_SAVE, WHOLE_FILE_LOCK, READERS_LOCK };
     const char* const other_text[] = {"another save's turn", "another program's lock of the file",
                                       "a read lock of the turn's byte, of a user who may only read the file"};
@@ -2273,64 +2569,95 @@ TEST(Saves, WaitsForTheHolderOfAReadLease)
     }
 }
 
-// A file's chattr flags (here: no dump, no access times) are the file's as much as its mode: a
-// file that replaces another takes them (set, then read back). Where it cannot (the system
-// refuses them, or answers that it took them and keeps none), the file is written in place and
-// keeps them.
-TEST(Saves, FileFlagsKept)
+// Leased files put under the name one after another: another user (nobody), in that user's folder,
+// holds a read lease of the file under the name, and when root's save breaks it (its open waits),
+// puts another leased file of theirs under the name, and gives the lease up a while later, for each
+// file; the other file takes the name before the lease is given up, or right after. Root's open of
+// the name waits once; the save waits for no lease beyond that, nor for turns beyond a second: it
+// ends (saved, or refused with the open's or the write failure's text) well before it has met every
+// file, leaves no hidden file, and the name holds a whole file.
+TEST(Saves, LeasedFilesPutUnderTheNameOneAfterAnother)
 {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may save another user's file while that user holds leases";
     configureAndDecode();
-    using callinj::Call;
-    enum Injected { NOTHING, REFUSED, IGNORED };
-    struct Case {
-        const char* what;
-        Injected injected;  // into the save's FS_IOC_SETFLAGS
-        bool replaced;      // else written in place
-    };
-    const Case cases[] = {
-        {"a file with flags", NOTHING, true},
-        {"flags the system refuses to set", REFUSED, false},
-        {"flags the system answers it set and keeps none of", IGNORED, false},
-    };
-    constexpr int FLAGS = FS_NODUMP_FL | FS_NOATIME_FL;
-    for (const Case& c : cases) {
+    using std::chrono::milliseconds;
+    constexpr int FILES = 6;
+    constexpr auto HELD = milliseconds(500);  // after the lease's break, before it is given up
+    // One open's wait, the second of turns, and some slack for a busy machine; meeting every file
+    // takes FILES times HELD.
+    constexpr auto AT_MOST = HELD + milliseconds(1300);
+    static_assert(FILES * HELD > AT_MOST + milliseconds(500));
+    for (const bool before_given_up : {true, false}) {
         for (const Save& s : saves()) {
-            SCOPED_TRACE(std::string(c.what) + ", " + s.what);
+            SCOPED_TRACE(std::string(s.what) + (before_given_up ? ", each file put there before the lease is given up"
+                                                                : ", each file put there right after"));
             const std::string bytes = written(s);
-            const std::string ext = s.extension;
-            ScratchFolder folder("saves_flags");
-            const std::string file = folder / ("saved" + ext);
-            writeFile(file, OLDER);
-            const int plain = flagsOf(file);
-            if (plain < 0 || !setFlags(file, plain | FLAGS)) {
-                if (errno == ENOTTY || errno == EOPNOTSUPP)
-                    GTEST_SKIP() << "the test folder's file system keeps no flags of files";
-                FAIL() << "cannot set the flags: " << std::strerror(errno);
+            ScratchFolder folder("saves_leases");
+            const std::string run = folder / "run";
+            ASSERT_EQ(::mkdir(run.c_str(), 0755), 0);
+            ASSERT_EQ(::chown(run.c_str(), OTHER_USER, OTHER_USER), 0);
+            const std::string file = run + "/saved" + s.extension;
+            int fds[2];
+            ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+            int keep = fds[1];
+            const pid_t pid = orvo_test::fork_tied(orvo_test::ChildFiles::Dropped, &keep);
+            if (pid == 0) {
+                const auto tell = [keep](char c) { return ::write(keep, &c, 1) == 1; };
+                sigset_t io;
+                sigemptyset(&io);
+                sigaddset(&io, SIGIO);
+                ::sigprocmask(SIG_BLOCK, &io, nullptr);
+                if (::setresgid(OTHER_USER, OTHER_USER, OTHER_USER) != 0 ||
+                    ::setresuid(OTHER_USER, OTHER_USER, OTHER_USER) != 0)
+                    ::_exit(tell('E') ? 0 : 1);
+                // A file of the user's under a read lease, under a name of its own; -1 when it cannot be.
+                const auto leased = [&run](int i) {
+                    const std::string path = run + "/leased" + std::to_string(i);
+                    const int w = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+                    if (w < 0 || ::write(w, "a leased file\n", 14) != 14 || ::close(w) != 0) return -1;
+                    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                    if (fd >= 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) return fd;
+                    if (fd >= 0) ::close(fd);
+                    return -1;
+                };
+                const auto putThere = [&run, &file](int i) {
+                    return ::rename((run + "/leased" + std::to_string(i)).c_str(), file.c_str()) == 0;
+                };
+                int held = leased(0);
+                if (held < 0 || !putThere(0)) ::_exit(tell('L') ? 0 : 1);
+                if (!tell('H')) ::_exit(1);
+                for (int i = 1;; ++i) {
+                    const struct timespec wait = {10, 0};
+                    if (::sigtimedwait(&io, nullptr, &wait) != SIGIO) ::_exit(0);  // nobody opens it
+                    std::this_thread::sleep_for(HELD);
+                    const int next = i < FILES ? leased(i) : -1;
+                    if (next >= 0 && before_given_up) putThere(i);
+                    ::fcntl(held, F_SETLEASE, F_UNLCK);
+                    ::close(held);
+                    if (next < 0) ::_exit(0);
+                    if (!before_given_up) putThere(i);
+                    held = next;
+                }
             }
-            const int flags = flagsOf(file);
-            ASSERT_EQ(flags & FLAGS, FLAGS);
-            const ino_t inode = inodeOf(file);
-            orvo_return_et ret;
-            unsigned fired;
-            {
-                callinj::Armed armed;
-                if (c.injected == REFUSED) armed.fail(Call::SETFLAGS, EPERM);
-                if (c.injected == IGNORED) armed.pretend(Call::SETFLAGS);
-                ret = s.call(file.c_str());
-                fired = callinj::fired(Call::SETFLAGS);
+            ::close(fds[1]);
+            ASSERT_GT(pid, 0);
+            const ChildEnded ended{pid, fds[0]};
+            char news = '?';
+            struct pollfd p = {fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 10000) != 1 || ::read(fds[0], &news, 1) != 1) news = '?';
+            if (news == 'L') GTEST_SKIP() << "no lease can be taken here";
+            ASSERT_EQ(news, 'H') << "the other user did not come to hold a leased file under the name";
+
+            const auto start = std::chrono::steady_clock::now();
+            const orvo_return_et ret = s.call(file.c_str());
+            const auto took = std::chrono::steady_clock::now() - start;
+            EXPECT_LT(took, AT_MOST) << "the save waited for more than one open and a second of turns";
+            EXPECT_TRUE(ret == ORVO_RET_SUCCESS || refused(s, ret)) << ret << ": " << s.error();
+            for (const std::string& n : folderEntries(run)) {
+                EXPECT_FALSE(hiddenBeside(n, s.extension)) << n;
             }
-            EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
-            if (c.injected != NOTHING) {
-                EXPECT_GT(fired, 0u) << "the save set no flags";
-            }
-            EXPECT_TRUE(readFile(file) == bytes);
-            EXPECT_EQ(flagsOf(file), flags) << "flags kept";
-            if (c.replaced) {
-                EXPECT_NE(inodeOf(file), inode) << "replaced";
-            } else {
-                EXPECT_EQ(inodeOf(file), inode) << "written in place";
-            }
-            EXPECT_EQ(folder.entries(), Names{"saved" + ext});
+            const std::string b = readFile(file);
+            EXPECT_TRUE(b == bytes || b == "a leased file\n") << b.size() << " bytes under the name";
         }
     }
 }
@@ -2368,13 +2695,14 @@ public:
             unable_ = "only root may change the system's settings";
             return;
         }
+        // Another test that holds them is waited for, however long it takes (ctest's timeout ends a
+        // wait that never ends): no test skips because another one runs.
         lock_ = ::open("/tmp/orvo_test_shared_folder_protections.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        for (int i = 0; lock_ >= 0 && ::flock(lock_, LOCK_EX | LOCK_NB) != 0; ++i) {
-            if (errno != EWOULDBLOCK || i == 1200) {
-                unable_ = std::string("another run of the test holds the settings: ") + std::strerror(errno);
+        while (lock_ >= 0 && ::flock(lock_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                unable_ = std::string("no lock for the settings: ") + std::strerror(errno);
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         if (lock_ < 0) {
             unable_ = std::string("no lock for the settings: ") + std::strerror(errno);

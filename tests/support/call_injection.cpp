@@ -1,11 +1,12 @@
-// fchmod(), fchown(), fstat(), fcntl(), ioctl(), ftruncate(), fstatat(), openat(), readlinkat(),
-// renameat2(), linkat() and sync_file_range() of the test program (call_injection.h). Their own
-// translation unit: their definitions must match the C library's declarations (the headers included
-// here check that), and the C library's headers may define inline wrappers, which must not meet
-// these definitions.
+// fchmod(), fchown(), fstat(), fcntl(), ioctl(), ftruncate(), fstatat(), statx(), openat(),
+// readlinkat(), renameat2(), linkat(), sync_file_range(), flistxattr(), fsetxattr() and fclose() of
+// the test program (call_injection.h). Their own translation unit: their definitions must match the
+// C library's declarations (the headers included here check that), and the C library's headers may
+// define inline wrappers, which must not meet these definitions.
 #undef _FORTIFY_SOURCE
 #include "call_injection.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <stdio.h>
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -25,16 +27,24 @@ namespace {
 
 using callinj::Call;
 
-enum class Action { NONE, FAIL, HOOK, PRETEND };
+enum class Action { NONE, FAIL, PRETEND };
 
+// What is armed for a kind of call: an answer (at the n-th call, or at every call), and apart from
+// it a hook (before its own n-th call).
 struct Rule {
     std::atomic<Action> action{Action::NONE};
     unsigned nth = 0;
     int error = 0;
-    std::function<void()> hook;
+    std::atomic<bool> hooking{false};
+    unsigned hook_nth = 0;
+    std::function<void(const char*)> hook;
     std::atomic<unsigned> calls{0};
     std::atomic<unsigned> fired{0};
+    std::atomic<unsigned> hooked{0};
 };
+
+// Whether fstat and statx show a status cached before a second name was made.
+std::atomic<bool> cached{false};
 
 constexpr size_t KINDS = callinj::CALL_KINDS;
 
@@ -48,50 +58,59 @@ Rule& rule(Call call)
 
 void reset()
 {
+    cached = false;
     for (size_t k = 0; k < KINDS; ++k) {
         Rule& r = rule(static_cast<Call>(k));
         r.action = Action::NONE;
+        r.hooking = false;
         r.hook = nullptr;
         r.calls = 0;
         r.fired = 0;
+        r.hooked = 0;
     }
 }
 
-void arm(Call call, Action action, unsigned nth, int error = 0, std::function<void()> hook = nullptr)
+void arm(Call call, Action action, unsigned nth, int error = 0)
 {
     Rule& r = rule(call);
     r.nth = nth;
     r.error = error;
-    r.hook = std::move(hook);
     r.action = action;
 }
 
-// Counts the call; true when the injection answers it, with the answer in *ret (and errno set
-// for a failure). A hook runs here, once, and the call then goes on to the system.
-bool injected(Call call, int* ret)
+void armHook(Call call, unsigned nth, std::function<void(const char*)> hook)
+{
+    Rule& r = rule(call);
+    r.hook_nth = nth;
+    r.hook = std::move(hook);
+    r.hooking = true;
+}
+
+// Counts the call (of the path given, if any); true when the injection answers it, with the answer
+// in *ret (and errno set for a failure). A hook runs here first, once, and the call then goes on
+// to the answer armed, or to the system.
+bool injected(Call call, int* ret, const char* path = nullptr)
 {
     Rule& r = rule(call);
     const unsigned n = ++r.calls;
+    if (r.hooking && n == r.hook_nth) {
+        // Disarmed before it runs: a hook may make such calls itself, or arm another.
+        r.hooking = false;
+        const std::function<void(const char*)> hook = std::move(r.hook);
+        r.hook = nullptr;
+        ++r.hooked;
+        if (hook) hook(path);
+    }
     const Action action = r.action;
     if (action == Action::NONE || (r.nth != 0 && n != r.nth)) return false;
     ++r.fired;
-    switch (action) {
-    case Action::FAIL:
+    if (action == Action::FAIL) {
         errno = r.error;
         *ret = -1;
         return true;
-    case Action::PRETEND: *ret = 0; return true;
-    case Action::HOOK: {
-        // Disarmed before it runs: a hook may make such calls itself.
-        r.action = Action::NONE;
-        const std::function<void()> hook = std::move(r.hook);
-        r.hook = nullptr;
-        if (hook) hook();
-        return false;
     }
-    case Action::NONE: break;
-    }
-    return false;
+    *ret = 0;
+    return true;
 }
 
 }  // namespace
@@ -109,7 +128,19 @@ Armed& Armed::fail(Call call, int error, unsigned nth)
 
 Armed& Armed::hook(Call call, std::function<void()> hook, unsigned nth)
 {
-    arm(call, Action::HOOK, nth, 0, std::move(hook));
+    armHook(call, nth, [hook = std::move(hook)](const char*) { hook(); });
+    return *this;
+}
+
+Armed& Armed::hook(Call call, std::function<void(const char* path)> hook, unsigned nth)
+{
+    armHook(call, nth, std::move(hook));
+    return *this;
+}
+
+Armed& Armed::cachedStatus()
+{
+    cached = true;
     return *this;
 }
 
@@ -121,6 +152,7 @@ Armed& Armed::pretend(Call call, unsigned nth)
 
 unsigned calls(Call call) { return rule(call).calls; }
 unsigned fired(Call call) { return rule(call).fired; }
+unsigned hooked(Call call) { return rule(call).hooked; }
 
 }  // namespace callinj
 
@@ -144,7 +176,9 @@ ORVO_EXPORTED int fstat(int fd, struct stat* st) noexcept
 {
     int ret;
     if (injected(Call::FSTAT, &ret)) return ret;
-    return static_cast<int>(syscall(SYS_fstat, fd, st));
+    ret = static_cast<int>(syscall(SYS_fstat, fd, st));
+    if (ret == 0 && cached && S_ISREG(st->st_mode) && st->st_nlink > 1) st->st_nlink = 1;
+    return ret;
 }
 
 ORVO_EXPORTED int ftruncate(int fd, off_t length) noexcept
@@ -181,8 +215,18 @@ ORVO_EXPORTED int ioctl(int fd, unsigned long request, ...) noexcept
 ORVO_EXPORTED int fstatat(int dirfd, const char* path, struct stat* st, int flags) noexcept
 {
     int ret;
-    if (injected(Call::FSTATAT, &ret)) return ret;
+    if (injected(Call::FSTATAT, &ret, path)) return ret;
     return static_cast<int>(syscall(SYS_newfstatat, dirfd, path, st, flags));
+}
+
+ORVO_EXPORTED int statx(int dirfd, const char* path, int flags, unsigned int mask, struct statx* st) noexcept
+{
+    int ret;
+    if (injected(Call::STATX, &ret, path)) return ret;
+    ret = static_cast<int>(syscall(SYS_statx, dirfd, path, flags, mask, st));
+    if (ret == 0 && cached && (flags & AT_STATX_FORCE_SYNC) == 0 && S_ISREG(st->stx_mode) && st->stx_nlink > 1)
+        st->stx_nlink = 1;
+    return ret;
 }
 
 // The mode is there only with O_CREAT or O_TMPFILE; the system takes it in a word either way.
@@ -193,28 +237,28 @@ ORVO_EXPORTED int openat(int dirfd, const char* path, int flags, ...)
     const mode_t mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(ap, mode_t) : 0;
     va_end(ap);
     int ret;
-    if (injected(Call::OPENAT, &ret)) return ret;
+    if (injected(Call::OPENAT, &ret, path)) return ret;
     return static_cast<int>(syscall(SYS_openat, dirfd, path, flags, mode));
 }
 
 ORVO_EXPORTED ssize_t readlinkat(int dirfd, const char* path, char* buf, size_t size) noexcept
 {
     int ret;
-    if (injected(Call::READLINKAT, &ret)) return ret;
+    if (injected(Call::READLINKAT, &ret, path)) return ret;
     return syscall(SYS_readlinkat, dirfd, path, buf, size);
 }
 
 ORVO_EXPORTED int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned flags) noexcept
 {
     int ret;
-    if (injected(Call::RENAMEAT2, &ret)) return ret;
+    if (injected(Call::RENAMEAT2, &ret, from)) return ret;
     return static_cast<int>(syscall(SYS_renameat2, from_dir, from, to_dir, to, flags));
 }
 
 ORVO_EXPORTED int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) noexcept
 {
     int ret;
-    if (injected(Call::LINKAT, &ret)) return ret;
+    if (injected(Call::LINKAT, &ret, from)) return ret;
     return static_cast<int>(syscall(SYS_linkat, from_dir, from, to_dir, to, flags));
 }
 
@@ -223,4 +267,31 @@ ORVO_EXPORTED int sync_file_range(int fd, off64_t offset, off64_t count, unsigne
     int ret;
     if (injected(Call::SYNC_FILE_RANGE, &ret)) return ret;
     return static_cast<int>(syscall(SYS_sync_file_range, fd, offset, count, flags));
+}
+
+ORVO_EXPORTED ssize_t flistxattr(int fd, char* list, size_t size) noexcept
+{
+    int ret;
+    if (injected(Call::FLISTXATTR, &ret)) return ret;
+    return syscall(SYS_flistxattr, fd, list, size);
+}
+
+ORVO_EXPORTED int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) noexcept
+{
+    int ret;
+    if (injected(Call::FSETXATTR, &ret)) return ret;
+    return static_cast<int>(syscall(SYS_fsetxattr, fd, name, value, size, flags));
+}
+
+// The C library's own (or a sanitizer's interceptor), behind this one in the order of lookup.
+ORVO_EXPORTED int fclose(FILE* f)
+{
+    using Fclose = int (*)(FILE*);
+    static const Fclose next = reinterpret_cast<Fclose>(::dlsym(RTLD_NEXT, "fclose"));
+    int ret;
+    const bool failing = injected(Call::FCLOSE, &ret);
+    const int closed = next(f);
+    if (!failing) return closed;
+    errno = rule(Call::FCLOSE).error;
+    return EOF;
 }
