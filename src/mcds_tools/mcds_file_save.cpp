@@ -255,7 +255,9 @@ bool walk(int start, const char* start_name, bool read_too, unsigned how, End* e
         const int access = accessOf(read_too, pipe);
         Fd fd(::openat(folder, name, access | O_CREAT | O_NOFOLLOW | wait, 0666));
         if (fd.get() < 0) {
-            if (errno == ELOOP && again++ < WALK_AGAIN) continue;
+            // A file that went from the name since the look is no file to make (a file system
+            // that opens by path answers so): the walk looks again.
+            if ((errno == ELOOP || errno == ENOENT) && again++ < WALK_AGAIN) continue;
             return false;
         }
         if (::fstat(fd.get(), &end->st) != 0) return false;
@@ -425,9 +427,30 @@ Way eachAttribute(int from, int to, MfioAttributeBytes* seen)
     });
 }
 
-// The extended attributes of the file that the process sees, file capabilities aside, with their
-// values, into *bytes. REPLACE, or IN_PLACE when one cannot be read, NO_MEMORY.
-Way attributesOf(int fd, MfioAttributeBytes* bytes) { return eachAttribute(fd, -1, bytes); }
+// Which extended attributes of a file count: all, or those that decide who may open it (an access
+// list or another attribute of the file system, `system.`; a security label, `security.`).
+enum class Counted : uint8_t { ALL, ACCESS };
+
+// Whether an attribute of the name decides who may open a file.
+bool grantsAccess(const char* name)
+{
+    return std::strncmp(name, "system.", 7) == 0 || std::strncmp(name, "security.", 9) == 0;
+}
+
+// The extended attributes of the file that the process sees that count, file capabilities aside,
+// with their values, into *bytes. REPLACE, or IN_PLACE when one cannot be read, NO_MEMORY.
+Way attributesOf(int fd, MfioAttributeBytes* bytes, Counted counted = Counted::ALL)
+{
+    std::unique_ptr<char[]> names;
+    size_t size = 0;
+    const Way way = attributeNames(fd, &names, &size);
+    if (way != Way::REPLACE) return way;
+    bytes->clear();
+    return forEachAttribute(fd, names.get(), size, [bytes, counted](const char* name, const char* value, size_t n) {
+        if (counted == Counted::ACCESS && !grantsAccess(name)) return Way::REPLACE;
+        return bytes->add(name, value, n) ? Way::REPLACE : Way::NO_MEMORY;
+    });
+}
 
 // The flags of a file (chattr's: no dump, no access time, synchronous writes, ...) into *flags, 0
 // on a file system that keeps none; false with errno when they cannot be read.
@@ -594,14 +617,14 @@ bool closedCopy(int fd)
 // rights).
 bool writtenOnlyByTheSaver(const struct stat& st) { return st.st_uid == ::geteuid() && (st.st_mode & 022) == 0; }
 
-// Whether the two files (descriptor and status each) let the same users at them: the same owner,
-// group, mode and extended attributes (access lists, security labels; file capabilities aside);
-// false also when one cannot be read.
-bool sameAccess(int a, const struct stat& sa, int b, const struct stat& sb)
+// Whether the two files (descriptor and status each) have the same owner, group, mode and
+// extended attributes that count (file capabilities aside); false also when one cannot be read.
+// Where only those that decide who may open a file count, the same users may open both.
+bool alike(int a, const struct stat& sa, int b, const struct stat& sb, Counted counted)
 {
     MfioAttributeBytes x, y;
     return sa.st_uid == sb.st_uid && sa.st_gid == sb.st_gid && (sa.st_mode & 07777) == (sb.st_mode & 07777) &&
-           attributesOf(a, &x) == Way::REPLACE && attributesOf(b, &y) == Way::REPLACE && x == y;
+           attributesOf(a, &x, counted) == Way::REPLACE && attributesOf(b, &y, counted) == Way::REPLACE && x == y;
 }
 
 int64_t monotonicNs()
@@ -671,6 +694,7 @@ FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* ex
         // acts on its file only through it.
         mNew = made.release();
         mNewId = idOf(made_st);
+        mOthersMayWrite = !writtenOnlyByTheSaver(made_st);
         mFolder = end.moved() ? end.hop.folder.release() : origin.folder.release();
         std::memcpy(mName, name, sizeof mName);
         const int fd = ::fcntl(mNew, F_DUPFD_CLOEXEC, 0);
@@ -827,11 +851,15 @@ bool CMfioSaveFile::putInPlace()
 // is made under it, as an open makes it.
 CMfioSaveFile::Again CMfioSaveFile::decideAgain(bool replace)
 {
+    // The file opened stays open until the decision is made (its turn goes with it then): no file
+    // the walk opens can be it but the file itself.
+    const Fd held(std::exchange(mOld, -1));
     const Id opened = mOldId;
-    closeOld();
+    mOldId = {};
     struct stat own;
     if (::fstat(mNew, &own) != 0) return Again::FAILED;
-    const bool to_anyone = writtenOnlyByTheSaver(own);
+    mOthersMayWrite = mOthersMayWrite || !writtenOnlyByTheSaver(own);
+    const bool to_anyone = !mOthersMayWrite;
     const unsigned how = NO_WAIT | (replace ? 0 : MAKE) | (to_anyone ? 0 : NO_LINKS);
     End end;
     if (!walk(mFolder, mName, mReadToo, how, &end)) return Again::FAILED;
@@ -849,7 +877,7 @@ CMfioSaveFile::Again CMfioSaveFile::decideAgain(bool replace)
     // write it then, and keep a descriptor of it) or a file that the same users may open, and
     // never into one that runs with its owner's or group's rights: that user's own write would
     // have cleared those bits, the saving user's (root's) keeps them.
-    const bool same = sameAccess(mNew, own, end.fd.get(), end.st);
+    const bool same = alike(mNew, own, end.fd.get(), end.st, Counted::ACCESS);
     const bool the_file_opened = isFile(end.st, opened);
     if (!to_anyone && ((!the_file_opened && !same) || (end.st.st_mode & (S_ISUID | S_ISGID)) != 0)) {
         errno = EPERM;
@@ -912,6 +940,11 @@ void CMfioSaveFile::takeTurn()
     turn.l_whence = SEEK_SET;
     turn.l_start = TURN_BYTE;
     turn.l_len = 1;
+    // The save's own file is in its turn as well: once it has the name, another save that opens
+    // it waits until this one has checked what it took the name from (and given that its name
+    // back, where it changed).
+    struct flock own = turn;
+    if (::fcntl(mNew, F_OFD_SETLK, &own) != 0) {}
     for (int64_t pause = TURN_PAUSE_NS / 64;; pause = std::min(pause * 2, TURN_PAUSE_NS)) {
         struct flock l = turn;
         if (::fcntl(mOld, F_OFD_SETLK, &l) == 0) return;
@@ -970,8 +1003,8 @@ bool CMfioSaveFile::holdsItsLike(const char* name, bool one_name, MfioFileId* id
     if (id != nullptr) *id = idOf(st);
     return fd.get() >= 0 && (!one_name || (freshStatus(fd.get(), &fresh) && fresh.stx_nlink == 1)) &&
            flagsOf(fd.get(), &flags) && flagsOf(mNew, &own_flags) && flags == own_flags &&
-           sameAccess(mNew, own, fd.get(), st) &&
-           (writtenOnlyByTheSaver(own) || (st.st_mode & (S_ISUID | S_ISGID)) == 0);
+           alike(mNew, own, fd.get(), st, Counted::ALL) &&
+           ((!mOthersMayWrite && writtenOnlyByTheSaver(own)) || (st.st_mode & (S_ISUID | S_ISGID)) == 0);
 }
 
 // Gives the save's file the name as a second name, only while free: through the descriptor held
@@ -1012,4 +1045,5 @@ void CMfioSaveFile::discard()
     mReadToo = false;
     mTurnsUntil = 0;
     mFilesAnew = 0;
+    mOthersMayWrite = false;
 }

@@ -89,15 +89,17 @@ struct MfioGiven {
 // that cannot is refused; so it does on the file it opened where that got another owner, group,
 // mode, flags or attributes, or a second name, meanwhile. Its bytes then go only where no one gets
 // more than an open would give them: into any file while nobody but the saving user could have
-// written its file, else only into the file opened or a file under the name in its folder that the
-// same users may open (no link is followed then), and into none that runs with another's rights
+// written its file (ever since its bytes were written, a file made anew for them included), else
+// only into the file opened (held open until the decision) or a file under the name in its folder
+// that the same users may open (no link is followed then), and into none that runs with another's rights
 // (not set-user-ID or set-group-ID); and a file found that others may open than its file was given
 // to gets a file made anew for it, so that no one keeps a way into a file that becomes another's.
 // But a file that another save put there just before the trade, one of one name that has all the
 // save's file has, is removed at once, as deciding again on it would have it replaced by the save's
 // file as it is: saves of one name that run side by side leave no file beside it. Saves of one name
-// take turns there (a write lock of one byte of the file opened, which only a process that may
-// write the file can take; no other lock is waited for, and no turn longer than a second in all),
+// take turns there (a write lock of one byte of the file opened and of the save's own, which only a
+// process that may write the file can take; no other lock is waited for, and no turn longer than a
+// second in all),
 // so that the last save stands whole under the name; saves that get no turn (a reader's lock of the
 // byte) put their files in place as well. A save that fails on the way removes the new file: the
 // old file stays byte for byte.
@@ -160,6 +162,10 @@ private:
     MfioFileId mOldId;
     MfioGiven mGiven;
     bool mReadToo = false;  // the mode's '+': a regular file is opened for reading and writing
+    // Whether anyone but the saving user could have written the save's bytes, at any time since
+    // they were written (its file was another's, or its group or others could write it): a file
+    // made anew for them with a copy of them is no cleaner.
+    bool mOthersMayWrite = false;
     // When the save stops waiting for turns (CLOCK_MONOTONIC, ns; 0 before its first wait), and
     // the files it made anew for a file found under the name.
     int64_t mTurnsUntil = 0;

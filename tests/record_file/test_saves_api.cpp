@@ -374,6 +374,19 @@ std::string fileCapabilities()
     return b;
 }
 
+// Runs f with the file system rights of the user and group given (setfsuid: this thread's alone),
+// and the test's own rights again after it.
+void asUser(uid_t uid, gid_t gid, const std::function<void()>& f)
+{
+    const uid_t u = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+    const gid_t g = static_cast<gid_t>(::setfsgid(static_cast<gid_t>(-1)));
+    ::setfsgid(gid);
+    ::setfsuid(uid);
+    f();
+    ::setfsuid(u);
+    ::setfsgid(g);
+}
+
 // Writes a file in a child process (no test assertions there); false when it cannot.
 bool writeInChild(const std::string& path, const std::string& bytes)
 {
@@ -1941,13 +1954,7 @@ TEST(Saves, HiddenFileKeptOpenByAnotherUser)
         return n < 0 ? std::string() : std::string(v, static_cast<size_t>(n));
     };
     // Runs f with the user's rights.
-    const auto asTheUser = [](const std::function<void()>& f) {
-        ::setfsgid(GROUP);
-        ::setfsuid(OTHER_USER);
-        f();
-        ::setfsuid(0);
-        ::setfsgid(0);
-    };
+    const auto asTheUser = [](const std::function<void()>& f) { asUser(OTHER_USER, GROUP, f); };
     std::string unchecked;
     for (const Case& c : cases) {
         for (const Save& s : saves()) {
@@ -2087,6 +2094,113 @@ TEST(Saves, HiddenFileKeptOpenByAnotherUser)
         }
     }
     if (!unchecked.empty()) GTEST_SKIP() << unchecked;
+}
+
+// Bytes that another user could write into root's save go nowhere that user could not write them
+// but the file the save opened (which that user could write then, and keep open), however the
+// save's file is made anew. A member of the file's group (here nobody, in the group users; the
+// folder is the group's too) writes into the hidden file of root's save of the group's file (664)
+// right before the save trades names, while root takes the group's write away (640); the save
+// makes its file anew for the file as it is now, with a copy of its bytes; then the member puts a
+// link to root's private file under the name. Or the file's owner (nobody, in that user's folder)
+// puts a file of their own under the name before the trade, and removes it right before the save
+// opens the name again, where the open makes a file of root's. The private file keeps its bytes,
+// no other file of root's holds the member's bytes, and the save succeeds or fails with the write
+// failure's text.
+TEST(Saves, BytesOthersCouldWriteGoNowhereElse)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to two users and write as another";
+    configureAndDecode();
+    constexpr gid_t GROUP = 100;  // users
+    enum Attack { LINK_AFTER_A_FILE_MADE_ANEW, FILE_PUT_AND_TAKEN_AWAY };
+    const char* const attack_text[] = {"a link put under the name after a file made anew",
+                                       "another file put under the name and taken away before the open"};
+    const std::string theirs = "the group member's bytes\n";
+    for (const Attack attack : {LINK_AFTER_A_FILE_MADE_ANEW, FILE_PUT_AND_TAKEN_AWAY}) {
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(attack_text[attack]) + ", " + s.what);
+            const std::string bytes = written(s);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_others_bytes");
+            const std::string run = folder / "run", secret = folder / "private/secret" + ext;
+            const std::string file = run + "/saved" + ext, put = run + "/put" + ext;
+            ASSERT_EQ(::mkdir(run.c_str(), 0755), 0);
+            ASSERT_EQ(::mkdir((folder / "private").c_str(), 0700), 0);
+            makeFile(secret, "root's private file\n", 0, 0644);
+            const Entry secret_before = entryOf(secret);
+            const bool group = attack == LINK_AFTER_A_FILE_MADE_ANEW;
+            if (group) {
+                ASSERT_EQ(::chown(run.c_str(), 0, GROUP), 0);
+                ASSERT_EQ(::chmod(run.c_str(), 02775), 0);
+                makeFile(file, OLDER, 0, 0664);
+                ASSERT_EQ(::chown(file.c_str(), 0, GROUP), 0);
+                ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+            } else {
+                ASSERT_EQ(::chown(run.c_str(), OTHER_USER, OTHER_USER), 0);
+                makeFile(file, OLDER, OTHER_USER, 0664);
+                makeFile(put, "the owner's other file\n", OTHER_USER, 0644);
+            }
+            const auto writeHidden = [&] {
+                for (const std::string& n : folderEntries(run)) {
+                    if (!hiddenBeside(n, ext)) continue;
+                    asUser(OTHER_USER, GROUP, [&] {
+                        const int fd = ::open((run + "/" + n).c_str(), O_WRONLY | O_CLOEXEC);
+                        if (fd >= 0 && ::pwrite(fd, theirs.data(), theirs.size(), 0) < 0) {}
+                        if (fd >= 0) ::close(fd);
+                    });
+                }
+            };
+            orvo_return_et ret;
+            bool last = false;  // the attack's last step made
+            {
+                callinj::Armed armed;
+                std::string first_hidden;
+                std::function<void(const char*)> afterMadeAnew = [&](const char*) {
+                    for (const std::string& n : folderEntries(run)) {
+                        if (!hiddenBeside(n, ext) || n == first_hidden) continue;
+                        asUser(OTHER_USER, GROUP, [&] {
+                            last =
+                                ::symlink(secret.c_str(), put.c_str()) == 0 && ::rename(put.c_str(), file.c_str()) == 0;
+                        });
+                        return;
+                    }
+                    armed.hook(callinj::Call::FSTATAT, afterMadeAnew, callinj::calls(callinj::Call::FSTATAT) + 1);
+                };
+                std::function<void(const char*)> beforeTheOpen = [&](const char* path) {
+                    if (path != nullptr && path == "saved" + ext) {
+                        last = ::unlink(file.c_str()) == 0;
+                        return;
+                    }
+                    armed.hook(callinj::Call::OPENAT, beforeTheOpen, callinj::calls(callinj::Call::OPENAT) + 1);
+                };
+                armed.hook(callinj::Call::RENAMEAT2, [&] {
+                    writeHidden();
+                    if (group) {
+                        for (const std::string& n : folderEntries(run))
+                            if (hiddenBeside(n, ext)) first_hidden = n;
+                        ::chmod(file.c_str(), 0640);
+                        armed.hook(callinj::Call::FSTATAT, afterMadeAnew, callinj::calls(callinj::Call::FSTATAT) + 1);
+                    } else {
+                        ::rename(put.c_str(), file.c_str());
+                        armed.hook(callinj::Call::OPENAT, beforeTheOpen, callinj::calls(callinj::Call::OPENAT) + 1);
+                    }
+                });
+                ret = s.call(file.c_str());
+            }
+            EXPECT_TRUE(last) << "the attack did not come to its last step";
+            EXPECT_EQ(entryOf(secret), secret_before) << "root's private file";
+            for (const std::string& n : folderEntries(run)) {
+                const Entry e = entryOf(run + "/" + n);
+                const bool opened = group && n == "saved" + ext && S_ISREG(e.mode);  // the group's file
+                EXPECT_FALSE(!opened && e.bytes.find(theirs) != std::string::npos && e.uid == 0 && (e.mode & 020) == 0)
+                    << n << " is root's and holds the member's bytes: " << e;
+            }
+            if (ret != ORVO_RET_SUCCESS) {
+                EXPECT_EQ(ret, s.write_ret);
+                EXPECT_EQ(s.error(), s.write_text);
+            }
+        }
+    }
 }
 
 // The file a save opened changes while the save writes it, right before each file call of the save,
@@ -2469,6 +2583,134 @@ TEST(Saves, SavesOfOneNameTakeTurns)
         EXPECT_LT(took, ALL_TURNS) << "the save waited for turns for longer than a second in all";
         EXPECT_TRUE(readFile(file) == bytes);
         EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
+    }
+}
+
+// Another save of the name comes right after a save has traded names, while that save checks what
+// it took the name from, which changed meanwhile (another user set an attribute of theirs on it,
+// as a user who may write the file may): the other save waits for the first's turn on the file that
+// now has the name, so that the first still gives the changed file its name back and decides on it
+// again. Both succeed, the name holds the save's bytes and the attribute, and nothing else stays.
+TEST(Saves, AnotherSaveWaitsUntilTheTradeIsChecked)
+{
+    configureAndDecode();
+    using std::chrono::milliseconds;
+    constexpr auto HELD = milliseconds(300);  // the first save, held right after its trade
+    for (const Save& s : saves()) {
+        SCOPED_TRACE(s.what);
+        const std::string bytes = written(s);
+        const std::string ext = s.extension;
+        ScratchFolder folder("saves_checked_trade");
+        const std::string file = folder / ("saved" + ext);
+        writeFile(file, OLDER);
+        int fds[2];
+        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        pid_t other = -1;
+        orvo_return_et ret;
+        bool marked = false;
+        char answer = '?';
+        {
+            callinj::Armed armed;
+            armed.hook(callinj::Call::RENAMEAT2, [&] {
+                marked = ::setxattr(file.c_str(), "user.mark", "1", 1, 0) == 0;
+                armed.hook(
+                    callinj::Call::FSTATAT,
+                    [&] {
+                        // Without the first save's descriptors (and their locks).
+                        int keep = fds[1];
+                        other = orvo_test::fork_tied(orvo_test::ChildFiles::Dropped, &keep);
+                        if (other == 0) {
+                            const callinj::Armed none;
+                            const char c = s.call(file.c_str()) == ORVO_RET_SUCCESS ? 'S' : 'F';
+                            ::_exit(::write(keep, &c, 1) == 1 ? 0 : 1);
+                        }
+                        // The other save done within this while, it did not wait.
+                        struct pollfd p = {fds[0], POLLIN, 0};
+                        if (::poll(&p, 1, static_cast<int>(HELD.count())) == 1 && ::read(fds[0], &answer, 1) != 1)
+                            answer = '?';
+                    },
+                    callinj::calls(callinj::Call::FSTATAT) + 1);
+            });
+            ret = s.call(file.c_str());
+        }
+        ::close(fds[1]);
+        ASSERT_GT(other, 0);
+        const ChildEnded ended{other, fds[0]};
+        if (!marked) GTEST_SKIP() << "the test folder's file system keeps no user attributes";
+        EXPECT_EQ(answer, '?') << "the other save did not wait for the first's check";
+        if (answer == '?') {
+            struct pollfd p = {fds[0], POLLIN, 0};
+            if (::poll(&p, 1, 10000) != 1 || ::read(fds[0], &answer, 1) != 1) answer = '?';
+        }
+        EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+        EXPECT_EQ(answer, 'S') << "the other save";
+        EXPECT_TRUE(readFile(file) == bytes);
+        EXPECT_EQ(attributesOf(file)["user.mark"], "1");
+        EXPECT_EQ(folder.entries(), Names{"saved" + ext});
+    }
+}
+
+// A file system that opens by path (FUSE) answers ENOENT where the file went from the name between
+// the save's look and its open: the save looks again, and replaces the file under the name.
+TEST(Saves, NameGoneBetweenTheLookAndTheOpen)
+{
+    configureAndDecode();
+    for (const Save& s : saves()) {
+        SCOPED_TRACE(s.what);
+        const std::string bytes = written(s);
+        ScratchFolder folder("saves_gone_at_the_open");
+        const std::string file = folder / (std::string("saved") + s.extension);
+        writeFile(file, OLDER);
+        const ino_t inode = inodeOf(file);
+        orvo_return_et ret;
+        unsigned fired;
+        {
+            callinj::Armed armed;
+            armed.fail(callinj::Call::OPENAT, ENOENT, 2);  // the first opens the folder
+            ret = s.call(file.c_str());
+            fired = callinj::fired(callinj::Call::OPENAT);
+        }
+        EXPECT_EQ(fired, 1u);
+        EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+        EXPECT_TRUE(readFile(file) == bytes);
+        EXPECT_NE(inodeOf(file), inode) << "replaced";
+        EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
+    }
+}
+
+// Where others could write the save's file (a group's file, 664), another file put under the name as
+// the save trades names, with the same owner, group and mode but an attribute of a user (as any
+// writer of such a file may set): the same users may open it, so the save's file takes its place,
+// with the attribute; the save succeeds.
+TEST(Saves, FileOfTheSameAccessWithAUserAttribute)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another group";
+    configureAndDecode();
+    constexpr gid_t GROUP = 100;  // users
+    for (const Save& s : saves()) {
+        SCOPED_TRACE(s.what);
+        const std::string bytes = written(s);
+        const std::string ext = s.extension;
+        ScratchFolder folder("saves_user_attribute");
+        const std::string file = folder / ("saved" + ext), other = folder / ("other" + ext);
+        for (const std::string& f : {file, other}) {
+            writeFile(f, f == file ? OLDER : "another save's file\n");
+            ASSERT_EQ(::chown(f.c_str(), 0, GROUP), 0);
+            ASSERT_EQ(::chmod(f.c_str(), 0664), 0);
+        }
+        if (::setxattr(other.c_str(), "user.mark", "1", 1, 0) != 0)
+            GTEST_SKIP() << "the test folder's file system keeps no user attributes";
+        orvo_return_et ret;
+        {
+            callinj::Armed armed;
+            armed.hook(callinj::Call::RENAMEAT2, [&] { ::rename(other.c_str(), file.c_str()); });
+            ret = s.call(file.c_str());
+        }
+        EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+        EXPECT_TRUE(readFile(file) == bytes);
+        EXPECT_EQ(attributesOf(file)["user.mark"], "1");
+        EXPECT_EQ(modeOf(file), S_IFREG | 0664);
+        EXPECT_EQ(folder.entries(), Names{"saved" + ext});
     }
 }
 
