@@ -191,9 +191,10 @@ bool writesAsAnOpen(int fd, const struct stat& st) { return S_ISREG(st.st_mode) 
 //
 // A name not there ends the walk with NONE, nothing opened, unless `how` has MAKE: then the open
 // makes the file under it, as an open makes it. A save waits as one open for writing waits, once:
-// after an open that may have waited (all but a named pipe opened for reading too), the walk's
-// later opens wait for nothing (NO_WAIT), so that a file put under the name again and again keeps
-// it no longer. False with errno when the system refuses.
+// after an open that may have waited (all but one of a named pipe: one for writing only waits for
+// a reader and ends the walk, one for reading too waits for nothing), the walk's later opens wait
+// for nothing (NO_WAIT), so that a file put under the name again and again keeps it no longer.
+// False with errno when the system refuses.
 bool walk(int start, const char* start_name, bool read_too, unsigned how, End* end)
 {
     int folder = start;
@@ -201,6 +202,7 @@ bool walk(int start, const char* start_name, bool read_too, unsigned how, End* e
     int links = 0, again = 0;
     for (;;) {
         const int wait = (how & NO_WAIT) != 0 ? O_NONBLOCK : 0;
+        bool proc = false;  // a link of /proc, opened through
         struct stat st;
         if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT) return false;
@@ -227,15 +229,10 @@ bool walk(int start, const char* start_name, bool read_too, unsigned how, End* e
                 to = {};
             }
             struct statfs fs;
-            if (::fstatfs(folder, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) {
-                Fd fd(::openat(folder, name, accessOf(read_too, S_ISFIFO(to.st_mode)) | O_CREAT | wait, 0666));
-                if (fd.get() < 0 || ::fstat(fd.get(), &end->st) != 0 ||
-                    (wait != 0 && !writesAsAnOpen(fd.get(), end->st)))
-                    return false;
-                end->fd.swap(fd);
-                end->found = Found::OTHER;
-                return true;
-            }
+            proc = ::fstatfs(folder, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+            if (proc) st = to;
+        }
+        if (S_ISLNK(st.st_mode)) {
             char target[PATH_MAX];
             const ssize_t n = ::readlinkat(folder, name, target, sizeof target);
             if (n < 0 && errno == EINVAL && again++ < WALK_AGAIN) continue;  // no link any more
@@ -251,23 +248,24 @@ bool walk(int start, const char* start_name, bool read_too, unsigned how, End* e
             name = end->hop.name;
             continue;
         }
+        // The end of the walk, opened; a link of /proc (/proc/self/fd/N, behind /dev/stdout) through
+        // itself, as the system leads it to a file the process holds open.
         const bool pipe = S_ISFIFO(st.st_mode);
-        const int access = accessOf(read_too, pipe);
-        Fd fd(::openat(folder, name, access | O_CREAT | O_NOFOLLOW | wait, 0666));
+        Fd fd(::openat(folder, name, accessOf(read_too, pipe) | O_CREAT | wait | (proc ? 0 : O_NOFOLLOW), 0666));
         if (fd.get() < 0) {
             // A file that went from the name since the look is no file to make (a file system
             // that opens by path answers so): the walk looks again.
-            if ((errno == ELOOP || errno == ENOENT) && again++ < WALK_AGAIN) continue;
+            if (!proc && (errno == ELOOP || errno == ENOENT) && again++ < WALK_AGAIN) continue;
             return false;
         }
         if (::fstat(fd.get(), &end->st) != 0) return false;
-        if (!S_ISFIFO(end->st.st_mode) || (access & O_ACCMODE) == O_WRONLY) how |= NO_WAIT;
+        if (!S_ISFIFO(end->st.st_mode)) how |= NO_WAIT;
         // A named pipe that came or went since the look was opened with the wrong access, where
         // the mode reads too; a file with no name left is one another save replaced since: the
         // walk goes on from the name, so that the save decides on what is under it and writes no
         // file no name leads to.
-        const bool swapped = read_too && S_ISFIFO(end->st.st_mode) != pipe;
-        const bool nameless = S_ISREG(end->st.st_mode) && end->st.st_nlink == 0;
+        const bool swapped = !proc && read_too && S_ISFIFO(end->st.st_mode) != pipe;
+        const bool nameless = !proc && S_ISREG(end->st.st_mode) && end->st.st_nlink == 0;
         if ((swapped || nameless) && again++ < WALK_AGAIN) continue;
         if (swapped) {
             errno = EAGAIN;
@@ -275,7 +273,7 @@ bool walk(int start, const char* start_name, bool read_too, unsigned how, End* e
         }
         if (wait != 0 && !writesAsAnOpen(fd.get(), end->st)) return false;
         end->fd.swap(fd);
-        end->found = S_ISREG(end->st.st_mode) ? Found::FILE : Found::OTHER;
+        end->found = !proc && S_ISREG(end->st.st_mode) ? Found::FILE : Found::OTHER;
         return true;
     }
 }

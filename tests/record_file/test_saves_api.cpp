@@ -486,9 +486,10 @@ bool putLink(const std::string& target, const std::string& name, uid_t uid)
            ::rename(beside.c_str(), name.c_str()) == 0;
 }
 
-const char* const CALL_TEXT[] = {
-    "fchmod", "fchown",     "fstat",     "fcntl",  "ftruncate",       "FS_IOC_SETFLAGS", "fstatat",   "statx",
-    "openat", "readlinkat", "renameat2", "linkat", "sync_file_range", "flistxattr",      "fsetxattr", "fclose"};
+const char* const CALL_TEXT[] = {"fchmod",          "fchown",          "fstat",   "fcntl",           "ftruncate",
+                                 "FS_IOC_SETFLAGS", "FS_IOC_GETFLAGS", "fstatat", "statx",           "openat",
+                                 "readlinkat",      "renameat2",       "linkat",  "sync_file_range", "flistxattr",
+                                 "fgetxattr",       "fsetxattr",       "fclose"};
 static_assert(std::size(CALL_TEXT) == callinj::CALL_KINDS, "a text for every kind of call");
 
 // Every kind of call and every n a save reaches: run(kind, n) makes one save with a change armed
@@ -873,7 +874,9 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
     // The file's own (OWN: a user's attribute and an access list), its folder's default access list,
     // a program's file capabilities.
     enum Attributes { PLAIN, OWN, FOLDER_DEFAULT, PROGRAMS };
-    enum Setter { NONE, FCHMOD, FCHOWN, SETFLAGS, FSETXATTR, FLISTXATTR };  // the call refused or ignored
+    // The call refused or ignored: one that sets the new file's, or one that reads the old file's
+    // attributes (flistxattr's count of bytes, then the list; fgetxattr's value).
+    enum Setter { NONE, FCHMOD, FCHOWN, SETFLAGS, FSETXATTR, FLISTXATTR, FLISTXATTR_LIST, FGETXATTR };
     enum Setting { REFUSED, IGNORED };  // its answer: an error, or success without doing anything
     enum Way { REPLACED, IN_PLACE };
     struct Case {
@@ -926,12 +929,21 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
          false, FSETXATTR, IGNORED, false, IN_PLACE},
         {"attributes that cannot be listed", 0640, TESTS, TESTS, TESTS_USER, OWN, false, false, false, FLISTXATTR,
          REFUSED, false, IN_PLACE},
+        {"attributes whose list cannot be read", 0640, TESTS, TESTS, TESTS_USER, OWN, false, false, false,
+         FLISTXATTR_LIST, REFUSED, false, IN_PLACE},
+        {"an attribute whose value cannot be read", 0640, TESTS, TESTS, TESTS_USER, OWN, false, false, false, FGETXATTR,
+         REFUSED, false, IN_PLACE},
         {"a refused fchmod, the file opened replaced by another meanwhile", 0640, TESTS, TESTS, TESTS_USER, PLAIN,
          false, false, false, FCHMOD, REFUSED, true, IN_PLACE},
     };
     constexpr int FLAGS = FS_NODUMP_FL | FS_NOATIME_FL;
-    const Call setter_call[] = {Call::FCHMOD,   Call::FCHMOD,    Call::FCHOWN,
-                                Call::SETFLAGS, Call::FSETXATTR, Call::FLISTXATTR};
+    const struct {
+        Call call;
+        int error;  // when refused
+        unsigned nth;
+    } setters[] = {{Call::FCHMOD, 0, 0},       {Call::FCHMOD, EPERM, 0},    {Call::FCHOWN, EPERM, 0},
+                   {Call::SETFLAGS, EPERM, 0}, {Call::FSETXATTR, EPERM, 0}, {Call::FLISTXATTR, EIO, 1},
+                   {Call::FLISTXATTR, EIO, 2}, {Call::FGETXATTR, EIO, 1}};
     std::string unchecked;
     for (const Case& c : cases) {
         if ((c.uid != TESTS || c.gid != TESTS || c.saver != TESTS_USER) && ::geteuid() != 0) {
@@ -996,9 +1008,9 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
                                         c.saver == MEMBER ? std::vector<gid_t>{GROUP} : std::vector<gid_t>{}});
             } else {
                 callinj::Armed armed;
-                const Call setter = setter_call[c.setter];
+                const Call setter = setters[c.setter].call;
                 if (c.setter != NONE && c.answer == REFUSED)
-                    armed.fail(setter, c.setter == FLISTXATTR ? EIO : EPERM, c.setter == FLISTXATTR ? 1 : 0);
+                    armed.fail(setter, setters[c.setter].error, setters[c.setter].nth);
                 if (c.setter != NONE && c.answer == IGNORED) armed.pretend(setter);
                 if (c.cached) armed.cachedStatus();
                 int taken = -1;
@@ -1037,16 +1049,18 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
 
 // A file that no new file can replace is written in place, as before: a file mounted over its
 // name (a bind mount of another file of the same file system: no rename moves a mount point),
-// and a file on a file system without a free inode (a tmpfs of a few, all taken). Each in a
-// child with a mount namespace of its own, whose mounts end with it: the child makes them,
-// saves, and checks the file (its inode too) and its folder.
+// a file on a file system without a free inode (a tmpfs of a few, all taken), and a file whose
+// flags cannot be read (an I/O error; on a tmpfs, whose new files have no flags, a new file would
+// show the none it was given). Each in a child with a mount namespace of its own, whose mounts end
+// with it: the child makes them, saves, and checks the file (its inode too) and its folder.
 TEST(Saves, InPlaceWhereNoFileCanReplace)
 {
     configureAndDecode();
-    enum Mount { BIND, FULL_TMPFS };
-    const char* const mount_text[] = {"a file mounted over its name", "a tmpfs without a free inode"};
+    enum Mount { BIND, FULL_TMPFS, FLAGS_UNREAD };
+    const char* const mount_text[] = {"a file mounted over its name", "a tmpfs without a free inode",
+                                      "a file with a flag on a tmpfs (whose new files have none), its flags unread"};
     std::string unchecked;
-    for (const Mount m : {BIND, FULL_TMPFS}) {
+    for (const Mount m : {BIND, FULL_TMPFS, FLAGS_UNREAD}) {
         for (const Save& s : saves()) {
             SCOPED_TRACE(std::string(mount_text[m]) + ", " + s.what);
             const std::string bytes = written(s);
@@ -1071,6 +1085,14 @@ TEST(Saves, InPlaceWhereNoFileCanReplace)
                 if (m == BIND) {
                     if (::mount((dir + "/source" + ext).c_str(), file.c_str(), nullptr, MS_BIND, nullptr) != 0)
                         return mountFailed(a, "bind a file");
+                } else if (m == FLAGS_UNREAD) {
+                    if (::mount("saves", dir.c_str(), "tmpfs", 0, "size=4m") != 0)
+                        return mountFailed(a, "mount a tmpfs");
+                    if (!writeInChild(file, OLDER)) return put(a.found, "no file on the tmpfs");
+                    if (!setFlags(file, FS_NODUMP_FL))
+                        return put(a.unable, std::string("no flags on a tmpfs: ") + std::strerror(errno));
+                    // The save's first read of the old file's flags fails (an I/O error).
+                    (new callinj::Armed)->fail(callinj::Call::GETFLAGS, EIO, 1);
                 } else {
                     if (::mount("saves", dir.c_str(), "tmpfs", 0, "nr_inodes=8,size=4m") != 0)
                         return mountFailed(a, "mount a tmpfs");
@@ -1090,6 +1112,7 @@ TEST(Saves, InPlaceWhereNoFileCanReplace)
             const ChildStep after = [&](Answer& a) {
                 if (readFile(file) != bytes) return put(a.found, "the file does not hold the save's bytes");
                 if (inodeOf(file) != inode) return put(a.found, "the file was replaced, not written in place");
+                if (m == FLAGS_UNREAD && (flagsOf(file) & FS_NODUMP_FL) == 0) return put(a.found, "the flag is gone");
                 if (folderEntries(dir) != entries) put(a.found, "the folder holds " + joined(folderEntries(dir)));
             };
             const Answer a = inChild(s, dir + "/saved", ChildLimits{}, before, after);
@@ -1135,6 +1158,11 @@ TEST(Saves, LongestName)
             EXPECT_TRUE(readFile(name) == bytes) << when;
             EXPECT_EQ(folderEntries(dir), Names{base.substr(1)}) << when;
         }
+        // A last part that the extension makes longer than a name may be is refused, as an open
+        // refuses it.
+        const std::string too_long = folder / std::string(NAME_MAX + 1 - std::strlen(s.extension), 'n');
+        EXPECT_TRUE(refused(s, s.call(too_long.c_str()))) << s.error();
+        EXPECT_EQ(s.error(), s.open_text);
     }
 }
 
@@ -1387,8 +1415,11 @@ TEST(Saves, FailingFileCallsLeaveNoHalfSave)
                     }
                     const bool fired = made >= n;
                     Names entries = folder.entries();
+                    // The first look at the name and the open of its folder: a name that cannot be
+                    // looked at is refused, as an open refuses it.
+                    const bool first = n == 1 && (f.call == Call::FSTATAT || f.call == Call::OPENAT);
                     if (ret == ORVO_RET_SUCCESS) {
-                        EXPECT_FALSE(fired && f.fails_save) << "answered success";
+                        EXPECT_FALSE(fired && (f.fails_save || first)) << "answered success";
                         if (t == NEW_NAME) names.push_back("saved" + ext);
                         for (const std::string& name : names) EXPECT_TRUE(readFile(folder / name) == bytes[i]) << name;
                         if (fired && !entries.empty() && hiddenBeside(entries.front(), ext)) {
@@ -1852,6 +1883,7 @@ TEST(Saves, HiddenNameTakenBeforeTheSaveMakesIt)
                 const Entry secret_before = entryOf(secret);
                 const std::string file = run + "/saved" + ext;
                 if (over_a_file) makeFile(file, OLDER, OTHER_USER, 0666);
+                const ino_t inode = inodeOf(file);
                 std::string planted;  // the hidden name taken
                 orvo_return_et ret;
                 {
@@ -1876,6 +1908,9 @@ TEST(Saves, HiddenNameTakenBeforeTheSaveMakesIt)
                 ASSERT_FALSE(planted.empty()) << "the save made no hidden file";
                 EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
                 EXPECT_TRUE(readFile(file) == bytes);
+                if (over_a_file) {
+                    EXPECT_NE(inodeOf(file), inode) << "replaced, by a file made under another hidden name";
+                }
                 EXPECT_EQ(entryOf(secret), secret_before) << "root's private file";
                 if (link) {
                     EXPECT_EQ(linkOf(run + "/" + planted), secret);
@@ -2710,6 +2745,129 @@ TEST(Saves, FileOfTheSameAccessWithAUserAttribute)
         EXPECT_TRUE(readFile(file) == bytes);
         EXPECT_EQ(attributesOf(file)["user.mark"], "1");
         EXPECT_EQ(modeOf(file), S_IFREG | 0664);
+        EXPECT_EQ(folder.entries(), Names{"saved" + ext});
+    }
+}
+
+// Walks that end where no file may be written, each refused as an open is refused, with the
+// open's text, and nothing made or written anywhere: a link to a folder (its target ends in '/');
+// links put one after another at the end of a chain while the save follows it (each one the save
+// reads leads to a new one, a hundred in all), beyond as many as an open follows; and, for the
+// saves that open a file for reading too, a name that turns from a file into a named pipe and back
+// right before each of the save's opens, so that each open finds the other kind (a pipe opened for
+// reading too would take the bytes without a reader, and lose them).
+TEST(Saves, WalksThatEndWhereNoFileIsWritten)
+{
+    configureAndDecode();
+    enum Walk { LINK_TO_A_FOLDER, GROWING_CHAIN, PIPE_AND_FILE };
+    const char* const walk_text[] = {"a link to a folder", "links put one after another at the end of a chain",
+                                     "a file and a named pipe in turn"};
+    for (const Walk w : {LINK_TO_A_FOLDER, GROWING_CHAIN, PIPE_AND_FILE}) {
+        for (const Save& s : saves()) {
+            if (w == PIPE_AND_FILE && s.extension == std::string(".mcdsc"))
+                continue;  // writes only: waits for a reader
+            SCOPED_TRACE(std::string(walk_text[w]) + ", " + s.what);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_walks");
+            const std::string name = folder / ("saved" + ext), sub = folder / "sub";
+            ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+            writeFile(sub + "/end" + ext, OLDER);
+            orvo_return_et ret;
+            int made = 0;
+            {
+                callinj::Armed armed;
+                std::function<void(const char*)> grow, turn;
+                if (w == LINK_TO_A_FOLDER) {
+                    ASSERT_EQ(::symlink("sub/", name.c_str()), 0);
+                } else if (w == GROWING_CHAIN) {
+                    // link0 leads to the file; before the save reads link n, link n+1 takes the file's
+                    // place at its end.
+                    ASSERT_EQ(::symlink(("end" + ext).c_str(), (sub + "/link0").c_str()), 0);
+                    ASSERT_EQ(::symlink("sub/link0", name.c_str()), 0);
+                    grow = [&](const char* path) {
+                        const std::string read = path != nullptr ? path : "";
+                        if (read.rfind("link", 0) == 0 && made < 100) {
+                            const std::string next = "link" + std::to_string(++made);
+                            ::symlink(("end" + ext).c_str(), (sub + "/" + next).c_str());
+                            putLink(next, sub + "/" + read, ::geteuid());
+                        }
+                        armed.hook(callinj::Call::READLINKAT, grow, callinj::calls(callinj::Call::READLINKAT) + 1);
+                    };
+                    armed.hook(callinj::Call::READLINKAT, grow, 1);
+                } else {
+                    writeFile(name, OLDER);
+                    turn = [&](const char* path) {
+                        if (path != nullptr && path == "saved" + ext) {
+                            const bool file = S_ISREG(modeOf(name));
+                            ::unlink(name.c_str());
+                            if (file) ::mkfifo(name.c_str(), 0644);
+                            else writeFile(name, OLDER);
+                            ++made;
+                        }
+                        armed.hook(callinj::Call::OPENAT, turn, callinj::calls(callinj::Call::OPENAT) + 1);
+                    };
+                    armed.hook(callinj::Call::OPENAT, turn, 1);
+                }
+                ret = s.call(name.c_str());
+            }
+            EXPECT_EQ(ret, s.open_ret) << s.error();
+            EXPECT_EQ(s.error(), s.open_text);
+            EXPECT_TRUE(readFile(sub + "/end" + ext) == OLDER) << "the file at the end of the links";
+            if (w == LINK_TO_A_FOLDER) {
+                EXPECT_EQ(folderEntries(sub), Names{"end" + ext});
+            } else if (w == GROWING_CHAIN) {
+                EXPECT_LT(made, 100) << "links followed";
+            } else {
+                EXPECT_GT(made, 1);
+                EXPECT_EQ(folder.entries(), (Names{"saved" + ext, "sub"}));
+            }
+        }
+    }
+}
+
+// A named pipe put under the name as the save trades names, with a reader that reads slowly and a
+// pipe buffer smaller than the save: the save decides again on it without waiting for a reader
+// (there is one) and writes it as an open for writing writes a pipe, waiting while it is full.
+// The reader gets the save's bytes, the pipe stays under the name, and nothing else stays.
+TEST(Saves, NamedPipePutUnderTheNameAsTheSaveTradesNames)
+{
+    configureAndDecode();
+    for (const Save& s : saves()) {
+        SCOPED_TRACE(s.what);
+        const std::string bytes = written(s);
+        const std::string ext = s.extension;
+        ScratchFolder folder("saves_pipe_traded");
+        const std::string name = folder / ("saved" + ext), pipe = folder / ("pipe" + ext);
+        writeFile(name, OLDER);
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+        const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(reader, 0);
+        ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+        std::atomic<bool> answered{false};
+        std::string got;
+        std::thread reading([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            char b[1024];
+            for (int quiet_ms = 0; quiet_ms < 1000;) {
+                struct pollfd p = {reader, POLLIN, 0};
+                const int r = ::poll(&p, 1, 100);
+                const ssize_t n = r == 1 ? ::read(reader, b, sizeof b) : 0;
+                if (n > 0) got.append(b, static_cast<size_t>(n));
+                else if (answered) quiet_ms += 100;
+            }
+        });
+        orvo_return_et ret;
+        {
+            callinj::Armed armed;
+            armed.hook(callinj::Call::RENAMEAT2, [&] { ::rename(pipe.c_str(), name.c_str()); });
+            ret = s.call(name.c_str());
+        }
+        answered = true;
+        reading.join();
+        ::close(reader);
+        EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+        EXPECT_TRUE(got == bytes) << got.size() << " bytes read, " << bytes.size() << " written into a file";
+        EXPECT_TRUE(S_ISFIFO(modeOf(name)));
         EXPECT_EQ(folder.entries(), Names{"saved" + ext});
     }
 }

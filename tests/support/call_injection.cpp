@@ -1,5 +1,5 @@
 // fchmod(), fchown(), fstat(), fcntl(), ioctl(), ftruncate(), fstatat(), statx(), openat(),
-// readlinkat(), renameat2(), linkat(), sync_file_range(), flistxattr(), fsetxattr() and fclose() of
+// readlinkat(), renameat2(), linkat(), sync_file_range(), flistxattr(), fgetxattr(), fsetxattr() and fclose() of
 // the test program (call_injection.h). Their own translation unit: their definitions must match the
 // C library's declarations (the headers included here check that), and the C library's headers may
 // define inline wrappers, which must not meet these definitions.
@@ -209,6 +209,7 @@ ORVO_EXPORTED int ioctl(int fd, unsigned long request, ...) noexcept
     va_end(ap);
     int ret;
     if (request == FS_IOC_SETFLAGS && injected(Call::SETFLAGS, &ret)) return ret;
+    if (request == FS_IOC_GETFLAGS && injected(Call::GETFLAGS, &ret)) return ret;
     return static_cast<int>(syscall(SYS_ioctl, fd, request, arg));
 }
 
@@ -274,6 +275,13 @@ ORVO_EXPORTED ssize_t flistxattr(int fd, char* list, size_t size) noexcept
     int ret;
     if (injected(Call::FLISTXATTR, &ret)) return ret;
     return syscall(SYS_flistxattr, fd, list, size);
+}
+
+ORVO_EXPORTED ssize_t fgetxattr(int fd, const char* name, void* value, size_t size) noexcept
+{
+    int ret;
+    if (injected(Call::FGETXATTR, &ret)) return ret;
+    return syscall(SYS_fgetxattr, fd, name, value, size);
 }
 
 ORVO_EXPORTED int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) noexcept

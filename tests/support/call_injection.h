@@ -1,6 +1,6 @@
 // Failures and events injected into the file calls of the libraries: the test program defines
 // fchmod(), fchown(), fstat(), fcntl(), ioctl(), ftruncate(), fstatat(), statx(), openat(),
-// readlinkat(), renameat2(), linkat(), sync_file_range(), flistxattr(), fsetxattr() and fclose()
+// readlinkat(), renameat2(), linkat(), sync_file_range(), flistxattr(), fgetxattr(), fsetxattr() and fclose()
 // itself and exports them (ENABLE_EXPORTS), so that the libraries, which call them through their
 // procedure linkage table, reach them before the C library's (and before a sanitizer's
 // interceptor), as read_injection.h does with read(). Every call goes to the system unchanged
@@ -22,7 +22,8 @@ enum class Call {
     FSTAT,
     FCNTL,
     FTRUNCATE,
-    SETFLAGS,  // ioctl() with FS_IOC_SETFLAGS (a file's chattr flags); other requests are not counted
+    SETFLAGS,  // ioctl() with FS_IOC_SETFLAGS (a file's chattr flags)
+    GETFLAGS,  // ioctl() with FS_IOC_GETFLAGS; other requests are not counted
     FSTATAT,
     STATX,
     OPENAT,
@@ -31,6 +32,7 @@ enum class Call {
     LINKAT,
     SYNC_FILE_RANGE,
     FLISTXATTR,
+    FGETXATTR,
     FSETXATTR,
     FCLOSE,  // a failing fclose() closes the stream all the same, as the C library's does
 };
