@@ -522,9 +522,7 @@ Way chooseWay(int folder, int fd, const struct stat& st)
     // over its name (the mount ids differ, also where the device numbers of an overlay's layers
     // say nothing): no rename moves it.
     struct statx file;
-    if (!freshStatus(fd, &file) || file.stx_nlink > 1 || (dir.stx_mask & STATX_MNT_ID) == 0 ||
-        file.stx_mnt_id != dir.stx_mnt_id)
-        return Way::IN_PLACE;
+    if (!freshStatus(fd, &file) || file.stx_nlink > 1 || file.stx_mnt_id != dir.stx_mnt_id) return Way::IN_PLACE;
     // In a folder where only the owner renames (the sticky bit, as in /tmp), another user's file
     // stays where it is.
     if ((dir.stx_mode & S_ISVTX) != 0) {

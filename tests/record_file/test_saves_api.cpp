@@ -489,7 +489,7 @@ bool putLink(const std::string& target, const std::string& name, uid_t uid)
 const char* const CALL_TEXT[] = {"fchmod",          "fchown",          "fstat",   "fcntl",           "ftruncate",
                                  "FS_IOC_SETFLAGS", "FS_IOC_GETFLAGS", "fstatat", "statx",           "openat",
                                  "readlinkat",      "renameat2",       "linkat",  "sync_file_range", "flistxattr",
-                                 "fgetxattr",       "fsetxattr",       "fclose"};
+                                 "fgetxattr",       "fsetxattr",       "fclose",  "pread",           "write"};
 static_assert(std::size(CALL_TEXT) == callinj::CALL_KINDS, "a text for every kind of call");
 
 // Every kind of call and every n a save reaches: run(kind, n) makes one save with a change armed
@@ -876,7 +876,8 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
     enum Attributes { PLAIN, OWN, FOLDER_DEFAULT, PROGRAMS };
     // The call refused or ignored: one that sets the new file's, or one that reads the old file's
     // attributes (flistxattr's count of bytes, then the list; fgetxattr's value).
-    enum Setter { NONE, FCHMOD, FCHOWN, SETFLAGS, FSETXATTR, FLISTXATTR, FLISTXATTR_LIST, FGETXATTR };
+    // The folder's status (statx), which tells of folders of appends only, sticky ones and mounts.
+    enum Setter { NONE, FCHMOD, FCHOWN, SETFLAGS, FSETXATTR, FLISTXATTR, FLISTXATTR_LIST, FGETXATTR, FOLDER_STATX };
     enum Setting { REFUSED, IGNORED };  // its answer: an error, or success without doing anything
     enum Way { REPLACED, IN_PLACE };
     struct Case {
@@ -933,6 +934,8 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
          FLISTXATTR_LIST, REFUSED, false, IN_PLACE},
         {"an attribute whose value cannot be read", 0640, TESTS, TESTS, TESTS_USER, OWN, false, false, false, FGETXATTR,
          REFUSED, false, IN_PLACE},
+        {"a folder whose status cannot be read", 0640, TESTS, TESTS, TESTS_USER, PLAIN, false, false, false,
+         FOLDER_STATX, REFUSED, false, IN_PLACE},
         {"a refused fchmod, the file opened replaced by another meanwhile", 0640, TESTS, TESTS, TESTS_USER, PLAIN,
          false, false, false, FCHMOD, REFUSED, true, IN_PLACE},
     };
@@ -943,7 +946,7 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
         unsigned nth;
     } setters[] = {{Call::FCHMOD, 0, 0},       {Call::FCHMOD, EPERM, 0},    {Call::FCHOWN, EPERM, 0},
                    {Call::SETFLAGS, EPERM, 0}, {Call::FSETXATTR, EPERM, 0}, {Call::FLISTXATTR, EIO, 1},
-                   {Call::FLISTXATTR, EIO, 2}, {Call::FGETXATTR, EIO, 1}};
+                   {Call::FLISTXATTR, EIO, 2}, {Call::FGETXATTR, EIO, 1},   {Call::STATX, EIO, 1}};
     std::string unchecked;
     for (const Case& c : cases) {
         if ((c.uid != TESTS || c.gid != TESTS || c.saver != TESTS_USER) && ::geteuid() != 0) {
@@ -1741,10 +1744,12 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
 
         // Another file of another mode put under the name right before the save trades names: the
         // save gives it its name back and makes its file anew for it, and the copy of its bytes
-        // into that file fails (the new file cannot be cut): the save fails with the write
-        // failure's text, the other file stays as it was, and no file of the save's stays.
-        {
-            SCOPED_TRACE(std::string(s.what) + ", a file of another mode put under the name, the copy failing");
+        // into that file fails (the new file cannot be cut, a read of the save's file or a write
+        // into the new one fails): the save fails with the write failure's text, the other file
+        // stays as it was, and no file of the save's stays.
+        for (const callinj::Call failing : {callinj::Call::FTRUNCATE, callinj::Call::PREAD, callinj::Call::WRITE}) {
+            SCOPED_TRACE(std::string(s.what) + ", a file of another mode put under the name, its copy's " +
+                         CALL_TEXT[static_cast<int>(failing)] + " failing");
             const std::string file = run + "/saved" + ext, other = run + "/other" + ext;
             folderAnew(run);
             makeFile(file, OLDER, ::geteuid(), 0640);
@@ -1755,9 +1760,9 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
             {
                 callinj::Armed armed;
                 armed.hook(callinj::Call::RENAMEAT2, [&] { ::rename(other.c_str(), file.c_str()); });
-                armed.fail(callinj::Call::FTRUNCATE, EIO);
+                armed.fail(failing, EIO);
                 ret = s.call(file.c_str());
-                copies = callinj::fired(callinj::Call::FTRUNCATE);
+                copies = callinj::fired(failing);
             }
             EXPECT_EQ(copies, 1u) << "copies into a file made anew";
             EXPECT_EQ(ret, s.write_ret);
@@ -2241,7 +2246,8 @@ TEST(Saves, BytesOthersCouldWriteGoNowhereElse)
 // The file a save opened changes while the save writes it, right before each file call of the save,
 // and the name stays: a group's write taken away (mode 664 to 644), another user's read taken away
 // (the access list removed), another owner (root takes a user's file over) or group, a flag set
-// (chattr +d, by the file's owner), or a second name made for it. An open at any moment would keep
+// (chattr +d, by the file's owner), an attribute's value changed to another of its length, or a
+// second name made for it. An open at any moment would keep
 // the change, and so does the save: it succeeds, and the name ends with the change and the save's
 // bytes, in place where the file got a second name (both names show the same bytes). A link to the
 // save's hidden file, or a second name of it, put under the name (the file moved away) gives no
@@ -2253,7 +2259,17 @@ TEST(Saves, BytesOthersCouldWriteGoNowhereElse)
 TEST(Saves, FileChangedWhileSaved)
 {
     configureAndDecode();
-    enum Change { NARROWED, LIST_TAKEN, OWNER, GROUP, FLAG_SET, SECOND_NAME, LINK_TO_HIDDEN, HIDDEN_UNDER_THE_NAME };
+    enum Change {
+        NARROWED,
+        LIST_TAKEN,
+        OWNER,
+        GROUP,
+        FLAG_SET,
+        ATTRIBUTE_VALUE,
+        SECOND_NAME,
+        LINK_TO_HIDDEN,
+        HIDDEN_UNDER_THE_NAME
+    };
     enum System { TRADES, NO_TRADES, CACHED_STATUS };
     const char* const system_text[] = {"", ", on a file system that trades no names",
                                        ", on a file system that answers fstat from a cache"};
@@ -2267,6 +2283,7 @@ TEST(Saves, FileChangedWhileSaved)
         {"another owner", OWNER},
         {"another group", GROUP},
         {"a flag set", FLAG_SET},
+        {"an attribute's value changed, its length kept", ATTRIBUTE_VALUE},
         {"a second name made", SECOND_NAME},
         {"a link to the save's hidden file put under the name", LINK_TO_HIDDEN},
         {"a second name of the save's hidden file put under the name", HIDDEN_UNDER_THE_NAME},
@@ -2301,6 +2318,8 @@ TEST(Saves, FileChangedWhileSaved)
                     }
                     if (c.change == FLAG_SET && flagsOf(file) < 0)
                         unable = "the test folder's file system keeps no flags";
+                    if (c.change == ATTRIBUTE_VALUE && ::setxattr(file.c_str(), "user.mark", "1", 1, 0) != 0)
+                        unable = "the test folder's file system keeps no user attributes";
                 };
                 const auto change = [&] {
                     changed_saved = readFile(file) == bytes;
@@ -2314,6 +2333,7 @@ TEST(Saves, FileChangedWhileSaved)
                     case OWNER: ::chown(file.c_str(), 0, static_cast<gid_t>(-1)); break;
                     case GROUP: ::chown(file.c_str(), static_cast<uid_t>(-1), USERS); break;
                     case FLAG_SET: setFlags(file, flagsOf(file) | FS_NODUMP_FL); break;
+                    case ATTRIBUTE_VALUE: ::setxattr(file.c_str(), "user.mark", "2", 1, 0); break;
                     case SECOND_NAME: ::link(file.c_str(), second.c_str()); break;
                     case LINK_TO_HIDDEN:
                         for (const std::string& h : hidden)
@@ -2352,6 +2372,7 @@ TEST(Saves, FileChangedWhileSaved)
                         case OWNER: EXPECT_EQ(st.st_uid, 0u); break;
                         case GROUP: EXPECT_EQ(st.st_gid, USERS); break;
                         case FLAG_SET: EXPECT_NE(flagsOf(file) & FS_NODUMP_FL, 0) << "the flag set"; break;
+                        case ATTRIBUTE_VALUE: EXPECT_EQ(attributesOf(file)["user.mark"], "2"); break;
                         default:
                             EXPECT_TRUE(::access(second.c_str(), F_OK) != 0 || readFile(second) == readFile(file))
                                 << "the second name holds other bytes than the name";

@@ -1,5 +1,6 @@
 // fchmod(), fchown(), fstat(), fcntl(), ioctl(), ftruncate(), fstatat(), statx(), openat(),
-// readlinkat(), renameat2(), linkat(), sync_file_range(), flistxattr(), fgetxattr(), fsetxattr() and fclose() of
+// readlinkat(), renameat2(), linkat(), sync_file_range(), flistxattr(), fgetxattr(), fsetxattr(), fclose(),
+// pread() and write() of
 // the test program (call_injection.h). Their own translation unit: their definitions must match the
 // C library's declarations (the headers included here check that), and the C library's headers may
 // define inline wrappers, which must not meet these definitions.
@@ -302,4 +303,18 @@ ORVO_EXPORTED int fclose(FILE* f)
     if (!failing) return closed;
     errno = rule(Call::FCLOSE).error;
     return EOF;
+}
+
+ORVO_EXPORTED ssize_t pread(int fd, void* buf, size_t count, off_t offset)
+{
+    int ret;
+    if (injected(Call::PREAD, &ret)) return ret;
+    return syscall(SYS_pread64, fd, buf, count, offset);
+}
+
+ORVO_EXPORTED ssize_t write(int fd, const void* buf, size_t count)
+{
+    int ret;
+    if (injected(Call::WRITE, &ret)) return ret;
+    return syscall(SYS_write, fd, buf, count);
 }

@@ -1,6 +1,7 @@
 // Failures and events injected into the file calls of the libraries: the test program defines
 // fchmod(), fchown(), fstat(), fcntl(), ioctl(), ftruncate(), fstatat(), statx(), openat(),
-// readlinkat(), renameat2(), linkat(), sync_file_range(), flistxattr(), fgetxattr(), fsetxattr() and fclose()
+// readlinkat(), renameat2(), linkat(), sync_file_range(), flistxattr(), fgetxattr(), fsetxattr(), fclose(),
+// pread() and write() (the libraries' own calls: a stream writes through the C library's inside)
 // itself and exports them (ENABLE_EXPORTS), so that the libraries, which call them through their
 // procedure linkage table, reach them before the C library's (and before a sanitizer's
 // interceptor), as read_injection.h does with read(). Every call goes to the system unchanged
@@ -35,8 +36,10 @@ enum class Call {
     FGETXATTR,
     FSETXATTR,
     FCLOSE,  // a failing fclose() closes the stream all the same, as the C library's does
+    PREAD,
+    WRITE,
 };
-constexpr int CALL_KINDS = static_cast<int>(Call::FCLOSE) + 1;
+constexpr int CALL_KINDS = static_cast<int>(Call::WRITE) + 1;
 
 // Arms kinds of calls for its scope; at its start and its end nothing is armed and every count
 // is zero. One at a time.
