@@ -486,10 +486,10 @@ bool putLink(const std::string& target, const std::string& name, uid_t uid)
            ::rename(beside.c_str(), name.c_str()) == 0;
 }
 
-const char* const CALL_TEXT[] = {"fchmod",          "fchown",          "fstat",   "fcntl",           "ftruncate",
-                                 "FS_IOC_SETFLAGS", "FS_IOC_GETFLAGS", "fstatat", "statx",           "openat",
-                                 "readlinkat",      "renameat2",       "linkat",  "sync_file_range", "flistxattr",
-                                 "fgetxattr",       "fsetxattr",       "fclose",  "pread",           "write"};
+const char* const CALL_TEXT[] = {
+    "fchmod",     "fchown",    "fstat",     "fcntl",      "ftruncate", "FS_IOC_SETFLAGS", "FS_IOC_GETFLAGS",
+    "fstatat",    "statx",     "openat",    "readlinkat", "renameat2", "linkat",          "sync_file_range",
+    "flistxattr", "fgetxattr", "fsetxattr", "fclose",     "pread",     "write",           "close"};
 static_assert(std::size(CALL_TEXT) == callinj::CALL_KINDS, "a text for every kind of call");
 
 // Every kind of call and every n a save reaches: run(kind, n) makes one save with a change armed
@@ -1745,9 +1745,11 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
         // Another file of another mode put under the name right before the save trades names: the
         // save gives it its name back and makes its file anew for it, and the copy of its bytes
         // into that file fails (the new file cannot be cut, a read of the save's file or a write
-        // into the new one fails): the save fails with the write failure's text, the other file
-        // stays as it was, and no file of the save's stays.
-        for (const callinj::Call failing : {callinj::Call::FTRUNCATE, callinj::Call::PREAD, callinj::Call::WRITE}) {
+        // into the new one fails, or a close tells of a write that failed, as on NFS): the save
+        // fails with the write failure's text, the other file stays as it was, and no file of the
+        // save's stays.
+        for (const callinj::Call failing :
+             {callinj::Call::FTRUNCATE, callinj::Call::PREAD, callinj::Call::WRITE, callinj::Call::CLOSE}) {
             SCOPED_TRACE(std::string(s.what) + ", a file of another mode put under the name, its copy's " +
                          CALL_TEXT[static_cast<int>(failing)] + " failing");
             const std::string file = run + "/saved" + ext, other = run + "/other" + ext;
@@ -1764,7 +1766,7 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
                 ret = s.call(file.c_str());
                 copies = callinj::fired(failing);
             }
-            EXPECT_EQ(copies, 1u) << "copies into a file made anew";
+            EXPECT_GE(copies, 1u) << "copies into a file made anew";
             EXPECT_EQ(ret, s.write_ret);
             EXPECT_EQ(s.error(), s.write_text);
             EXPECT_EQ(entryOf(file), other_before);
@@ -1942,7 +1944,8 @@ TEST(Saves, HiddenFileKeptOpenByAnotherUser)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to two users and open one as another";
     configureAndDecode();
-    constexpr gid_t GROUP = 100;  // users, the other user's group here
+    constexpr gid_t GROUP = 100;     // users, the other user's group here
+    constexpr uid_t THIRD_USER = 1;  // daemon (and its group)
     // AN_ATTRIBUTE: the user's, on the file opened; A_LINK_BEYOND_REACH: to a file like the one opened
     // (owner, group, mode) in a folder of root's that only root may enter.
     enum Put { A_FILE, A_DANGLING_LINK, A_LINK_BEYOND_REACH, AN_ATTRIBUTE };
@@ -1984,6 +1987,10 @@ TEST(Saves, HiddenFileKeptOpenByAnotherUser)
          0, false, false, false},
         {"a group's file (664), a link to a file like it beyond the user's reach put under the name", 0, GROUP, 0664,
          A_LINK_BEYOND_REACH, 0, GROUP, 0664, false, false, false},
+        {"a group's file (664), a third user's file of the group (664) put under the name", 0, GROUP, 0664, A_FILE,
+         THIRD_USER, GROUP, 0664, false, false, false},
+        {"a group's file (664), root's file of another group (664) put under the name", 0, GROUP, 0664, A_FILE, 0,
+         THIRD_USER, 0664, false, false, false},
     };
     const std::string capabilities = fileCapabilities();
     constexpr char ACCESS_LIST[] = "system.posix_acl_access";
@@ -2734,39 +2741,61 @@ TEST(Saves, NameGoneBetweenTheLookAndTheOpen)
     }
 }
 
-// Where others could write the save's file (a group's file, 664), another file put under the name as
-// the save trades names, with the same owner, group and mode but an attribute of a user (as any
-// writer of such a file may set): the same users may open it, so the save's file takes its place,
-// with the attribute; the save succeeds.
-TEST(Saves, FileOfTheSameAccessWithAUserAttribute)
+// Another file put under the name as the save trades names, like the file opened but for one
+// thing: an attribute of a user (as any writer of such a file may set), where others could write
+// the save's file (a group's file, 664): the same users may open it, so the save's file takes its
+// place, with the attribute; or, where nobody else could write the save's file (644), another
+// owner or another group: the save decides on it again, and the name ends with the other file's
+// owner and group, holding the save's bytes. The save succeeds.
+TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
 {
-    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another group";
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to other users and groups";
     configureAndDecode();
     constexpr gid_t GROUP = 100;  // users
-    for (const Save& s : saves()) {
-        SCOPED_TRACE(s.what);
-        const std::string bytes = written(s);
-        const std::string ext = s.extension;
-        ScratchFolder folder("saves_user_attribute");
-        const std::string file = folder / ("saved" + ext), other = folder / ("other" + ext);
-        for (const std::string& f : {file, other}) {
-            writeFile(f, f == file ? OLDER : "another save's file\n");
-            ASSERT_EQ(::chown(f.c_str(), 0, GROUP), 0);
-            ASSERT_EQ(::chmod(f.c_str(), 0664), 0);
+    enum Other { USER_ATTRIBUTE, OWNER, OWNERS_GROUP };
+    const struct {
+        const char* what;
+        Other other;
+        uid_t uid;  // of the other file; the file opened is root's, of the group
+        gid_t gid;
+        mode_t mode;  // of both
+    } cases[] = {
+        {"the same owner, group and mode, with a user attribute", USER_ATTRIBUTE, 0, GROUP, 0664},
+        {"another owner", OWNER, OTHER_USER, GROUP, 0644},
+        {"another group", OWNERS_GROUP, 0, OTHER_USER, 0644},
+    };
+    for (const auto& c : cases) {
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(c.what) + ", " + s.what);
+            const std::string bytes = written(s);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_almost_the_same");
+            const std::string file = folder / ("saved" + ext), other = folder / ("other" + ext);
+            for (const std::string& f : {file, other}) {
+                writeFile(f, f == file ? OLDER : "another save's file\n");
+                ASSERT_EQ(::chown(f.c_str(), f == file ? 0 : c.uid, f == file ? GROUP : c.gid), 0);
+                ASSERT_EQ(::chmod(f.c_str(), c.mode), 0);
+            }
+            if (c.other == USER_ATTRIBUTE && ::setxattr(other.c_str(), "user.mark", "1", 1, 0) != 0)
+                GTEST_SKIP() << "the test folder's file system keeps no user attributes";
+            orvo_return_et ret;
+            {
+                callinj::Armed armed;
+                armed.hook(callinj::Call::RENAMEAT2, [&] { ::rename(other.c_str(), file.c_str()); });
+                ret = s.call(file.c_str());
+            }
+            EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+            EXPECT_TRUE(readFile(file) == bytes);
+            struct stat st;
+            ASSERT_EQ(::stat(file.c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, c.uid);
+            EXPECT_EQ(st.st_gid, c.gid);
+            EXPECT_EQ(st.st_mode, S_IFREG | c.mode);
+            if (c.other == USER_ATTRIBUTE) {
+                EXPECT_EQ(attributesOf(file)["user.mark"], "1");
+            }
+            EXPECT_EQ(folder.entries(), Names{"saved" + ext});
         }
-        if (::setxattr(other.c_str(), "user.mark", "1", 1, 0) != 0)
-            GTEST_SKIP() << "the test folder's file system keeps no user attributes";
-        orvo_return_et ret;
-        {
-            callinj::Armed armed;
-            armed.hook(callinj::Call::RENAMEAT2, [&] { ::rename(other.c_str(), file.c_str()); });
-            ret = s.call(file.c_str());
-        }
-        EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
-        EXPECT_TRUE(readFile(file) == bytes);
-        EXPECT_EQ(attributesOf(file)["user.mark"], "1");
-        EXPECT_EQ(modeOf(file), S_IFREG | 0664);
-        EXPECT_EQ(folder.entries(), Names{"saved" + ext});
     }
 }
 

@@ -1,6 +1,6 @@
 // fchmod(), fchown(), fstat(), fcntl(), ioctl(), ftruncate(), fstatat(), statx(), openat(),
 // readlinkat(), renameat2(), linkat(), sync_file_range(), flistxattr(), fgetxattr(), fsetxattr(), fclose(),
-// pread() and write() of
+// pread(), write() and close() of
 // the test program (call_injection.h). Their own translation unit: their definitions must match the
 // C library's declarations (the headers included here check that), and the C library's headers may
 // define inline wrappers, which must not meet these definitions.
@@ -317,4 +317,14 @@ ORVO_EXPORTED ssize_t write(int fd, const void* buf, size_t count)
     int ret;
     if (injected(Call::WRITE, &ret)) return ret;
     return syscall(SYS_write, fd, buf, count);
+}
+
+ORVO_EXPORTED int close(int fd)
+{
+    int ret;
+    const bool failing = injected(Call::CLOSE, &ret);
+    const int closed = static_cast<int>(syscall(SYS_close, fd));
+    if (!failing) return closed;
+    errno = rule(Call::CLOSE).error;
+    return -1;
 }

@@ -1,7 +1,8 @@
 // Failures and events injected into the file calls of the libraries: the test program defines
 // fchmod(), fchown(), fstat(), fcntl(), ioctl(), ftruncate(), fstatat(), statx(), openat(),
 // readlinkat(), renameat2(), linkat(), sync_file_range(), flistxattr(), fgetxattr(), fsetxattr(), fclose(),
-// pread() and write() (the libraries' own calls: a stream writes through the C library's inside)
+// pread(), write() and close() (the libraries' own calls: a stream writes and closes through the C
+// library's inside)
 // itself and exports them (ENABLE_EXPORTS), so that the libraries, which call them through their
 // procedure linkage table, reach them before the C library's (and before a sanitizer's
 // interceptor), as read_injection.h does with read(). Every call goes to the system unchanged
@@ -38,8 +39,9 @@ enum class Call {
     FCLOSE,  // a failing fclose() closes the stream all the same, as the C library's does
     PREAD,
     WRITE,
+    CLOSE,  // a failing close() closes the descriptor all the same, as the system's does
 };
-constexpr int CALL_KINDS = static_cast<int>(Call::WRITE) + 1;
+constexpr int CALL_KINDS = static_cast<int>(Call::CLOSE) + 1;
 
 // Arms kinds of calls for its scope; at its start and its end nothing is armed and every count
 // is zero. One at a time.
