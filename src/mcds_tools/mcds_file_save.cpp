@@ -254,7 +254,9 @@ bool walk(int start, const char* start_name, bool read_too, unsigned how, End* e
         Fd fd(::openat(folder, name, accessOf(read_too, pipe) | O_CREAT | wait | (proc ? 0 : O_NOFOLLOW), 0666));
         if (fd.get() < 0) {
             // A file that went from the name since the look is no file to make (a file system
-            // that opens by path answers so): the walk looks again.
+            // that opens by path answers so, maybe after it waited for a lease): the walk looks
+            // again, and waits no more.
+            if (errno == ENOENT) how |= NO_WAIT;
             if (!proc && (errno == ELOOP || errno == ENOENT) && again++ < WALK_AGAIN) continue;
             return false;
         }
@@ -378,18 +380,30 @@ const char* nextInOrder(const char* list, size_t size, const char* after)
 // write in place by an open): a file with new bytes has none, and no file is given them.
 constexpr char CAPABILITIES[] = "security.capability";
 
-// Calls f(name, value, size) for each extended attribute of the file of the names listed (size
-// bytes, attributeNames'), in the order of their names, file capabilities aside, until it answers
-// other than REPLACE. REPLACE, or IN_PLACE when one cannot be read, NO_MEMORY, or what f answered.
+// Which extended attributes of a file count: all, or those that decide who may open it (an access
+// list or another attribute of the file system, `system.`; a security label, `security.`).
+enum class Counted : uint8_t { ALL, ACCESS };
+
+// Whether an attribute of the name decides who may open a file.
+bool grantsAccess(const char* name)
+{
+    return std::strncmp(name, "system.", 7) == 0 || std::strncmp(name, "security.", 9) == 0;
+}
+
+// Calls f(name, value, size) for each extended attribute that counts of the file of the names
+// listed (size bytes, attributeNames'), in the order of their names, file capabilities aside,
+// until it answers other than REPLACE; one that does not count is not read (a writer of the file
+// may change it meanwhile). REPLACE, or IN_PLACE when one cannot be read, NO_MEMORY, or what f
+// answered.
 template <class F>
-Way forEachAttribute(int fd, const char* names, size_t size, F f)
+Way forEachAttribute(int fd, const char* names, size_t size, Counted counted, F f)
 {
     std::unique_ptr<char[]> value;
     size_t room = 0;
     Way way = Way::REPLACE;
     for (const char* name = nextInOrder(names, size, nullptr); way == Way::REPLACE && name != nullptr;
          name = nextInOrder(names, size, name)) {
-        if (std::strcmp(name, CAPABILITIES) == 0) continue;
+        if (std::strcmp(name, CAPABILITIES) == 0 || (counted == Counted::ACCESS && !grantsAccess(name))) continue;
         const ssize_t n = ::fgetxattr(fd, name, nullptr, 0);
         if (n < 0) return Way::IN_PLACE;
         if (static_cast<size_t>(n) + 1 > room) {
@@ -419,20 +433,11 @@ Way eachAttribute(int from, int to, MfioAttributeBytes* seen)
          name = nextListed(has.get(), has_size, name))
         if (!listed(had.get(), had_size, name) && ::fremovexattr(to, name) != 0) {}
     seen->clear();
-    return forEachAttribute(from, had.get(), had_size, [to, seen](const char* name, const char* value, size_t size) {
-        if (to >= 0 && ::fsetxattr(to, name, value, size, 0) != 0) {}
-        return seen->add(name, value, size) ? Way::REPLACE : Way::NO_MEMORY;
-    });
-}
-
-// Which extended attributes of a file count: all, or those that decide who may open it (an access
-// list or another attribute of the file system, `system.`; a security label, `security.`).
-enum class Counted : uint8_t { ALL, ACCESS };
-
-// Whether an attribute of the name decides who may open a file.
-bool grantsAccess(const char* name)
-{
-    return std::strncmp(name, "system.", 7) == 0 || std::strncmp(name, "security.", 9) == 0;
+    return forEachAttribute(from, had.get(), had_size, Counted::ALL,
+                            [to, seen](const char* name, const char* value, size_t size) {
+                                if (to >= 0 && ::fsetxattr(to, name, value, size, 0) != 0) {}
+                                return seen->add(name, value, size) ? Way::REPLACE : Way::NO_MEMORY;
+                            });
 }
 
 // The extended attributes of the file that the process sees that count, file capabilities aside,
@@ -444,8 +449,7 @@ Way attributesOf(int fd, MfioAttributeBytes* bytes, Counted counted = Counted::A
     const Way way = attributeNames(fd, &names, &size);
     if (way != Way::REPLACE) return way;
     bytes->clear();
-    return forEachAttribute(fd, names.get(), size, [bytes, counted](const char* name, const char* value, size_t n) {
-        if (counted == Counted::ACCESS && !grantsAccess(name)) return Way::REPLACE;
+    return forEachAttribute(fd, names.get(), size, counted, [bytes](const char* name, const char* value, size_t n) {
         return bytes->add(name, value, n) ? Way::REPLACE : Way::NO_MEMORY;
     });
 }
@@ -613,6 +617,27 @@ bool closedCopy(int fd)
 // rights).
 bool writtenOnlyByTheSaver(const struct stat& st) { return st.st_uid == ::geteuid() && (st.st_mode & 022) == 0; }
 
+// Whether the file system of the file decides for itself who may write it, beyond its owner and
+// mode bits: a FUSE file system (its own server checks, unless told otherwise, which cannot be seen
+// from here) and the network file systems (servers, their own access lists and users).
+bool accessDecidedElsewhere(int fd)
+{
+    struct statfs fs;
+    if (::fstatfs(fd, &fs) != 0) return true;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case FUSE_SUPER_MAGIC:
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case CEPH_SUPER_MAGIC:
+    case V9FS_MAGIC:
+    case AFS_SUPER_MAGIC:
+    case AFS_FS_MAGIC: return true;
+    default: return false;
+    }
+}
+
 // Whether the two files (descriptor and status each) have the same owner, group, mode and
 // extended attributes that count (file capabilities aside); false also when one cannot be read.
 // Where only those that decide who may open a file count, the same users may open both.
@@ -690,7 +715,7 @@ FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* ex
         // acts on its file only through it.
         mNew = made.release();
         mNewId = idOf(made_st);
-        mOthersMayWrite = !writtenOnlyByTheSaver(made_st);
+        mOthersMayWrite = !writtenOnlyByTheSaver(made_st) || accessDecidedElsewhere(mNew);
         mFolder = end.moved() ? end.hop.folder.release() : origin.folder.release();
         std::memcpy(mName, name, sizeof mName);
         const int fd = ::fcntl(mNew, F_DUPFD_CLOEXEC, 0);
@@ -777,15 +802,18 @@ bool CMfioSaveFile::putInPlace()
                 closeOld();
                 continue;
             }
-            if (isFile(st, mOldId)) {
-                // The file opened is under the name: it trades names with the save's file.
+            // The file opened is under the name, as it was when the save's file was given all it had:
+            // it trades names with the save's file. (The check comes before the trade as well as
+            // after it: a change found after it may find the name taken from the save's file by
+            // then, where the save has no turn.)
+            if (isFile(st, mOldId) && unchanged()) {
                 if (::renameat2(mFolder, mBeside, mFolder, mName, RENAME_EXCHANGE) != 0) {
                     if (errno == ENOENT) continue;
                     if (errno != EINVAL && errno != ENOSYS) return false;
                     // A file system that trades no names: the new file replaces the file opened,
                     // which the look has just shown under the name, with a rename (a process that
                     // may write the folder could put another file there between the two, as it
-                    // could remove it), unless that file changed (below).
+                    // could remove it), unless that file changed (checked once more, right before).
                     if (unchanged()) {
                         if (::renameat(mFolder, mBeside, mFolder, mName) != 0) return false;
                         mBeside[0] = '\0';
@@ -813,11 +841,15 @@ bool CMfioSaveFile::putInPlace()
                     }
                     // Another file took the name between the look and the trade, or the file
                     // opened changed: where the name holds the save's file, the other gets its name
-                    // back. Else both names changed meanwhile, and the save leaves them as they
-                    // are.
-                    if (!holds(mFolder, mName, mNewId) ||
-                        ::renameat2(mFolder, mBeside, mFolder, mName, RENAME_EXCHANGE) != 0)
+                    // back. Else the name went on to another file meanwhile, and the save fails: the
+                    // file it opened, which it took the name from, goes (it would have gone under
+                    // that other file); another file it took stays, and both names are left as
+                    // they are.
+                    if (!holds(mFolder, mName, mNewId)) {
+                        if (took) removeIfHolds(mFolder, mBeside, mOldId);
                         return false;
+                    }
+                    if (::renameat2(mFolder, mBeside, mFolder, mName, RENAME_EXCHANGE) != 0) return false;
                     if (!took) continue;  // the next look finds the other file
                 }
             }

@@ -89,7 +89,8 @@ struct MfioGiven {
 // that cannot is refused; so it does on the file it opened where that got another owner, group,
 // mode, flags or attributes, or a second name, meanwhile. Its bytes then go only where no one gets
 // more than an open would give them: into any file while nobody but the saving user could have
-// written its file (ever since its bytes were written, a file made anew for them included), else
+// written its file (ever since its bytes were written, a file made anew for them included; on a
+// FUSE or network file system, which decides for itself who may write, others could), else
 // only into the file opened (held open until the decision) or a file under the name in its folder
 // that the same users may open (no link is followed then), and into none that runs with another's rights
 // (not set-user-ID or set-group-ID); and a file found that others may open than its file was given

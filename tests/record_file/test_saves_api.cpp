@@ -2250,6 +2250,53 @@ TEST(Saves, BytesOthersCouldWriteGoNowhereElse)
     }
 }
 
+// On a file system that decides for itself who may write a file (a FUSE file system, told so by
+// fstatfs here; its server may let others write the save's file whatever its mode), the save
+// takes its bytes as ones others could have written: a link put under the name before it trades
+// names (to root's file in a folder of root's) is not followed, the save is refused, and that file
+// keeps its bytes. Where the system decides by the owner and mode, root's save of root's own file
+// (644) follows the link, as an open would then, and writes that file.
+TEST(Saves, FileSystemThatDecidesWhoWrites)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "the link's file is root's, out of the folder";
+    configureAndDecode();
+    constexpr long FUSE = 0x65735546;
+    for (const bool fuse : {true, false}) {
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(fuse ? "a FUSE file system" : "a file system that decides by the mode") + ", " +
+                         s.what);
+            const std::string bytes = written(s);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_decided_elsewhere");
+            const std::string run = folder / "run", target = folder / "private/target" + ext;
+            const std::string file = run + "/saved" + ext;
+            ASSERT_EQ(::mkdir(run.c_str(), 0755), 0);
+            ASSERT_EQ(::mkdir((folder / "private").c_str(), 0700), 0);
+            makeFile(file, OLDER, 0, 0644);
+            makeFile(target, "root's other file\n", 0, 0644);
+            const Entry target_before = entryOf(target);
+            orvo_return_et ret;
+            {
+                callinj::Armed armed;
+                if (fuse) armed.fileSystemType(FUSE);
+                armed.hook(callinj::Call::RENAMEAT2, [&] { putLink(target, file, 0); });
+                ret = s.call(file.c_str());
+            }
+            EXPECT_EQ(linkOf(file), target);
+            if (fuse) {
+                EXPECT_EQ(ret, s.write_ret);
+                EXPECT_EQ(s.error(), s.write_text);
+                EXPECT_EQ(entryOf(target), target_before) << "the link's file";
+            } else {
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                const Entry t = entryOf(target);
+                EXPECT_TRUE(t.bytes == bytes && t.sameButBytes(target_before)) << t;
+            }
+            EXPECT_EQ(folderEntries(run), Names{"saved" + ext});
+        }
+    }
+}
+
 // The file a save opened changes while the save writes it, right before each file call of the save,
 // and the name stays: a group's write taken away (mode 664 to 644), another user's read taken away
 // (the access list removed), another owner (root takes a user's file over) or group, a flag set
@@ -2654,62 +2701,102 @@ TEST(Saves, SavesOfOneNameTakeTurns)
 // as a user who may write the file may): the other save waits for the first's turn on the file that
 // now has the name, so that the first still gives the changed file its name back and decides on it
 // again. Both succeed, the name holds the save's bytes and the attribute, and nothing else stays.
+// Where the change came before the first save puts its file in place, its check before the trade
+// finds it. Where a user who may only read the files holds a read lock of the turn's byte of the
+// first save's own file, the other save does not wait: a change found before the trade is still
+// kept, and one made right before it may fail the first save, which then leaves no file of its own
+// and none it took the name from.
 TEST(Saves, AnotherSaveWaitsUntilTheTradeIsChecked)
 {
     configureAndDecode();
     using std::chrono::milliseconds;
     constexpr auto HELD = milliseconds(300);  // the first save, held right after its trade
-    for (const Save& s : saves()) {
-        SCOPED_TRACE(s.what);
-        const std::string bytes = written(s);
-        const std::string ext = s.extension;
-        ScratchFolder folder("saves_checked_trade");
-        const std::string file = folder / ("saved" + ext);
-        writeFile(file, OLDER);
-        int fds[2];
-        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-        pid_t other = -1;
-        orvo_return_et ret;
-        bool marked = false;
-        char answer = '?';
-        {
-            callinj::Armed armed;
-            armed.hook(callinj::Call::RENAMEAT2, [&] {
-                marked = ::setxattr(file.c_str(), "user.mark", "1", 1, 0) == 0;
-                armed.hook(
-                    callinj::Call::FSTATAT,
-                    [&] {
-                        // Without the first save's descriptors (and their locks).
-                        int keep = fds[1];
-                        other = orvo_test::fork_tied(orvo_test::ChildFiles::Dropped, &keep);
-                        if (other == 0) {
-                            const callinj::Armed none;
-                            const char c = s.call(file.c_str()) == ORVO_RET_SUCCESS ? 'S' : 'F';
-                            ::_exit(::write(keep, &c, 1) == 1 ? 0 : 1);
-                        }
-                        // The other save done within this while, it did not wait.
-                        struct pollfd p = {fds[0], POLLIN, 0};
-                        if (::poll(&p, 1, static_cast<int>(HELD.count())) == 1 && ::read(fds[0], &answer, 1) != 1)
-                            answer = '?';
-                    },
-                    callinj::calls(callinj::Call::FSTATAT) + 1);
-            });
-            ret = s.call(file.c_str());
+    const struct {
+        const char* what;
+        bool before_the_commit;  // the change; else right before the trade
+        bool read_lock;          // of the first save's own file
+    } cases[] = {
+        {"changed right before the trade", false, false},
+        {"changed before the commit", true, false},
+        {"changed right before the trade, a reader's lock", false, true},
+        {"changed before the commit, a reader's lock", true, true},
+    };
+    for (const auto& c : cases) {
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(c.what) + ", " + s.what);
+            const std::string bytes = written(s);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_checked_trade");
+            const std::string file = folder / ("saved" + ext);
+            writeFile(file, OLDER);
+            int fds[2];
+            ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+            pid_t other = -1;
+            orvo_return_et ret;
+            bool marked = false;
+            char answer = '?';
+            int reader = -1;
+            {
+                callinj::Armed armed;
+                const auto mark = [&] { marked = ::setxattr(file.c_str(), "user.mark", "1", 1, 0) == 0; };
+                armed.hook(callinj::Call::SYNC_FILE_RANGE, [&] {
+                    if (c.before_the_commit) mark();
+                    for (const std::string& n : folderEntries(folder.path())) {
+                        if (!c.read_lock || !hiddenBeside(n, ext)) continue;
+                        struct flock lock = {};
+                        lock.l_type = F_RDLCK;
+                        lock.l_whence = SEEK_SET;
+                        lock.l_start = TURN_BYTE;
+                        lock.l_len = 1;
+                        reader = ::open((folder / n).c_str(), O_RDONLY | O_CLOEXEC);
+                        EXPECT_EQ(::fcntl(reader, F_OFD_SETLK, &lock), 0) << std::strerror(errno);
+                    }
+                });
+                armed.hook(callinj::Call::RENAMEAT2, [&] {
+                    if (!c.before_the_commit) mark();
+                    armed.hook(
+                        callinj::Call::FSTATAT,
+                        [&] {
+                            // Without the first save's descriptors (and their locks).
+                            int keep = fds[1];
+                            other = orvo_test::fork_tied(orvo_test::ChildFiles::Dropped, &keep);
+                            if (other == 0) {
+                                const callinj::Armed none;
+                                const char a = s.call(file.c_str()) == ORVO_RET_SUCCESS ? 'S' : 'F';
+                                ::_exit(::write(keep, &a, 1) == 1 ? 0 : 1);
+                            }
+                            // The other save done within this while, it did not wait.
+                            struct pollfd p = {fds[0], POLLIN, 0};
+                            if (::poll(&p, 1, static_cast<int>(HELD.count())) == 1 && ::read(fds[0], &answer, 1) != 1)
+                                answer = '?';
+                        },
+                        callinj::calls(callinj::Call::FSTATAT) + 1);
+                });
+                ret = s.call(file.c_str());
+            }
+            if (reader >= 0) ::close(reader);
+            ::close(fds[1]);
+            ASSERT_GT(other, 0);
+            const ChildEnded ended{other, fds[0]};
+            if (!marked) GTEST_SKIP() << "the test folder's file system keeps no user attributes";
+            if (!c.read_lock) {
+                EXPECT_EQ(answer, '?') << "the other save did not wait for the first's check";
+            }
+            if (answer == '?') {
+                struct pollfd p = {fds[0], POLLIN, 0};
+                if (::poll(&p, 1, 10000) != 1 || ::read(fds[0], &answer, 1) != 1) answer = '?';
+            }
+            if (c.read_lock && !c.before_the_commit) {
+                EXPECT_TRUE(ret == ORVO_RET_SUCCESS || (ret == s.write_ret && s.error() == s.write_text))
+                    << ret << ": " << s.error();
+            } else {
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                EXPECT_EQ(attributesOf(file)["user.mark"], "1");
+            }
+            EXPECT_EQ(answer, 'S') << "the other save";
+            EXPECT_TRUE(readFile(file) == bytes);
+            EXPECT_EQ(folder.entries(), Names{"saved" + ext});
         }
-        ::close(fds[1]);
-        ASSERT_GT(other, 0);
-        const ChildEnded ended{other, fds[0]};
-        if (!marked) GTEST_SKIP() << "the test folder's file system keeps no user attributes";
-        EXPECT_EQ(answer, '?') << "the other save did not wait for the first's check";
-        if (answer == '?') {
-            struct pollfd p = {fds[0], POLLIN, 0};
-            if (::poll(&p, 1, 10000) != 1 || ::read(fds[0], &answer, 1) != 1) answer = '?';
-        }
-        EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
-        EXPECT_EQ(answer, 'S') << "the other save";
-        EXPECT_TRUE(readFile(file) == bytes);
-        EXPECT_EQ(attributesOf(file)["user.mark"], "1");
-        EXPECT_EQ(folder.entries(), Names{"saved" + ext});
     }
 }
 
@@ -2746,7 +2833,9 @@ TEST(Saves, NameGoneBetweenTheLookAndTheOpen)
 // the save's file (a group's file, 664): the same users may open it, so the save's file takes its
 // place, with the attribute; or, where nobody else could write the save's file (644), another
 // owner or another group: the save decides on it again, and the name ends with the other file's
-// owner and group, holding the save's bytes. The save succeeds.
+// owner and group, holding the save's bytes. The save succeeds, also where the user attribute's
+// value grows longer while the save reads attributes (only those that decide who may open a file
+// count where the save's bytes may go).
 TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to other users and groups";
@@ -2764,37 +2853,59 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
         {"another owner", OWNER, OTHER_USER, GROUP, 0644},
         {"another group", OWNERS_GROUP, 0, OTHER_USER, 0644},
     };
+    // The user attribute's value grows longer right before the n-th read of an attribute's value
+    // by the save (n 0: never): whatever the save compares of the two files, it still succeeds.
+    const std::string longer(200, 'm');
     for (const auto& c : cases) {
         for (const Save& s : saves()) {
-            SCOPED_TRACE(std::string(c.what) + ", " + s.what);
-            const std::string bytes = written(s);
-            const std::string ext = s.extension;
-            ScratchFolder folder("saves_almost_the_same");
-            const std::string file = folder / ("saved" + ext), other = folder / ("other" + ext);
-            for (const std::string& f : {file, other}) {
-                writeFile(f, f == file ? OLDER : "another save's file\n");
-                ASSERT_EQ(::chown(f.c_str(), f == file ? 0 : c.uid, f == file ? GROUP : c.gid), 0);
-                ASSERT_EQ(::chmod(f.c_str(), c.mode), 0);
+            for (unsigned n = 0;; ++n) {
+                SCOPED_TRACE(std::string(c.what) + ", " + s.what +
+                             (n > 0 ? ", the value grown before fgetxattr call " + std::to_string(n) : ""));
+                ASSERT_LE(n, 64u);
+                const std::string bytes = written(s);
+                const std::string ext = s.extension;
+                ScratchFolder folder("saves_almost_the_same");
+                const std::string file = folder / ("saved" + ext), other = folder / ("other" + ext);
+                for (const std::string& f : {file, other}) {
+                    writeFile(f, f == file ? OLDER : "another save's file\n");
+                    ASSERT_EQ(::chown(f.c_str(), f == file ? 0 : c.uid, f == file ? GROUP : c.gid), 0);
+                    ASSERT_EQ(::chmod(f.c_str(), c.mode), 0);
+                }
+                if (c.other == USER_ATTRIBUTE && ::setxattr(other.c_str(), "user.mark", "1", 1, 0) != 0)
+                    GTEST_SKIP() << "the test folder's file system keeps no user attributes";
+                const ino_t other_inode = inodeOf(other);
+                orvo_return_et ret;
+                bool grown = false;
+                {
+                    callinj::Armed armed;
+                    armed.hook(callinj::Call::RENAMEAT2, [&] { ::rename(other.c_str(), file.c_str()); });
+                    if (n > 0) {
+                        armed.hook(
+                            callinj::Call::FGETXATTR,
+                            [&] {
+                                for (const std::string& e : folder.entries())
+                                    if (inodeOf(folder / e) == other_inode)
+                                        grown = ::setxattr((folder / e).c_str(), "user.mark", longer.data(),
+                                                           longer.size(), 0) == 0;
+                            },
+                            n);
+                    }
+                    ret = s.call(file.c_str());
+                }
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                EXPECT_TRUE(readFile(file) == bytes);
+                struct stat st;
+                ASSERT_EQ(::stat(file.c_str(), &st), 0);
+                EXPECT_EQ(st.st_uid, c.uid);
+                EXPECT_EQ(st.st_gid, c.gid);
+                EXPECT_EQ(st.st_mode, S_IFREG | c.mode);
+                if (c.other == USER_ATTRIBUTE) {
+                    const std::string mark = attributesOf(file)["user.mark"];
+                    EXPECT_TRUE(mark == "1" || (grown && mark == longer)) << mark;
+                }
+                EXPECT_EQ(folder.entries(), Names{"saved" + ext});
+                if (c.other != USER_ATTRIBUTE || (n > 0 && !grown)) break;
             }
-            if (c.other == USER_ATTRIBUTE && ::setxattr(other.c_str(), "user.mark", "1", 1, 0) != 0)
-                GTEST_SKIP() << "the test folder's file system keeps no user attributes";
-            orvo_return_et ret;
-            {
-                callinj::Armed armed;
-                armed.hook(callinj::Call::RENAMEAT2, [&] { ::rename(other.c_str(), file.c_str()); });
-                ret = s.call(file.c_str());
-            }
-            EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
-            EXPECT_TRUE(readFile(file) == bytes);
-            struct stat st;
-            ASSERT_EQ(::stat(file.c_str(), &st), 0);
-            EXPECT_EQ(st.st_uid, c.uid);
-            EXPECT_EQ(st.st_gid, c.gid);
-            EXPECT_EQ(st.st_mode, S_IFREG | c.mode);
-            if (c.other == USER_ATTRIBUTE) {
-                EXPECT_EQ(attributesOf(file)["user.mark"], "1");
-            }
-            EXPECT_EQ(folder.entries(), Names{"saved" + ext});
         }
     }
 }
@@ -2958,64 +3069,87 @@ TEST(Saves, AppendOnlyFolderWrittenInPlace)
 
 // A file under a read lease of another process (as a file server or an indexer holds one): an
 // open for writing tells the holder to give the lease up and waits until it has. The save waits
-// as well: the holder, a child, gives the lease up at once when told, and the save succeeds.
+// as well: the holder, a child, gives the lease up when told (at once, or after a while), and the
+// save succeeds. But where the save's open answered ENOENT (as a file system that opens by path
+// answers, maybe after it waited for the lease: the file went from the name meanwhile), the save
+// looks again and waits no more: it is refused with the open's text before the holder lets go.
 TEST(Saves, WaitsForTheHolderOfAReadLease)
 {
     configureAndDecode();
+    using std::chrono::milliseconds;
+    constexpr auto HELD = milliseconds(1000);  // after the break, where the holder waits
     // What the holder tells: 'L' the lease taken, 'R' given up when told, 'T' never told, 'E'
     // with the errno of a call that failed.
     struct News {
         char what = '?';
         int error = 0;
     };
-    for (const Save& s : saves()) {
-        SCOPED_TRACE(s.what);
-        const std::string bytes = written(s);
-        ScratchFolder folder("saves_lease");
-        const std::string file = folder / (std::string("saved") + s.extension);
-        writeFile(file, OLDER);
-        int fds[2];
-        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-        int keep = fds[1];
-        const pid_t pid = orvo_test::fork_tied(orvo_test::ChildFiles::Dropped, &keep);
-        if (pid == 0) {
-            const auto tell = [keep](char what, int error) {
-                const News news{what, error};
-                return ::write(keep, &news, sizeof news) == static_cast<ssize_t>(sizeof news);
+    for (const bool gone_at_the_open : {false, true}) {
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(s.what) + (gone_at_the_open ? ", the open answering ENOENT" : ""));
+            const std::string bytes = written(s);
+            ScratchFolder folder("saves_lease");
+            const std::string file = folder / (std::string("saved") + s.extension);
+            writeFile(file, OLDER);
+            int fds[2];
+            ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+            int keep = fds[1];
+            const pid_t pid = orvo_test::fork_tied(orvo_test::ChildFiles::Dropped, &keep);
+            if (pid == 0) {
+                const auto tell = [keep](char what, int error) {
+                    const News news{what, error};
+                    return ::write(keep, &news, sizeof news) == static_cast<ssize_t>(sizeof news);
+                };
+                // The break of the lease comes as SIGIO, taken here when it is waited for.
+                sigset_t io;
+                sigemptyset(&io);
+                sigaddset(&io, SIGIO);
+                ::sigprocmask(SIG_BLOCK, &io, nullptr);
+                const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+                if (fd < 0 || ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0) ::_exit(tell('E', errno) ? 0 : 1);
+                if (!tell('L', 0)) ::_exit(1);
+                const struct timespec wait = {30, 0};
+                if (::sigtimedwait(&io, nullptr, &wait) != SIGIO) ::_exit(tell('T', 0) ? 0 : 1);
+                if (gone_at_the_open) std::this_thread::sleep_for(HELD);
+                const bool released = ::fcntl(fd, F_SETLEASE, F_UNLCK) == 0;
+                ::_exit(tell(released ? 'R' : 'E', errno) ? 0 : 1);
+            }
+            ::close(fds[1]);
+            ASSERT_GT(pid, 0);
+            const auto hear = [&fds](int ms) {
+                News news;
+                struct pollfd p = {fds[0], POLLIN, 0};
+                if (::poll(&p, 1, ms) == 1 && ::read(fds[0], &news, sizeof news) != static_cast<ssize_t>(sizeof news))
+                    news = News{};
+                return news;
             };
-            // The break of the lease comes as SIGIO, taken here when it is waited for.
-            sigset_t io;
-            sigemptyset(&io);
-            sigaddset(&io, SIGIO);
-            ::sigprocmask(SIG_BLOCK, &io, nullptr);
-            const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0 || ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0) ::_exit(tell('E', errno) ? 0 : 1);
-            if (!tell('L', 0)) ::_exit(1);
-            const struct timespec wait = {30, 0};
-            if (::sigtimedwait(&io, nullptr, &wait) != SIGIO) ::_exit(tell('T', 0) ? 0 : 1);
-            const bool released = ::fcntl(fd, F_SETLEASE, F_UNLCK) == 0;
-            ::_exit(tell(released ? 'R' : 'E', errno) ? 0 : 1);
-        }
-        ::close(fds[1]);
-        ASSERT_GT(pid, 0);
-        const auto hear = [&fds](int ms) {
-            News news;
-            struct pollfd p = {fds[0], POLLIN, 0};
-            if (::poll(&p, 1, ms) == 1 && ::read(fds[0], &news, sizeof news) != static_cast<ssize_t>(sizeof news))
-                news = News{};
-            return news;
-        };
-        const ChildEnded ended{pid, fds[0]};
-        const News taken = hear(10000);
-        if (taken.what == 'E' && (taken.error == EACCES || taken.error == EINVAL))
-            GTEST_SKIP() << "no lease can be taken here: " << std::strerror(taken.error);
-        ASSERT_EQ(taken.what, 'L') << std::strerror(taken.error);
+            const ChildEnded ended{pid, fds[0]};
+            const News taken = hear(10000);
+            if (taken.what == 'E' && (taken.error == EACCES || taken.error == EINVAL))
+                GTEST_SKIP() << "no lease can be taken here: " << std::strerror(taken.error);
+            ASSERT_EQ(taken.what, 'L') << std::strerror(taken.error);
 
-        EXPECT_EQ(s.call(file.c_str()), ORVO_RET_SUCCESS) << s.error();
-        const News released = hear(10000);
-        EXPECT_EQ(released.what, 'R') << "the holder was not told to give the lease up: " << released.error;
-        EXPECT_TRUE(readFile(file) == bytes);
-        EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
+            orvo_return_et ret;
+            const auto start = std::chrono::steady_clock::now();
+            {
+                callinj::Armed armed;
+                if (gone_at_the_open) armed.fail(callinj::Call::OPENAT, ENOENT, 2);  // the first opens the folder
+                ret = s.call(file.c_str());
+            }
+            const auto took = std::chrono::steady_clock::now() - start;
+            if (gone_at_the_open) {
+                EXPECT_EQ(ret, s.open_ret);
+                EXPECT_EQ(s.error(), s.open_text);
+                EXPECT_LT(took, HELD / 2) << "the save waited for the lease after its open";
+                EXPECT_TRUE(readFile(file) == OLDER);
+            } else {
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                EXPECT_TRUE(readFile(file) == bytes);
+            }
+            const News released = hear(10000);
+            EXPECT_EQ(released.what, 'R') << "the holder was not told to give the lease up: " << released.error;
+            EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
+        }
     }
 }
 

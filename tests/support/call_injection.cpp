@@ -1,6 +1,6 @@
 // fchmod(), fchown(), fstat(), fcntl(), ioctl(), ftruncate(), fstatat(), statx(), openat(),
 // readlinkat(), renameat2(), linkat(), sync_file_range(), flistxattr(), fgetxattr(), fsetxattr(), fclose(),
-// pread(), write() and close() of
+// pread(), write(), close() and fstatfs() of
 // the test program (call_injection.h). Their own translation unit: their definitions must match the
 // C library's declarations (the headers included here check that), and the C library's headers may
 // define inline wrappers, which must not meet these definitions.
@@ -13,6 +13,7 @@
 #include <stdio.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/xattr.h>
@@ -46,6 +47,8 @@ struct Rule {
 
 // Whether fstat and statx show a status cached before a second name was made.
 std::atomic<bool> cached{false};
+// The file system's type fstatfs answers, or 0 for the one there is.
+std::atomic<long> file_system_type{0};
 
 constexpr size_t KINDS = callinj::CALL_KINDS;
 
@@ -60,6 +63,7 @@ Rule& rule(Call call)
 void reset()
 {
     cached = false;
+    file_system_type = 0;
     for (size_t k = 0; k < KINDS; ++k) {
         Rule& r = rule(static_cast<Call>(k));
         r.action = Action::NONE;
@@ -142,6 +146,12 @@ Armed& Armed::hook(Call call, std::function<void(const char* path)> hook, unsign
 Armed& Armed::cachedStatus()
 {
     cached = true;
+    return *this;
+}
+
+Armed& Armed::fileSystemType(long type)
+{
+    file_system_type = type;
     return *this;
 }
 
@@ -327,4 +337,11 @@ ORVO_EXPORTED int close(int fd)
     if (!failing) return closed;
     errno = rule(Call::CLOSE).error;
     return -1;
+}
+
+ORVO_EXPORTED int fstatfs(int fd, struct statfs* buf) noexcept
+{
+    const int ret = static_cast<int>(syscall(SYS_fstatfs, fd, buf));
+    if (ret == 0 && file_system_type != 0) buf->f_type = file_system_type;
+    return ret;
 }

@@ -2,7 +2,7 @@
 // fchmod(), fchown(), fstat(), fcntl(), ioctl(), ftruncate(), fstatat(), statx(), openat(),
 // readlinkat(), renameat2(), linkat(), sync_file_range(), flistxattr(), fgetxattr(), fsetxattr(), fclose(),
 // pread(), write() and close() (the libraries' own calls: a stream writes and closes through the C
-// library's inside)
+// library's inside), and fstatfs()
 // itself and exports them (ENABLE_EXPORTS), so that the libraries, which call them through their
 // procedure linkage table, reach them before the C library's (and before a sanitizer's
 // interceptor), as read_injection.h does with read(). Every call goes to the system unchanged
@@ -67,6 +67,9 @@ public:
     // without AT_STATX_FORCE_SYNC, show a regular file of several names as of one, as it was
     // before a second name was made; statx with AT_STATX_FORCE_SYNC shows it as it is.
     Armed& cachedStatus();
+    // fstatfs answers the file system's type as the one given (a FUSE file system, say), the rest
+    // as it is.
+    Armed& fileSystemType(long type);
 };
 
 // Calls of the kind since the scope began, and of them those the injection answered, and those it
