@@ -832,9 +832,7 @@ bool CMfioSaveFile::putInPlace()
                     const bool took = holds(mFolder, mBeside, mOldId);
                     Id taken = mOldId;
                     if (took ? unchanged()
-                             : (holds(mFolder, mName, mNewId) || holdsItsLike(mName, false, nullptr)) &&
-                                   holdsItsLike(mBeside, true, &taken)) {
-                        closeOld();  // the turn is over
+                             : holdsItsLike(mName, false, nullptr) && holdsItsLike(mBeside, true, &taken)) {
                         removeIfHolds(mFolder, mBeside, taken);
                         mBeside[0] = '\0';
                         return true;

@@ -1449,6 +1449,39 @@ TEST(Saves, FailingFileCallsLeaveNoHalfSave)
         std::printf("%s: %u saves with a failing call, up to %u calls in a save\n", f.text, failed_saves, most);
         EXPECT_GT(failed_saves, 0u) << "no save called " << f.text;
     }
+
+    // The look at the name when the save puts its file in place fails (an I/O error): a name that
+    // cannot be looked at is no name gone, so the save fails, and the older file stays whole.
+    for (size_t i = 0; i < saves().size(); ++i) {
+        const Save& s = saves()[i];
+        const std::string ext = s.extension;
+        SCOPED_TRACE(std::string(s.what) + ", the look at the name failing as the save puts its file in place");
+        ScratchFolder folder("saves_failing_look");
+        const std::string file = folder / ("saved" + ext);
+        writeFile(file, older);
+        orvo_return_et ret;
+        bool failed = false;
+        {
+            callinj::Armed armed;
+            std::function<void(const char*)> look = [&](const char* path) {
+                bool placing = false;
+                for (const std::string& n : folder.entries()) placing = placing || hiddenBeside(n, ext);
+                if (placing && path != nullptr && path == "saved" + ext) {
+                    armed.fail(Call::FSTATAT, EIO, callinj::calls(Call::FSTATAT));
+                    failed = true;
+                    return;
+                }
+                armed.hook(Call::FSTATAT, look, callinj::calls(Call::FSTATAT) + 1);
+            };
+            armed.hook(Call::FSTATAT, look, 1);
+            ret = s.call(file.c_str());
+        }
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(ret, s.write_ret);
+        EXPECT_EQ(s.error(), s.write_text);
+        EXPECT_TRUE(readFile(file) == older);
+        EXPECT_EQ(folder.entries(), Names{"saved" + ext});
+    }
 }
 
 // Another process changes the name while a save is under way, right before each file call the
