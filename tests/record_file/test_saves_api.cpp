@@ -1544,6 +1544,28 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
             });
         }
 
+        {
+            SCOPED_TRACE(std::string(s.what) + ", a file replaced by a link to a name not there yet");
+            const std::string file = run + "/saved" + ext, made = run + "/made" + ext;
+            const auto lay = [&] {
+                folderAnew(run);
+                makeFile(file, OLDER, ::geteuid(), 0640);
+            };
+            const auto change = [&] { putLink("made" + ext, file, ::geteuid()); };
+            changedAtEveryCall(s, run + "/saved", lay, change, [&](orvo_return_et ret, bool changed) {
+                // The save makes the file where the link leads, as an open would then, or wrote the
+                // file before the link came.
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                if (!changed) {
+                    EXPECT_TRUE(readFile(file) == bytes);
+                    return;
+                }
+                EXPECT_EQ(linkOf(file), "made" + ext) << "the link stays";
+                const Entry m = entryOf(made);
+                EXPECT_TRUE(m.ino == 0 || m.bytes == bytes) << m;
+            });
+        }
+
         for (const bool link : {false, true}) {
             SCOPED_TRACE(std::string(s.what) + ", another file put under the name" +
                          (link ? ", which was a link to a file" : ""));
@@ -1775,35 +1797,52 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
             });
         }
 
-        // Another file of another mode put under the name right before the save trades names: the
-        // save gives it its name back and makes its file anew for it, and the copy of its bytes
-        // into that file fails (the new file cannot be cut, a read of the save's file or a write
-        // into the new one fails, or a close tells of a write that failed, as on NFS): the save
-        // fails with the write failure's text, the other file stays as it was, and no file of the
-        // save's stays.
-        for (const callinj::Call failing :
-             {callinj::Call::FTRUNCATE, callinj::Call::PREAD, callinj::Call::WRITE, callinj::Call::CLOSE}) {
-            SCOPED_TRACE(std::string(s.what) + ", a file of another mode put under the name, its copy's " +
-                         CALL_TEXT[static_cast<int>(failing)] + " failing");
-            const std::string file = run + "/saved" + ext, other = run + "/other" + ext;
-            folderAnew(run);
-            makeFile(file, OLDER, ::geteuid(), 0640);
-            makeFile(other, "another program's file\n", ::geteuid(), 0604);
-            const Entry other_before = entryOf(other);
-            orvo_return_et ret;
-            unsigned copies;
-            {
-                callinj::Armed armed;
-                armed.hook(callinj::Call::RENAMEAT2, [&] { ::rename(other.c_str(), file.c_str()); });
-                armed.fail(failing, EIO);
-                ret = s.call(file.c_str());
-                copies = callinj::fired(failing);
+        // Another file put under the name right before the save trades names: the save gives it its
+        // name back and makes its file anew for it (a file of another mode), or writes it in place
+        // (a file of two names), and the copy of its bytes fails (the file cannot be cut, a read of
+        // the save's file or a write fails, a close tells of a write that failed, as on NFS, or the
+        // file made anew cannot be handed to the disk): the save fails with the write failure's
+        // text, the other file keeps its owner, mode and names (and its bytes, where made anew), and
+        // no file of the save's stays.
+        const struct {
+            callinj::Call call;
+            unsigned nth;
+        } copy_failing[] = {{callinj::Call::FTRUNCATE, 0},
+                            {callinj::Call::PREAD, 0},
+                            {callinj::Call::WRITE, 0},
+                            {callinj::Call::CLOSE, 0},
+                            {callinj::Call::SYNC_FILE_RANGE, 2}};
+        for (const bool two_names : {false, true}) {
+            for (const auto& f : copy_failing) {
+                if (two_names && f.call == callinj::Call::SYNC_FILE_RANGE) continue;  // written in place
+                SCOPED_TRACE(std::string(s.what) + ", a file of " + (two_names ? "two names" : "another mode") +
+                             " put under the name, its copy's " + CALL_TEXT[static_cast<int>(f.call)] + " failing");
+                const std::string file = run + "/saved" + ext, other = run + "/other" + ext;
+                folderAnew(run);
+                makeFile(file, OLDER, ::geteuid(), 0640);
+                makeFile(other, "another program's file\n", ::geteuid(), 0604);
+                if (two_names) {
+                    ASSERT_EQ(::link(other.c_str(), (run + "/second" + ext).c_str()), 0);
+                }
+                const Entry other_before = entryOf(other);
+                orvo_return_et ret;
+                unsigned copies;
+                {
+                    callinj::Armed armed;
+                    armed.hook(callinj::Call::RENAMEAT2, [&] { ::rename(other.c_str(), file.c_str()); });
+                    armed.fail(f.call, EIO, f.nth);
+                    ret = s.call(file.c_str());
+                    copies = callinj::fired(f.call);
+                }
+                EXPECT_GE(copies, 1u) << "copies into the other file";
+                EXPECT_EQ(ret, s.write_ret);
+                EXPECT_EQ(s.error(), s.write_text);
+                const Entry o = entryOf(file);
+                EXPECT_TRUE(two_names ? o.sameButBytes(other_before) && o.ino == other_before.ino : o == other_before)
+                    << o;
+                EXPECT_EQ(folderEntries(run),
+                          two_names ? (Names{"saved" + ext, "second" + ext}) : Names{"saved" + ext});
             }
-            EXPECT_GE(copies, 1u) << "copies into a file made anew";
-            EXPECT_EQ(ret, s.write_ret);
-            EXPECT_EQ(s.error(), s.write_text);
-            EXPECT_EQ(entryOf(file), other_before);
-            EXPECT_EQ(folderEntries(run), Names{"saved" + ext});
         }
     }
     EXPECT_EQ(folderEntries("/proc/self/fd").size(), descriptors) << "descriptors the saves left open";
@@ -3105,7 +3144,10 @@ TEST(Saves, AppendOnlyFolderWrittenInPlace)
 // as well: the holder, a child, gives the lease up when told (at once, or after a while), and the
 // save succeeds. But where the save's open answered ENOENT (as a file system that opens by path
 // answers, maybe after it waited for the lease: the file went from the name meanwhile), the save
-// looks again and waits no more: it is refused with the open's text before the holder lets go.
+// looks again and waits no more: it is refused with the open's text before the holder lets go. So
+// it waits for no lease of a file (of another mode) put under the name as it trades names (its
+// open waited once): it is refused with the write failure's text, and the leased file stays under
+// the name as it was.
 TEST(Saves, WaitsForTheHolderOfAReadLease)
 {
     configureAndDecode();
@@ -3117,13 +3159,21 @@ TEST(Saves, WaitsForTheHolderOfAReadLease)
         char what = '?';
         int error = 0;
     };
-    for (const bool gone_at_the_open : {false, true}) {
+    enum Leased { THE_FILE, GONE_AT_THE_OPEN, PUT_AS_THE_SAVE_TRADES };
+    const char* const leased_text[] = {"", ", the open answering ENOENT", ", put under the name as the save trades"};
+    for (const Leased leased : {THE_FILE, GONE_AT_THE_OPEN, PUT_AS_THE_SAVE_TRADES}) {
+        const bool gone_at_the_open = leased == GONE_AT_THE_OPEN, put = leased == PUT_AS_THE_SAVE_TRADES;
         for (const Save& s : saves()) {
-            SCOPED_TRACE(std::string(s.what) + (gone_at_the_open ? ", the open answering ENOENT" : ""));
+            SCOPED_TRACE(std::string(s.what) + leased_text[leased]);
             const std::string bytes = written(s);
             ScratchFolder folder("saves_lease");
             const std::string file = folder / (std::string("saved") + s.extension);
+            const std::string other = folder / (std::string("other") + s.extension);
             writeFile(file, OLDER);
+            if (put) {
+                writeFile(other, "the leased file\n");  // of another mode: not like the save's file
+                ASSERT_EQ(::chmod(other.c_str(), 0640), 0);
+            }
             int fds[2];
             ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
             int keep = fds[1];
@@ -3138,12 +3188,12 @@ TEST(Saves, WaitsForTheHolderOfAReadLease)
                 sigemptyset(&io);
                 sigaddset(&io, SIGIO);
                 ::sigprocmask(SIG_BLOCK, &io, nullptr);
-                const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+                const int fd = ::open((put ? other : file).c_str(), O_RDONLY | O_CLOEXEC);
                 if (fd < 0 || ::fcntl(fd, F_SETLEASE, F_RDLCK) != 0) ::_exit(tell('E', errno) ? 0 : 1);
                 if (!tell('L', 0)) ::_exit(1);
                 const struct timespec wait = {30, 0};
                 if (::sigtimedwait(&io, nullptr, &wait) != SIGIO) ::_exit(tell('T', 0) ? 0 : 1);
-                if (gone_at_the_open) std::this_thread::sleep_for(HELD);
+                if (leased != THE_FILE) std::this_thread::sleep_for(HELD);
                 const bool released = ::fcntl(fd, F_SETLEASE, F_UNLCK) == 0;
                 ::_exit(tell(released ? 'R' : 'E', errno) ? 0 : 1);
             }
@@ -3167,14 +3217,15 @@ TEST(Saves, WaitsForTheHolderOfAReadLease)
             {
                 callinj::Armed armed;
                 if (gone_at_the_open) armed.fail(callinj::Call::OPENAT, ENOENT, 2);  // the first opens the folder
+                if (put) armed.hook(callinj::Call::RENAMEAT2, [&] { ::rename(other.c_str(), file.c_str()); });
                 ret = s.call(file.c_str());
             }
             const auto took = std::chrono::steady_clock::now() - start;
-            if (gone_at_the_open) {
-                EXPECT_EQ(ret, s.open_ret);
-                EXPECT_EQ(s.error(), s.open_text);
+            if (gone_at_the_open || put) {
+                EXPECT_EQ(ret, put ? s.write_ret : s.open_ret);
+                EXPECT_EQ(s.error(), put ? s.write_text : s.open_text);
                 EXPECT_LT(took, HELD / 2) << "the save waited for the lease after its open";
-                EXPECT_TRUE(readFile(file) == OLDER);
+                EXPECT_TRUE(readFile(file) == (put ? "the leased file\n" : OLDER));
             } else {
                 EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
                 EXPECT_TRUE(readFile(file) == bytes);
