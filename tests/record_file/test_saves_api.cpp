@@ -38,6 +38,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <linux/magic.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
@@ -47,6 +48,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -2907,13 +2909,17 @@ TEST(Saves, NameGoneBetweenTheLookAndTheOpen)
 // owner or another group: the save decides on it again, and the name ends with the other file's
 // owner and group, holding the save's bytes. The save succeeds, also where the user attribute's
 // value grows longer while the save reads attributes (only those that decide who may open a file
-// count where the save's bytes may go).
+// count where the save's bytes may go). A file like the save's but of a second name (in the
+// folder) is written in place, both names holding the bytes; one like it but for a flag
+// (nodump) keeps the flag; a set-user-ID one (4775, the group's, as the file opened) gets no bytes
+// the group could have written: the save fails with the write failure's text and the file keeps
+// its bytes.
 TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to other users and groups";
     configureAndDecode();
     constexpr gid_t GROUP = 100;  // users
-    enum Other { USER_ATTRIBUTE, OWNER, OWNERS_GROUP };
+    enum Other { USER_ATTRIBUTE, OWNER, OWNERS_GROUP, SECOND_NAME, FLAG, SET_USER_ID };
     const struct {
         const char* what;
         Other other;
@@ -2924,6 +2930,9 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
         {"the same owner, group and mode, with a user attribute", USER_ATTRIBUTE, 0, GROUP, 0664},
         {"another owner", OWNER, OTHER_USER, GROUP, 0644},
         {"another group", OWNERS_GROUP, 0, OTHER_USER, 0644},
+        {"a file like it of a second name", SECOND_NAME, 0, GROUP, 0664},
+        {"a file like it with a flag", FLAG, 0, GROUP, 0664},
+        {"a set-user-ID file like it", SET_USER_ID, 0, GROUP, 04775},
     };
     // The user attribute's value grows longer right before the n-th read of an attribute's value
     // by the save (n 0: never): whatever the save compares of the two files, it still succeeds.
@@ -2945,6 +2954,12 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
                 }
                 if (c.other == USER_ATTRIBUTE && ::setxattr(other.c_str(), "user.mark", "1", 1, 0) != 0)
                     GTEST_SKIP() << "the test folder's file system keeps no user attributes";
+                if (c.other == FLAG && (flagsOf(other) < 0 || !setFlags(other, flagsOf(other) | FS_NODUMP_FL)))
+                    GTEST_SKIP() << "the test folder's file system keeps no flags of files";
+                const std::string second = folder / ("second" + ext);
+                if (c.other == SECOND_NAME) {
+                    ASSERT_EQ(::link(other.c_str(), second.c_str()), 0);
+                }
                 const ino_t other_inode = inodeOf(other);
                 orvo_return_et ret;
                 bool grown = false;
@@ -2964,8 +2979,14 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
                     }
                     ret = s.call(file.c_str());
                 }
-                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
-                EXPECT_TRUE(readFile(file) == bytes);
+                if (c.other == SET_USER_ID) {
+                    EXPECT_EQ(ret, s.write_ret);
+                    EXPECT_EQ(s.error(), s.write_text);
+                    EXPECT_EQ(readFile(file), "another save's file\n");
+                } else {
+                    EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                    EXPECT_TRUE(readFile(file) == bytes);
+                }
                 struct stat st;
                 ASSERT_EQ(::stat(file.c_str(), &st), 0);
                 EXPECT_EQ(st.st_uid, c.uid);
@@ -2975,7 +2996,16 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
                     const std::string mark = attributesOf(file)["user.mark"];
                     EXPECT_TRUE(mark == "1" || (grown && mark == longer)) << mark;
                 }
-                EXPECT_EQ(folder.entries(), Names{"saved" + ext});
+                if (c.other == FLAG) {
+                    EXPECT_NE(flagsOf(file) & FS_NODUMP_FL, 0) << "the flag kept";
+                }
+                if (c.other == SECOND_NAME) {
+                    EXPECT_EQ(inodeOf(file), other_inode) << "written in place";
+                    EXPECT_TRUE(readFile(second) == bytes) << "the second name";
+                    EXPECT_EQ(folder.entries(), (Names{"saved" + ext, "second" + ext}));
+                } else {
+                    EXPECT_EQ(folder.entries(), Names{"saved" + ext});
+                }
                 if (c.other != USER_ATTRIBUTE || (n > 0 && !grown)) break;
             }
         }
@@ -3061,47 +3091,53 @@ TEST(Saves, WalksThatEndWhereNoFileIsWritten)
 // A named pipe put under the name as the save trades names, with a reader that reads slowly and a
 // pipe buffer smaller than the save: the save decides again on it without waiting for a reader
 // (there is one) and writes it as an open for writing writes a pipe, waiting while it is full.
-// The reader gets the save's bytes, the pipe stays under the name, and nothing else stays.
+// The reader gets the save's bytes, the pipe stays under the name, and nothing else stays. So
+// too on a tmpfs (/dev/shm), where a regular file has no flags, as a pipe has none.
 TEST(Saves, NamedPipePutUnderTheNameAsTheSaveTradesNames)
 {
     configureAndDecode();
-    for (const Save& s : saves()) {
-        SCOPED_TRACE(s.what);
-        const std::string bytes = written(s);
-        const std::string ext = s.extension;
-        ScratchFolder folder("saves_pipe_traded");
-        const std::string name = folder / ("saved" + ext), pipe = folder / ("pipe" + ext);
-        writeFile(name, OLDER);
-        ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
-        const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        ASSERT_GE(reader, 0);
-        ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
-        std::atomic<bool> answered{false};
-        std::string got;
-        std::thread reading([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            char b[1024];
-            for (int quiet_ms = 0; quiet_ms < 1000;) {
-                struct pollfd p = {reader, POLLIN, 0};
-                const int r = ::poll(&p, 1, 100);
-                const ssize_t n = r == 1 ? ::read(reader, b, sizeof b) : 0;
-                if (n > 0) got.append(b, static_cast<size_t>(n));
-                else if (answered) quiet_ms += 100;
+    struct statfs shm;
+    const bool tmpfs = ::statfs("/dev/shm", &shm) == 0 && shm.f_type == TMPFS_MAGIC && ::access("/dev/shm", W_OK) == 0;
+    for (const bool on_tmpfs : {false, true}) {
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(s.what) + (on_tmpfs ? ", on a tmpfs" : ""));
+            if (on_tmpfs && !tmpfs) GTEST_SKIP() << "no tmpfs at /dev/shm";
+            const std::string bytes = written(s);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_pipe_traded", on_tmpfs ? "/dev/shm" : ORVO_TEST_TMP_DIR);
+            const std::string name = folder / ("saved" + ext), pipe = folder / ("pipe" + ext);
+            writeFile(name, OLDER);
+            ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+            const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(reader, 0);
+            ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+            std::atomic<bool> answered{false};
+            std::string got;
+            std::thread reading([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                char b[1024];
+                for (int quiet_ms = 0; quiet_ms < 1000;) {
+                    struct pollfd p = {reader, POLLIN, 0};
+                    const int r = ::poll(&p, 1, 100);
+                    const ssize_t n = r == 1 ? ::read(reader, b, sizeof b) : 0;
+                    if (n > 0) got.append(b, static_cast<size_t>(n));
+                    else if (answered) quiet_ms += 100;
+                }
+            });
+            orvo_return_et ret;
+            {
+                callinj::Armed armed;
+                armed.hook(callinj::Call::RENAMEAT2, [&] { ::rename(pipe.c_str(), name.c_str()); });
+                ret = s.call(name.c_str());
             }
-        });
-        orvo_return_et ret;
-        {
-            callinj::Armed armed;
-            armed.hook(callinj::Call::RENAMEAT2, [&] { ::rename(pipe.c_str(), name.c_str()); });
-            ret = s.call(name.c_str());
+            answered = true;
+            reading.join();
+            ::close(reader);
+            EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+            EXPECT_TRUE(got == bytes) << got.size() << " bytes read, " << bytes.size() << " written into a file";
+            EXPECT_TRUE(S_ISFIFO(modeOf(name)));
+            EXPECT_EQ(folder.entries(), Names{"saved" + ext});
         }
-        answered = true;
-        reading.join();
-        ::close(reader);
-        EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
-        EXPECT_TRUE(got == bytes) << got.size() << " bytes read, " << bytes.size() << " written into a file";
-        EXPECT_TRUE(S_ISFIFO(modeOf(name)));
-        EXPECT_EQ(folder.entries(), Names{"saved" + ext});
     }
 }
 

@@ -54,8 +54,9 @@ inline std::vector<std::string> folderEntries(const std::string& folder)
 // A new empty folder in the test folder, removed with all it holds at the end of its scope.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const std::string& name)
-        : path_(std::string(ORVO_TEST_TMP_DIR) + "/" + std::to_string(::getpid()) + "_" + name)
+    // In the tests' folder, or in the folder `base`.
+    explicit ScratchFolder(const std::string& name, const std::string& base = ORVO_TEST_TMP_DIR)
+        : path_(base + "/" + std::to_string(::getpid()) + "_" + name)
     {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
