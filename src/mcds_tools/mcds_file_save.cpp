@@ -798,15 +798,19 @@ bool CMfioSaveFile::putInPlace()
             struct stat st;
             if (::fstatat(mFolder, mName, &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (errno != ENOENT) return false;
-                // The file opened lost its name: the new file takes the free name.
-                closeOld();
-                continue;
-            }
-            // The file opened is under the name, as it was when the save's file was given all it had:
-            // it trades names with the save's file. (The check comes before the trade as well as
-            // after it: a change found after it may find the name taken from the save's file by
-            // then, where the save has no turn.)
-            if (isFile(st, mOldId) && unchanged()) {
+                // The file opened lost its name: the new file takes the free name, where the file
+                // opened still has what the new file was given. (Else the save decides again on
+                // the free name, as an open would find it now: a right taken away from the file
+                // opened meanwhile is not given back to a file under the name.)
+                if (unchanged(mOld)) {
+                    closeOld();
+                    continue;
+                }
+            } else if (isFile(st, mOldId) && unchanged(mOld)) {
+                // The file opened is under the name, as it was when the save's file was given all
+                // it had: it trades names with the save's file. (The check comes before the trade
+                // as well as after it: a change found after it may find the name taken from the
+                // save's file by then, where the save has no turn.)
                 if (::renameat2(mFolder, mBeside, mFolder, mName, RENAME_EXCHANGE) != 0) {
                     if (errno == ENOENT) continue;
                     if (errno != EINVAL && errno != ENOSYS) return false;
@@ -814,7 +818,7 @@ bool CMfioSaveFile::putInPlace()
                     // which the look has just shown under the name, with a rename (a process that
                     // may write the folder could put another file there between the two, as it
                     // could remove it), unless that file changed (checked once more, right before).
-                    if (unchanged()) {
+                    if (unchanged(mOld)) {
                         if (::renameat(mFolder, mBeside, mFolder, mName) != 0) return false;
                         mBeside[0] = '\0';
                         return true;
@@ -831,7 +835,7 @@ bool CMfioSaveFile::putInPlace()
                     // hidden name: the save is done all the same.
                     const bool took = holds(mFolder, mBeside, mOldId);
                     Id taken = mOldId;
-                    if (took ? unchanged()
+                    if (took ? unchanged(mOld)
                              : holdsItsLike(mName, false, nullptr) && holdsItsLike(mBeside, true, &taken)) {
                         removeIfHolds(mFolder, mBeside, taken);
                         mBeside[0] = '\0';
@@ -873,8 +877,10 @@ bool CMfioSaveFile::putInPlace()
 // by the save's file where the same users may open both (it takes the rest), or else by a file
 // made anew for it that takes a copy of the save's bytes, so that no one keeps a way into a file
 // that becomes another's. Else it is written in place (DONE); so is what a link there leads to and
-// what is no regular file. PUT also when the name is free again and `replace`; otherwise a file
-// is made under it, as an open makes it.
+// what is no regular file. PUT also when the name is free again and `replace`, where the save's
+// file has only what an open made it with or what the file opened still has; otherwise a file is
+// made under it, as an open makes it (where nobody but the saving user could have written the
+// save's bytes).
 CMfioSaveFile::Again CMfioSaveFile::decideAgain(bool replace)
 {
     // The file opened stays open until the decision is made (its turn goes with it then): no file
@@ -889,7 +895,17 @@ CMfioSaveFile::Again CMfioSaveFile::decideAgain(bool replace)
     const unsigned how = NO_WAIT | (replace ? 0 : MAKE) | (to_anyone ? 0 : NO_LINKS);
     End end;
     if (!walk(mFolder, mName, mReadToo, how, &end)) return Again::FAILED;
-    if (!end.moved() && end.found == Found::NONE) return Again::PUT;
+    if (!end.moved() && end.found == Found::NONE) {
+        // The name is free: the save's file takes it where it has only what an open made it with
+        // (a new name's) or what the file it was given them from still has. Else the file is made
+        // under the name as an open makes it now (below), where nobody but the saving user could
+        // have written the save's bytes; others' bytes go into no file made for the saver.
+        if (held.get() < 0 || unchanged(held.get())) return Again::PUT;
+        if (!to_anyone) {
+            errno = EPERM;
+            return Again::FAILED;
+        }
+    }
     // A name that leads to the save's own file (a link to its hidden name put there) is no file
     // to write it into.
     if (end.found != Found::NONE && isFile(end.st, mNewId)) {
@@ -991,21 +1007,22 @@ void CMfioSaveFile::takeTurn()
     }
 }
 
-// Whether the file the save opened still has the owner, group, mode, flags and extended
-// attributes that its file was given, and one name (counted afresh). Should one of them have
-// changed while the save wrote (a right taken away from a group or a user, another owner, a flag
-// set, a hard link made), the save decides again on the file as an open would find it now: a right
-// taken away stays taken away, and a file of two names is written in place.
-bool CMfioSaveFile::unchanged() const
+// Whether the file the save opened (held by `old`) still has the owner, group, mode, flags and
+// extended attributes that its file was given, and one name at most (counted afresh: none where
+// it lost its name meanwhile). Should one of them have changed while the save wrote (a right
+// taken away from a group or a user, another owner, a flag set, a hard link made), the save
+// decides again on the file as an open would find it now: a right taken away stays taken away,
+// and a file of two names is written in place.
+bool CMfioSaveFile::unchanged(int old) const
 {
     const struct stat& was = mGiven.st;
     struct stat now;
     struct statx fresh;
     int flags;
     MfioAttributeBytes attributes;
-    return ::fstat(mOld, &now) == 0 && now.st_uid == was.st_uid && now.st_gid == was.st_gid &&
-           (now.st_mode & 07777) == (was.st_mode & 07777) && freshStatus(mOld, &fresh) && fresh.stx_nlink == 1 &&
-           flagsOf(mOld, &flags) && flags == mGiven.flags && attributesOf(mOld, &attributes) == Way::REPLACE &&
+    return ::fstat(old, &now) == 0 && now.st_uid == was.st_uid && now.st_gid == was.st_gid &&
+           (now.st_mode & 07777) == (was.st_mode & 07777) && freshStatus(old, &fresh) && fresh.stx_nlink <= 1 &&
+           flagsOf(old, &flags) && flags == mGiven.flags && attributesOf(old, &attributes) == Way::REPLACE &&
            attributes == mGiven.attributes;
 }
 

@@ -87,23 +87,23 @@ struct MfioGiven {
 // place (another save's file, a file another process put there) is neither removed nor given the
 // save's bytes, owner or mode: the save decides again on it, as an open would find it, and a save
 // that cannot is refused; so it does on the file it opened where that got another owner, group,
-// mode, flags or attributes, or a second name, meanwhile. Its bytes then go only where no one gets
-// more than an open would give them: into any file while nobody but the saving user could have
-// written its file (ever since its bytes were written, a file made anew for them included; on a
-// FUSE or network file system, which decides for itself who may write, others could), else
-// only into the file opened (held open until the decision) or a file under the name in its folder
-// that the same users may open (no link is followed then), and into none that runs with another's rights
-// (not set-user-ID or set-group-ID); and a file found that others may open than its file was given
-// to gets a file made anew for it, so that no one keeps a way into a file that becomes another's.
-// But a file that another save put there just before the trade, one of one name that has all the
-// save's file has, is removed at once, as deciding again on it would have it replaced by the save's
-// file as it is: saves of one name that run side by side leave no file beside it. Saves of one name
-// take turns there (a write lock of one byte of the file opened and of the save's own, which only a
-// process that may write the file can take; no other lock is waited for, and no turn longer than a
-// second in all),
-// so that the last save stands whole under the name; saves that get no turn (a reader's lock of the
-// byte) put their files in place as well. A save that fails on the way removes the new file: the
-// old file stays byte for byte.
+// mode, flags or attributes, or a second name, meanwhile, and on a name found free, which takes the
+// save's file only where the file it was given all from still has it. Its bytes then go only where
+// no one gets more than an open would give them: into any file while nobody but the saving user
+// could have written its file (ever since its bytes were written, a file made anew for them
+// included; on a FUSE or network file system, which decides for itself who may write, others
+// could), else only into the file opened (held open until the decision) or a file under the name in
+// its folder that the same users may open (no link is followed then), and into none that runs with
+// another's rights (not set-user-ID or set-group-ID); and a file found that others may open than
+// its file was given to gets a file made anew for it, so that no one keeps a way into a file that
+// becomes another's. But a file that another save put there just before the trade, one of one name
+// that has all the save's file has, is removed at once, as deciding again on it would have it
+// replaced by the save's file as it is: saves of one name that run side by side leave no file
+// beside it. Saves of one name take turns there (a write lock of one byte of the file opened and of
+// the save's own, which only a process that may write the file can take; no other lock is waited
+// for, and no turn longer than a second in all), so that the last save stands whole under the name;
+// saves that get no turn (a reader's lock of the byte) put their files in place as well. A save
+// that fails on the way removes the new file: the old file stays byte for byte.
 //
 // Every other file is written in place, truncated and written as an open for writing does:
 // a file the rules above keep from being replaced, a regular file whose folder takes no new
@@ -140,7 +140,7 @@ private:
     bool putInPlace();
     Again decideAgain(bool replace);
     void takeTurn();
-    bool unchanged() const;
+    bool unchanged(int old) const;
     bool holdsItsLike(const char* name, bool one_name, MfioFileId* id) const;
     bool linkHeld() const;
     void closeOld();

@@ -2517,6 +2517,80 @@ TEST(Saves, FileChangedWhileSaved)
     if (!unchecked.empty()) GTEST_SKIP() << unchecked;
 }
 
+// The file a save opened loses a right while the save writes it (right before the save hands its
+// file to the disk), and then its name, right before each later file call of the save. A free
+// name takes the save's file only as the file opened still is: the right taken away is not given
+// back to a file under the name. Where nobody but the saving user could have written the save's
+// bytes (the user's own file, 640 narrowed to 600), the name ends with the save's bytes in a file
+// of the narrowed mode or in one made as an open makes it, or with nothing where the name went
+// after the save's file took it. Where a group could write them (another user's file of the
+// group, 664 narrowed to 644), they go into no file the group may write and none of the saving
+// user's: the save succeeds so (the file the other user's still), or fails with the write
+// failure's text, making nothing (but what an open made right after the name went makes).
+// Nothing else stays.
+TEST(Saves, NameFreedAfterTheFileLostARight)
+{
+    configureAndDecode();
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    constexpr gid_t USERS = 100;
+    const struct {
+        const char* what;
+        bool group;  // another user's file of the group, else the saving user's own
+        mode_t before, after;
+    } cases[] = {
+        {"the user's own file", false, 0640, 0600},
+        {"another user's file a group may write", true, 0664, 0644},
+    };
+    for (const auto& c : cases) {
+        if (c.group && ::geteuid() != 0) continue;  // only root may give files to another user
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(c.what) + ", " + s.what);
+            const std::string bytes = written(s);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_name_freed");
+            const std::string run = folder / "run", file = run + "/saved" + ext;
+            atEveryCall([&](callinj::Call kind, unsigned n) {
+                folderAnew(run);
+                makeFile(file, OLDER, c.group ? OTHER_USER : ::geteuid(), c.before);
+                if (c.group) {
+                    EXPECT_EQ(::chown(file.c_str(), OTHER_USER, USERS), 0);
+                }
+                bool narrowed = false, removed = false;
+                orvo_return_et ret;
+                {
+                    callinj::Armed armed;
+                    armed.hook(callinj::Call::SYNC_FILE_RANGE, [&] {
+                        narrowed = ::chmod(file.c_str(), c.after) == 0;
+                        armed.hook(
+                            kind, [&] { removed = ::unlink(file.c_str()) == 0; }, callinj::calls(kind) + n);
+                    });
+                    ret = s.call(file.c_str());
+                }
+                EXPECT_TRUE(narrowed);
+                const Entry f = entryOf(file);
+                if (ret == ORVO_RET_SUCCESS) {
+                    EXPECT_TRUE(f.mode == 0 || f.bytes == bytes) << f;
+                    EXPECT_TRUE(c.group ? f.mode == 0 || (f.uid == OTHER_USER && (f.mode & 022) == 0)
+                                        : f.mode == 0 || f.mode == (S_IFREG | c.after) || madeAsAnOpen(f, mask))
+                        << f;
+                } else {
+                    EXPECT_TRUE(c.group) << s.error();
+                    EXPECT_EQ(ret, s.write_ret);
+                    EXPECT_EQ(s.error(), s.write_text);
+                    // An open of the name made right after it went (the walk's look found the
+                    // file) makes a file as any open then would.
+                    EXPECT_TRUE(f.mode == 0 ||
+                                (kind == callinj::Call::OPENAT && madeAsAnOpen(f, mask) && f.bytes.empty()))
+                        << "made under the name: " << f;
+                }
+                EXPECT_EQ(folderEntries(run), f.mode == 0 ? Names{} : Names{"saved" + ext});
+                return removed;
+            });
+        }
+    }
+}
+
 // A file system that trades no names (renameat2 answers EINVAL, as NFS and SMB do, injected
 // here). A save over a file still replaces it: its new file, written whole, takes the name with
 // a rename, so that readers of the name meanwhile find the older file or the new one, whole, and
