@@ -715,7 +715,8 @@ FILE* CMfioSaveFile::open(const char* filename, const char* mode, const char* ex
         // acts on its file only through it.
         mNew = made.release();
         mNewId = idOf(made_st);
-        mOthersMayWrite = !writtenOnlyByTheSaver(made_st) || accessDecidedElsewhere(mNew);
+        // (What its owner and mode let others write is read from it where it counts.)
+        mOthersMayWrite = accessDecidedElsewhere(mNew);
         mFolder = end.moved() ? end.hop.folder.release() : origin.folder.release();
         std::memcpy(mName, name, sizeof mName);
         const int fd = ::fcntl(mNew, F_DUPFD_CLOEXEC, 0);

@@ -164,8 +164,9 @@ private:
     MfioGiven mGiven;
     bool mReadToo = false;  // the mode's '+': a regular file is opened for reading and writing
     // Whether anyone but the saving user could have written the save's bytes, at any time since
-    // they were written (its file was another's, or its group or others could write it): a file
-    // made anew for them with a copy of them is no cleaner.
+    // they were written (its file's system decides who may write; its file was another's, or its
+    // group or others could write it, as each decision reads it and then keeps it): a file made
+    // anew for them with a copy of them is no cleaner.
     bool mOthersMayWrite = false;
     // When the save stops waiting for turns (CLOCK_MONOTONIC, ns; 0 before its first wait), and
     // the files it made anew for a file found under the name.

@@ -783,7 +783,12 @@ TEST(Saves, IntoANamedPipe)
 // file it may write in a folder where it may make no file is written in place, and so is another
 // user's file in that user's folder where only the owner renames (the sticky bit, as in /tmp),
 // also for root, who could rename it: the file stays the owner's own. In such a folder of the
-// saving user's own, another user's file is replaced, with its owner and mode. Saved as a user for
+// saving user's own, another user's file is replaced, with its owner and mode; so is the user's own
+// file in another user's such folder, and another user's set-user-ID file (a change of owner clears
+// the bit: the new file has it all the same). A set-group-ID file of a group the saving user is not
+// in, in a set-group-ID folder of that group (a new file gets the group from the folder, but the
+// system clears the bit that user gives it) is written in place, as an open writes it (the user's
+// write clears the bit there too). Saved as a user for
 // whom permissions count (another than root), or as root where the case says so.
 TEST(Saves, PermissionsAsBefore)
 {
@@ -796,14 +801,22 @@ TEST(Saves, PermissionsAsBefore)
         bool others_file;    // the file is the other user's when the test runs as root (else the test's)
         bool root_saves;     // else the other user saves (the test's user unless the test runs as root)
         Outcome outcome;
-        bool needs_root;  // another user's file, saved by root
+        bool needs_root;   // another user's file, saved by root
+        bool users_group;  // the file and the folder are of the group users (100), which the other user is not in
     };
     const Case cases[] = {
-        {"a read-only file", 0777, 0444, false, false, false, REFUSED, false},
-        {"a folder that takes no file", 0555, 0666, false, true, false, IN_PLACE, false},
+        {"a read-only file", 0777, 0444, false, false, false, REFUSED, false, false},
+        {"a folder that takes no file", 0555, 0666, false, true, false, IN_PLACE, false, false},
         {"another user's file in that user's sticky folder, saved by root", 01777, 0666, true, true, true, IN_PLACE,
-         true},
-        {"another user's file in root's sticky folder, saved by root", 01755, 0644, false, true, true, REPLACED, true},
+         true, false},
+        {"another user's file in root's sticky folder, saved by root", 01755, 0644, false, true, true, REPLACED, true,
+         false},
+        {"root's own file in another user's sticky folder, saved by root", 01777, 0644, true, false, true, REPLACED,
+         true, false},
+        {"another user's set-user-ID file, saved by root", 0755, 04755, false, true, true, REPLACED, true, false},
+        {"a set-group-ID file of a group the user is not in, in a folder of that group's (set-group-ID: new files "
+         "get the group, but not the bit from the user)",
+         02775, 02664, true, true, false, IN_PLACE, true, true},
     };
     std::string unchecked;
     for (const Case& c : cases) {
@@ -818,11 +831,13 @@ TEST(Saves, PermissionsAsBefore)
             const std::string file = std::string("saved") + s.extension;
             writeFile(folder / file, OLDER);
             ASSERT_EQ(::chmod((folder / file).c_str(), c.file_mode), 0);
+            const gid_t group = c.users_group ? 100 : OTHER_USER;
             if (c.others_file && ::geteuid() == 0) {
-                ASSERT_EQ(::chown((folder / file).c_str(), OTHER_USER, OTHER_USER), 0);
+                ASSERT_EQ(::chown((folder / file).c_str(), OTHER_USER, group), 0);
+                ASSERT_EQ(::chmod((folder / file).c_str(), c.file_mode), 0);
             }
             if (c.others_folder) {
-                ASSERT_EQ(::chown(folder.path().c_str(), OTHER_USER, OTHER_USER), 0);
+                ASSERT_EQ(::chown(folder.path().c_str(), OTHER_USER, group), 0);
             }
             ASSERT_EQ(::chmod(folder.path().c_str(), c.folder_mode), 0);
             struct stat before;
@@ -844,7 +859,9 @@ TEST(Saves, PermissionsAsBefore)
             }
             struct stat after;
             ASSERT_EQ(::stat((folder / file).c_str(), &after), 0);
-            EXPECT_EQ(after.st_mode, S_IFREG | c.file_mode);
+            // A write of a user not in the file's group clears its set-group-ID bit, as an open's
+            // write would.
+            EXPECT_EQ(after.st_mode, S_IFREG | (c.users_group ? c.file_mode & ~S_ISGID : c.file_mode));
             EXPECT_EQ(after.st_uid, before.st_uid);
             EXPECT_EQ(after.st_gid, before.st_gid);
             EXPECT_EQ(folder.entries(), Names{file});
