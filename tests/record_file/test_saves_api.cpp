@@ -3002,15 +3002,15 @@ TEST(Saves, NameGoneBetweenTheLookAndTheOpen)
 // value grows longer while the save reads attributes (only those that decide who may open a file
 // count where the save's bytes may go). A file like the save's but of a second name (in the
 // folder) is written in place, both names holding the bytes; one like it but for a flag
-// (nodump) keeps the flag; a set-user-ID one (4775, the group's, as the file opened) gets no bytes
-// the group could have written: the save fails with the write failure's text and the file keeps
-// its bytes.
+// (nodump) keeps the flag; a set-user-ID one (4775, the group's, as the file opened), or one with a
+// security label (which decides who may open it), gets no bytes the group could have written: the
+// save fails with the write failure's text and the file keeps its bytes.
 TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to other users and groups";
     configureAndDecode();
     constexpr gid_t GROUP = 100;  // users
-    enum Other { USER_ATTRIBUTE, OWNER, OWNERS_GROUP, SECOND_NAME, FLAG, SET_USER_ID };
+    enum Other { USER_ATTRIBUTE, OWNER, OWNERS_GROUP, SECOND_NAME, FLAG, SET_USER_ID, SECURITY_LABEL };
     const struct {
         const char* what;
         Other other;
@@ -3024,6 +3024,7 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
         {"a file like it of a second name", SECOND_NAME, 0, GROUP, 0664},
         {"a file like it with a flag", FLAG, 0, GROUP, 0664},
         {"a set-user-ID file like it", SET_USER_ID, 0, GROUP, 04775},
+        {"a file like it with a security label", SECURITY_LABEL, 0, GROUP, 0664},
     };
     // The user attribute's value grows longer right before the n-th read of an attribute's value
     // by the save (n 0: never): whatever the save compares of the two files, it still succeeds.
@@ -3045,6 +3046,8 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
                 }
                 if (c.other == USER_ATTRIBUTE && ::setxattr(other.c_str(), "user.mark", "1", 1, 0) != 0)
                     GTEST_SKIP() << "the test folder's file system keeps no user attributes";
+                if (c.other == SECURITY_LABEL && ::setxattr(other.c_str(), "security.mark", "1", 1, 0) != 0)
+                    GTEST_SKIP() << "the test folder's file system keeps no security labels";
                 if (c.other == FLAG && (flagsOf(other) < 0 || !setFlags(other, flagsOf(other) | FS_NODUMP_FL)))
                     GTEST_SKIP() << "the test folder's file system keeps no flags of files";
                 const std::string second = folder / ("second" + ext);
@@ -3070,7 +3073,7 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
                     }
                     ret = s.call(file.c_str());
                 }
-                if (c.other == SET_USER_ID) {
+                if (c.other == SET_USER_ID || c.other == SECURITY_LABEL) {
                     EXPECT_EQ(ret, s.write_ret);
                     EXPECT_EQ(s.error(), s.write_text);
                     EXPECT_EQ(readFile(file), "another save's file\n");
