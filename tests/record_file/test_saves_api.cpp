@@ -489,9 +489,9 @@ bool putLink(const std::string& target, const std::string& name, uid_t uid)
 }
 
 const char* const CALL_TEXT[] = {
-    "fchmod",     "fchown",    "fstat",     "fcntl",      "ftruncate", "FS_IOC_SETFLAGS", "FS_IOC_GETFLAGS",
-    "fstatat",    "statx",     "openat",    "readlinkat", "renameat2", "linkat",          "sync_file_range",
-    "flistxattr", "fgetxattr", "fsetxattr", "fclose",     "pread",     "write",           "close"};
+    "fchmod",    "fchown", "fstat",      "fcntl",     "ftruncate", "FS_IOC_SETFLAGS", "FS_IOC_GETFLAGS", "fstatat",
+    "statx",     "openat", "readlinkat", "renameat2", "linkat",    "sync_file_range", "flistxattr",      "fgetxattr",
+    "fsetxattr", "fclose", "pread",      "write",     "close",     "fstatfs"};
 static_assert(std::size(CALL_TEXT) == callinj::CALL_KINDS, "a text for every kind of call");
 
 // Every kind of call and every n a save reaches: run(kind, n) makes one save with a change armed
@@ -2240,7 +2240,8 @@ TEST(Saves, HiddenFileKeptOpenByAnotherUser)
 // folder is the group's too) writes into the hidden file of root's save of the group's file (664)
 // right before the save trades names, while root takes the group's write away (640); the save
 // makes its file anew for the file as it is now, with a copy of its bytes; then the member puts a
-// link to root's private file under the name. Or the file's owner (nobody, in that user's folder)
+// link to root's private file under the name. So too where any user may write root's file (646,
+// in a folder any user may write; taken away: 644). Or the file's owner (nobody, in that user's folder)
 // puts a file of their own under the name before the trade, and removes it right before the save
 // opens the name again, where the open makes a file of root's. The private file keeps its bytes,
 // no other file of root's holds the member's bytes, and the save succeeds or fails with the write
@@ -2250,11 +2251,13 @@ TEST(Saves, BytesOthersCouldWriteGoNowhereElse)
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to two users and write as another";
     configureAndDecode();
     constexpr gid_t GROUP = 100;  // users
-    enum Attack { LINK_AFTER_A_FILE_MADE_ANEW, FILE_PUT_AND_TAKEN_AWAY };
+    enum Attack { LINK_AFTER_A_FILE_MADE_ANEW, FILE_PUT_AND_TAKEN_AWAY, ANY_USERS_LINK_AFTER_A_FILE_MADE_ANEW };
     const char* const attack_text[] = {"a link put under the name after a file made anew",
-                                       "another file put under the name and taken away before the open"};
+                                       "another file put under the name and taken away before the open",
+                                       "a link put under the name after a file made anew, by any user"};
     const std::string theirs = "the group member's bytes\n";
-    for (const Attack attack : {LINK_AFTER_A_FILE_MADE_ANEW, FILE_PUT_AND_TAKEN_AWAY}) {
+    for (const Attack attack :
+         {LINK_AFTER_A_FILE_MADE_ANEW, FILE_PUT_AND_TAKEN_AWAY, ANY_USERS_LINK_AFTER_A_FILE_MADE_ANEW}) {
         for (const Save& s : saves()) {
             SCOPED_TRACE(std::string(attack_text[attack]) + ", " + s.what);
             const std::string bytes = written(s);
@@ -2267,7 +2270,11 @@ TEST(Saves, BytesOthersCouldWriteGoNowhereElse)
             makeFile(secret, "root's private file\n", 0, 0644);
             const Entry secret_before = entryOf(secret);
             const bool group = attack == LINK_AFTER_A_FILE_MADE_ANEW;
-            if (group) {
+            const bool made_anew = attack != FILE_PUT_AND_TAKEN_AWAY;
+            if (attack == ANY_USERS_LINK_AFTER_A_FILE_MADE_ANEW) {
+                ASSERT_EQ(::chmod(run.c_str(), 0777), 0);
+                makeFile(file, OLDER, 0, 0646);
+            } else if (group) {
                 ASSERT_EQ(::chown(run.c_str(), 0, GROUP), 0);
                 ASSERT_EQ(::chmod(run.c_str(), 02775), 0);
                 makeFile(file, OLDER, 0, 0664);
@@ -2313,10 +2320,10 @@ TEST(Saves, BytesOthersCouldWriteGoNowhereElse)
                 };
                 armed.hook(callinj::Call::RENAMEAT2, [&] {
                     writeHidden();
-                    if (group) {
+                    if (made_anew) {
                         for (const std::string& n : folderEntries(run))
                             if (hiddenBeside(n, ext)) first_hidden = n;
-                        ::chmod(file.c_str(), 0640);
+                        ::chmod(file.c_str(), group ? 0640 : 0644);
                         armed.hook(callinj::Call::FSTATAT, afterMadeAnew, callinj::calls(callinj::Call::FSTATAT) + 1);
                     } else {
                         ::rename(put.c_str(), file.c_str());
@@ -2329,8 +2336,8 @@ TEST(Saves, BytesOthersCouldWriteGoNowhereElse)
             EXPECT_EQ(entryOf(secret), secret_before) << "root's private file";
             for (const std::string& n : folderEntries(run)) {
                 const Entry e = entryOf(run + "/" + n);
-                const bool opened = group && n == "saved" + ext && S_ISREG(e.mode);  // the group's file
-                EXPECT_FALSE(!opened && e.bytes.find(theirs) != std::string::npos && e.uid == 0 && (e.mode & 020) == 0)
+                const bool opened = made_anew && n == "saved" + ext && S_ISREG(e.mode);  // the file of the save
+                EXPECT_FALSE(!opened && e.bytes.find(theirs) != std::string::npos && e.uid == 0 && (e.mode & 022) == 0)
                     << n << " is root's and holds the member's bytes: " << e;
             }
             if (ret != ORVO_RET_SUCCESS) {
@@ -2341,8 +2348,99 @@ TEST(Saves, BytesOthersCouldWriteGoNowhereElse)
     }
 }
 
+// The file a save opened stays open while the save decides again on another file under the name:
+// a file made right then (here, once the other file went aside, root's own, of another mode than
+// the group's file the save opened, in the group's folder) gets no inode number the file opened
+// would free, and so is not taken for it. The file opened lost its name to the other file right
+// before the save traded names (the other gets its name back); the save's bytes, which the group
+// could have written, go into no other file than the one opened: the save fails with the write
+// failure's text, and root's file keeps its bytes.
+TEST(Saves, NoFileTakesTheNumberOfTheFileOpened)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to a group";
+    configureAndDecode();
+    constexpr gid_t GROUP = 100;  // users
+    for (const Save& s : saves()) {
+        SCOPED_TRACE(s.what);
+        const std::string ext = s.extension;
+        ScratchFolder folder("saves_number_held");
+        const std::string run = folder / "run", file = run + "/saved" + ext;
+        const std::string other = run + "/other" + ext, aside = run + "/aside" + ext;
+        ASSERT_EQ(::mkdir(run.c_str(), 0755), 0);
+        ASSERT_EQ(::chown(run.c_str(), 0, GROUP), 0);
+        ASSERT_EQ(::chmod(run.c_str(), 02775), 0);
+        for (const std::string& f : {file, other}) {
+            makeFile(f, f == file ? OLDER : "another program's file\n", 0, f == file ? 0664 : 0644);
+            ASSERT_EQ(::chown(f.c_str(), 0, GROUP), 0);
+        }
+        const ino_t opened = inodeOf(file);
+        ino_t made = 0;
+        orvo_return_et ret;
+        {
+            callinj::Armed armed;
+            std::function<void(const char*)> beforeTheOpen = [&](const char* path) {
+                if (path != nullptr && path == "saved" + ext) {
+                    if (::rename(file.c_str(), aside.c_str()) == 0) {
+                        makeFile(file, "root's file\n", 0, 0644);
+                        made = inodeOf(file);
+                    }
+                    return;
+                }
+                armed.hook(callinj::Call::OPENAT, beforeTheOpen, callinj::calls(callinj::Call::OPENAT) + 1);
+            };
+            armed.hook(callinj::Call::RENAMEAT2, [&] {
+                ::rename(other.c_str(), file.c_str());
+                // The next renameat2 gives the other file its name back; the walk of the decision
+                // opens the name after it.
+                armed.hook(
+                    callinj::Call::RENAMEAT2,
+                    [&] {
+                        armed.hook(callinj::Call::OPENAT, beforeTheOpen, callinj::calls(callinj::Call::OPENAT) + 1);
+                    },
+                    callinj::calls(callinj::Call::RENAMEAT2) + 1);
+            });
+            ret = s.call(file.c_str());
+        }
+        ASSERT_NE(made, 0u) << "no file made as the save decided again";
+        EXPECT_NE(made, opened) << "the file made took the number of the file opened";
+        EXPECT_EQ(ret, s.write_ret) << s.error();
+        EXPECT_EQ(s.error(), s.write_text);
+        EXPECT_TRUE(readFile(file) == "root's file\n") << entryOf(file);
+        EXPECT_EQ(folderEntries(run), (Names{"aside" + ext, "saved" + ext}));
+    }
+}
+
+// A save hands its file to the disk whole: when the disk's writing of the new file is started
+// (sync_file_range), before the file takes the name, it holds every byte of the save.
+TEST(Saves, FileHandedToTheDiskWhole)
+{
+    configureAndDecode();
+    for (const Save& s : saves()) {
+        SCOPED_TRACE(s.what);
+        const std::string bytes = written(s);
+        const std::string ext = s.extension;
+        ScratchFolder folder("saves_handed_whole");
+        const std::string file = folder / ("saved" + ext);
+        writeFile(file, OLDER);
+        std::string handed;
+        orvo_return_et ret;
+        {
+            callinj::Armed armed;
+            armed.hook(callinj::Call::SYNC_FILE_RANGE, [&] {
+                for (const std::string& n : folder.entries())
+                    if (hiddenBeside(n, ext)) handed = readFile(folder / n);
+            });
+            ret = s.call(file.c_str());
+        }
+        EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+        EXPECT_TRUE(handed == bytes) << handed.size() << " of " << bytes.size() << " bytes handed to the disk";
+        EXPECT_TRUE(readFile(file) == bytes);
+    }
+}
+
 // On a file system that decides for itself who may write a file (a FUSE file system, told so by
-// fstatfs here; its server may let others write the save's file whatever its mode), the save
+// fstatfs here; its server may let others write the save's file whatever its mode), or one whose
+// type cannot be read (fstatfs fails), the save
 // takes its bytes as ones others could have written: a link put under the name before it trades
 // names (to root's file in a folder of root's) is not followed, the save is refused, and that file
 // keeps its bytes. Where the system decides by the owner and mode, root's save of root's own file
@@ -2352,10 +2450,13 @@ TEST(Saves, FileSystemThatDecidesWhoWrites)
     if (::geteuid() != 0) GTEST_SKIP() << "the link's file is root's, out of the folder";
     configureAndDecode();
     constexpr long FUSE = 0x65735546;
-    for (const bool fuse : {true, false}) {
+    enum System { BY_ITSELF, UNKNOWN, BY_THE_MODE };
+    const char* const system_text[] = {"a FUSE file system", "a file system whose type cannot be read",
+                                       "a file system that decides by the mode"};
+    for (const System system : {BY_ITSELF, UNKNOWN, BY_THE_MODE}) {
+        const bool fuse = system != BY_THE_MODE;
         for (const Save& s : saves()) {
-            SCOPED_TRACE(std::string(fuse ? "a FUSE file system" : "a file system that decides by the mode") + ", " +
-                         s.what);
+            SCOPED_TRACE(std::string(system_text[system]) + ", " + s.what);
             const std::string bytes = written(s);
             const std::string ext = s.extension;
             ScratchFolder folder("saves_decided_elsewhere");
@@ -2369,7 +2470,8 @@ TEST(Saves, FileSystemThatDecidesWhoWrites)
             orvo_return_et ret;
             {
                 callinj::Armed armed;
-                if (fuse) armed.fileSystemType(FUSE);
+                if (system == BY_ITSELF) armed.fileSystemType(FUSE);
+                if (system == UNKNOWN) armed.fail(callinj::Call::FSTATFS, EIO);
                 armed.hook(callinj::Call::RENAMEAT2, [&] { putLink(target, file, 0); });
                 ret = s.call(file.c_str());
             }

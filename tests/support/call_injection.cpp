@@ -341,7 +341,9 @@ ORVO_EXPORTED int close(int fd)
 
 ORVO_EXPORTED int fstatfs(int fd, struct statfs* buf) noexcept
 {
-    const int ret = static_cast<int>(syscall(SYS_fstatfs, fd, buf));
+    int ret;
+    if (injected(Call::FSTATFS, &ret)) return ret;
+    ret = static_cast<int>(syscall(SYS_fstatfs, fd, buf));
     if (ret == 0 && file_system_type != 0) buf->f_type = file_system_type;
     return ret;
 }

@@ -40,8 +40,9 @@ enum class Call {
     PREAD,
     WRITE,
     CLOSE,  // a failing close() closes the descriptor all the same, as the system's does
+    FSTATFS,
 };
-constexpr int CALL_KINDS = static_cast<int>(Call::CLOSE) + 1;
+constexpr int CALL_KINDS = static_cast<int>(Call::FSTATFS) + 1;
 
 // Arms kinds of calls for its scope; at its start and its end nothing is armed and every count
 // is zero. One at a time.
