@@ -994,9 +994,9 @@ void CMfioSaveFile::takeTurn()
         if (errno != EAGAIN && errno != EACCES) return;
         l = turn;
         if (::fcntl(mOld, F_OFD_GETLK, &l) != 0) return;
-        // Another save's turn is a write lock of an open file (no process) of that byte alone.
-        if (l.l_type != F_UNLCK && (l.l_type != F_WRLCK || l.l_pid != -1 || l.l_start != TURN_BYTE || l.l_len != 1))
-            return;
+        // Another save's turn is a write lock of an open file (no process) of that byte alone (a
+        // lock of one byte that stands against the turn is of that byte).
+        if (l.l_type != F_UNLCK && (l.l_type != F_WRLCK || l.l_pid != -1 || l.l_len != 1)) return;
         const int64_t now = monotonicNs();
         if (mTurnsUntil == 0) mTurnsUntil = now + TURN_WAIT_NS;
         if (now >= mTurnsUntil) return;

@@ -2835,9 +2835,10 @@ TEST(Saves, FileSystemThatTradesNoNames)
 // while another save is putting its own there (here held up for a while by a hook in its child
 // process, right before it trades names) waits until the other is done, and then puts its file in
 // place of the other's. No other lock is a save's turn, and the save does not wait for it: a lock
-// that another program holds on the whole file (a host that locks its file), and a read lock of
-// the turn's byte that a user who may only read the file takes (as nobody, where the test runs as
-// root). Both succeed, the name holds the save's bytes, and nothing else stays. And a save waits
+// that another program holds on the whole file (a host that locks its file), a process's write
+// lock of the turn's byte alone (a save's turn is an open file's), an open file's write lock from
+// that byte to the end of the file, and a read lock of the turn's byte that a user who may only
+// read the file takes (as nobody, where the test runs as root). Both succeed, the name holds the save's bytes, and nothing else stays. And a save waits
 // for turns a second at most in all, however many rounds it takes: files put under the name one
 // after another, each held by what looks like another save's turn, keep it no longer.
 TEST(Saves, SavesOfOneNameTakeTurns)
@@ -2847,10 +2848,12 @@ TEST(Saves, SavesOfOneNameTakeTurns)
     // Another save holds its turn for less than a save waits for one (a second); the other locks
     // are held for longer, so that a save that waited for them would take that second.
     constexpr auto TURN_HELD = milliseconds(600), LOCK_HELD = milliseconds(1500), NO_WAIT = milliseconds(700);
-    enum Other { ANOTHER_SAVE, WHOLE_FILE_LOCK, READERS_LOCK };
+    enum Other { ANOTHER_SAVE, WHOLE_FILE_LOCK, PROCESS_LOCK_OF_THE_BYTE, LOCK_FROM_THE_BYTE_ON, READERS_LOCK };
     const char* const other_text[] = {"another save's turn", "another program's lock of the file",
+                                      "a process's lock of the turn's byte", "a lock from the turn's byte on",
                                       "a read lock of the turn's byte, of a user who may only read the file"};
-    for (const Other other : {ANOTHER_SAVE, WHOLE_FILE_LOCK, READERS_LOCK}) {
+    for (const Other other :
+         {ANOTHER_SAVE, WHOLE_FILE_LOCK, PROCESS_LOCK_OF_THE_BYTE, LOCK_FROM_THE_BYTE_ON, READERS_LOCK}) {
         for (const Save& s : saves()) {
             SCOPED_TRACE(std::string(other_text[other]) + ", " + s.what);
             const std::string bytes = written(s);
@@ -2874,10 +2877,11 @@ TEST(Saves, SavesOfOneNameTakeTurns)
                     struct flock lock = {};
                     lock.l_type = other == READERS_LOCK ? F_RDLCK : F_WRLCK;
                     lock.l_whence = SEEK_SET;
-                    lock.l_start = other == READERS_LOCK ? TURN_BYTE : 0;
-                    lock.l_len = other == READERS_LOCK ? 1 : 0;
+                    lock.l_start = other == WHOLE_FILE_LOCK ? 0 : TURN_BYTE;
+                    lock.l_len = other == READERS_LOCK || other == PROCESS_LOCK_OF_THE_BYTE ? 1 : 0;
+                    const bool of_a_file = other == READERS_LOCK || other == LOCK_FROM_THE_BYTE_ON;
                     const int fd = ::open(file.c_str(), (other == READERS_LOCK ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-                    if (fd < 0 || ::fcntl(fd, other == READERS_LOCK ? F_OFD_SETLK : F_SETLK, &lock) != 0) tell('E');
+                    if (fd < 0 || ::fcntl(fd, of_a_file ? F_OFD_SETLK : F_SETLK, &lock) != 0) tell('E');
                     tell('H');
                     std::this_thread::sleep_for(LOCK_HELD);
                     tell('S');
