@@ -500,21 +500,34 @@ Way giveAll(int from, const struct stat& old, int to, struct stat* now, MfioGive
 }
 
 // The file's status as its file system has it now, with its mount id and its count of names:
-// AT_STATX_FORCE_SYNC has a network or FUSE file system ask for it, where fstat may answer from a
-// cache of a second ago that misses a name made since. False when either cannot be read.
+// AT_STATX_FORCE_SYNC has a network file system ask for it, where fstat may answer from a cache
+// that misses a name made since. False when either cannot be read.
 bool freshStatus(int fd, struct statx* st)
 {
     constexpr unsigned WANTED = STATX_MNT_ID | STATX_NLINK;
     return ::statx(fd, "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, WANTED, st) == 0 && (st->stx_mask & WANTED) == WANTED;
 }
 
+// Whether a call made through a descriptor reaches the file it was opened for, and the file
+// system shows all that a file and its folder have. Not so on a FUSE file system: its server may
+// carry out a call on whatever the file's path holds then (setting an owner or mode included,
+// on a file another process renamed there), and keep flags, attributes and a folder's appends-only
+// to itself. Nor where the type cannot be read.
+bool callsReachTheFile(int fd)
+{
+    struct statfs fs;
+    return ::fstatfs(fd, &fs) == 0 && static_cast<unsigned long>(fs.f_type) != FUSE_SUPER_MAGIC;
+}
+
 // The one decision of a save, for what its walk found in the folder: whether a new file beside
-// the name may stand in for it. A new name (fd -1) may take one unless its folder lets nothing be
+// the name may stand in for it. None where the save could not act on a file of the folder through
+// its descriptor alone. A new name (fd -1) may take one unless its folder lets nothing be
 // renamed; a regular file (fd, status st, opened as an open opens it) only when a new file can
 // take all it has. REPLACE or IN_PLACE; the new file itself is made and given it all by the
 // caller.
 Way chooseWay(int folder, int fd, const struct stat& st)
 {
+    if (!callsReachTheFile(folder)) return Way::IN_PLACE;
     struct statx dir;
     if (::statx(folder, "", AT_EMPTY_PATH, STATX_MNT_ID | STATX_MODE | STATX_UID, &dir) != 0) return Way::IN_PLACE;
     // A folder of appends only takes new files but lets none be renamed or removed: the new
@@ -618,14 +631,13 @@ bool closedCopy(int fd)
 bool writtenOnlyByTheSaver(const struct stat& st) { return st.st_uid == ::geteuid() && (st.st_mode & 022) == 0; }
 
 // Whether the file system of the file decides for itself who may write it, beyond its owner and
-// mode bits: a FUSE file system (its own server checks, unless told otherwise, which cannot be seen
-// from here) and the network file systems (servers, their own access lists and users).
+// mode bits: the network file systems (servers, their own access lists and users), and one whose
+// type cannot be read. (A FUSE file system, whose server decides too, gets no file beside a name.)
 bool accessDecidedElsewhere(int fd)
 {
     struct statfs fs;
     if (::fstatfs(fd, &fs) != 0) return true;
     switch (static_cast<unsigned long>(fs.f_type)) {
-    case FUSE_SUPER_MAGIC:
     case NFS_SUPER_MAGIC:
     case SMB_SUPER_MAGIC:
     case CIFS_SUPER_MAGIC:

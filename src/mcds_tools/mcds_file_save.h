@@ -60,11 +60,14 @@ struct MfioGiven {
 // meanwhile sends the walk on. Every later step names the file relative to the folder held.
 //
 // One function decides whether a regular file so opened may be replaced: only when a new file
-// can take all the old one has:
+// can take all the old one has, and the save can act on it through its descriptor alone:
+// - it does not lie on a FUSE file system (whose server may carry out a call made through a
+//   descriptor on whatever the file's path holds then, and keep flags, attributes and a folder's
+//   appends-only to itself), nor on one whose type cannot be read,
 // - its folder lets files be renamed and removed (no folder of appends only),
 // - it lies on the mount of its folder (nothing is mounted over its name),
-// - it has one name (no hard link would keep the old content; counted afresh, where a network or
-//   FUSE file system would answer from a cache),
+// - it has one name (no hard link would keep the old content; counted afresh, where a network
+//   file system would answer from a cache),
 // - it is not another user's in a folder where only the owner renames (the sticky bit, /tmp)
 //   and the saving user does not own the folder,
 // - and a new file in its folder takes its owner, group, mode, flags (chattr's) and every
@@ -91,8 +94,8 @@ struct MfioGiven {
 // save's file only where the file it was given all from still has it. Its bytes then go only where
 // no one gets more than an open would give them: into any file while nobody but the saving user
 // could have written its file (ever since its bytes were written, a file made anew for them
-// included; on a FUSE or network file system, which decides for itself who may write, others
-// could), else only into the file opened (held open until the decision) or a file under the name in
+// included; on a network file system, which decides for itself who may write, others could),
+// else only into the file opened (held open until the decision) or a file under the name in
 // its folder that the same users may open (no link is followed then), and into none that runs with
 // another's rights (not set-user-ID or set-group-ID); and a file found that others may open than
 // its file was given to gets a file made anew for it, so that no one keeps a way into a file that
@@ -108,8 +111,9 @@ struct MfioGiven {
 // Every other file is written in place, truncated and written as an open for writing does:
 // a file the rules above keep from being replaced, a regular file whose folder takes no new
 // file for whatever reason (no write right, no free inode, no room for a name), a new name in
-// such a folder or in a folder of appends only (made under its name, as an open makes it), and a
-// target that is no regular file (a named pipe, a device, a link of /proc such as /dev/stdout).
+// such a folder, in a folder of appends only or on a FUSE file system (made under its name, as an
+// open makes it), and a target that is no regular file (a named pipe, a device, a link of /proc
+// such as /dev/stdout).
 // Such a save works as it always did, and a full disk cuts such a file as it always did.
 class CMfioSaveFile {
 public:

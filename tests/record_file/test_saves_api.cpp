@@ -874,9 +874,9 @@ TEST(Saves, PermissionsAsBefore)
 // also where a new file cannot get them all: the save then writes the file in place. A group's
 // file saved by a member of the group, who may not give a new file the owner; a file of two names
 // (a hard link), whose other name must see the save too, also where the second name was made right
-// before the save and fstat answers from a cache older than it (as FUSE does); and a new file
-// whose mode, owner, flags or attributes the system refuses to set, or answers that it set and
-// keeps as it was (each shows in what the save reads back), or whose old file's attributes cannot
+// before the save and fstat answers from a cache older than it (as a network file system may); and
+// a new file whose mode, owner, flags or attributes the system refuses to set, or answers that it
+// set and keeps as it was (each shows in what the save reads back), or whose old file's attributes cannot
 // be listed. A file with flags (chattr's), or an attribute of the user and an access list, is
 // replaced: the new file takes them. A file in a folder whose default access list new files take
 // gets no access list it did not have. A program's file capabilities go with its bytes, as a write
@@ -2438,9 +2438,9 @@ TEST(Saves, FileHandedToTheDiskWhole)
     }
 }
 
-// On a file system that decides for itself who may write a file (a FUSE file system, told so by
-// fstatfs here; its server may let others write the save's file whatever its mode), or one whose
-// type cannot be read (fstatfs fails), the save
+// On a file system that decides for itself who may write a file (a network file system, told so
+// by fstatfs here; its server may let others write the save's file whatever its mode), or one whose
+// type cannot be read once the save's file is made (fstatfs fails), the save
 // takes its bytes as ones others could have written: a link put under the name before it trades
 // names (to root's file in a folder of root's) is not followed, the save is refused, and that file
 // keeps its bytes. Where the system decides by the owner and mode, root's save of root's own file
@@ -2449,12 +2449,12 @@ TEST(Saves, FileSystemThatDecidesWhoWrites)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "the link's file is root's, out of the folder";
     configureAndDecode();
-    constexpr long FUSE = 0x65735546;
+    constexpr long NFS = 0x6969;
     enum System { BY_ITSELF, UNKNOWN, BY_THE_MODE };
-    const char* const system_text[] = {"a FUSE file system", "a file system whose type cannot be read",
+    const char* const system_text[] = {"a network file system", "a file system whose type cannot be read",
                                        "a file system that decides by the mode"};
     for (const System system : {BY_ITSELF, UNKNOWN, BY_THE_MODE}) {
-        const bool fuse = system != BY_THE_MODE;
+        const bool elsewhere = system != BY_THE_MODE;
         for (const Save& s : saves()) {
             SCOPED_TRACE(std::string(system_text[system]) + ", " + s.what);
             const std::string bytes = written(s);
@@ -2470,13 +2470,15 @@ TEST(Saves, FileSystemThatDecidesWhoWrites)
             orvo_return_et ret;
             {
                 callinj::Armed armed;
-                if (system == BY_ITSELF) armed.fileSystemType(FUSE);
-                if (system == UNKNOWN) armed.fail(callinj::Call::FSTATFS, EIO);
+                if (system == BY_ITSELF) armed.fileSystemType(NFS);
+                // The first look at the type, the folder's, decides whether a file is made beside
+                // the name at all (below); the second is the save's file's.
+                if (system == UNKNOWN) armed.fail(callinj::Call::FSTATFS, EIO, 2);
                 armed.hook(callinj::Call::RENAMEAT2, [&] { putLink(target, file, 0); });
                 ret = s.call(file.c_str());
             }
             EXPECT_EQ(linkOf(file), target);
-            if (fuse) {
+            if (elsewhere) {
                 EXPECT_EQ(ret, s.write_ret);
                 EXPECT_EQ(s.error(), s.write_text);
                 EXPECT_EQ(entryOf(target), target_before) << "the link's file";
@@ -2486,6 +2488,59 @@ TEST(Saves, FileSystemThatDecidesWhoWrites)
                 EXPECT_TRUE(t.bytes == bytes && t.sameButBytes(target_before)) << t;
             }
             EXPECT_EQ(folderEntries(run), Names{"saved" + ext});
+        }
+    }
+}
+
+// A FUSE file system's server may carry out a call made through a descriptor on whatever the
+// file's path holds then: another user's file renamed over the save's hidden name in the folder
+// under the mount would get the owner and mode meant for the save's file. It may also keep a file's
+// flags and attributes, and its folder's appends-only, to itself. There, and on a file system whose
+// type cannot be read, the save makes no file beside the name: another user's file (which a file
+// made beside it would get its owner from) is written in place, and a new name is made under its
+// name, as an open makes them. No call sets an owner, a mode, an attribute or a flag, and none
+// renames or links.
+TEST(Saves, FuseFileSystemWrittenInPlace)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    configureAndDecode();
+    constexpr long FUSE = 0x65735546;
+    const struct {
+        callinj::Call call;
+        const char* name;
+    } unmade[] = {{callinj::Call::FCHOWN, "fchown"},       {callinj::Call::FCHMOD, "fchmod"},
+                  {callinj::Call::FSETXATTR, "fsetxattr"}, {callinj::Call::SETFLAGS, "FS_IOC_SETFLAGS"},
+                  {callinj::Call::RENAMEAT2, "renameat2"}, {callinj::Call::LINKAT, "linkat"}};
+    for (const bool fuse : {true, false}) {
+        for (const bool there : {true, false}) {
+            for (const Save& s : saves()) {
+                SCOPED_TRACE(std::string(fuse ? "a FUSE file system" : "a file system whose type cannot be read") +
+                             (there ? ", another user's file" : ", a new name") + ", " + s.what);
+                const std::string bytes = written(s);
+                const std::string ext = s.extension;
+                ScratchFolder folder("saves_fuse");
+                const std::string file = folder / "saved" + ext;
+                if (there) makeFile(file, OLDER, OTHER_USER, 0666);
+                const ino_t inode = there ? inodeOf(file) : 0;
+                orvo_return_et ret;
+                {
+                    callinj::Armed armed;
+                    if (fuse) armed.fileSystemType(FUSE);
+                    else armed.fail(callinj::Call::FSTATFS, EIO);
+                    ret = s.call(file.c_str());
+                    for (const auto& u : unmade) EXPECT_EQ(callinj::calls(u.call), 0u) << u.name;
+                }
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                EXPECT_EQ(readFile(file), bytes);
+                struct stat st;
+                ASSERT_EQ(::stat(file.c_str(), &st), 0);
+                if (there) {
+                    EXPECT_EQ(st.st_ino, inode) << "written in place";
+                    EXPECT_EQ(st.st_uid, OTHER_USER);
+                    EXPECT_EQ(st.st_mode & 07777, 0666u);
+                }
+                EXPECT_EQ(folder.entries(), Names{"saved" + ext});
+            }
         }
     }
 }
@@ -2502,7 +2557,7 @@ TEST(Saves, FileSystemThatDecidesWhoWrites)
 // file in place. Also on a file system that trades no names (renameat2 answers EINVAL), where the
 // change is kept when it came before the save's last look (a change between that look and the
 // rename is one no look can see), and on one that answers fstat from a cache of a status older than
-// the second name (as FUSE does for a second).
+// the second name (as a network file system may).
 TEST(Saves, FileChangedWhileSaved)
 {
     configureAndDecode();
