@@ -2868,9 +2868,13 @@ TEST(Saves, FileSystemThatTradesNoNames)
             ScratchFolder folder("saves_no_trades");
             const std::string file = folder / (std::string("saved") + s.extension);
             orvo_return_et ret;
+            ino_t made = 0;  // the save's file, as its hidden name holds it before the rename
             {
                 callinj::Armed armed;
                 armed.fail(Call::RENAMEAT2, EINVAL);
+                armed.hook(Call::RENAMEAT2, [&](const char* path) {
+                    if (path != nullptr) made = inodeOf(folder / path);
+                });
                 if (no_second_names) armed.fail(Call::LINKAT, EPERM);
                 ret = s.call(file.c_str());
                 EXPECT_GT(callinj::fired(Call::RENAMEAT2), 0u);
@@ -2880,6 +2884,10 @@ TEST(Saves, FileSystemThatTradesNoNames)
             }
             EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
             EXPECT_TRUE(readFile(file) == bytes);
+            // A second name is the save's file itself; without one the file is made under the name.
+            EXPECT_NE(made, 0u);
+            if (no_second_names) EXPECT_NE(inodeOf(file), made);
+            else EXPECT_EQ(inodeOf(file), made) << "the save's file took the name";
             EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
         }
     }
