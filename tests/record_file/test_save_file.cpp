@@ -2,7 +2,7 @@
 // writes fails (a disk full for a moment: a limit on the file size that the first refusal lifts),
 // and whose later writes and last flush succeed. Only the stream's error flag tells; the commit
 // fails and the older file stays byte for byte, with nothing beside it. In a child process, whose
-// limit and signal handler stay its own.
+// limit and signal handler stay its own. And a mode that is no open for writing opens nothing.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -53,4 +54,30 @@ TEST(SaveFile, AWriteThatFailedOnceFailsTheCommit)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the commit succeeded; 2, 3: the child could not save";
     EXPECT_EQ(orvo_test::readFile(name), older);
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"saved.mcdsc"});
+}
+
+// A mode that is no open for writing ("r", "a", "r+", "a+") opens nothing: null with EINVAL, and no
+// commit after it. No file is made for a new name, and a file there stays as it was.
+TEST(SaveFile, AModeThatIsNoOpenForWritingOpensNothing)
+{
+    for (const char* mode : {"r", "a", "r+", "a+"}) {
+        for (const bool there : {false, true}) {
+            SCOPED_TRACE(std::string("mode \"") + mode + (there ? "\", over a file" : "\", a new name"));
+            orvo_test::ScratchFolder folder("save_file_mode");
+            const std::string name = folder / "saved.mcdsc";
+            const std::string older = "an older file\n";
+            if (there) orvo_test::writeFile(name, older);
+            CMfioSaveFile file;
+            errno = 0;
+            EXPECT_EQ(file.open(name.c_str(), mode, ".mcdsc"), nullptr);
+            EXPECT_EQ(errno, EINVAL);
+            EXPECT_FALSE(file.commit());
+            if (there) {
+                EXPECT_EQ(orvo_test::readFile(name), older);
+                EXPECT_EQ(folder.entries(), std::vector<std::string>{"saved.mcdsc"});
+            } else {
+                EXPECT_EQ(folder.entries(), std::vector<std::string>{});
+            }
+        }
+    }
 }

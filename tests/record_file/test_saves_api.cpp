@@ -604,8 +604,9 @@ void linkFlippedAtEveryCall(const Save& s, const std::string& bytes, const std::
 // A full disk in the middle of a save, over an older file, through a symbolic link to one, to a
 // new name and through a link to a name not there yet: the older file stays byte for byte (or
 // there is none: no file is made where the link points), the link a link, the answer is the
-// write failure's, and the folder holds nothing else. So also where one write fails and the writes
-// after it succeed (the disk got room again).
+// write failure's, the folder holds nothing else, and the process holds no descriptor it did not
+// hold before. So also where one write fails and the writes after it succeed (the disk got room
+// again).
 TEST(Saves, FullDiskKeepsTheOlderFile)
 {
     configureAndDecode();
@@ -627,7 +628,17 @@ TEST(Saves, FullDiskKeepsTheOlderFile)
                     const std::string to = t == DANGLING_LINK ? std::string("made") + s.extension : older;
                     ASSERT_EQ(::symlink(to.c_str(), (folder / file).c_str()), 0);
                 }
-                const Answer a = inChild(s, folder / "saved", ChildLimits{LIMIT, false, {}, 60000, once});
+                // The child's descriptors, the same before the save and after it failed.
+                const auto held = [] { return joined(folderEntries("/proc/self/fd")); };
+                std::string held_before;
+                const Answer a = inChild(
+                    s, folder / "saved", ChildLimits{LIMIT, false, {}, 60000, once},
+                    [&](Answer&) { held_before = held(); },
+                    [&](Answer& answer) {
+                        if (held() != held_before)
+                            put(answer.found, "descriptors " + held() + ", before " + held_before);
+                    });
+                EXPECT_STREQ(a.found, "");
                 EXPECT_EQ(a.ret, s.write_ret) << a.text;
                 EXPECT_STREQ(a.text, s.write_text);
                 if (t == NEW_NAME || t == DANGLING_LINK) {
@@ -779,7 +790,9 @@ TEST(Saves, IntoANamedPipe)
     }
 }
 
-// Permissions as before: a file the saving user may not write is refused and left as it was; a
+// Permissions as before: a file the saving user may not write is refused and left as it was, and
+// so is one it may write but not read (200) where the save opens it for reading too (".mcds"), as
+// such an open is refused, while a save that only writes (".mcdsc") replaces it; a
 // file it may write in a folder where it may make no file is written in place, and so is another
 // user's file in that user's folder where only the owner renames (the sticky bit, as in /tmp),
 // also for root, who could rename it: the file stays the owner's own. In such a folder of the
@@ -793,7 +806,9 @@ TEST(Saves, IntoANamedPipe)
 TEST(Saves, PermissionsAsBefore)
 {
     configureAndDecode();
-    enum Outcome { REFUSED, IN_PLACE, REPLACED };
+    // REFUSED_READING_TOO: refused to the saves that open the file for reading too (".mcds", "wb+"),
+    // replaced by the one that opens it for writing only (".mcdsc", "w").
+    enum Outcome { REFUSED, IN_PLACE, REPLACED, REFUSED_READING_TOO };
     struct Case {
         const char* what;
         mode_t folder_mode, file_mode;
@@ -806,6 +821,8 @@ TEST(Saves, PermissionsAsBefore)
     };
     const Case cases[] = {
         {"a read-only file", 0777, 0444, false, false, false, REFUSED, false, false},
+        {"the user's own file it may write but not read", 0777, 0200, false, true, false, REFUSED_READING_TOO, true,
+         false},
         {"a folder that takes no file", 0555, 0666, false, true, false, IN_PLACE, false, false},
         {"another user's file in that user's sticky folder, saved by root", 01777, 0666, true, true, true, IN_PLACE,
          true, false},
@@ -826,6 +843,9 @@ TEST(Saves, PermissionsAsBefore)
         }
         for (const Save& s : saves()) {
             SCOPED_TRACE(std::string(c.what) + ", " + s.what);
+            const Outcome outcome = c.outcome != REFUSED_READING_TOO      ? c.outcome
+                                    : std::string(s.extension) == ".mcds" ? REFUSED
+                                                                          : REPLACED;
             const std::string bytes = written(s);
             ScratchFolder folder("saves_permissions");
             const std::string file = std::string("saved") + s.extension;
@@ -844,10 +864,10 @@ TEST(Saves, PermissionsAsBefore)
             ASSERT_EQ(::stat((folder / file).c_str(), &before), 0);
             const Answer a = inChild(s, folder / "saved", ChildLimits{RLIM_INFINITY, !c.root_saves, {}});
             ASSERT_EQ(::chmod(folder.path().c_str(), 0755), 0);
-            if (c.outcome != REFUSED) {
+            if (outcome != REFUSED) {
                 EXPECT_EQ(a.ret, ORVO_RET_SUCCESS) << a.text;
                 EXPECT_TRUE(readFile(folder / file) == bytes);
-                if (c.outcome == IN_PLACE) {
+                if (outcome == IN_PLACE) {
                     EXPECT_EQ(inodeOf(folder / file), before.st_ino) << "written in place";
                 } else {
                     EXPECT_NE(inodeOf(folder / file), before.st_ino) << "replaced";
@@ -1512,6 +1532,8 @@ TEST(Saves, FailingFileCallsLeaveNoHalfSave)
 //   user's, and back: one of the two files gets the save, with its own owner and mode.
 // - A file replaced by a link to another file: the save writes the file the link leads to (as an
 //   open would), or, changed after the save put its file in place, nothing more; the link stays.
+// - The file moved aside and a link to it put under the name: a link is no file the save opened,
+//   even where it leads to it; the save writes the file moved aside, and the link stays.
 // - Another file put under the name (another program's save): the save replaces that file with
 //   one of its owner and mode, or, changed after the save put its file in place, leaves it.
 TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
@@ -1582,6 +1604,31 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
                 EXPECT_EQ(linkOf(file), "made" + ext) << "the link stays";
                 const Entry m = entryOf(made);
                 EXPECT_TRUE(m.ino == 0 || m.bytes == bytes) << m;
+            });
+        }
+
+        {
+            SCOPED_TRACE(std::string(s.what) + ", the file moved aside and a link to it put under the name");
+            const std::string file = run + "/saved" + ext, aside = run + "/aside" + ext;
+            Entry file_before;
+            const auto lay = [&] {
+                folderAnew(run);
+                makeFile(file, OLDER, ::geteuid(), 0640);
+                file_before = entryOf(file);
+            };
+            const auto change = [&] {
+                if (::rename(file.c_str(), aside.c_str()) == 0) putLink("aside" + ext, file, ::geteuid());
+            };
+            changedAtEveryCall(s, run + "/saved", lay, change, [&](orvo_return_et ret, bool changed) {
+                // A link under the name is no file the save opened, even where it leads to that file:
+                // the save writes the file it leads to, as an open would then, and the link stays.
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                const Entry f = entryOf(changed ? aside : file);
+                EXPECT_TRUE(f.bytes == bytes && f.sameButBytes(file_before)) << f;
+                if (changed) {
+                    EXPECT_EQ(linkOf(file), "aside" + ext) << "the link stays";
+                }
+                EXPECT_EQ(folderEntries(run), changed ? (Names{"aside" + ext, "saved" + ext}) : Names{"saved" + ext});
             });
         }
 
@@ -2438,8 +2485,9 @@ TEST(Saves, FileHandedToTheDiskWhole)
     }
 }
 
-// On a file system that decides for itself who may write a file (a network file system, told so
-// by fstatfs here; its server may let others write the save's file whatever its mode), or one whose
+// On a file system that decides for itself who may write a file (each network file system: NFS,
+// SMB and CIFS, Ceph, 9P, AFS, told so by fstatfs here; its server may let others write the save's
+// file whatever its mode), or one whose
 // type cannot be read once the save's file is made (fstatfs fails), the save
 // takes its bytes as ones others could have written: a link put under the name before it trades
 // names (to root's file in a folder of root's) is not followed, the save is refused, and that file
@@ -2449,14 +2497,28 @@ TEST(Saves, FileSystemThatDecidesWhoWrites)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "the link's file is root's, out of the folder";
     configureAndDecode();
-    constexpr long NFS = 0x6969;
     enum System { BY_ITSELF, UNKNOWN, BY_THE_MODE };
-    const char* const system_text[] = {"a network file system", "a file system whose type cannot be read",
-                                       "a file system that decides by the mode"};
-    for (const System system : {BY_ITSELF, UNKNOWN, BY_THE_MODE}) {
+    const struct {
+        const char* what;
+        System system;
+        long type;  // fstatfs's answer, where the file system decides by itself
+    } systems[] = {
+        {"NFS", BY_ITSELF, NFS_SUPER_MAGIC},
+        {"SMB", BY_ITSELF, SMB_SUPER_MAGIC},
+        {"CIFS", BY_ITSELF, CIFS_SUPER_MAGIC},
+        {"SMB2", BY_ITSELF, SMB2_SUPER_MAGIC},
+        {"Ceph", BY_ITSELF, CEPH_SUPER_MAGIC},
+        {"9P", BY_ITSELF, V9FS_MAGIC},
+        {"AFS", BY_ITSELF, AFS_SUPER_MAGIC},
+        {"kAFS", BY_ITSELF, AFS_FS_MAGIC},
+        {"a file system whose type cannot be read", UNKNOWN, 0},
+        {"a file system that decides by the mode", BY_THE_MODE, 0},
+    };
+    for (const auto& sys : systems) {
+        const System system = sys.system;
         const bool elsewhere = system != BY_THE_MODE;
         for (const Save& s : saves()) {
-            SCOPED_TRACE(std::string(system_text[system]) + ", " + s.what);
+            SCOPED_TRACE(std::string(sys.what) + ", " + s.what);
             const std::string bytes = written(s);
             const std::string ext = s.extension;
             ScratchFolder folder("saves_decided_elsewhere");
@@ -2470,7 +2532,7 @@ TEST(Saves, FileSystemThatDecidesWhoWrites)
             orvo_return_et ret;
             {
                 callinj::Armed armed;
-                if (system == BY_ITSELF) armed.fileSystemType(NFS);
+                if (system == BY_ITSELF) armed.fileSystemType(sys.type);
                 // The first look at the type, the folder's, decides whether a file is made beside
                 // the name at all (below); the second is the save's file's.
                 if (system == UNKNOWN) armed.fail(callinj::Call::FSTATFS, EIO, 2);
@@ -2546,10 +2608,12 @@ TEST(Saves, FuseFileSystemWrittenInPlace)
 }
 
 // The file a save opened changes while the save writes it, right before each file call of the save,
-// and the name stays: a group's write taken away (mode 664 to 644), another user's read taken away
-// (the access list removed), another owner (root takes a user's file over) or group, a flag set
-// (chattr +d, by the file's owner), an attribute's value changed to another of its length, or a
-// second name made for it. An open at any moment would keep
+// and the name stays: a group's write taken away (mode 664 to 644), its set-group-ID bit taken away
+// (2755 to 755), another user's read taken away (the access list removed), another owner (root
+// takes a user's file over) or group, a flag set (chattr +d, by the file's owner), an attribute's
+// value changed to another of its length, two attributes made one whose value holds the bytes of the
+// second's name and value (user.a "1" and user.b "2" to user.a "1user.b\0" "2"), or a second name
+// made for it. An open at any moment would keep
 // the change, and so does the save: it succeeds, and the name ends with the change and the save's
 // bytes, in place where the file got a second name (both names show the same bytes). A link to the
 // save's hidden file, or a second name of it, put under the name (the file moved away) gives no
@@ -2563,11 +2627,13 @@ TEST(Saves, FileChangedWhileSaved)
     configureAndDecode();
     enum Change {
         NARROWED,
+        SET_GROUP_ID_TAKEN,
         LIST_TAKEN,
         OWNER,
         GROUP,
         FLAG_SET,
         ATTRIBUTE_VALUE,
+        ATTRIBUTES_RUN_TOGETHER,
         SECOND_NAME,
         LINK_TO_HIDDEN,
         HIDDEN_UNDER_THE_NAME
@@ -2581,16 +2647,22 @@ TEST(Saves, FileChangedWhileSaved)
         Change change;
     } cases[] = {
         {"a group's write taken away", NARROWED},
+        {"its set-group-ID bit taken away", SET_GROUP_ID_TAKEN},
         {"another user's read taken away", LIST_TAKEN},
         {"another owner", OWNER},
         {"another group", GROUP},
         {"a flag set", FLAG_SET},
         {"an attribute's value changed, its length kept", ATTRIBUTE_VALUE},
+        {"two attributes made one, whose value runs on over the second's name and value", ATTRIBUTES_RUN_TOGETHER},
         {"a second name made", SECOND_NAME},
         {"a link to the save's hidden file put under the name", LINK_TO_HIDDEN},
         {"a second name of the save's hidden file put under the name", HIDDEN_UNDER_THE_NAME},
     };
     constexpr char ACCESS_LIST[] = "system.posix_acl_access";
+    // user.a's value that takes in user.b ("1" and "2" before), name and value, as their bytes ran on.
+    const std::string run_together("1user.b\0"
+                                   "2",
+                                   9);
     std::string unchecked;
     for (const auto& c : cases) {
         if ((c.change == OWNER || c.change == GROUP) && ::geteuid() != 0) {
@@ -2612,7 +2684,9 @@ TEST(Saves, FileChangedWhileSaved)
                     changed_saved = changed_late = false;
                     folderAnew(run);
                     makeFile(file, OLDER, c.change == OWNER ? OTHER_USER : ::geteuid(),
-                             c.change == NARROWED ? 0664 : 0644);
+                             c.change == NARROWED             ? 0664
+                             : c.change == SET_GROUP_ID_TAKEN ? 02755
+                                                              : 0644);
                     if (c.change == LIST_TAKEN) {
                         const std::string acl = accessListReadByOtherUser(4);
                         if (::setxattr(file.c_str(), ACCESS_LIST, acl.data(), acl.size(), 0) != 0)
@@ -2621,6 +2695,9 @@ TEST(Saves, FileChangedWhileSaved)
                     if (c.change == FLAG_SET && flagsOf(file) < 0)
                         unable = "the test folder's file system keeps no flags";
                     if (c.change == ATTRIBUTE_VALUE && ::setxattr(file.c_str(), "user.mark", "1", 1, 0) != 0)
+                        unable = "the test folder's file system keeps no user attributes";
+                    if (c.change == ATTRIBUTES_RUN_TOGETHER && (::setxattr(file.c_str(), "user.a", "1", 1, 0) != 0 ||
+                                                                ::setxattr(file.c_str(), "user.b", "2", 1, 0) != 0))
                         unable = "the test folder's file system keeps no user attributes";
                 };
                 const auto change = [&] {
@@ -2631,11 +2708,16 @@ TEST(Saves, FileChangedWhileSaved)
                         if (hiddenBeside(n, ext)) hidden.push_back(n);
                     switch (c.change) {
                     case NARROWED: ::chmod(file.c_str(), 0644); break;
+                    case SET_GROUP_ID_TAKEN: ::chmod(file.c_str(), 0755); break;
                     case LIST_TAKEN: ::removexattr(file.c_str(), ACCESS_LIST); break;
                     case OWNER: ::chown(file.c_str(), 0, static_cast<gid_t>(-1)); break;
                     case GROUP: ::chown(file.c_str(), static_cast<uid_t>(-1), USERS); break;
                     case FLAG_SET: setFlags(file, flagsOf(file) | FS_NODUMP_FL); break;
                     case ATTRIBUTE_VALUE: ::setxattr(file.c_str(), "user.mark", "2", 1, 0); break;
+                    case ATTRIBUTES_RUN_TOGETHER:
+                        ::setxattr(file.c_str(), "user.a", run_together.data(), run_together.size(), 0);
+                        ::removexattr(file.c_str(), "user.b");
+                        break;
                     case SECOND_NAME: ::link(file.c_str(), second.c_str()); break;
                     case LINK_TO_HIDDEN:
                         for (const std::string& h : hidden)
@@ -2670,11 +2752,18 @@ TEST(Saves, FileChangedWhileSaved)
                         ASSERT_EQ(::stat(file.c_str(), &st), 0);
                         switch (c.change) {
                         case NARROWED: EXPECT_EQ(st.st_mode & 07777, 0644u); break;
+                        case SET_GROUP_ID_TAKEN: EXPECT_EQ(st.st_mode & 07777, 0755u); break;
                         case LIST_TAKEN: EXPECT_EQ(attributesOf(file).count(ACCESS_LIST), 0u); break;
                         case OWNER: EXPECT_EQ(st.st_uid, 0u); break;
                         case GROUP: EXPECT_EQ(st.st_gid, USERS); break;
                         case FLAG_SET: EXPECT_NE(flagsOf(file) & FS_NODUMP_FL, 0) << "the flag set"; break;
                         case ATTRIBUTE_VALUE: EXPECT_EQ(attributesOf(file)["user.mark"], "2"); break;
+                        case ATTRIBUTES_RUN_TOGETHER: {
+                            const auto attributes = attributesOf(file);
+                            EXPECT_TRUE(attributes.count("user.a") == 1 && attributes.at("user.a") == run_together &&
+                                        attributes.count("user.b") == 0);
+                            break;
+                        }
                         default:
                             EXPECT_TRUE(::access(second.c_str(), F_OK) != 0 || readFile(second) == readFile(file))
                                 << "the second name holds other bytes than the name";
@@ -2766,7 +2855,7 @@ TEST(Saves, NameFreedAfterTheFileLostARight)
 }
 
 // A file system that trades no names (renameat2 answers EINVAL, as NFS and SMB do, injected
-// here). A save over a file still replaces it: its new file, written whole, takes the name with
+// here; or ENOSYS, a system without renameat2). A save over a file still replaces it: its new file, written whole, takes the name with
 // a rename, so that readers of the name meanwhile find the older file or the new one, whole, and
 // a full disk keeps the older file (in a child, on a tmpfs of its own mount namespace: with room
 // for the older file and the new one, the save succeeds; with less, it fails and the older file
@@ -2779,40 +2868,49 @@ TEST(Saves, FileSystemThatTradesNoNames)
     using callinj::Call;
     constexpr int READERS = 2;
     constexpr auto SAVING = std::chrono::milliseconds(600);
-    for (const Save& s : saves()) {
-        SCOPED_TRACE(std::string("over a file, read meanwhile, ") + s.what);
-        const std::string bytes = written(s);
-        ScratchFolder folder("saves_no_trades");
-        const std::string file = folder / (std::string("saved") + s.extension);
-        // Longer than the save: a file written in place and not cut shows its tail.
-        std::string older = OLDER;
-        while (older.size() <= bytes.size()) older += OLDER;
-        writeFile(file, older);
-        std::atomic<bool> saving{true};
-        std::atomic<unsigned> reads{0}, cut{0};
-        std::vector<std::thread> readers;
-        for (int r = 0; r < READERS; ++r) {
-            readers.emplace_back([&] {
-                for (std::string got; saving; ++reads)
-                    if (!readInPieces(file, &got) || (got != bytes && got != older)) ++cut;
-            });
+    // renameat2's answer there: EINVAL for flags it does not know, ENOSYS where the system has no
+    // renameat2 at all (a while of saves for the first, a save or a few for the second).
+    const struct {
+        int error;
+        const char* what;
+        std::chrono::milliseconds saving;
+    } answers[] = {{EINVAL, "", SAVING}, {ENOSYS, ", a system without renameat2", SAVING / 30}};
+    for (const auto& answer : answers)
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string("over a file, read meanwhile, ") + s.what + answer.what);
+            const std::string bytes = written(s);
+            ScratchFolder folder("saves_no_trades");
+            const std::string file = folder / (std::string("saved") + s.extension);
+            // Longer than the save: a file written in place and not cut shows its tail.
+            std::string older = OLDER;
+            while (older.size() <= bytes.size()) older += OLDER;
+            writeFile(file, older);
+            std::atomic<bool> saving{true};
+            std::atomic<unsigned> reads{0}, cut{0};
+            std::vector<std::thread> readers;
+            for (int r = 0; r < READERS; ++r) {
+                readers.emplace_back([&] {
+                    for (std::string got; saving; ++reads)
+                        if (!readInPieces(file, &got) || (got != bytes && got != older)) ++cut;
+                });
+            }
+            unsigned saved = 0, failed = 0;
+            {
+                callinj::Armed armed;
+                armed.fail(Call::RENAMEAT2, answer.error);
+                for (const auto end = std::chrono::steady_clock::now() + answer.saving;
+                     std::chrono::steady_clock::now() < end;)
+                    ++(s.call(file.c_str()) == ORVO_RET_SUCCESS ? saved : failed);
+                EXPECT_GT(callinj::fired(Call::RENAMEAT2), 0u);
+            }
+            saving = false;
+            for (std::thread& t : readers) t.join();
+            EXPECT_EQ(failed, 0u) << "of " << saved + failed << " saves: " << s.error();
+            EXPECT_EQ(cut, 0u) << "of " << reads << " reads";
+            EXPECT_GT(reads, 0u);
+            EXPECT_TRUE(readFile(file) == bytes);
+            EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
         }
-        unsigned saved = 0, failed = 0;
-        {
-            callinj::Armed armed;
-            armed.fail(Call::RENAMEAT2, EINVAL);
-            for (const auto end = std::chrono::steady_clock::now() + SAVING; std::chrono::steady_clock::now() < end;)
-                ++(s.call(file.c_str()) == ORVO_RET_SUCCESS ? saved : failed);
-            EXPECT_GT(callinj::fired(Call::RENAMEAT2), 0u);
-        }
-        saving = false;
-        for (std::thread& t : readers) t.join();
-        EXPECT_EQ(failed, 0u) << "of " << saved + failed << " saves: " << s.error();
-        EXPECT_EQ(cut, 0u) << "of " << reads << " reads";
-        EXPECT_GT(reads, 0u);
-        EXPECT_TRUE(readFile(file) == bytes);
-        EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
-    }
 
     std::string unchecked;
     for (const bool room : {true, false}) {
@@ -2859,38 +2957,39 @@ TEST(Saves, FileSystemThatTradesNoNames)
         }
     }
 
-    for (const bool no_second_names : {false, true}) {
-        for (const Save& s : saves()) {
-            SCOPED_TRACE(std::string(no_second_names ? "to a new name, on a file system without second names, "
-                                                     : "to a new name, ") +
-                         s.what);
-            const std::string bytes = written(s);
-            ScratchFolder folder("saves_no_trades");
-            const std::string file = folder / (std::string("saved") + s.extension);
-            orvo_return_et ret;
-            ino_t made = 0;  // the save's file, as its hidden name holds it before the rename
-            {
-                callinj::Armed armed;
-                armed.fail(Call::RENAMEAT2, EINVAL);
-                armed.hook(Call::RENAMEAT2, [&](const char* path) {
-                    if (path != nullptr) made = inodeOf(folder / path);
-                });
-                if (no_second_names) armed.fail(Call::LINKAT, EPERM);
-                ret = s.call(file.c_str());
-                EXPECT_GT(callinj::fired(Call::RENAMEAT2), 0u);
-                if (no_second_names) {
-                    EXPECT_GT(callinj::fired(Call::LINKAT), 0u);
+    for (const auto& answer : answers)
+        for (const bool no_second_names : {false, true}) {
+            for (const Save& s : saves()) {
+                SCOPED_TRACE(std::string(no_second_names ? "to a new name, on a file system without second names, "
+                                                         : "to a new name, ") +
+                             s.what + answer.what);
+                const std::string bytes = written(s);
+                ScratchFolder folder("saves_no_trades");
+                const std::string file = folder / (std::string("saved") + s.extension);
+                orvo_return_et ret;
+                ino_t made = 0;  // the save's file, as its hidden name holds it before the rename
+                {
+                    callinj::Armed armed;
+                    armed.fail(Call::RENAMEAT2, answer.error);
+                    armed.hook(Call::RENAMEAT2, [&](const char* path) {
+                        if (path != nullptr) made = inodeOf(folder / path);
+                    });
+                    if (no_second_names) armed.fail(Call::LINKAT, EPERM);
+                    ret = s.call(file.c_str());
+                    EXPECT_GT(callinj::fired(Call::RENAMEAT2), 0u);
+                    if (no_second_names) {
+                        EXPECT_GT(callinj::fired(Call::LINKAT), 0u);
+                    }
                 }
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                EXPECT_TRUE(readFile(file) == bytes);
+                // A second name is the save's file itself; without one the file is made under the name.
+                EXPECT_NE(made, 0u);
+                if (no_second_names) EXPECT_NE(inodeOf(file), made);
+                else EXPECT_EQ(inodeOf(file), made) << "the save's file took the name";
+                EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
             }
-            EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
-            EXPECT_TRUE(readFile(file) == bytes);
-            // A second name is the save's file itself; without one the file is made under the name.
-            EXPECT_NE(made, 0u);
-            if (no_second_names) EXPECT_NE(inodeOf(file), made);
-            else EXPECT_EQ(inodeOf(file), made) << "the save's file took the name";
-            EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
         }
-    }
     if (!unchecked.empty()) GTEST_SKIP() << unchecked;
 }
 
@@ -3171,21 +3270,34 @@ TEST(Saves, NameGoneBetweenTheLookAndTheOpen)
 // value grows longer while the save reads attributes (only those that decide who may open a file
 // count where the save's bytes may go). A file like the save's but of a second name (in the
 // folder) is written in place, both names holding the bytes; one like it but for a flag
-// (nodump) keeps the flag; a set-user-ID one (4775, the group's, as the file opened), or one with a
-// security label (which decides who may open it), gets no bytes the group could have written: the
-// save fails with the write failure's text and the file keeps its bytes.
+// (nodump) keeps the flag; a set-user-ID one (4775, the group's, as the file opened), a
+// set-group-ID one (2775), or one with a security label (which decides who may open it), gets no
+// bytes the group could have written: the save fails with the write failure's text and the file
+// keeps its bytes. Where nobody but root could write the save's file (755), one like it but
+// set-user-ID (4755) is no file the save's file stands in for: it gets a file made anew with the
+// save's bytes, and the name ends set-user-ID.
 TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to other users and groups";
     configureAndDecode();
     constexpr gid_t GROUP = 100;  // users
-    enum Other { USER_ATTRIBUTE, OWNER, OWNERS_GROUP, SECOND_NAME, FLAG, SET_USER_ID, SECURITY_LABEL };
+    enum Other {
+        USER_ATTRIBUTE,
+        OWNER,
+        OWNERS_GROUP,
+        SECOND_NAME,
+        FLAG,
+        SET_USER_ID,
+        SET_GROUP_ID,
+        SECURITY_LABEL,
+        ROOTS_SET_USER_ID
+    };
     const struct {
         const char* what;
         Other other;
         uid_t uid;  // of the other file; the file opened is root's, of the group
         gid_t gid;
-        mode_t mode;  // of both
+        mode_t mode;  // of both (the other file's set-user-ID too for ROOTS_SET_USER_ID)
     } cases[] = {
         {"the same owner, group and mode, with a user attribute", USER_ATTRIBUTE, 0, GROUP, 0664},
         {"another owner", OWNER, OTHER_USER, GROUP, 0644},
@@ -3193,7 +3305,9 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
         {"a file like it of a second name", SECOND_NAME, 0, GROUP, 0664},
         {"a file like it with a flag", FLAG, 0, GROUP, 0664},
         {"a set-user-ID file like it", SET_USER_ID, 0, GROUP, 04775},
+        {"a set-group-ID file like it", SET_GROUP_ID, 0, GROUP, 02775},
         {"a file like it with a security label", SECURITY_LABEL, 0, GROUP, 0664},
+        {"a set-user-ID file like it, where only root could write the save's file", ROOTS_SET_USER_ID, 0, GROUP, 0755},
     };
     // The user attribute's value grows longer right before the n-th read of an attribute's value
     // by the save (n 0: never): whatever the save compares of the two files, it still succeeds.
@@ -3208,10 +3322,11 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
                 const std::string ext = s.extension;
                 ScratchFolder folder("saves_almost_the_same");
                 const std::string file = folder / ("saved" + ext), other = folder / ("other" + ext);
+                const mode_t other_mode = c.other == ROOTS_SET_USER_ID ? c.mode | S_ISUID : c.mode;
                 for (const std::string& f : {file, other}) {
                     writeFile(f, f == file ? OLDER : "another save's file\n");
                     ASSERT_EQ(::chown(f.c_str(), f == file ? 0 : c.uid, f == file ? GROUP : c.gid), 0);
-                    ASSERT_EQ(::chmod(f.c_str(), c.mode), 0);
+                    ASSERT_EQ(::chmod(f.c_str(), f == file ? c.mode : other_mode), 0);
                 }
                 if (c.other == USER_ATTRIBUTE && ::setxattr(other.c_str(), "user.mark", "1", 1, 0) != 0)
                     GTEST_SKIP() << "the test folder's file system keeps no user attributes";
@@ -3242,7 +3357,7 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
                     }
                     ret = s.call(file.c_str());
                 }
-                if (c.other == SET_USER_ID || c.other == SECURITY_LABEL) {
+                if (c.other == SET_USER_ID || c.other == SET_GROUP_ID || c.other == SECURITY_LABEL) {
                     EXPECT_EQ(ret, s.write_ret);
                     EXPECT_EQ(s.error(), s.write_text);
                     EXPECT_EQ(readFile(file), "another save's file\n");
@@ -3254,7 +3369,7 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
                 ASSERT_EQ(::stat(file.c_str(), &st), 0);
                 EXPECT_EQ(st.st_uid, c.uid);
                 EXPECT_EQ(st.st_gid, c.gid);
-                EXPECT_EQ(st.st_mode, S_IFREG | c.mode);
+                EXPECT_EQ(st.st_mode, S_IFREG | other_mode);
                 if (c.other == USER_ATTRIBUTE) {
                     const std::string mark = attributesOf(file)["user.mark"];
                     EXPECT_TRUE(mark == "1" || (grown && mark == longer)) << mark;
