@@ -33,7 +33,8 @@
 // or mode to, or remove a file the save did not open; one that changes the save's hidden name
 // (another file renamed over it, the hidden file kept open) gets no file through the save that
 // an open would not give it. A file system that trades no names gets a rename that keeps the
-// older file whole for readers and on a full disk, and a new name only while free.
+// older file whole for readers and on a full disk, and a new name only while free. No descriptor
+// a save holds goes to a program started meanwhile (each is closed on exec).
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -657,8 +658,8 @@ TEST(Saves, FullDiskKeepsTheOlderFile)
 
 // A save over a file keeps the file's mode; a new file gets the mode the process's umask gives.
 // Symbolic links stay links, and the file they lead to gets the save's bytes: a chain of
-// relative links (each read from its own folder), and a link to a file not there yet, which the
-// save makes. A link to a file the process holds open (/proc/self/fd/N, as behind /dev/stdout)
+// relative links (each read from its own folder), a chain of as many links as an open follows,
+// and a link to a file not there yet, which the save makes. A link to a file the process holds open (/proc/self/fd/N, as behind /dev/stdout)
 // writes that open file itself, as before: nothing takes its place.
 TEST(Saves, ModesAndSymbolicLinks)
 {
@@ -685,8 +686,20 @@ TEST(Saves, ModesAndSymbolicLinks)
         ASSERT_EQ(::fstat(held_fd, &held_before), 0);
         const std::string proc_link = "/proc/self/fd/" + std::to_string(held_fd);
         ASSERT_EQ(::symlink(proc_link.c_str(), (folder / ("open" + ext)).c_str()), 0);
+        // A chain of as many links as an open follows, each to the next, the last to a file.
+        constexpr int CHAIN = 40;
+        const std::string chain = folder / "chain";
+        ASSERT_EQ(::mkdir(chain.c_str(), 0755), 0);
+        writeFile(chain + "/end" + ext, OLDER);
+        Names chained{"end" + ext};
+        for (int i = 0; i < CHAIN; ++i) {
+            const std::string to = i + 1 < CHAIN ? "link" + std::to_string(i + 1) + ext : "end" + ext;
+            chained.push_back("link" + std::to_string(i) + ext);
+            ASSERT_EQ(::symlink(to.c_str(), (chain + "/" + chained.back()).c_str()), 0);
+        }
+        std::sort(chained.begin(), chained.end());
 
-        for (const char* name : {"over", "new", "link", "dangling", "open"}) {
+        for (const char* name : {"over", "new", "link", "dangling", "open", "chain/link0"}) {
             EXPECT_EQ(s.call((folder / name).c_str()), ORVO_RET_SUCCESS) << name << ": " << s.error();
         }
         struct stat held_after;
@@ -704,9 +717,12 @@ TEST(Saves, ModesAndSymbolicLinks)
         EXPECT_TRUE(readFile(folder / ("target" + ext)) == bytes);
         EXPECT_EQ(linkOf(folder / ("dangling" + ext)), "made" + ext);
         EXPECT_TRUE(readFile(folder / ("made" + ext)) == bytes);
-        EXPECT_EQ(folder.entries(), (Names{"dangling" + ext, "held" + ext, "link" + ext, "made" + ext, "new" + ext,
-                                           "open" + ext, "over" + ext, "sub", "target" + ext}));
+        EXPECT_TRUE(readFile(chain + "/end" + ext) == bytes) << "the file at the end of the chain";
+        for (int i = 0; i < CHAIN; ++i) EXPECT_TRUE(S_ISLNK(modeOf(chain + "/link" + std::to_string(i) + ext))) << i;
+        EXPECT_EQ(folder.entries(), (Names{"chain", "dangling" + ext, "held" + ext, "link" + ext, "made" + ext,
+                                           "new" + ext, "open" + ext, "over" + ext, "sub", "target" + ext}));
         EXPECT_EQ(orvo_test::folderEntries(folder / "sub"), Names{"inner" + ext});
+        EXPECT_EQ(orvo_test::folderEntries(chain), chained);
     }
 }
 
@@ -916,7 +932,25 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
     // The call refused or ignored: one that sets the new file's, or one that reads the old file's
     // attributes (flistxattr's count of bytes, then the list; fgetxattr's value).
     // The folder's status (statx), which tells of folders of appends only, sticky ones and mounts.
-    enum Setter { NONE, FCHMOD, FCHOWN, SETFLAGS, FSETXATTR, FLISTXATTR, FLISTXATTR_LIST, FGETXATTR, FOLDER_STATX };
+    // A file system that keeps no flags (ENOTTY, EOPNOTSUPP) or no extended attributes (ENOTSUP)
+    // answers every call for them so; the second value read, and the list of the new file's read
+    // back, fail alone.
+    enum Setter {
+        NONE,
+        FCHMOD,
+        FCHOWN,
+        SETFLAGS,
+        FSETXATTR,
+        FLISTXATTR,
+        FLISTXATTR_LIST,
+        FGETXATTR,
+        FOLDER_STATX,
+        NO_FLAGS_TTY,
+        NO_FLAGS_OP,
+        NO_ATTRIBUTES,
+        FGETXATTR_SECOND,
+        FLISTXATTR_READ_BACK
+    };
     enum Setting { REFUSED, IGNORED };  // its answer: an error, or success without doing anything
     enum Way { REPLACED, IN_PLACE };
     struct Case {
@@ -977,15 +1011,27 @@ TEST(Saves, OwnerModeNamesAndAttributesKept)
          FOLDER_STATX, REFUSED, false, IN_PLACE},
         {"a refused fchmod, the file opened replaced by another meanwhile", 0640, TESTS, TESTS, TESTS_USER, PLAIN,
          false, false, false, FCHMOD, REFUSED, true, IN_PLACE},
+        {"a file system that keeps no flags (ENOTTY)", 0644, TESTS, TESTS, TESTS_USER, PLAIN, false, false, false,
+         NO_FLAGS_TTY, REFUSED, false, REPLACED},
+        {"a file system that keeps no flags (EOPNOTSUPP)", 0644, TESTS, TESTS, TESTS_USER, PLAIN, false, false, false,
+         NO_FLAGS_OP, REFUSED, false, REPLACED},
+        {"a file system that keeps no extended attributes", 0644, TESTS, TESTS, TESTS_USER, PLAIN, false, false, false,
+         NO_ATTRIBUTES, REFUSED, false, REPLACED},
+        {"the access list's value that cannot be read, the attribute after it readable", 0640, TESTS, TESTS, TESTS_USER,
+         OWN, false, false, false, FGETXATTR_SECOND, REFUSED, false, IN_PLACE},
+        {"the new file's attributes that cannot be listed as they are read back", 0644, TESTS, TESTS, TESTS_USER, PLAIN,
+         false, false, false, FLISTXATTR_READ_BACK, REFUSED, false, IN_PLACE},
     };
     constexpr int FLAGS = FS_NODUMP_FL | FS_NOATIME_FL;
     const struct {
         Call call;
         int error;  // when refused
         unsigned nth;
-    } setters[] = {{Call::FCHMOD, 0, 0},       {Call::FCHMOD, EPERM, 0},    {Call::FCHOWN, EPERM, 0},
-                   {Call::SETFLAGS, EPERM, 0}, {Call::FSETXATTR, EPERM, 0}, {Call::FLISTXATTR, EIO, 1},
-                   {Call::FLISTXATTR, EIO, 2}, {Call::FGETXATTR, EIO, 1},   {Call::STATX, EIO, 1}};
+    } setters[] = {{Call::FCHMOD, 0, 0},        {Call::FCHMOD, EPERM, 0},        {Call::FCHOWN, EPERM, 0},
+                   {Call::SETFLAGS, EPERM, 0},  {Call::FSETXATTR, EPERM, 0},     {Call::FLISTXATTR, EIO, 1},
+                   {Call::FLISTXATTR, EIO, 2},  {Call::FGETXATTR, EIO, 1},       {Call::STATX, EIO, 1},
+                   {Call::GETFLAGS, ENOTTY, 0}, {Call::GETFLAGS, EOPNOTSUPP, 0}, {Call::FLISTXATTR, ENOTSUP, 0},
+                   {Call::FGETXATTR, EIO, 2},   {Call::FLISTXATTR, EIO, 3}};
     std::string unchecked;
     for (const Case& c : cases) {
         if ((c.uid != TESTS || c.gid != TESTS || c.saver != TESTS_USER) && ::geteuid() != 0) {
@@ -1172,7 +1218,8 @@ TEST(Saves, InPlaceWhereNoFileCanReplace)
 // A name as long as a path may be less what a hidden name beside it adds: 4085 bytes with the
 // extension, of folders nested in the test folder. The save looks the name up once and works
 // from its folder, so the longer path of a hidden file costs nothing: saved to a new name, then
-// over the file, with nothing else left in the folder.
+// over the file, with nothing else left in the folder. So is a last part as long as a name may be,
+// whose file a new one replaces.
 TEST(Saves, LongestName)
 {
     configureAndDecode();
@@ -1199,6 +1246,22 @@ TEST(Saves, LongestName)
                 << when << ": " << s.error();
             EXPECT_TRUE(readFile(name) == bytes) << when;
             EXPECT_EQ(folderEntries(dir), Names{base.substr(1)}) << when;
+        }
+        // A last part of as many bytes as a name may have, with the extension: saved to a new name,
+        // and over the file, which a new file replaces (its hidden name keeps a part of the name).
+        const std::string longest = folder / std::string(NAME_MAX - std::strlen(s.extension), 'n');
+        const std::string longest_name = longest + s.extension;
+        ino_t made = 0;
+        for (const char* when : {"to a new name", "over the file"}) {
+            EXPECT_EQ(s.call(longest.c_str()), ORVO_RET_SUCCESS) << when << ": " << s.error();
+            EXPECT_TRUE(readFile(longest_name) == bytes) << when;
+            if (made != 0) {
+                EXPECT_NE(inodeOf(longest_name), made) << "replaced";
+            }
+            made = inodeOf(longest_name);
+            const Names entries = folder.entries();
+            EXPECT_EQ(entries.size(), 2u) << when;
+            EXPECT_EQ(entries.back(), longest_name.substr(folder.path().size() + 1)) << when;
         }
         // A last part that the extension makes longer than a name may be is refused, as an open
         // refuses it.
@@ -1869,20 +1932,22 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
         // the save's file or a write fails, a close tells of a write that failed, as on NFS, or the
         // file made anew cannot be handed to the disk): the save fails with the write failure's
         // text, the other file keeps its owner, mode and names (and its bytes, where made anew), and
-        // no file of the save's stays.
+        // no file of the save's stays. A read or a write interrupted by a signal (EINTR) is made
+        // again: the save is done, and the other file's names hold its bytes.
         const struct {
             callinj::Call call;
+            int error;
             unsigned nth;
-        } copy_failing[] = {{callinj::Call::FTRUNCATE, 0},
-                            {callinj::Call::PREAD, 0},
-                            {callinj::Call::WRITE, 0},
-                            {callinj::Call::CLOSE, 0},
-                            {callinj::Call::SYNC_FILE_RANGE, 2}};
+        } copy_failing[] = {{callinj::Call::FTRUNCATE, EIO, 0},       {callinj::Call::PREAD, EIO, 0},
+                            {callinj::Call::WRITE, EIO, 0},           {callinj::Call::CLOSE, EIO, 0},
+                            {callinj::Call::SYNC_FILE_RANGE, EIO, 2}, {callinj::Call::PREAD, EINTR, 1},
+                            {callinj::Call::WRITE, EINTR, 1}};
         for (const bool two_names : {false, true}) {
             for (const auto& f : copy_failing) {
                 if (two_names && f.call == callinj::Call::SYNC_FILE_RANGE) continue;  // written in place
                 SCOPED_TRACE(std::string(s.what) + ", a file of " + (two_names ? "two names" : "another mode") +
-                             " put under the name, its copy's " + CALL_TEXT[static_cast<int>(f.call)] + " failing");
+                             " put under the name, its copy's " + CALL_TEXT[static_cast<int>(f.call)] +
+                             (f.error == EINTR ? " interrupted" : " failing"));
                 const std::string file = run + "/saved" + ext, other = run + "/other" + ext;
                 folderAnew(run);
                 makeFile(file, OLDER, ::geteuid(), 0640);
@@ -1896,18 +1961,25 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
                 {
                     callinj::Armed armed;
                     armed.hook(callinj::Call::RENAMEAT2, [&] { ::rename(other.c_str(), file.c_str()); });
-                    armed.fail(f.call, EIO, f.nth);
+                    armed.fail(f.call, f.error, f.nth);
                     ret = s.call(file.c_str());
                     copies = callinj::fired(f.call);
                 }
                 EXPECT_GE(copies, 1u) << "copies into the other file";
-                EXPECT_EQ(ret, s.write_ret);
-                EXPECT_EQ(s.error(), s.write_text);
                 const Entry o = entryOf(file);
-                EXPECT_TRUE(two_names ? o.sameButBytes(other_before) && o.ino == other_before.ino : o == other_before)
-                    << o;
-                EXPECT_EQ(folderEntries(run),
-                          two_names ? (Names{"saved" + ext, "second" + ext}) : Names{"saved" + ext});
+                const Names names = two_names ? Names{"saved" + ext, "second" + ext} : Names{"saved" + ext};
+                if (f.error == EINTR) {
+                    EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                    EXPECT_TRUE(o.bytes == bytes && o.sameButBytes(other_before)) << o;
+                    for (const std::string& n : names) EXPECT_TRUE(readFile(run + "/" + n) == bytes) << n;
+                } else {
+                    EXPECT_EQ(ret, s.write_ret);
+                    EXPECT_EQ(s.error(), s.write_text);
+                    EXPECT_TRUE(two_names ? o.sameButBytes(other_before) && o.ino == other_before.ino
+                                          : o == other_before)
+                        << o;
+                }
+                EXPECT_EQ(folderEntries(run), names);
             }
         }
     }
@@ -2458,30 +2530,97 @@ TEST(Saves, NoFileTakesTheNumberOfTheFileOpened)
 }
 
 // A save hands its file to the disk whole: when the disk's writing of the new file is started
-// (sync_file_range), before the file takes the name, it holds every byte of the save.
+// (sync_file_range), before the file takes the name, it holds every byte of the save. A file
+// system that cannot be told so (EINVAL, ENOSYS) writes it in its own time: the save is done all
+// the same, its file in place of the older one, and nothing else stays in the folder.
 TEST(Saves, FileHandedToTheDiskWhole)
 {
     configureAndDecode();
-    for (const Save& s : saves()) {
-        SCOPED_TRACE(s.what);
-        const std::string bytes = written(s);
-        const std::string ext = s.extension;
-        ScratchFolder folder("saves_handed_whole");
-        const std::string file = folder / ("saved" + ext);
-        writeFile(file, OLDER);
-        std::string handed;
-        orvo_return_et ret;
-        {
-            callinj::Armed armed;
-            armed.hook(callinj::Call::SYNC_FILE_RANGE, [&] {
-                for (const std::string& n : folder.entries())
-                    if (hiddenBeside(n, ext)) handed = readFile(folder / n);
-            });
-            ret = s.call(file.c_str());
+    const struct {
+        const char* what;
+        int error;  // sync_file_range's answer, 0 when it starts the writing
+    } answers[] = {{"the disk's writing started", 0},
+                   {"a file system that cannot be told (EINVAL)", EINVAL},
+                   {"a file system that cannot be told (ENOSYS)", ENOSYS}};
+    for (const auto& answer : answers) {
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(answer.what) + ", " + s.what);
+            const std::string bytes = written(s);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_handed_whole");
+            const std::string file = folder / ("saved" + ext);
+            writeFile(file, OLDER);
+            const ino_t older = inodeOf(file);
+            std::string handed;
+            orvo_return_et ret;
+            {
+                callinj::Armed armed;
+                armed.hook(callinj::Call::SYNC_FILE_RANGE, [&] {
+                    for (const std::string& n : folder.entries())
+                        if (hiddenBeside(n, ext)) handed = readFile(folder / n);
+                });
+                if (answer.error != 0) armed.fail(callinj::Call::SYNC_FILE_RANGE, answer.error);
+                ret = s.call(file.c_str());
+            }
+            EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+            EXPECT_TRUE(handed == bytes) << handed.size() << " of " << bytes.size() << " bytes handed to the disk";
+            EXPECT_TRUE(readFile(file) == bytes);
+            EXPECT_NE(inodeOf(file), older) << "replaced";
+            EXPECT_EQ(folder.entries(), Names{"saved" + ext});
         }
-        EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
-        EXPECT_TRUE(handed == bytes) << handed.size() << " of " << bytes.size() << " bytes handed to the disk";
-        EXPECT_TRUE(readFile(file) == bytes);
+    }
+}
+
+// No descriptor a save holds goes to a program the host starts meanwhile (one that another
+// thread of it starts while the save is under way): each one the save opened is closed on exec,
+// as the save's file takes the name (renameat2) and as a file written in place is cut (ftruncate).
+TEST(Saves, DescriptorsClosedOnExec)
+{
+    configureAndDecode();
+    using callinj::Call;
+    enum Target { ONE_NAME, TWO_NAMES, NEW_NAME };
+    const struct {
+        const char* what;
+        Target target;
+        Call when;  // the call the descriptors are looked at right before
+    } rows[] = {{"over a file, replaced", ONE_NAME, Call::RENAMEAT2},
+                {"over a file of two names, written in place", TWO_NAMES, Call::FTRUNCATE},
+                {"to a new name", NEW_NAME, Call::RENAMEAT2}};
+    for (const auto& r : rows) {
+        for (const Save& s : saves()) {
+            SCOPED_TRACE(std::string(r.what) + ", " + s.what);
+            const std::string ext = s.extension;
+            ScratchFolder folder("saves_close_on_exec");
+            const std::string file = folder / ("saved" + ext);
+            if (r.target != NEW_NAME) writeFile(file, OLDER);
+            if (r.target == TWO_NAMES) {
+                ASSERT_EQ(::link(file.c_str(), (folder / ("second" + ext)).c_str()), 0);
+            }
+            // The test's own (the listing's descriptor is closed again once it is listed).
+            Names held;
+            for (const std::string& n : folderEntries("/proc/self/fd"))
+                if (::fcntl(std::stoi(n), F_GETFD) >= 0) held.push_back(n);
+            Names opened, inherited;
+            orvo_return_et ret;
+            {
+                callinj::Armed armed;
+                armed.hook(r.when, [&] {
+                    for (const std::string& n : folderEntries("/proc/self/fd")) {
+                        if (std::find(held.begin(), held.end(), n) != held.end()) continue;
+                        const int flags = ::fcntl(std::stoi(n), F_GETFD);
+                        if (flags < 0) continue;  // the listing's, closed since
+                        opened.push_back(n);
+                        if ((flags & FD_CLOEXEC) == 0)
+                            inherited.push_back(n + " (" + linkOf("/proc/self/fd/" + n) + ")");
+                    }
+                });
+                ret = s.call(file.c_str());
+                EXPECT_EQ(callinj::hooked(r.when), 1u) << "the descriptors were looked at";
+            }
+            EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+            EXPECT_FALSE(opened.empty()) << "no descriptor of the save's seen";
+            EXPECT_EQ(inherited, Names{}) << "descriptors a program started meanwhile would get";
+        }
     }
 }
 
@@ -3457,7 +3596,9 @@ TEST(Saves, WalksThatEndWhereNoFileIsWritten)
             if (w == LINK_TO_A_FOLDER) {
                 EXPECT_EQ(folderEntries(sub), Names{"end" + ext});
             } else if (w == GROWING_CHAIN) {
-                EXPECT_LT(made, 100) << "links followed";
+                // The name's link and link0 to link38 followed, as many as an open follows: link39
+                // is not read.
+                EXPECT_EQ(made, 39) << "links followed";
             } else {
                 EXPECT_GT(made, 1);
                 EXPECT_EQ(folder.entries(), (Names{"saved" + ext, "sub"}));
@@ -3522,27 +3663,38 @@ TEST(Saves, NamedPipePutUnderTheNameAsTheSaveTradesNames)
 // A folder of appends only (chattr +a): names are added to it, never renamed or removed, so no
 // file can take another's name there and no file made beside one could go again. A save there
 // writes in place: over a file it keeps the inode, to a new name it makes the file under its
-// name, and the folder holds nothing else, save after save.
+// name, as an open makes it (with the mode the umask leaves of 666: all of it under umask 0), and
+// the folder holds nothing else, save after save.
 TEST(Saves, AppendOnlyFolderWrittenInPlace)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may make a folder of appends only";
     configureAndDecode();
-    for (const bool over_a_file : {true, false}) {
+    const struct {
+        const char* what;
+        bool over_a_file;
+        mode_t mask;  // the umask of the saves
+    } rows[] = {{"over a file", true, 022}, {"to a new name", false, 022}, {"to a new name under umask 0", false, 0}};
+    for (const auto& r : rows) {
         for (const Save& s : saves()) {
-            SCOPED_TRACE(std::string(over_a_file ? "over a file" : "to a new name") + ", " + s.what);
+            SCOPED_TRACE(std::string(r.what) + ", " + s.what);
             const std::string bytes = written(s);
             const std::string ext = s.extension;
             ScratchFolder folder("saves_append_only");
             const std::string file = folder / ("saved" + ext);
-            if (over_a_file) writeFile(file, OLDER);
+            if (r.over_a_file) writeFile(file, OLDER);
             const FolderFlag append_only(folder.path(), FS_APPEND_FL);
             if (append_only.error() == ENOTTY || append_only.error() == EOPNOTSUPP)
                 GTEST_SKIP() << "the test folder's file system keeps no flags of folders";
             ASSERT_EQ(append_only.error(), 0) << std::strerror(append_only.error());
+            const mode_t mode = r.over_a_file ? modeOf(file) : S_IFREG | (0666 & ~r.mask);
             ino_t inode = inodeOf(file);
             for (const char* round : {"the first save", "the second save"}) {
-                EXPECT_EQ(s.call((folder / "saved").c_str()), ORVO_RET_SUCCESS) << round << ": " << s.error();
+                const mode_t mask = ::umask(r.mask);
+                const orvo_return_et ret = s.call((folder / "saved").c_str());
+                ::umask(mask);
+                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << round << ": " << s.error();
                 EXPECT_TRUE(readFile(file) == bytes) << round;
+                EXPECT_EQ(modeOf(file), mode) << round;
                 EXPECT_EQ(folder.entries(), Names{"saved" + ext}) << round;
                 if (inode != 0) {
                     EXPECT_EQ(inodeOf(file), inode) << round << ": written in place";
