@@ -1268,6 +1268,12 @@ TEST(Saves, LongestName)
         const std::string too_long = folder / std::string(NAME_MAX + 1 - std::strlen(s.extension), 'n');
         EXPECT_TRUE(refused(s, s.call(too_long.c_str()))) << s.error();
         EXPECT_EQ(s.error(), s.open_text);
+        // So is a name whose folder part is longer than a path may be (twice); nothing is made.
+        std::string deep = folder.path();
+        while (deep.size() < 2 * PATH_MAX) deep += "/.";
+        EXPECT_TRUE(refused(s, s.call((deep + "/saved").c_str()))) << s.error();
+        EXPECT_EQ(s.error(), s.open_text);
+        EXPECT_EQ(folder.entries().size(), 2u);
     }
 }
 
