@@ -2084,64 +2084,75 @@ TEST(Saves, HiddenNameChangedMeanwhile)
 // save makes its file there: a link to root's private file in a folder of root's, or a file of
 // the user's. The save makes its file only where nothing is (O_EXCL, which follows no link), under
 // another hidden name: the private file keeps its bytes, the user's file and link stay as they
-// are, and the save succeeds over the user's file and to a new name, with nothing else left.
+// are, and the save succeeds over the user's file and to a new name, with nothing else left. So
+// where the user takes every hidden name the save tries: the save writes the file in place (a new
+// name made under its name), and removes none of the user's names, which it did not make.
 TEST(Saves, HiddenNameTakenBeforeTheSaveMakesIt)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to two users";
     configureAndDecode();
     for (const bool over_a_file : {true, false})
         for (const bool link : {true, false})
-            for (const Save& s : saves()) {
-                SCOPED_TRACE(std::string(over_a_file ? "over the user's file, " : "to a new name, ") +
-                             (link ? "a link to root's private file" : "a file of the user's") + " put there, " +
-                             s.what);
-                const std::string bytes = written(s);
-                const std::string ext = s.extension;
-                ScratchFolder folder("saves_hidden_taken");
-                const std::string run = folder / "run", secret = folder / "private/secret";
-                ASSERT_EQ(::mkdir(run.c_str(), 0755), 0);
-                ASSERT_EQ(::chown(run.c_str(), OTHER_USER, OTHER_USER), 0);
-                ASSERT_EQ(::mkdir((folder / "private").c_str(), 0700), 0);
-                makeFile(secret, "root's private file\n", 0, 0600);
-                const Entry secret_before = entryOf(secret);
-                const std::string file = run + "/saved" + ext;
-                if (over_a_file) makeFile(file, OLDER, OTHER_USER, 0666);
-                const ino_t inode = inodeOf(file);
-                std::string planted;  // the hidden name taken
-                orvo_return_et ret;
-                {
-                    callinj::Armed armed;
-                    std::function<void(const char*)> plant = [&](const char* path) {
-                        const std::string name = path != nullptr ? path : "";
-                        if (!hiddenBeside(name, ext)) {
-                            armed.hook(callinj::Call::OPENAT, plant, callinj::calls(callinj::Call::OPENAT) + 1);
-                            return;
-                        }
-                        planted = name;
+            for (const bool every : {false, true})
+                for (const Save& s : saves()) {
+                    SCOPED_TRACE(std::string(over_a_file ? "over the user's file, " : "to a new name, ") +
+                                 (link ? "a link to root's private file" : "a file of the user's") + " put there" +
+                                 (every ? " under every hidden name the save tries, " : ", ") + s.what);
+                    const std::string bytes = written(s);
+                    const std::string ext = s.extension;
+                    ScratchFolder folder("saves_hidden_taken");
+                    const std::string run = folder / "run", secret = folder / "private/secret";
+                    ASSERT_EQ(::mkdir(run.c_str(), 0755), 0);
+                    ASSERT_EQ(::chown(run.c_str(), OTHER_USER, OTHER_USER), 0);
+                    ASSERT_EQ(::mkdir((folder / "private").c_str(), 0700), 0);
+                    makeFile(secret, "root's private file\n", 0, 0600);
+                    const Entry secret_before = entryOf(secret);
+                    const std::string file = run + "/saved" + ext;
+                    if (over_a_file) makeFile(file, OLDER, OTHER_USER, 0666);
+                    const ino_t inode = inodeOf(file);
+                    Names planted;  // the hidden names taken
+                    orvo_return_et ret;
+                    {
+                        callinj::Armed armed;
+                        std::function<void(const char*)> plant = [&](const char* path) {
+                            const std::string name = path != nullptr ? path : "";
+                            if (!hiddenBeside(name, ext) || every) {
+                                armed.hook(callinj::Call::OPENAT, plant, callinj::calls(callinj::Call::OPENAT) + 1);
+                                if (!hiddenBeside(name, ext)) return;
+                            }
+                            planted.push_back(name);
+                            if (link) {
+                                EXPECT_EQ(::symlink(secret.c_str(), (run + "/" + name).c_str()), 0);
+                                EXPECT_EQ(::lchown((run + "/" + name).c_str(), OTHER_USER, OTHER_USER), 0);
+                            } else {
+                                makeFile(run + "/" + name, "the user's file\n", OTHER_USER, 0666);
+                            }
+                        };
+                        armed.hook(callinj::Call::OPENAT, plant, 1);
+                        ret = s.call((run + "/saved").c_str());
+                    }
+                    ASSERT_FALSE(planted.empty()) << "the save made no hidden file";
+                    EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
+                    EXPECT_TRUE(readFile(file) == bytes);
+                    if (over_a_file && every) {
+                        // No hidden name left to make a file under: written in place.
+                        EXPECT_EQ(inodeOf(file), inode) << "written in place";
+                    } else if (over_a_file) {
+                        EXPECT_NE(inodeOf(file), inode) << "replaced, by a file made under another hidden name";
+                    }
+                    EXPECT_EQ(entryOf(secret), secret_before) << "root's private file";
+                    for (const std::string& p : planted) {
                         if (link) {
-                            EXPECT_EQ(::symlink(secret.c_str(), (run + "/" + name).c_str()), 0);
-                            EXPECT_EQ(::lchown((run + "/" + name).c_str(), OTHER_USER, OTHER_USER), 0);
+                            EXPECT_EQ(linkOf(run + "/" + p), secret) << p;
                         } else {
-                            makeFile(run + "/" + name, "the user's file\n", OTHER_USER, 0666);
+                            EXPECT_EQ(readFile(run + "/" + p), "the user's file\n") << p;
                         }
-                    };
-                    armed.hook(callinj::Call::OPENAT, plant, 1);
-                    ret = s.call((run + "/saved").c_str());
+                    }
+                    Names entries = planted;
+                    entries.push_back("saved" + ext);
+                    std::sort(entries.begin(), entries.end());
+                    EXPECT_EQ(folderEntries(run), entries);
                 }
-                ASSERT_FALSE(planted.empty()) << "the save made no hidden file";
-                EXPECT_EQ(ret, ORVO_RET_SUCCESS) << s.error();
-                EXPECT_TRUE(readFile(file) == bytes);
-                if (over_a_file) {
-                    EXPECT_NE(inodeOf(file), inode) << "replaced, by a file made under another hidden name";
-                }
-                EXPECT_EQ(entryOf(secret), secret_before) << "root's private file";
-                if (link) {
-                    EXPECT_EQ(linkOf(run + "/" + planted), secret);
-                } else {
-                    EXPECT_EQ(readFile(run + "/" + planted), "the user's file\n");
-                }
-                EXPECT_EQ(folderEntries(run), (Names{planted, "saved" + ext}));
-            }
 }
 
 // Another user (here with the rights of nobody and of the group users, checked by the system on the
