@@ -3431,7 +3431,10 @@ TEST(Saves, NameGoneBetweenTheLookAndTheOpen)
 // bytes the group could have written: the save fails with the write failure's text and the file
 // keeps its bytes. Where nobody but root could write the save's file (755), one like it but
 // set-user-ID (4755) is no file the save's file stands in for: it gets a file made anew with the
-// save's bytes, and the name ends set-user-ID.
+// save's bytes, and the name ends set-user-ID. One like it but without the access list of the file
+// opened (a group's 664, the list's mask rw), where the save's own attributes cannot be read as it
+// decides again on it (EIO), is none the same users may open either: the save fails with the
+// write failure's text and the file keeps its bytes.
 TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to other users and groups";
@@ -3446,7 +3449,8 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
         SET_USER_ID,
         SET_GROUP_ID,
         SECURITY_LABEL,
-        ROOTS_SET_USER_ID
+        ROOTS_SET_USER_ID,
+        ACCESS_LIST_UNREAD
     };
     const struct {
         const char* what;
@@ -3464,6 +3468,8 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
         {"a set-group-ID file like it", SET_GROUP_ID, 0, GROUP, 02775},
         {"a file like it with a security label", SECURITY_LABEL, 0, GROUP, 0664},
         {"a set-user-ID file like it, where only root could write the save's file", ROOTS_SET_USER_ID, 0, GROUP, 0755},
+        {"a file like it but for the access list of the file opened, where the save's own attributes cannot be read",
+         ACCESS_LIST_UNREAD, 0, GROUP, 0664},
     };
     // The user attribute's value grows longer right before the n-th read of an attribute's value
     // by the save (n 0: never): whatever the save compares of the two files, it still succeeds.
@@ -3484,6 +3490,13 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
                     ASSERT_EQ(::chown(f.c_str(), f == file ? 0 : c.uid, f == file ? GROUP : c.gid), 0);
                     ASSERT_EQ(::chmod(f.c_str(), f == file ? c.mode : other_mode), 0);
                 }
+                if (c.other == ACCESS_LIST_UNREAD) {
+                    // The list's mask made rw by the mode: the group may write the file opened.
+                    const std::string acl = accessListReadByOtherUser(4);
+                    if (::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+                        GTEST_SKIP() << "the test folder's file system keeps no access lists";
+                    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+                }
                 if (c.other == USER_ATTRIBUTE && ::setxattr(other.c_str(), "user.mark", "1", 1, 0) != 0)
                     GTEST_SKIP() << "the test folder's file system keeps no user attributes";
                 if (c.other == SECURITY_LABEL && ::setxattr(other.c_str(), "security.mark", "1", 1, 0) != 0)
@@ -3497,9 +3510,22 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
                 const ino_t other_inode = inodeOf(other);
                 orvo_return_et ret;
                 bool grown = false;
+                unsigned unread = 0;
                 {
                     callinj::Armed armed;
-                    armed.hook(callinj::Call::RENAMEAT2, [&] { ::rename(other.c_str(), file.c_str()); });
+                    armed.hook(callinj::Call::RENAMEAT2, [&] {
+                        ::rename(other.c_str(), file.c_str());
+                        // The save's own attributes cannot be read (EIO) where it decides again on the other
+                        // file, after the trade that gives the other file its name back.
+                        if (c.other == ACCESS_LIST_UNREAD)
+                            armed.hook(
+                                callinj::Call::RENAMEAT2,
+                                [&] {
+                                    armed.fail(callinj::Call::FLISTXATTR, EIO,
+                                               callinj::calls(callinj::Call::FLISTXATTR) + 1);
+                                },
+                                callinj::calls(callinj::Call::RENAMEAT2) + 1);
+                    });
                     if (n > 0) {
                         armed.hook(
                             callinj::Call::FGETXATTR,
@@ -3512,8 +3538,13 @@ TEST(Saves, FileOfAlmostTheSameAccessPutUnderTheName)
                             n);
                     }
                     ret = s.call(file.c_str());
+                    unread = callinj::fired(callinj::Call::FLISTXATTR);
                 }
-                if (c.other == SET_USER_ID || c.other == SET_GROUP_ID || c.other == SECURITY_LABEL) {
+                if (c.other == ACCESS_LIST_UNREAD) {
+                    ASSERT_EQ(unread, 1u) << "the save's attributes were read";
+                }
+                if (c.other == SET_USER_ID || c.other == SET_GROUP_ID || c.other == SECURITY_LABEL ||
+                    c.other == ACCESS_LIST_UNREAD) {
                     EXPECT_EQ(ret, s.write_ret);
                     EXPECT_EQ(s.error(), s.write_text);
                     EXPECT_EQ(readFile(file), "another save's file\n");
