@@ -3184,6 +3184,36 @@ TEST(Saves, FileSystemThatTradesNoNames)
                 EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
             }
         }
+
+    // The file opened goes from the name and an empty folder takes it right before the rename (as
+    // the save looks at the file for the last time): the rename is refused, and the save fails with
+    // the folder left as it is and no file of its own left beside it.
+    for (const Save& s : saves()) {
+        SCOPED_TRACE(std::string("over a file that a folder takes the name of before the rename, ") + s.what);
+        ScratchFolder folder("saves_no_trades_folder");
+        const std::string file = folder / (std::string("saved") + s.extension);
+        writeFile(file, OLDER);
+        bool put_there = false;
+        orvo_return_et ret;
+        {
+            callinj::Armed armed;
+            armed.fail(Call::RENAMEAT2, EINVAL);
+            armed.hook(Call::RENAMEAT2, [&] {
+                armed.hook(
+                    Call::STATX, [&] { put_there = ::unlink(file.c_str()) == 0 && ::mkdir(file.c_str(), 0755) == 0; },
+                    callinj::calls(Call::STATX) + 1);
+            });
+            ret = s.call(file.c_str());
+        }
+        EXPECT_TRUE(put_there) << "the folder was not put under the name";
+        EXPECT_EQ(ret, s.write_ret);
+        EXPECT_EQ(s.error(), s.write_text);
+        struct stat st;
+        ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(folderEntries(file), Names{});
+        EXPECT_EQ(folder.entries(), Names{std::string("saved") + s.extension});
+    }
     if (!unchecked.empty()) GTEST_SKIP() << unchecked;
 }
 
