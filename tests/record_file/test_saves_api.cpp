@@ -2381,19 +2381,28 @@ TEST(Saves, HiddenFileKeptOpenByAnotherUser)
 // puts a file of their own under the name before the trade, and removes it right before the save
 // opens the name again, where the open makes a file of root's. The private file keeps its bytes,
 // no other file of root's holds the member's bytes, and the save succeeds or fails with the write
-// failure's text.
+// failure's text. A save that cannot read the status of its own file as it decides again on the
+// group's file (an I/O error) knows nothing of who could have written it: it fails with the write
+// failure's text, before it makes a file anew or the member's link comes.
 TEST(Saves, BytesOthersCouldWriteGoNowhereElse)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to two users and write as another";
     configureAndDecode();
     constexpr gid_t GROUP = 100;  // users
-    enum Attack { LINK_AFTER_A_FILE_MADE_ANEW, FILE_PUT_AND_TAKEN_AWAY, ANY_USERS_LINK_AFTER_A_FILE_MADE_ANEW };
-    const char* const attack_text[] = {"a link put under the name after a file made anew",
-                                       "another file put under the name and taken away before the open",
-                                       "a link put under the name after a file made anew, by any user"};
+    enum Attack {
+        LINK_AFTER_A_FILE_MADE_ANEW,
+        FILE_PUT_AND_TAKEN_AWAY,
+        ANY_USERS_LINK_AFTER_A_FILE_MADE_ANEW,
+        OWN_STATUS_UNREAD,
+    };
+    const char* const attack_text[] = {
+        "a link put under the name after a file made anew",
+        "another file put under the name and taken away before the open",
+        "a link put under the name after a file made anew, by any user",
+        "a link put under the name after a file made anew, the status of the save's file unread as it decides again"};
     const std::string theirs = "the group member's bytes\n";
-    for (const Attack attack :
-         {LINK_AFTER_A_FILE_MADE_ANEW, FILE_PUT_AND_TAKEN_AWAY, ANY_USERS_LINK_AFTER_A_FILE_MADE_ANEW}) {
+    for (const Attack attack : {LINK_AFTER_A_FILE_MADE_ANEW, FILE_PUT_AND_TAKEN_AWAY,
+                                ANY_USERS_LINK_AFTER_A_FILE_MADE_ANEW, OWN_STATUS_UNREAD}) {
         for (const Save& s : saves()) {
             SCOPED_TRACE(std::string(attack_text[attack]) + ", " + s.what);
             const std::string bytes = written(s);
@@ -2405,7 +2414,7 @@ TEST(Saves, BytesOthersCouldWriteGoNowhereElse)
             ASSERT_EQ(::mkdir((folder / "private").c_str(), 0700), 0);
             makeFile(secret, "root's private file\n", 0, 0644);
             const Entry secret_before = entryOf(secret);
-            const bool group = attack == LINK_AFTER_A_FILE_MADE_ANEW;
+            const bool group = attack == LINK_AFTER_A_FILE_MADE_ANEW || attack == OWN_STATUS_UNREAD;
             const bool made_anew = attack != FILE_PUT_AND_TAKEN_AWAY;
             if (attack == ANY_USERS_LINK_AFTER_A_FILE_MADE_ANEW) {
                 ASSERT_EQ(::chmod(run.c_str(), 0777), 0);
@@ -2455,6 +2464,10 @@ TEST(Saves, BytesOthersCouldWriteGoNowhereElse)
                     armed.hook(callinj::Call::OPENAT, beforeTheOpen, callinj::calls(callinj::Call::OPENAT) + 1);
                 };
                 armed.hook(callinj::Call::RENAMEAT2, [&] {
+                    if (attack == OWN_STATUS_UNREAD) {
+                        // The save's second fstat from the trade on: of its own file, as it decides again.
+                        armed.fail(callinj::Call::FSTAT, EIO, callinj::calls(callinj::Call::FSTAT) + 2);
+                    }
                     writeHidden();
                     if (made_anew) {
                         for (const std::string& n : folderEntries(run))
@@ -2467,8 +2480,16 @@ TEST(Saves, BytesOthersCouldWriteGoNowhereElse)
                     }
                 });
                 ret = s.call(file.c_str());
+                if (attack == OWN_STATUS_UNREAD) {
+                    EXPECT_GT(callinj::fired(callinj::Call::FSTAT), 0u);
+                }
             }
-            EXPECT_TRUE(last) << "the attack did not come to its last step";
+            if (attack == OWN_STATUS_UNREAD) {
+                EXPECT_EQ(ret, s.write_ret);
+                EXPECT_EQ(s.error(), s.write_text);
+            } else {
+                EXPECT_TRUE(last) << "the attack did not come to its last step";
+            }
             EXPECT_EQ(entryOf(secret), secret_before) << "root's private file";
             for (const std::string& n : folderEntries(run)) {
                 const Entry e = entryOf(run + "/" + n);
