@@ -2001,7 +2001,10 @@ TEST(Saves, NameChangedMeanwhileWritesTheFileOpened)
 // the user changes the hidden name alone. The save acts on its own file only through the
 // descriptor it holds: the private file keeps its bytes, owner, mode, inode and one name (wherever
 // the user put it), and no other file holds its bytes. The save succeeds with its bytes under the
-// name, or fails with the write failure's text, and leaves no hidden file of its own.
+// name, or fails with the write failure's text, and leaves no hidden file of its own. Or the user
+// makes a second name of the save's hidden file (given the user's owner) and puts a link to it
+// under the hidden name: the save looks at its hidden name without following a link, and a link
+// put there before that look has it fail, with no link under the name.
 TEST(Saves, HiddenNameChangedMeanwhile)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give files to two users";
@@ -2011,10 +2014,12 @@ TEST(Saves, HiddenNameChangedMeanwhile)
         bool over_a_file;  // else to a new name, which the user leaves free
         bool refused;      // fchmod: the file written in place
         bool trades;
+        bool linked;  // the user makes a second name of the hidden file and puts a link to it there
     } ways[] = {
-        {"over the user's file", true, false, true},
-        {"over the user's file, fchmod refused: the file written in place", true, true, true},
-        {"to a new name, on a file system that trades no names", false, false, false},
+        {"over the user's file", true, false, true, false},
+        {"over the user's file, fchmod refused: the file written in place", true, true, true, false},
+        {"to a new name, on a file system that trades no names", false, false, false, false},
+        {"over the user's file, a link to a second name of the hidden file put under it", true, false, true, true},
     };
     for (const auto& w : ways)
         for (const Save& s : saves()) {
@@ -2024,9 +2029,12 @@ TEST(Saves, HiddenNameChangedMeanwhile)
             ScratchFolder folder("saves_hidden_changed");
             const std::string run = folder / "run";
             const std::string file = run + "/saved" + ext, secret = run + "/secret" + ext, mine = run + "/mine" + ext;
+            const std::string second = run + "/second" + ext, link = run + "/link" + ext;
             const std::string secret_bytes = "root's private file\n", mine_bytes = "the user's other file\n";
             Entry secret_before;
-            bool changed_saved = false;  // the name held the save's bytes when the user changed it
+            bool changed_saved = false;     // the name held the save's bytes when the user changed it
+            ino_t user_file = 0;            // the user's file under the name, which the save opens
+            bool linked_unwritten = false;  // the link put there before the save's file held its bytes
             const auto lay = [&] {
                 folderAnew(run);
                 ASSERT_EQ(::chown(run.c_str(), OTHER_USER, OTHER_USER), 0);
@@ -2035,11 +2043,27 @@ TEST(Saves, HiddenNameChangedMeanwhile)
                 makeFile(mine, mine_bytes, OTHER_USER, 0666);
                 secret_before = entryOf(secret);
                 changed_saved = false;
+                user_file = w.over_a_file ? inodeOf(file) : 0;
+                linked_unwritten = false;
             };
             const auto change = [&] {
                 for (const std::string& n : folderEntries(run)) {
                     if (!hiddenBeside(n, ext)) continue;
                     changed_saved = readFile(file) == bytes;
+                    if (w.linked) {
+                        // While the hidden name holds the save's file (not the user's, which it
+                        // traded names with), that file is the user's once the save gave it the
+                        // user's owner: only then does it take a second name of theirs.
+                        if (inodeOf(run + "/" + n) == user_file) continue;
+                        const bool unwritten = readFile(run + "/" + n) != bytes;
+                        asUser(OTHER_USER, OTHER_USER, [&] {
+                            if (::link((run + "/" + n).c_str(), second.c_str()) == 0 &&
+                                ::symlink(second.c_str(), link.c_str()) == 0 &&
+                                ::rename(link.c_str(), (run + "/" + n).c_str()) == 0)
+                                linked_unwritten = unwritten;
+                        });
+                        continue;
+                    }
                     ::rename(secret.c_str(), (run + "/" + n).c_str());
                     if (w.over_a_file) ::rename(mine.c_str(), file.c_str());
                 }
@@ -2062,12 +2086,20 @@ TEST(Saves, HiddenNameChangedMeanwhile)
                         }
                     }
                     EXPECT_EQ(found, 1u) << "names of root's private file";
+                    // A link put under the hidden name before the save looks at it for the last time (here,
+                    // before its file holds all its bytes) is no file of the save's: the save fails, and
+                    // puts no link under the name.
+                    const Entry saved = entryOf(file);
+                    if (linked_unwritten) {
+                        EXPECT_NE(ret, ORVO_RET_SUCCESS);
+                        EXPECT_FALSE(S_ISLNK(saved.mode)) << saved;
+                    }
                     // A save that writes in place writes the file it opened, which the user's file may have
                     // taken the name of.
                     if (ret == ORVO_RET_SUCCESS) {
                         EXPECT_TRUE(changed_saved || readFile(file) == bytes ||
                                     (w.refused && readFile(file) == mine_bytes))
-                            << entryOf(file);
+                            << saved;
                     } else {
                         EXPECT_EQ(ret, s.write_ret);
                         EXPECT_EQ(s.error(), s.write_text);
