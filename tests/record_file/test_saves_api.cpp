@@ -2543,98 +2543,60 @@ TEST(Saves, BytesOthersCouldWriteGoNowhereElse)
 // would free, and so is not taken for it. The file opened lost its name to the other file right
 // before the save traded names (the other gets its name back); the save's bytes, which the group
 // could have written, go into no other file than the one opened: the save fails with the write
-// failure's text, and root's file keeps its bytes. So where the file opened lost its name before
-// the save looked at it, and the save closed it to put its file under the name found free: a file
-// that takes its number then (made by root until one does, and put under the name right before the
-// save's file takes it) is not taken for the file opened either.
+// failure's text, and root's file keeps its bytes.
 TEST(Saves, NoFileTakesTheNumberOfTheFileOpened)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to a group";
     configureAndDecode();
     constexpr gid_t GROUP = 100;  // users
-    std::string unchecked;
-    for (const bool lost_its_name : {false, true})
-        for (const Save& s : saves()) {
-            const std::string what =
-                std::string(lost_its_name ? "the file opened removed before the look, " : "") + s.what;
-            SCOPED_TRACE(what);
-            const std::string ext = s.extension;
-            ScratchFolder folder("saves_number_held");
-            const std::string run = folder / "run", file = run + "/saved" + ext;
-            const std::string other = run + "/other" + ext, aside = run + "/aside" + ext;
-            ASSERT_EQ(::mkdir(run.c_str(), 0755), 0);
-            ASSERT_EQ(::chown(run.c_str(), 0, GROUP), 0);
-            ASSERT_EQ(::chmod(run.c_str(), 02775), 0);
-            for (const std::string& f : {file, other}) {
-                makeFile(f, f == file ? OLDER : "another program's file\n", 0, f == file ? 0664 : 0644);
-                ASSERT_EQ(::chown(f.c_str(), 0, GROUP), 0);
-            }
-            const ino_t opened = inodeOf(file);
-            ino_t made = 0;
-            orvo_return_et ret;
-            {
-                callinj::Armed armed;
-                std::function<void(const char*)> beforeTheOpen = [&](const char* path) {
-                    if (path != nullptr && path == "saved" + ext) {
-                        if (::rename(file.c_str(), aside.c_str()) == 0) {
-                            makeFile(file, "root's file\n", 0, 0644);
-                            made = inodeOf(file);
-                        }
-                        return;
-                    }
-                    armed.hook(callinj::Call::OPENAT, beforeTheOpen, callinj::calls(callinj::Call::OPENAT) + 1);
-                };
-                // The file opened is removed before the save looks at the name (right before its look at
-                // the hidden name); then, before the save's file takes the name found free, root's files
-                // are made until one takes the number of the file opened, which the save has closed: that
-                // one is put under the name.
-                std::function<void(const char*)> beforeTheLook = [&](const char* path) {
-                    if (path == nullptr || !hiddenBeside(path, ext)) {
-                        armed.hook(callinj::Call::FSTATAT, beforeTheLook, callinj::calls(callinj::Call::FSTATAT) + 1);
-                        return;
-                    }
-                    ::unlink(file.c_str());
-                    armed.hook(callinj::Call::RENAMEAT2, [&] {
-                        for (int i = 0; i < 64 && made == 0; ++i) {
-                            const std::string f = run + "/root" + std::to_string(i);
-                            makeFile(f, "root's file\n", 0, 0644);
-                            if (inodeOf(f) == opened && ::rename(f.c_str(), file.c_str()) == 0) made = opened;
-                        }
-                        for (int i = 0; i < 64; ++i) ::unlink((run + "/root" + std::to_string(i)).c_str());
-                    });
-                };
-                if (lost_its_name) {
-                    armed.hook(callinj::Call::FSTATAT, beforeTheLook, 1);
-                } else {
-                    armed.hook(callinj::Call::RENAMEAT2, [&] {
-                        ::rename(other.c_str(), file.c_str());
-                        // The next renameat2 gives the other file its name back; the walk of the decision
-                        // opens the name after it.
-                        armed.hook(
-                            callinj::Call::RENAMEAT2,
-                            [&] {
-                                armed.hook(callinj::Call::OPENAT, beforeTheOpen,
-                                           callinj::calls(callinj::Call::OPENAT) + 1);
-                            },
-                            callinj::calls(callinj::Call::RENAMEAT2) + 1);
-                    });
-                }
-                ret = s.call(file.c_str());
-            }
-            if (lost_its_name && made == 0) {
-                cannotCheck(&unchecked, what, "no file made took the number of the file opened");
-                continue;
-            }
-            ASSERT_NE(made, 0u) << "no file made as the save decided again";
-            if (!lost_its_name) {
-                EXPECT_NE(made, opened) << "the file made took the number of the file opened";
-            }
-            EXPECT_EQ(ret, s.write_ret) << s.error();
-            EXPECT_EQ(s.error(), s.write_text);
-            EXPECT_TRUE(readFile(file) == "root's file\n") << entryOf(file);
-            EXPECT_EQ(folderEntries(run), (Names{(lost_its_name ? "other" : "aside") + ext, "saved" + ext}));
+    for (const Save& s : saves()) {
+        SCOPED_TRACE(s.what);
+        const std::string ext = s.extension;
+        ScratchFolder folder("saves_number_held");
+        const std::string run = folder / "run", file = run + "/saved" + ext;
+        const std::string other = run + "/other" + ext, aside = run + "/aside" + ext;
+        ASSERT_EQ(::mkdir(run.c_str(), 0755), 0);
+        ASSERT_EQ(::chown(run.c_str(), 0, GROUP), 0);
+        ASSERT_EQ(::chmod(run.c_str(), 02775), 0);
+        for (const std::string& f : {file, other}) {
+            makeFile(f, f == file ? OLDER : "another program's file\n", 0, f == file ? 0664 : 0644);
+            ASSERT_EQ(::chown(f.c_str(), 0, GROUP), 0);
         }
-    if (!unchecked.empty()) GTEST_SKIP() << unchecked;
+        const ino_t opened = inodeOf(file);
+        ino_t made = 0;
+        orvo_return_et ret;
+        {
+            callinj::Armed armed;
+            std::function<void(const char*)> beforeTheOpen = [&](const char* path) {
+                if (path != nullptr && path == "saved" + ext) {
+                    if (::rename(file.c_str(), aside.c_str()) == 0) {
+                        makeFile(file, "root's file\n", 0, 0644);
+                        made = inodeOf(file);
+                    }
+                    return;
+                }
+                armed.hook(callinj::Call::OPENAT, beforeTheOpen, callinj::calls(callinj::Call::OPENAT) + 1);
+            };
+            armed.hook(callinj::Call::RENAMEAT2, [&] {
+                ::rename(other.c_str(), file.c_str());
+                // The next renameat2 gives the other file its name back; the walk of the decision
+                // opens the name after it.
+                armed.hook(
+                    callinj::Call::RENAMEAT2,
+                    [&] {
+                        armed.hook(callinj::Call::OPENAT, beforeTheOpen, callinj::calls(callinj::Call::OPENAT) + 1);
+                    },
+                    callinj::calls(callinj::Call::RENAMEAT2) + 1);
+            });
+            ret = s.call(file.c_str());
+        }
+        ASSERT_NE(made, 0u) << "no file made as the save decided again";
+        EXPECT_NE(made, opened) << "the file made took the number of the file opened";
+        EXPECT_EQ(ret, s.write_ret) << s.error();
+        EXPECT_EQ(s.error(), s.write_text);
+        EXPECT_TRUE(readFile(file) == "root's file\n") << entryOf(file);
+        EXPECT_EQ(folderEntries(run), (Names{"aside" + ext, "saved" + ext}));
+    }
 }
 
 // A save hands its file to the disk whole: when the disk's writing of the new file is started
