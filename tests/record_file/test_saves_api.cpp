@@ -2775,7 +2775,6 @@ TEST(Saves, FuseFileSystemWrittenInPlace)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
     configureAndDecode();
-    constexpr long FUSE = 0x65735546;
     const struct {
         callinj::Call call;
         const char* name;
@@ -2796,7 +2795,7 @@ TEST(Saves, FuseFileSystemWrittenInPlace)
                 orvo_return_et ret;
                 {
                     callinj::Armed armed;
-                    if (fuse) armed.fileSystemType(FUSE);
+                    if (fuse) armed.fileSystemType(FUSE_SUPER_MAGIC);
                     else armed.fail(callinj::Call::FSTATFS, EIO);
                     ret = s.call(file.c_str());
                     for (const auto& u : unmade) EXPECT_EQ(callinj::calls(u.call), 0u) << u.name;
